@@ -1,0 +1,19 @@
+include(GoogleTest)
+
+# soffil_gtest(<name> SOURCES ... LIBS ...): one GoogleTest executable whose
+# cases CTest lists one by one. Tests know where the built program folder
+# (with the demo archive) and the library lie.
+function(soffil_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    SOFFIL_BIN_DIR="${SOFFIL_BIN_DIR}"
+    SOFFIL_TEST_TMP="${CMAKE_BINARY_DIR}/test-tmp")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(${name} demo_archive)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
