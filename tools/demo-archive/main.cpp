@@ -1,13 +1,49 @@
-#include <filesystem>
-#include <fstream>
+// Writes the demo archive folder: demo_archive_gen <folder>
+#include <algorithm>
+#include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include "DemoWriters.h"
+
+namespace demo {
+namespace {
+
+struct Entry {
+    int order;
+    std::string name;
+    Writer writer;
+};
+
+std::vector<Entry>& writers() {
+    static std::vector<Entry> list;
+    return list;
+}
+
+}  // namespace
+
+bool registerWriter(int order, const char* name, Writer writer) {
+    writers().push_back({order, name, writer});
+    return true;
+}
+
+}  // namespace demo
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: demo_archive_gen <output folder>\n";
         return 2;
     }
-    std::filesystem::create_directories(argv[1]);
-    std::ofstream(std::filesystem::path(argv[1]) / "ORV_INI.INI", std::ios::binary);
+    const std::filesystem::path folder = argv[1];
+    try {
+        std::filesystem::create_directories(folder);
+        auto list = demo::writers();
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+        for (const auto& entry : list) entry.writer(folder);
+    } catch (const std::exception& e) {
+        std::cerr << "demo_archive_gen: " << e.what() << '\n';
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,16 @@
+// The demo archive is written by independent writers, one per file format,
+// run in ascending order. Later writers may read what earlier ones wrote
+// (for example the fan archives, through the library's readers).
+#pragma once
+
+#include <filesystem>
+
+namespace demo {
+
+using Writer = void (*)(const std::filesystem::path& folder);
+
+// Registers a writer; call it from a namespace-scope initialiser:
+//   static const bool registered = demo::registerWriter(20, "noise archives", &writeNoise);
+bool registerWriter(int order, const char* name, Writer writer);
+
+}  // namespace demo
