@@ -7,6 +7,7 @@ function(soffil_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_SOURCE_DIR}/library/include)
   target_compile_definitions(${name} PRIVATE
     SOFFIL_BIN_DIR="${SOFFIL_BIN_DIR}"
     SOFFIL_TEST_TMP="${CMAKE_BINARY_DIR}/test-tmp")
