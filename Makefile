@@ -1,9 +1,11 @@
 # make run   builds everything and starts the program on the demo archive
-# make test  builds everything and runs all tests
+# make test  builds everything and runs all tests, then the non-widget tests
+#            again under AddressSanitizer and UndefinedBehaviorSanitizer
 BUILD ?= build
+SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test clean
+.PHONY: deps configure build run test test-plain test-sanitize clean
 
 deps:
 	@scripts/install-deps.sh
@@ -22,8 +24,17 @@ run: build
 	  echo "the program's windows are not built yet, so there is nothing to start."; \
 	fi
 
-test: build
+test: test-plain test-sanitize
+
+test-plain: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Widget tests (label "widgets") run in the plain build only.
+test-sanitize: deps
+	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON > /dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -LE widgets
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(SAN_BUILD)

@@ -50,7 +50,8 @@ TEST_F(FanData, ReaderCountsRecordsAndStopsAtTheEnd) {
     ArchivioRecord r = fixture::fanRecord("unchanged");
     ASSERT_TRUE(archive.read(2, r));
     EXPECT_EQ(std::string(r.nome, 18), "AB 12 C           ");
-    EXPECT_EQ(r.coeff_pressione[0], 12.5);
+    const double c0 = r.coeff_pressione[0];  // packed field: copy before binding a reference
+    EXPECT_EQ(c0, 12.5);
     const ArchivioRecord before = r;
     EXPECT_FALSE(archive.read(4, r));
     EXPECT_EQ(std::memcmp(&before, &r, sizeof r), 0);
