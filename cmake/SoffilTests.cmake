@@ -1,10 +1,15 @@
 include(GoogleTest)
 
-# soffil_gtest(<name> SOURCES ... LIBS ...): one GoogleTest executable whose
-# cases CTest lists one by one. Tests know where the built program folder
+# soffil_gtest(<name> [WIDGETS] SOURCES ... LIBS ...): one GoogleTest executable
+# whose cases CTest lists one by one; WIDGETS labels them "widgets" (they run
+# in the plain build only). Tests know where the built program folder
 # (with the demo archive) and the library lie.
 function(soffil_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  set(labels plain)
+  if(ARG_WIDGETS)
+    set(labels widgets)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_SOURCE_DIR}/library/include)
@@ -15,6 +20,6 @@ function(soffil_gtest name)
   add_dependencies(${name} demo_archive)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels}
     DISCOVERY_TIMEOUT 60)
 endfunction()
