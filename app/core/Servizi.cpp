@@ -1,0 +1,31 @@
+#include "Servizi.h"
+
+namespace soffil {
+namespace {
+
+// Used before the program installs its own: says nothing, answers yes.
+class ServiziMuti : public Servizi {
+public:
+    Risposta messaggio(const QString&, const QString&, Pulsanti pulsanti, Icona) override {
+        return pulsanti == Pulsanti::SiNo ? Risposta::Si : Risposta::Ok;
+    }
+    void copiaTesto(const QString&) override {}
+    QString testoAppunti() override { return {}; }
+    bool avviaProgramma(const QString&, const QStringList&) override { return false; }
+    QDateTime adesso() override { return QDateTime::currentDateTime(); }
+};
+
+ServiziMuti muti;
+Servizi* attuali = &muti;
+
+}  // namespace
+
+Servizi& servizi() { return *attuali; }
+
+Servizi* impostaServizi(Servizi* s) {
+    Servizi* previous = attuali == &muti ? nullptr : attuali;
+    attuali = s ? s : &muti;
+    return previous;
+}
+
+}  // namespace soffil

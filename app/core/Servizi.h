@@ -1,0 +1,65 @@
+// What the program asks of its surroundings: message boxes, modal questions,
+// the clipboard, starting another program and the current time. Windows use
+// the desktop implementation; tests install a scripted one.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+
+namespace soffil {
+
+class Servizi {
+public:
+    enum class Pulsanti { Ok, OkAnnulla, SiNo };
+    enum class Risposta { Ok, Annulla, Si, No };
+    enum class Icona { Nessuna, Informazione, Avviso, Errore, Domanda };
+
+    virtual ~Servizi() = default;
+
+    virtual Risposta messaggio(const QString& testo, const QString& titolo, Pulsanti pulsanti = Pulsanti::Ok,
+                               Icona icona = Icona::Nessuna) = 0;
+    virtual void copiaTesto(const QString& testo) = 0;
+    virtual QString testoAppunti() = 0;
+    // Starts a program without waiting; false when it could not be started.
+    virtual bool avviaProgramma(const QString& programma, const QStringList& argomenti) = 0;
+    virtual QDateTime adesso() = 0;
+};
+
+// The services in force; never null (a silent default until one is set).
+Servizi& servizi();
+// Installs s (not owned) and returns the previous one; nullptr restores the default.
+Servizi* impostaServizi(Servizi* s);
+
+// Records every message and answers from a script; for tests.
+class ServiziRegistrati : public Servizi {
+public:
+    struct Messaggio {
+        QString testo;
+        QString titolo;
+        Pulsanti pulsanti;
+    };
+    QList<Messaggio> messaggi;
+    QList<Risposta> risposte;  // taken in order; Ok/Si when empty
+    QString appunti;
+    QList<QStringList> programmiAvviati;
+    bool avvioRiesce = true;
+    QDateTime ora = QDateTime(QDate(2026, 1, 15), QTime(10, 30));
+
+    Risposta messaggio(const QString& testo, const QString& titolo, Pulsanti pulsanti, Icona) override {
+        messaggi.append({testo, titolo, pulsanti});
+        if (!risposte.isEmpty()) return risposte.takeFirst();
+        return pulsanti == Pulsanti::SiNo ? Risposta::Si : Risposta::Ok;
+    }
+    void copiaTesto(const QString& testo) override { appunti = testo; }
+    QString testoAppunti() override { return appunti; }
+    bool avviaProgramma(const QString& programma, const QStringList& argomenti) override {
+        programmiAvviati.append(QStringList{programma} + argomenti);
+        return avvioRiesce;
+    }
+    QDateTime adesso() override { return ora; }
+};
+
+}  // namespace soffil
