@@ -5,7 +5,7 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-plain test-sanitize clean
+.PHONY: deps configure build run test test-plain test-sanitize fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -36,5 +36,10 @@ test-sanitize: deps
 	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE widgets
 
+# Each reader of outside data fuzzed for FUZZ_SECONDS (clang, libFuzzer).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
+
 clean:
-	@rm -rf $(BUILD) $(SAN_BUILD)
+	@rm -rf $(BUILD) $(SAN_BUILD) build-fuzz

@@ -1,0 +1,46 @@
+// Shared by the fuzz targets: each input is written as one archive file into a
+// private data folder, then the exports that read that file are called.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Get_ini.h"
+
+namespace fuzz {
+
+inline const std::filesystem::path& folder() {
+    static const std::filesystem::path base = [] {
+        const auto p = std::filesystem::temp_directory_path() / ("soffil-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p / "Orvesta_it");
+        orvesta::setDataFolder(p.string());
+        return p;
+    }();
+    return base;
+}
+
+inline void writeFile(const std::string& name, const uint8_t* data, size_t size) {
+    std::ofstream out(folder() / "Orvesta_it" / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+inline void writeText(const std::string& name, const std::string& text) {
+    writeFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// A 16-byte name buffer: text, NUL, blanks.
+struct Name {
+    char bytes[ORV_NAME_LEN];
+    explicit Name(const std::string& text) {
+        std::memset(bytes, ' ', sizeof bytes);
+        std::memcpy(bytes, text.data(), std::min(text.size(), sizeof bytes - 1));
+        bytes[std::min(text.size(), sizeof bytes - 1)] = '\0';
+    }
+};
+
+}  // namespace fuzz
