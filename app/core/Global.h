@@ -1,0 +1,152 @@
+// The data that every window and procedure of the program shares, for the
+// whole run, in one object. Windows reach it through stato(); tests build
+// their own Stato so each starts from the start values.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "Struttura_Archivio.h"
+#include "Tabella.h"
+#include "orvesta.h"
+
+namespace soffil {
+
+class Subset;  // one product subset, loaded from its subset file
+
+constexpr int N_RISULTATI = 301;  // selection results, indexes 0..300
+
+// Chart options of the settings file.
+struct OpzioniGrafico {
+    bool bilog = true;   // family chart with logarithmic axes
+    bool totale = true;  // chart of total pressure (else static)
+};
+
+// The duty point rescaled to the belt-drive fan speed.
+struct PuntoTrasmissione {
+    float portata = 0;
+    float pressione_totale = 0;
+    float pressione_statica = 0;
+    float pressione_dinamica = 0;
+    float potenza = 0;  // kW
+    float rumore = 0;   // dB(A)
+};
+
+struct Stato {
+    Stato();
+
+    // ---- start-up and environment --------------------------------------------
+    QString cartella_programma;
+    bool lingua_custom_presente = false;
+    bool avvio_in_corso = true;
+    bool primo_avvio = false;
+    std::int16_t separatore_decimale = '.';  // character code; the locale's at construction
+    std::int16_t decimale_tastierino = 0;
+    std::array<double, 8> valori_default{10000, 500, 20.544, 0, 1.2, 0, 85, 15};
+    Tabella<QString, 2> suffissi_rumore{{{{1, 4}, {1, 2}}}};  // row 1..4, column 1 free / 2 ducted outlet
+
+    // ---- catalogue index -------------------------------------------------------
+    QString cartella_archivi;
+    Tabella<QString, 1> voci_ini{{{{1, 150}}}};
+    Tabella<QVariant, 3> catalogo{{{{1, 50}, {-1, 50}, {-1, 50}}}};       // range, series, fan
+    Tabella<QVariant, 3> catalogo_amca{{{{1, 50}, {-1, 50}, {-1, 50}}}};
+    std::int16_t n_gamme = 0;
+    Tabella<QVariant, 2> lista_serie{{{{1, 150}, {0, 1}}}};
+    std::int16_t n_serie = 0;
+
+    // ---- catalogue node in use -------------------------------------------------
+    std::int16_t indice_gamma = 0;
+    std::int16_t indice_serie = 0;
+    std::int16_t indice_ventola = 0;
+    std::int16_t codice_amca_modello = 0;
+
+    // ---- selection inputs and results --------------------------------------------
+    std::array<std::array<double, 2>, 8> dati_input{};  // (i, 0) value as shown, (i, 1) its unit index
+    std::array<double, ORV_INPUT_VECTOR> vettore_input{};
+    float rendimento_motore = 0;
+    std::array<FanRecord, N_RISULTATI> risultati;
+    std::int16_t ultimo_risultato = -1;  // -1: no result
+    std::int16_t risultato_corrente = 0;
+    bool griglia_occupata = false;
+    std::array<double, ORV_OUTPUT_VECTOR> vettore_output{};
+
+    // ---- data sheet and library results --------------------------------------------
+    FanRecord scheda_corrente;
+    ArchivioRecord record_dat{};
+    ArchivioRecord record_dat_serie{};
+    Tabella<PuntoCurva, 1> punti_curva{{{{1, ORV_CURVE_POINTS}}}};
+    std::int16_t flag_calcolo = 0;
+    std::array<float, ORV_SPECTRUM> rumore_asp_est{};
+    std::array<float, ORV_SPECTRUM> rumore_asp_can{};
+    std::array<float, ORV_SPECTRUM> rumore_mand_est{};
+    std::array<float, ORV_SPECTRUM> rumore_mand_can{};
+    Tabella<SoluzioneCinghia, 1> soluzioni{{{{1, ORV_MAX_BELT_SOLUTIONS}}}};
+    std::array<double, ORV_BELT_INPUT_VECTOR> vettore_cinghie{};
+    bool dati_custom_ok = false;
+    std::int16_t codice_amca_scheda = 0;
+    std::int16_t giri_curve = 0;
+    std::array<double, ORV_STANDARD_VALUES> dati_standard{};
+    QString buffer_dll;
+
+    // ---- offer list ------------------------------------------------------------------
+    Tabella<QString, 2> lista_selezionati{{{{0, 50}, {0, 2}}}};
+    std::int16_t n_selezionati = 0;
+    Tabella<QString, 2> accessori_disponibili{{{{0, 50}, {0, 10}}}};
+    Tabella<QString, 3> lista_accessori{{{{0, 50}, {0, 10}, {0, 2}}}};
+    std::int16_t n_accessori_nuovi = 0;
+    bool modifica_da_ordine = false;
+    std::array<QString, 501> note_speciali;
+
+    // ---- printing and drawing ----------------------------------------------------------
+    std::int16_t tipo_stampa = 0;
+    QString note_stampa;
+    std::array<QString, 3> dati_stampa;  // customer, project, reference
+    bool disegno_da_esplora = false;
+
+    // ---- charts (the chart code keeps its own working record) -----------------------
+    bool ricalcola_famiglie = false;
+    PuntoTrasmissione punto_trasmissione;
+    double pmin_curve = 0;
+    double densita_grafico = 0;
+    double area_uscita = 0;
+    double n_ventole = 0;
+    double fattore_pd = 0;
+
+    // ---- units and settings ----------------------------------------------------------------
+    bool unita_imperiali = false;
+    std::int16_t lingua = 0;
+    std::array<QString, 10> dati_utente;
+    std::int16_t sede_scelta = 0;
+    std::int16_t sistema_unita = 0;  // 0 metric, 1 imperial
+    std::array<std::int16_t, 5> unita_scelte{};
+    OpzioniGrafico opzioni_grafico;
+    std::int16_t subset_corrente = 0;  // 0..9 a subset, 10 all fans
+    DefaultRecord record_default;      // transfer buffer of the settings file only
+    std::array<std::shared_ptr<Subset>, 10> subsets;
+    std::int16_t n_subset = 0;
+
+    // Unit tables: conversioni[q][f][t], quantity q, from unit f, to unit t.
+    std::array<std::array<std::array<double, 6>, 6>, 5> conversioni{};
+    std::array<double, 16> fattori_imperiali{};
+    std::array<QString, 4> nomi_portata;
+    std::array<QString, 4> nomi_pressione;
+    std::array<QString, 2> nomi_temperatura;
+    QString nome_mm, nome_kw, nome_ms, nome_rpm, nome_dba, nome_db, nome_hz, nome_sfp, nome_ore, nome_newton;
+
+    // ---- texts ----------------------------------------------------------------------------
+    // TEXT TABLES: the tables of the current language (titolo_avviso, testi_menu,
+    // testi_selezione, ...) are held here, as one member of the text-table struct
+    // of Testi.h.
+};
+
+// The program's one shared state.
+Stato& stato();
+
+// The character code of the locale's decimal separator.
+std::int16_t leggi_separatori(const QLocale& locale);
+
+}  // namespace soffil
