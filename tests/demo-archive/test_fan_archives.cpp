@@ -52,7 +52,7 @@ double polynomial(const double* c, int terms, double x) {
     return value;
 }
 
-const std::vector<std::string> kSeries = {"CBR", "CBR-HT", "DDM", "DDM-T", "DDM-TW", "PLR"};
+const std::vector<std::string> kSeries = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
 
 TEST(DemoArchive, ListsSixSeriesWhoseFanArchivesExist) {
     EXPECT_EQ(archiveList(), kSeries);
