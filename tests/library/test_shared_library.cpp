@@ -65,3 +65,28 @@ TEST_F(SharedLibrary, ReadsAnArchiveFolderThroughItsExports) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SharedLibrary, ReportsTheVersionsOfTheDemoArchive) {
+    auto setDllPath = bind<void (*)(char*)>("SETDLLPATH");
+    auto getVersions = bind<void (*)(const int16_t*, char*)>("GET_ARC_VERSION");
+    ASSERT_TRUE(setDllPath && getVersions);
+    char folder[ORV_PATH_LEN];
+    std::memset(folder, ' ', sizeof folder);
+    std::memcpy(folder, SOFFIL_BIN_DIR, std::strlen(SOFFIL_BIN_DIR));
+    folder[std::strlen(SOFFIL_BIN_DIR)] = '\0';
+    setDllPath(folder);
+
+    static char text[ORV_TEXT_LEN];
+    for (int16_t language = 1; language <= 5; ++language) {
+        getVersions(&language, text);
+        const std::string all(text, sizeof text);
+        EXPECT_EQ(all.rfind("ORVESTA v. 2.5.7\r\n", 0), 0u);
+        EXPECT_EQ(all.find("unknown"), std::string::npos) << all.substr(0, 600);
+        EXPECT_EQ(all.find("empty"), std::string::npos);
+        EXPECT_NE(all.find("\r\nPLR-S, PRD "), std::string::npos);
+    }
+}
+
+}  // namespace
