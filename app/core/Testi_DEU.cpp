@@ -138,7 +138,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_selezione, 2, "Einheiten"},
     {T::testi_selezione, 3, "Luftdichte"},
     {T::testi_selezione, 4, "Volumenstrom"},
-    {T::testi_selezione, 5, "Volumenstromabschlag"},
+    {T::testi_selezione, 5, "Volumenstromreduzierung"},
     {T::testi_selezione, 6, "Motorwirkungsgrad"},
     {T::testi_selezione, 7, "Druck"},
     {T::testi_selezione, 8, "Statisch"},

@@ -148,7 +148,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_selezione, 12, "Temperatura"},
     {T::testi_selezione, 13, "Altitud"},
     {T::testi_selezione, 14, "Densidad"},
-    {T::testi_selezione, 15, "Descarga conducida"},
+    {T::testi_selezione, 15, "Descarga canalizada"},
     {T::testi_selezione, 16, "Descarga libre"},
     {T::testi_selezione, 17, "Factor de corrección de potencia"},
     {T::testi_selezione, 18, "Automático"},
