@@ -22,46 +22,46 @@ const QString& TabellaTesti::operator[](int indice) const {
 
 namespace {
 
-QString* testo_singolo(Testi& t, Tabella tabella) {
+QString* testo_singolo(Testi& t, TabellaId tabella) {
     switch (tabella) {
-    case Tabella::titolo_avviso: return &t.titolo_avviso;
-    case Tabella::testo_fuori_limiti: return &t.testo_fuori_limiti;
-    case Tabella::titolo_catalogo: return &t.titolo_catalogo;
+    case TabellaId::titolo_avviso: return &t.titolo_avviso;
+    case TabellaId::testo_fuori_limiti: return &t.testo_fuori_limiti;
+    case TabellaId::titolo_catalogo: return &t.titolo_catalogo;
     default: return nullptr;
     }
 }
 
-TabellaTesti* tabella_di(Testi& t, Tabella tabella) {
+TabellaTesti* tabella_di(Testi& t, TabellaId tabella) {
     switch (tabella) {
-    case Tabella::titolo_avviso:
-    case Tabella::testo_fuori_limiti:
-    case Tabella::titolo_catalogo: return nullptr;
-    case Tabella::codici_lingua: return &t.codici_lingua;
-    case Tabella::nomi_sedi: return &t.nomi_sedi;
-    case Tabella::indirizzi_sedi: return &t.indirizzi_sedi;
-    case Tabella::testi_menu: return &t.testi_menu;
-    case Tabella::testi_unita: return &t.testi_unita;
-    case Tabella::testi_utente: return &t.testi_utente;
-    case Tabella::testi_catalogo: return &t.testi_catalogo;
-    case Tabella::testi_dati_standard: return &t.testi_dati_standard;
-    case Tabella::testi_conferma: return &t.testi_conferma;
-    case Tabella::testi_messaggi: return &t.testi_messaggi;
-    case Tabella::testi_selezione: return &t.testi_selezione;
-    case Tabella::testi_scheda: return &t.testi_scheda;
-    case Tabella::testi_errori_dll: return &t.testi_errori_dll;
-    case Tabella::titoli_errori_dll: return &t.titoli_errori_dll;
-    case Tabella::testi_trasmissione: return &t.testi_trasmissione;
-    case Tabella::testi_cinghie: return &t.testi_cinghie;
-    case Tabella::testi_custom: return &t.testi_custom;
-    case Tabella::testi_curve: return &t.testi_curve;
-    case Tabella::testi_diagramma: return &t.testi_diagramma;
-    case Tabella::testi_disegno: return &t.testi_disegno;
-    case Tabella::testi_ordine: return &t.testi_ordine;
-    case Tabella::testi_errori_cinghie: return &t.testi_errori_cinghie;
-    case Tabella::testi_grafico: return &t.testi_grafico;
-    case Tabella::testi_opzioni_stampa: return &t.testi_opzioni_stampa;
-    case Tabella::testi_stampa: return &t.testi_stampa;
-    case Tabella::testi_subset: return &t.testi_subset;
+    case TabellaId::titolo_avviso:
+    case TabellaId::testo_fuori_limiti:
+    case TabellaId::titolo_catalogo: return nullptr;
+    case TabellaId::codici_lingua: return &t.codici_lingua;
+    case TabellaId::nomi_sedi: return &t.nomi_sedi;
+    case TabellaId::indirizzi_sedi: return &t.indirizzi_sedi;
+    case TabellaId::testi_menu: return &t.testi_menu;
+    case TabellaId::testi_unita: return &t.testi_unita;
+    case TabellaId::testi_utente: return &t.testi_utente;
+    case TabellaId::testi_catalogo: return &t.testi_catalogo;
+    case TabellaId::testi_dati_standard: return &t.testi_dati_standard;
+    case TabellaId::testi_conferma: return &t.testi_conferma;
+    case TabellaId::testi_messaggi: return &t.testi_messaggi;
+    case TabellaId::testi_selezione: return &t.testi_selezione;
+    case TabellaId::testi_scheda: return &t.testi_scheda;
+    case TabellaId::testi_errori_dll: return &t.testi_errori_dll;
+    case TabellaId::titoli_errori_dll: return &t.titoli_errori_dll;
+    case TabellaId::testi_trasmissione: return &t.testi_trasmissione;
+    case TabellaId::testi_cinghie: return &t.testi_cinghie;
+    case TabellaId::testi_custom: return &t.testi_custom;
+    case TabellaId::testi_curve: return &t.testi_curve;
+    case TabellaId::testi_diagramma: return &t.testi_diagramma;
+    case TabellaId::testi_disegno: return &t.testi_disegno;
+    case TabellaId::testi_ordine: return &t.testi_ordine;
+    case TabellaId::testi_errori_cinghie: return &t.testi_errori_cinghie;
+    case TabellaId::testi_grafico: return &t.testi_grafico;
+    case TabellaId::testi_opzioni_stampa: return &t.testi_opzioni_stampa;
+    case TabellaId::testi_stampa: return &t.testi_stampa;
+    case TabellaId::testi_subset: return &t.testi_subset;
     }
     return nullptr;
 }
@@ -74,58 +74,58 @@ Testi& testi_modello() {
 
 }  // namespace
 
-const char* nome_tabella(Tabella tabella) {
+const char* nome_tabella(TabellaId tabella) {
     switch (tabella) {
-    case Tabella::titolo_avviso: return "titolo_avviso";
-    case Tabella::testo_fuori_limiti: return "testo_fuori_limiti";
-    case Tabella::titolo_catalogo: return "titolo_catalogo";
-    case Tabella::codici_lingua: return "codici_lingua";
-    case Tabella::nomi_sedi: return "nomi_sedi";
-    case Tabella::indirizzi_sedi: return "indirizzi_sedi";
-    case Tabella::testi_menu: return "testi_menu";
-    case Tabella::testi_unita: return "testi_unita";
-    case Tabella::testi_utente: return "testi_utente";
-    case Tabella::testi_catalogo: return "testi_catalogo";
-    case Tabella::testi_dati_standard: return "testi_dati_standard";
-    case Tabella::testi_conferma: return "testi_conferma";
-    case Tabella::testi_messaggi: return "testi_messaggi";
-    case Tabella::testi_selezione: return "testi_selezione";
-    case Tabella::testi_scheda: return "testi_scheda";
-    case Tabella::testi_errori_dll: return "testi_errori_dll";
-    case Tabella::titoli_errori_dll: return "titoli_errori_dll";
-    case Tabella::testi_trasmissione: return "testi_trasmissione";
-    case Tabella::testi_cinghie: return "testi_cinghie";
-    case Tabella::testi_custom: return "testi_custom";
-    case Tabella::testi_curve: return "testi_curve";
-    case Tabella::testi_diagramma: return "testi_diagramma";
-    case Tabella::testi_disegno: return "testi_disegno";
-    case Tabella::testi_ordine: return "testi_ordine";
-    case Tabella::testi_errori_cinghie: return "testi_errori_cinghie";
-    case Tabella::testi_grafico: return "testi_grafico";
-    case Tabella::testi_opzioni_stampa: return "testi_opzioni_stampa";
-    case Tabella::testi_stampa: return "testi_stampa";
-    case Tabella::testi_subset: return "testi_subset";
+    case TabellaId::titolo_avviso: return "titolo_avviso";
+    case TabellaId::testo_fuori_limiti: return "testo_fuori_limiti";
+    case TabellaId::titolo_catalogo: return "titolo_catalogo";
+    case TabellaId::codici_lingua: return "codici_lingua";
+    case TabellaId::nomi_sedi: return "nomi_sedi";
+    case TabellaId::indirizzi_sedi: return "indirizzi_sedi";
+    case TabellaId::testi_menu: return "testi_menu";
+    case TabellaId::testi_unita: return "testi_unita";
+    case TabellaId::testi_utente: return "testi_utente";
+    case TabellaId::testi_catalogo: return "testi_catalogo";
+    case TabellaId::testi_dati_standard: return "testi_dati_standard";
+    case TabellaId::testi_conferma: return "testi_conferma";
+    case TabellaId::testi_messaggi: return "testi_messaggi";
+    case TabellaId::testi_selezione: return "testi_selezione";
+    case TabellaId::testi_scheda: return "testi_scheda";
+    case TabellaId::testi_errori_dll: return "testi_errori_dll";
+    case TabellaId::titoli_errori_dll: return "titoli_errori_dll";
+    case TabellaId::testi_trasmissione: return "testi_trasmissione";
+    case TabellaId::testi_cinghie: return "testi_cinghie";
+    case TabellaId::testi_custom: return "testi_custom";
+    case TabellaId::testi_curve: return "testi_curve";
+    case TabellaId::testi_diagramma: return "testi_diagramma";
+    case TabellaId::testi_disegno: return "testi_disegno";
+    case TabellaId::testi_ordine: return "testi_ordine";
+    case TabellaId::testi_errori_cinghie: return "testi_errori_cinghie";
+    case TabellaId::testi_grafico: return "testi_grafico";
+    case TabellaId::testi_opzioni_stampa: return "testi_opzioni_stampa";
+    case TabellaId::testi_stampa: return "testi_stampa";
+    case TabellaId::testi_subset: return "testi_subset";
     }
     return "";
 }
 
-int primo_indice(Tabella tabella) {
+int primo_indice(TabellaId tabella) {
     const TabellaTesti* t = tabella_di(testi_modello(), tabella);
     return t ? t->primo() : 0;
 }
 
-int ultimo_indice(Tabella tabella) {
+int ultimo_indice(TabellaId tabella) {
     const TabellaTesti* t = tabella_di(testi_modello(), tabella);
     return t ? t->ultimo() : 0;
 }
 
-QString* voce(Testi& testi, Tabella tabella, int indice) {
+QString* voce(Testi& testi, TabellaId tabella, int indice) {
     if (QString* singolo = testo_singolo(testi, tabella)) return indice == 0 ? singolo : nullptr;
     TabellaTesti* t = tabella_di(testi, tabella);
     return t && t->contiene(indice) ? &(*t)[indice] : nullptr;
 }
 
-const QString* voce(const Testi& testi, Tabella tabella, int indice) {
+const QString* voce(const Testi& testi, TabellaId tabella, int indice) {
     return voce(const_cast<Testi&>(testi), tabella, indice);
 }
 

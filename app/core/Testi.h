@@ -32,7 +32,7 @@ private:
 };
 
 // Every text table by name. The first three are single texts (index 0 only).
-enum class Tabella {
+enum class TabellaId {
     titolo_avviso,
     testo_fuori_limiti,
     titolo_catalogo,
@@ -63,7 +63,7 @@ enum class Tabella {
     testi_stampa,
     testi_subset,
 };
-constexpr int kNumeroTabelle = static_cast<int>(Tabella::testi_subset) + 1;
+constexpr int kNumeroTabelle = static_cast<int>(TabellaId::testi_subset) + 1;
 
 struct Testi {
     QString titolo_avviso;       // title of warning message boxes
@@ -100,13 +100,13 @@ struct Testi {
 };
 
 // The table's name as the code spells it ("testi_menu").
-const char* nome_tabella(Tabella tabella);
+const char* nome_tabella(TabellaId tabella);
 // Declared bounds of a table; the single texts are 0 to 0.
-int primo_indice(Tabella tabella);
-int ultimo_indice(Tabella tabella);
+int primo_indice(TabellaId tabella);
+int ultimo_indice(TabellaId tabella);
 // The element of a table, or nullptr when the index lies outside its bounds.
-QString* voce(Testi& testi, Tabella tabella, int indice);
-const QString* voce(const Testi& testi, Tabella tabella, int indice);
+QString* voce(Testi& testi, TabellaId tabella, int indice);
+const QString* voce(const Testi& testi, TabellaId tabella, int indice);
 
 // Languages: 1 German, 2 English, 3 Spanish, 4 French, 5 Italian, 6 custom.
 constexpr int kLinguaCustom = 6;
@@ -156,7 +156,7 @@ QString decodifica_escape(const QString& testo);
 
 // Target of one label of orv_lang.ini, by position (0 is the first label).
 struct EtichettaCustom {
-    Tabella tabella;
+    TabellaId tabella;
     int indice;
     bool escape;      // passes through decodifica_escape
     bool riga_intera; // takes the rest of the line, commas and quotes included

@@ -9,7 +9,7 @@ namespace soffil::testi_dati {
 
 // One built-in text: table, index and its UTF-8 text.
 struct VoceTesto {
-    Tabella tabella;
+    TabellaId tabella;
     int indice;
     const char* testo;
 };
@@ -18,7 +18,7 @@ struct VoceTesto {
 // puts sentence 5, CR LF, sentence 6; "C1 C2" puts one blank between them;
 // "C21 + C22" runs them together with no blank.
 struct FormulaCertificazione {
-    Tabella tabella;
+    TabellaId tabella;
     int indice;
     const char* formula;
 };

@@ -4,7 +4,7 @@
 namespace soffil::testi_dati {
 namespace {
 
-using T = Tabella;
+using T = TabellaId;
 
 constexpr VoceTesto voci[] = {
     {T::titolo_avviso, 0, "WARNING!"},

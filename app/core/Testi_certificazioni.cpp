@@ -9,7 +9,7 @@
 namespace soffil::testi_dati {
 namespace {
 
-using T = Tabella;
+using T = TabellaId;
 
 constexpr FormulaCertificazione formule[] = {
     {T::testi_scheda, 39, "C1 C2 C3 C4"},

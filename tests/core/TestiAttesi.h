@@ -10,7 +10,7 @@
 
 namespace soffil::test {
 
-using Chiave = std::pair<Tabella, int>;
+using Chiave = std::pair<TabellaId, int>;
 using Chiavi = std::set<Chiave>;
 
 struct Intervallo {
@@ -18,14 +18,14 @@ struct Intervallo {
     int ultimo;
 };
 
-inline void aggiungi(Chiavi& c, Tabella t, std::initializer_list<Intervallo> intervalli) {
+inline void aggiungi(Chiavi& c, TabellaId t, std::initializer_list<Intervallo> intervalli) {
     for (const Intervallo& i : intervalli)
         for (int n = i.primo; n <= i.ultimo; ++n) c.insert({t, n});
 }
 
 // The 426 entries of every built-in language.
 inline Chiavi voci_incorporate() {
-    using T = Tabella;
+    using T = TabellaId;
     Chiavi c;
     aggiungi(c, T::titolo_avviso, {{0, 0}});
     aggiungi(c, T::testo_fuori_limiti, {{0, 0}});
@@ -58,7 +58,7 @@ inline Chiavi voci_incorporate() {
 
 // The 25 of them that the custom-language file does not hold.
 inline Chiavi voci_solo_incorporate() {
-    using T = Tabella;
+    using T = TabellaId;
     Chiavi c;
     aggiungi(c, T::testi_catalogo, {{13, 14}, {18, 19}});
     aggiungi(c, T::testi_scheda, {{61, 75}});
@@ -69,7 +69,7 @@ inline Chiavi voci_solo_incorporate() {
 
 // The certification statements: English in German, Spanish and French.
 inline Chiavi voci_certificazione() {
-    using T = Tabella;
+    using T = TabellaId;
     Chiavi c;
     aggiungi(c, T::testi_scheda, {{39, 42}, {47, 50}, {53, 54}, {61, 70}, {72, 75}});
     aggiungi(c, T::testi_curve, {{10, 13}, {15, 20}});
@@ -82,8 +82,8 @@ inline Chiavi voci_certificazione() {
 inline Chiavi voci_piene(const Testi& testi) {
     Chiavi c;
     for (int n = 0; n < kNumeroTabelle; ++n) {
-        const auto t = static_cast<Tabella>(n);
-        if (t == Tabella::codici_lingua || t == Tabella::nomi_sedi || t == Tabella::indirizzi_sedi) continue;
+        const auto t = static_cast<TabellaId>(n);
+        if (t == TabellaId::codici_lingua || t == TabellaId::nomi_sedi || t == TabellaId::indirizzi_sedi) continue;
         for (int i = primo_indice(t); i <= ultimo_indice(t); ++i)
             if (!voce(testi, t, i)->isEmpty()) c.insert({t, i});
     }

@@ -79,9 +79,9 @@ TEST(TestiIncorporati, TranslationsKeepTheLayoutOfEnglish) {
     for (int lingua : {kDEU, kESP, kFRA, kITA}) {
         const Testi t = carica(lingua);
         for (const Chiave& k : voci_incorporate()) {
-            if (k == Chiave{Tabella::testi_menu, 31}) continue;  // the about entry, below
+            if (k == Chiave{TabellaId::testi_menu, 31}) continue;  // the about entry, below
             // Spanish words two certification statements its own way (below).
-            if (lingua == kESP && (k == Chiave{Tabella::testi_scheda, 67} || k == Chiave{Tabella::testi_scheda, 68}))
+            if (lingua == kESP && (k == Chiave{TabellaId::testi_scheda, 67} || k == Chiave{TabellaId::testi_scheda, 68}))
                 continue;
             const QString e = testo(en, k);
             const QString x = testo(t, k);
@@ -124,9 +124,9 @@ TEST(TestiIncorporati, AboutEntryCarriesTheProgramTitleExceptInFrench) {
 }
 
 TEST(TestiIncorporati, EntriesThatReadTheSameInEveryLanguage) {
-    using T = Tabella;
+    using T = TabellaId;
     const struct {
-        Tabella tabella;
+        TabellaId tabella;
         int indice;
         const char* testo;
     } uguali[] = {
@@ -163,7 +163,7 @@ TEST(TestiIncorporati, TranslationsAreTranslated) {
             Chiavi c = voci_incorporate();
             if (lingua != kITA) {
                 for (const Chiave& k : voci_certificazione()) c.erase(k);
-                for (int i = 0; i <= 4; ++i) c.erase({Tabella::testi_subset, i});
+                for (int i = 0; i <= 4; ++i) c.erase({TabellaId::testi_subset, i});
             }
             return c;
         }();
@@ -182,7 +182,7 @@ TEST(TestiIncorporati, CertificationAndSubsetTextsStayEnglishOutsideItalian) {
     for (int lingua : {kDEU, kESP, kFRA}) {
         const Testi t = carica(lingua);
         for (const Chiave& k : voci_certificazione()) {
-            if (lingua == kESP && k.first == Tabella::testi_scheda && (k.second == 67 || k.second == 68)) continue;
+            if (lingua == kESP && k.first == TabellaId::testi_scheda && (k.second == 67 || k.second == 68)) continue;
             EXPECT_EQ(testo(t, k), testo(en, k)) << descrivi(lingua, k);
         }
         for (int i = 0; i <= 4; ++i) EXPECT_EQ(t.testi_subset[i], en.testi_subset[i]) << lingua;
@@ -273,8 +273,8 @@ TEST(TestiIncorporati, EveryTextFitsTheSingleByteCodePage) {
         const Testi t = carica(lingua);
         Chiavi tutte = voci_incorporate();
         for (int i = 0; i <= 11; ++i) {
-            tutte.insert({Tabella::nomi_sedi, i});
-            tutte.insert({Tabella::indirizzi_sedi, i});
+            tutte.insert({TabellaId::nomi_sedi, i});
+            tutte.insert({TabellaId::indirizzi_sedi, i});
         }
         for (const Chiave& k : tutte) {
             const std::string utf8 = testo(t, k).toStdString();
@@ -286,15 +286,15 @@ TEST(TestiIncorporati, EveryTextFitsTheSingleByteCodePage) {
 TEST(TabellaTesti, KeepsItsDeclaredBounds) {
     const Testi t;
     const struct {
-        Tabella tabella;
+        TabellaId tabella;
         int primo, ultimo;
     } limiti[] = {
-        {Tabella::codici_lingua, 0, 6},          {Tabella::nomi_sedi, 0, 11},
-        {Tabella::testi_menu, 0, 40},            {Tabella::testi_utente, -1, 9},
-        {Tabella::testi_selezione, -3, 40},      {Tabella::testi_scheda, -1, 75},
-        {Tabella::testi_trasmissione, -5, 10},   {Tabella::testi_cinghie, -4, 30},
-        {Tabella::testi_errori_cinghie, 200, 223}, {Tabella::testi_grafico, -2, 11},
-        {Tabella::testi_subset, 0, 5},           {Tabella::titolo_avviso, 0, 0},
+        {TabellaId::codici_lingua, 0, 6},          {TabellaId::nomi_sedi, 0, 11},
+        {TabellaId::testi_menu, 0, 40},            {TabellaId::testi_utente, -1, 9},
+        {TabellaId::testi_selezione, -3, 40},      {TabellaId::testi_scheda, -1, 75},
+        {TabellaId::testi_trasmissione, -5, 10},   {TabellaId::testi_cinghie, -4, 30},
+        {TabellaId::testi_errori_cinghie, 200, 223}, {TabellaId::testi_grafico, -2, 11},
+        {TabellaId::testi_subset, 0, 5},           {TabellaId::titolo_avviso, 0, 0},
     };
     for (const auto& l : limiti) {
         EXPECT_EQ(primo_indice(l.tabella), l.primo) << nome_tabella(l.tabella);

@@ -20,17 +20,17 @@ using namespace soffil::test;
 namespace {
 
 struct Bersaglio {
-    Tabella tabella;
+    TabellaId tabella;
     int indice;
     bool escape;
 };
 
 // The labels of the file, item 1 first, as the file format lists them.
 std::vector<Bersaglio> ordine_atteso() {
-    using T = Tabella;
+    using T = TabellaId;
     struct Riga {
         int primo_item, ultimo_item;
-        Tabella tabella;
+        TabellaId tabella;
         int primo_indice;
         bool escape;
     };
