@@ -206,7 +206,7 @@ bool calcola_famiglie(StatoGrafico& stato, const IngressiGrafico& ingressi, cons
             d.portata_max_curva[f][j] *= cq;
             for (float& v : d.valori_curva[f][j]) {
                 v = static_cast<float>(v * cp);
-                if (v < minimo) v = fuori;
+                if (!(v >= minimo)) v = fuori;  // below the chart, or no number at all
             }
         }
     }

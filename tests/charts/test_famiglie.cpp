@@ -433,3 +433,13 @@ TEST(FamiglieDifettose, NoOutletAreaAndUnusableSystemCurves) {
     charts::calcola_curve_impianto(fresh, inputs(false, true), catalogueFan(), a.rec);
     EXPECT_EQ(fresh.dati_grafico.sistema_presente[1], 0);
 }
+
+TEST(FamiglieDifettose, ACurveWithoutNumbersLiesOffTheChart) {
+    Archive a;
+    a.rec.curve_potenza[1].coeff[2] = NAN;
+    charts::StatoGrafico s;
+    ASSERT_TRUE(charts::calcola_famiglie(s, inputs(true, true), catalogueFan(), a.rec));
+    const charts::GraficoDati& d = s.dati_grafico;
+    for (float v : d.valori_curva[1][1]) EXPECT_EQ(v, float(d.pressione_min_grafico - 0.00001));
+    expectAllFinite(d);
+}
