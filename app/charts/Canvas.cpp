@@ -5,6 +5,12 @@
 
 namespace charts {
 
+namespace {
+// Operations at a point that is not finite (a value without logarithm, a
+// division by zero upstream) are left out, and the position stays.
+bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+}  // namespace
+
 QColor paletteColour(int index) {
     static const QColor palette[16] = {
         {0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128},   {128, 0, 0},   {128, 0, 128},
@@ -37,8 +43,7 @@ Canvas::Canvas(QRectF area)
 }
 
 void Canvas::setScale(double left, double top, double right, double bottom) {
-    const bool finite = std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom);
-    if (!finite || right == left || bottom == top) return;
+    if (!finite(left, top) || !finite(right, bottom) || right == left || bottom == top) return;
     left_ = left;
     top_ = top;
     right_ = right;
@@ -61,7 +66,7 @@ void Canvas::clear() {
 }
 
 void Canvas::setPosition(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (!finite(x, y)) return;
     x_ = x;
     y_ = y;
 }
@@ -78,12 +83,6 @@ CanvasOp Canvas::makeOp(CanvasOp::Kind kind, QColor colour) const {
     op.bold = bold_;
     return op;
 }
-
-// Operations at a point that is not finite (a value without logarithm, a
-// division by zero upstream) are left out, and the position stays.
-namespace {
-bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
-}  // namespace
 
 void Canvas::point(double x, double y, std::optional<QColor> colour) {
     if (!finite(x, y)) return;
