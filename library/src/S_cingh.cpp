@@ -408,7 +408,9 @@ int RICERCA_TRASMISSIONE(DatiCinghia& dati, const DatiTrasmissione& in, int indi
             if (v > dati.limiti_cinghia[0]) continue;
             if (std::fabs(static_cast<float>(giri_ventola) - in.giri_ventola) > dati.delta_giri_max) continue;
             Geometria g;
-            if (!DIMENS_CINGHIA(dati, d, r, g)) continue;
+            // A wanted centre distance can be too short for the pulleys: no
+            // real geometry, or rims that would overlap.
+            if (!DIMENS_CINGHIA(dati, d, r, g) || 2 * g.interasse <= d + D) continue;
             const Spinta s = SPINTA_TRASM(dati, v, potenza_progetto, g.arco, g.cg, z);
             if (s.carico > CARICO_CUSCINETTO(dati, static_cast<float>(giri_ventola), durata_voluta)) continue;
             const float pt = (WB(dati, giri_piccola, static_cast<float>(d)) + WD(dati, giri_piccola, r)) *
