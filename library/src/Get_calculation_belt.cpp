@@ -3,9 +3,9 @@
 
 #include "S_cingh.h"
 
-extern "C" ORVESTA_API void GET_CALCULATION_BELT(void*, void*, const double* vettore_cinghie,
-                                                 const char* nome_ventola, const char* tipo_cinghia, void*, void*,
-                                                 void*, double* vettore_risultato_cinghia) {
+extern "C" ORVESTA_API void GET_CALCULATION_BELT(void*, void*, const double* vettore_cinghie, const char* nome_ventola,
+                                                 const char* tipo_cinghia, void*, void*, void*,
+                                                 double* vettore_risultato_cinghia) {
     std::array<SoluzioneCinghia, ORV_MAX_BELT_SOLUTIONS> soluzioni{};
     const int codice = orvesta::cinghie::calcolaCinghie(vettore_cinghie, nome_ventola, tipo_cinghia, soluzioni);
     double* r = vettore_risultato_cinghia;

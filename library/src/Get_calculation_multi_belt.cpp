@@ -34,8 +34,8 @@ int codiceDaStato(int stato) {
 }  // namespace
 
 std::optional<TipoCinghia> leggiTipoCinghia(const char* tipo_cinghia) {
-    const std::string t =
-        UCASE(fixed(ltrim(std::string_view(tipo_cinghia, ORV_BELT_TYPE_LEN)), ORV_BELT_TYPE_LEN)).substr(0, ORV_BELT_TYPE_LEN);
+    const std::string t = UCASE(fixed(ltrim(std::string_view(tipo_cinghia, ORV_BELT_TYPE_LEN)), ORV_BELT_TYPE_LEN))
+                              .substr(0, ORV_BELT_TYPE_LEN);
     const std::size_t nul = t.find('\0');
     if (nul == std::string::npos || nul < 3) return std::nullopt;
     const std::string_view testo = std::string_view(t).substr(0, nul);
@@ -62,13 +62,13 @@ int calcolaCinghie(const double* v, const char* nome_ventola, const char* tipo_c
 
     FoundFan fan;
     switch (findFanStandard(nome_ventola, fan)) {
-    case Lookup::FileMissing:
-    case Lookup::PastEnd:
-        return 202;
-    case Lookup::NotFound:
-        return 203;
-    case Lookup::Found:
-        break;
+        case Lookup::FileMissing:
+        case Lookup::PastEnd:
+            return 202;
+        case Lookup::NotFound:
+            return 203;
+        case Lookup::Found:
+            break;
     }
     DatiTrasmissione d;
     d.carico_base_ventola = fan.record.parametri_archivio[30];
@@ -129,10 +129,10 @@ int calcolaCinghie(const double* v, const char* nome_ventola, const char* tipo_c
 }  // namespace orvesta::cinghie
 
 extern "C" ORVESTA_API void GET_CALCULATION_MULTI_BELT(void*, void*, const double* vettore_cinghie,
-                                                       const char* nome_ventola, const char* tipo_cinghia, void*,
-                                                       void*, void*, double* codice_errore,
+                                                       const char* nome_ventola, const char* tipo_cinghia, void*, void*,
+                                                       void*, double* codice_errore,
                                                        SoluzioneCinghia* soluzioni_cinghia) {
-    *codice_errore = orvesta::cinghie::calcolaCinghie(
-        vettore_cinghie, nome_ventola, tipo_cinghia,
-        orvesta::cinghie::Soluzioni(soluzioni_cinghia, ORV_MAX_BELT_SOLUTIONS));
+    *codice_errore =
+        orvesta::cinghie::calcolaCinghie(vettore_cinghie, nome_ventola, tipo_cinghia,
+                                         orvesta::cinghie::Soluzioni(soluzioni_cinghia, ORV_MAX_BELT_SOLUTIONS));
 }

@@ -65,7 +65,8 @@ bool caricaSezione(const CinghieRecord& r, DatiCinghia& dati) {
     dati.n_pulegge = r.n_pulegge;
     for (std::size_t i = 0; i < kMaxPulegge; ++i) {
         dati.catalogo_pulegge[i].diametro = r.catalogo_pulegge[i][0];
-        for (std::size_t j = 0; j < kGolePerPuleggia; ++j) dati.catalogo_pulegge[i].gole[j] = r.catalogo_pulegge[i][j + 1];
+        for (std::size_t j = 0; j < kGolePerPuleggia; ++j)
+            dati.catalogo_pulegge[i].gole[j] = r.catalogo_pulegge[i][j + 1];
     }
     for (std::size_t i = 0; i < 4; ++i) dati.limiti_cinghia[i] = r.limiti_cinghia[i];
     dati.n_diametri_piccoli = r.n_diametri_piccoli;
@@ -84,7 +85,8 @@ bool caricaSezione(const CinghieRecord& r, DatiCinghia& dati) {
         dati.fasce_rapporto[i] = {r.fasce_rapporto[i][0], r.fasce_rapporto[i][1], r.fasce_rapporto[i][2]};
     dati.n_lunghezze = r.n_lunghezze;
     dati.lunghezze_std.fill(0);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(r.n_lunghezze); ++i) dati.lunghezze_std[i] = r.lunghezze_std[i];
+    for (std::size_t i = 0; i < static_cast<std::size_t>(r.n_lunghezze); ++i)
+        dati.lunghezze_std[i] = r.lunghezze_std[i];
     return true;
 }
 
@@ -105,9 +107,7 @@ constexpr std::array<DatiSezione, 4> kDatiSezione = {{
     {0.36f, 125.0f, {6.69424f, -0.00813032f, 6.17263e-06f, -2.50155e-09f, 4.02092e-13f}},
 }};
 
-const DatiSezione& datiSezione(const DatiCinghia& dati) {
-    return kDatiSezione[static_cast<std::size_t>(dati.sezione)];
-}
+const DatiSezione& datiSezione(const DatiCinghia& dati) { return kDatiSezione[static_cast<std::size_t>(dati.sezione)]; }
 
 // Nearest standard length; a tie takes the longer one.
 int lunghezzaStandard(const DatiCinghia& dati, int teorica) {
@@ -249,7 +249,8 @@ float SELEZIONA_DIAMETRO(const DatiCinghia& dati, float x, int& posto, Lista lis
         std::copy_n(dati.diametri_piccoli.begin(), n, a.begin());
     } else {
         n = dati.n_pulegge;
-        for (int k = 0; k < n; ++k) a[static_cast<std::size_t>(k)] = dati.catalogo_pulegge[static_cast<std::size_t>(k)].diametro;
+        for (int k = 0; k < n; ++k)
+            a[static_cast<std::size_t>(k)] = dati.catalogo_pulegge[static_cast<std::size_t>(k)].diametro;
     }
     auto A = [&](int k) { return static_cast<float>(a[static_cast<std::size_t>(k - 1)]); };
     if (!(x > 0.0f) || n < 1 || x > A(n)) {
@@ -293,12 +294,12 @@ namespace {
 enum class Lato { Motore, Ventola };  // where the small pulley sits
 
 struct Motore {
-    int giri = 0;                // rated speed, rpm
-    float potenza = 0;           // rated power, kW
-    float giri_piccola = 0;      // small-pulley speed, rpm
-    float rapporto = 1;          // speed ratio, >= 1
+    int giri = 0;            // rated speed, rpm
+    float potenza = 0;       // rated power, kW
+    float giri_piccola = 0;  // small-pulley speed, rpm
+    float rapporto = 1;      // speed ratio, >= 1
     Lato lato = Lato::Motore;
-    int riga = 0;                // row of the motor table, 0 for a given motor
+    int riga = 0;  // row of the motor table, 0 for a given motor
 };
 
 // The motor (given, or the first of the table series at least as strong as
@@ -342,11 +343,24 @@ Motore SELEZ_MOTORE(float giri_ventola, float potenza_ventola, int indice_poli, 
 }
 
 bool finiti(const SoluzioneCinghia& s) {
-    const float reali[] = {s.giri_richiesti, s.potenza_trasmissibile, s.potenza_progetto, s.potenza_richiesta,
-                           s.potenza_nominale_motore, s.durata_cuscinetto_ventola, s.carico_albero, s.fattore_cl,
-                           s.fattore_cg, s.velocita_cinghia, s.durata_cuscinetto_motore, s.tensione_cinghia,
-                           s.freccia, s.forza_prova, s.carico_statico, s.carico_radiale_motore,
-                           s.durata_richiesta_motore, s.esponente_cuscinetto_motore};
+    const float reali[] = {s.giri_richiesti,
+                           s.potenza_trasmissibile,
+                           s.potenza_progetto,
+                           s.potenza_richiesta,
+                           s.potenza_nominale_motore,
+                           s.durata_cuscinetto_ventola,
+                           s.carico_albero,
+                           s.fattore_cl,
+                           s.fattore_cg,
+                           s.velocita_cinghia,
+                           s.durata_cuscinetto_motore,
+                           s.tensione_cinghia,
+                           s.freccia,
+                           s.forza_prova,
+                           s.carico_statico,
+                           s.carico_radiale_motore,
+                           s.durata_richiesta_motore,
+                           s.esponente_cuscinetto_motore};
     return std::all_of(std::begin(reali), std::end(reali), [](float v) { return std::isfinite(v); });
 }
 
@@ -357,8 +371,8 @@ int RICERCA_TRASMISSIONE(DatiCinghia& dati, const DatiTrasmissione& in, int indi
                          float& potenza_motore, std::int32_t& albero_motore, int z_min, int z_max,
                          Soluzioni soluzioni) {
     dati.origine_motore = potenza_motore <= 0.0f ? 1 : 0;
-    const Motore m = SELEZ_MOTORE(in.giri_ventola, in.potenza_ventola, indice_poli, in.frequenza, giri_motore,
-                                  potenza_motore);
+    const Motore m =
+        SELEZ_MOTORE(in.giri_ventola, in.potenza_ventola, indice_poli, in.frequenza, giri_motore, potenza_motore);
     potenza_motore = m.potenza;
     if (dati.origine_motore == 1) {
         const int serie = indice_poli + (in.frequenza == 60.0f ? 4 : 0);
@@ -389,8 +403,8 @@ int RICERCA_TRASMISSIONE(DatiCinghia& dati, const DatiTrasmissione& in, int indi
             const int d = dati.diametri_piccoli[pi];
             if (usato[pi] || d <= 0 || !VERIFICA_NGOLE(dati, z, i)) continue;
             int posto = 0;
-            const float grande = SELEZIONA_DIAMETRO(dati, static_cast<float>(d) * m.rapporto, posto,
-                                                    Lista::Catalogo, Modo::Vicino);
+            const float grande =
+                SELEZIONA_DIAMETRO(dati, static_cast<float>(d) * m.rapporto, posto, Lista::Catalogo, Modo::Vicino);
             if (grande < 0.0f) continue;
             const int D = static_cast<int>(grande);
             const float r = static_cast<float>(D) / static_cast<float>(d);
@@ -472,8 +486,8 @@ int RICERCA_TRASMISSIONE(DatiCinghia& dati, const DatiTrasmissione& in, int indi
 // fields 1 to 19), else -code with the actual value and the limit kept.
 int CALCOLA_DURATA(DatiCinghia& dati, const DatiTrasmissione& in, int indice_poli, int giri_motore,
                    float& potenza_motore, Soluzioni soluzioni) {
-    const Motore m = SELEZ_MOTORE(in.giri_ventola, in.potenza_ventola, indice_poli, in.frequenza, giri_motore,
-                                  potenza_motore);
+    const Motore m =
+        SELEZ_MOTORE(in.giri_ventola, in.potenza_ventola, indice_poli, in.frequenza, giri_motore, potenza_motore);
     potenza_motore = m.potenza;
     const float potenza_progetto = dati.fattore_servizio * m.potenza;
     const int z = in.n_gole;
@@ -586,8 +600,8 @@ std::int16_t TRASMISSIONE(DatiTrasmissione& in, Soluzioni soluzioni) {
     if (in.modo_calcolo == 3) {
         n = CALCOLA_DURATA(dati, in, indice_poli, giri_motore, in.potenza_motore, soluzioni);
     } else {
-        n = RICERCA_TRASMISSIONE(dati, in, indice_poli, giri_motore, in.potenza_motore, in.albero_motore, z_min,
-                                 z_max, soluzioni);
+        n = RICERCA_TRASMISSIONE(dati, in, indice_poli, giri_motore, in.potenza_motore, in.albero_motore, z_min, z_max,
+                                 soluzioni);
     }
     if (n > 0) {
         in.cinghie_1 = 0;

@@ -49,23 +49,23 @@ inline float aReale(double x) {
 // One record of cinghie.arc: one belt section, 1260 bytes. Lists hold their
 // entries from the first place on; diameters, lengths and band limits ascend.
 struct CinghieRecord {
-    char sezione[4];                                    // "SPZ ", "SPA ", "SPB ", "SPC "
-    std::int16_t n_pulegge;                             // 1..30
+    char sezione[4];                                                   // "SPZ ", "SPA ", "SPB ", "SPC "
+    std::int16_t n_pulegge;                                            // 1..30
     std::int16_t catalogo_pulegge[kMaxPulegge][1 + kGolePerPuleggia];  // diameter, groove counts (0 = none)
     std::int16_t riservato_666;
-    std::int16_t limiti_cinghia[4];                     // (1) largest belt speed, m/s
-    std::int16_t n_diametri_piccoli;                    // 1..30
-    std::int16_t diametri_piccoli[kMaxDiametriPiccoli]; // in the order the design tries them
-    std::int16_t giri_min_cinghia;                      // lowest small-pulley speed covered, rpm
-    std::int16_t giri_max_diametro[kMaxDiametriPiccoli];// highest speed of each small diameter, rpm
+    std::int16_t limiti_cinghia[4];                       // (1) largest belt speed, m/s
+    std::int16_t n_diametri_piccoli;                      // 1..30
+    std::int16_t diametri_piccoli[kMaxDiametriPiccoli];   // in the order the design tries them
+    std::int16_t giri_min_cinghia;                        // lowest small-pulley speed covered, rpm
+    std::int16_t giri_max_diametro[kMaxDiametriPiccoli];  // highest speed of each small diameter, rpm
     char riservato_800[2];
-    float coeff_fattori[8];                             // (3),(4) arc factor k0,k1; (7),(8) length factor k0,k1
-    std::int16_t n_coeff;                               // 1..25
-    float coeff_potenza_cinghia[kMaxCoeff];             // basic power per belt
-    std::int16_t n_fasce;                               // 1..10
-    float fasce_rapporto[kMaxFasce][3];                 // lower ratio limit, addend, factor
-    std::int16_t n_lunghezze;                           // 1..80
-    std::int16_t lunghezze_std[kMaxLunghezze];          // standard belt lengths, mm
+    float coeff_fattori[8];                     // (3),(4) arc factor k0,k1; (7),(8) length factor k0,k1
+    std::int16_t n_coeff;                       // 1..25
+    float coeff_potenza_cinghia[kMaxCoeff];     // basic power per belt
+    std::int16_t n_fasce;                       // 1..10
+    float fasce_rapporto[kMaxFasce][3];         // lower ratio limit, addend, factor
+    std::int16_t n_lunghezze;                   // 1..80
+    std::int16_t lunghezze_std[kMaxLunghezze];  // standard belt lengths, mm
     char riservato_1220[40];
 };
 #pragma pack(pop)
@@ -93,16 +93,16 @@ struct RigaCatalogo {
 };
 
 struct FasciaRapporto {
-    float limite = 0;   // lower limit of the speed ratio
+    float limite = 0;  // lower limit of the speed ratio
     float addendo = 0;
     float fattore = 0;  // additional power per belt and rpm
 };
 
 struct CuscinettoMotore {
-    std::int32_t durata = 0;      // nominal life, h
-    std::int32_t carico_base = 0; // load rating C, N
-    float esponente = 0;          // life exponent p
-    float carico_radiale = 0;     // admissible radial load, N
+    std::int32_t durata = 0;       // nominal life, h
+    std::int32_t carico_base = 0;  // load rating C, N
+    float esponente = 0;           // life exponent p
+    float carico_radiale = 0;      // admissible radial load, N
 };
 
 // The loaded belt section and the settings of the running design.
@@ -130,10 +130,10 @@ struct DatiCinghia {
     float fattore_servizio = 1.3f;
     float fattore_spinta = 1.4f;
     float delta_giri_max = 50.0f;
-    int origine_motore = -1;      // -1 checking, 0 given motor, 1 table motor
+    int origine_motore = -1;                    // -1 checking, 0 given motor, 1 table motor
     std::array<float, 2> cuscinetto_ventola{};  // load rating C (N), exponent p
     CuscinettoMotore cuscinetto_motore{};
-    std::array<float, 2> esito_verifica{};      // actual value and limit of a failed check
+    std::array<float, 2> esito_verifica{};  // actual value and limit of a failed check
 };
 
 using NomiCinghie = std::array<std::string, kMaxSezioni>;
@@ -154,11 +154,11 @@ bool caricaSezione(const CinghieRecord& record, DatiCinghia& dati);
 constexpr std::array<int, 4> poli_motore = {8, 6, 4, 2};
 
 struct MotoreStandard {
-    std::int32_t potenza;        // rated power, W
-    std::int32_t giri;           // rated speed, rpm
-    std::int32_t albero;         // shaft diameter, mm
-    std::int32_t durata;         // nominal bearing life, h
-    std::int32_t carico_radiale; // admissible radial load, N
+    std::int32_t potenza;         // rated power, W
+    std::int32_t giri;            // rated speed, rpm
+    std::int32_t albero;          // shaft diameter, mm
+    std::int32_t durata;          // nominal bearing life, h
+    std::int32_t carico_radiale;  // admissible radial load, N
 };
 
 struct SerieMotori {
@@ -177,11 +177,11 @@ int CODICE_BUSSOLA(int diametro, int gole, int albero, std::string_view sezione)
 constexpr float kPi = 3.1415927f;
 
 struct Geometria {
-    int interasse = 0;   // C, mm
-    int lunghezza = 0;   // standard belt length L, mm
-    float arco = 0;      // arc of contact on the small pulley, rad
-    float cl = 0;        // length factor
-    float cg = 0;        // arc factor
+    int interasse = 0;  // C, mm
+    int lunghezza = 0;  // standard belt length L, mm
+    float arco = 0;     // arc of contact on the small pulley, rad
+    float cl = 0;       // length factor
+    float cg = 0;       // arc factor
 };
 
 // Centre distance, standard belt length and arc of contact of a drive with
@@ -225,18 +225,18 @@ bool VERIFICA_NGOLE(const DatiCinghia& dati, int z, int posto);
 
 // Inputs of one design or check; the fields marked in/out receive values.
 struct DatiTrasmissione {
-    std::int32_t albero_ventola = 0;     // mm
-    float carico_base_ventola = 0;       // fan bearing load rating C, N
-    float esponente_ventola = 0;         // its life exponent p
-    float giri_ventola = 0;              // wanted fan speed, rpm
-    float potenza_ventola = 0;           // kW
-    float fattore_servizio = 0;          // <= 0: 1.3
-    float frequenza = 0;                 // Hz
+    std::int32_t albero_ventola = 0;  // mm
+    float carico_base_ventola = 0;    // fan bearing load rating C, N
+    float esponente_ventola = 0;      // its life exponent p
+    float giri_ventola = 0;           // wanted fan speed, rpm
+    float potenza_ventola = 0;        // kW
+    float fattore_servizio = 0;       // <= 0: 1.3
+    float frequenza = 0;              // Hz
     std::int32_t poli = 0;
-    float giri_motore = 0;               // rpm
-    float potenza_motore = 0;            // kW, in/out (<= 0: motor from the table)
-    std::int32_t albero_motore = 0;      // mm, in/out
-    std::int32_t modo_calcolo = 0;       // IC: 1 sizing with bushes, 2 sizing, 3 checking
+    float giri_motore = 0;           // rpm
+    float potenza_motore = 0;        // kW, in/out (<= 0: motor from the table)
+    std::int32_t albero_motore = 0;  // mm, in/out
+    std::int32_t modo_calcolo = 0;   // IC: 1 sizing with bushes, 2 sizing, 3 checking
     std::string sezione;
     std::int32_t durata_cuscinetto = 0;  // wanted fan bearing life, h, in/out
     float delta_giri = 0;                // allowed fan-speed change, rpm

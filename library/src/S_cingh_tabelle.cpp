@@ -438,19 +438,26 @@ int CODICE_BUSSOLA(int diametro, int gole, int albero, std::string_view sezione)
         if (gole <= 6) colonna = gole;
     } else if (nome == "SPB") {
         righe = &kSpb;
-        if (gole <= 6) colonna = gole;
-        else if (gole == 8) colonna = 7;
+        if (gole <= 6)
+            colonna = gole;
+        else if (gole == 8)
+            colonna = 7;
     } else if (nome == "SPC") {
         righe = &kSpc;
-        if (gole >= 3 && gole <= 6) colonna = gole - 2;
-        else if (gole == 8) colonna = 5;
-        else if (gole == 10) colonna = 6;
+        if (gole >= 3 && gole <= 6)
+            colonna = gole - 2;
+        else if (gole == 8)
+            colonna = 5;
+        else if (gole == 10)
+            colonna = 6;
     }
     if (righe == nullptr || colonna == 0) return 0;
-    const auto riga = std::find_if(righe->begin(), righe->end(), [&](const RigaBussole& r) { return r.diametro == diametro; });
+    const auto riga =
+        std::find_if(righe->begin(), righe->end(), [&](const RigaBussole& r) { return r.diametro == diametro; });
     if (riga == righe->end()) return 0;
     const int codice = riga->codici[static_cast<std::size_t>(colonna - 1)];
-    const auto bussola = std::find_if(kForiBussole.begin(), kForiBussole.end(), [&](const BussolaFori& b) { return b.codice == codice; });
+    const auto bussola = std::find_if(kForiBussole.begin(), kForiBussole.end(),
+                                      [&](const BussolaFori& b) { return b.codice == codice; });
     if (codice == 0 || bussola == kForiBussole.end()) return 0;
     const bool entra = std::find(bussola->fori.begin(), bussola->fori.end(), albero) != bussola->fori.end();
     return entra ? codice : 0;

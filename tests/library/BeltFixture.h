@@ -2,6 +2,8 @@
 // belt archive (or altered sections of it) and a small fan archive.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -50,7 +52,10 @@ inline void writeFanArchive(const std::filesystem::path& folder, const std::vect
 inline std::filesystem::path makeDataFolder(const std::string& name,
                                             const std::vector<orvesta::cinghie::CinghieRecord>& sections,
                                             bool withBeltArchive = true) {
-    const std::filesystem::path root = std::filesystem::path(SOFFIL_TEST_TMP) / "belt" / name;
+    // CTest runs each test in its own process at the same time: one folder per test.
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path root = std::filesystem::path(SOFFIL_TEST_TMP) / "belt" /
+                                       (std::string(test->test_suite_name()) + "." + test->name()) / name;
     const std::filesystem::path archive = root / "Orvesta_it";
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(archive);

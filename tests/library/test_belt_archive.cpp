@@ -105,10 +105,10 @@ TEST(BeltArchive, DegreeOfThePowerPolynomial) {
 // the belt-speed limit, and power ratings near the usual catalogue values.
 TEST(BeltArchive, DemoSectionsAreConsistent) {
     struct Expected {
-        int smallest;        // smallest datum diameter, mm
-        int referenceLength; // length factor 1, mm
-        int d, n;            // a rating point: diameter mm, rpm
-        float power;         // basic power per belt there, kW
+        int smallest;         // smallest datum diameter, mm
+        int referenceLength;  // length factor 1, mm
+        int d, n;             // a rating point: diameter mm, rpm
+        float power;          // basic power per belt there, kW
     };
     const Expected expected[] = {
         {63, 1600, 100, 1450, 2.0f},
@@ -134,7 +134,8 @@ TEST(BeltArchive, DemoSectionsAreConsistent) {
             EXPECT_LT(dati.catalogo_pulegge[static_cast<std::size_t>(i - 1)].diametro,
                       dati.catalogo_pulegge[static_cast<std::size_t>(i)].diametro);
         for (int i = 1; i < dati.n_lunghezze; ++i)
-            EXPECT_LT(dati.lunghezze_std[static_cast<std::size_t>(i - 1)], dati.lunghezze_std[static_cast<std::size_t>(i)]);
+            EXPECT_LT(dati.lunghezze_std[static_cast<std::size_t>(i - 1)],
+                      dati.lunghezze_std[static_cast<std::size_t>(i)]);
         for (int i = 1; i < dati.n_fasce; ++i)
             EXPECT_LT(dati.fasce_rapporto[static_cast<std::size_t>(i - 1)].limite,
                       dati.fasce_rapporto[static_cast<std::size_t>(i)].limite);
@@ -197,12 +198,15 @@ TEST(BeltTables, BushCodes) {
         int code;
     };
     const Case cases[] = {
-        {100, 4, 28, "SPA", 1615},   {100, 4, 45, "SPA", 0},     {100, 7, 28, "SPA", 0},
-        {160, 8, 40, "SPB", 2525},   {630, 10, 100, "SPC", 5050}, {630, 2, 100, "SPC", 0},
-        {630, 9, 100, "SPC", 0},     {200, 3, 25, "SPC", 2517},  {200, 1, 25, "SPC", 0},
-        {57, 1, 9, "SPZ", 0},        {56, 1, 9, "SPZ", 0},       {56, 2, 9, "SPZ", 1108},
-        {800, 6, 90, "SPZ", 3535},   {1250, 8, 125, "SPB", 5050}, {140, 1, 12, "SPB", 1610},
-        {100, 4, 28, "SPA       ", 1615}, {100, 4, 28, "XPA", 0}, {0, 4, 28, "SPA", 0},
+        {100, 4, 28, "SPA", 1615},   {100, 4, 45, "SPA", 0},
+        {100, 7, 28, "SPA", 0},      {160, 8, 40, "SPB", 2525},
+        {630, 10, 100, "SPC", 5050}, {630, 2, 100, "SPC", 0},
+        {630, 9, 100, "SPC", 0},     {200, 3, 25, "SPC", 2517},
+        {200, 1, 25, "SPC", 0},      {57, 1, 9, "SPZ", 0},
+        {56, 1, 9, "SPZ", 0},        {56, 2, 9, "SPZ", 1108},
+        {800, 6, 90, "SPZ", 3535},   {1250, 8, 125, "SPB", 5050},
+        {140, 1, 12, "SPB", 1610},   {100, 4, 28, "SPA       ", 1615},
+        {100, 4, 28, "XPA", 0},      {0, 4, 28, "SPA", 0},
         {100, 0, 28, "SPA", 0},      {100, -1, 28, "SPA", 0},
     };
     for (const Case& c : cases)

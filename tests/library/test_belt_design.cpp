@@ -174,10 +174,8 @@ TEST_F(BeltDesign, MotorChoice) {
         int shaft;
     };
     const Case cases[] = {
-        {1000.0f, 5.5f, 50.0f, 4, 1430, 5.5f, 38},
-        {1000.0f, 5.0f, 59.9f, 4, 1430, 5.5f, 38},
-        {1200.0f, 5.5f, 60.0f, 4, 1735, 6.4f, 38},
-        {600.0f, 3.0f, 50.0f, 8, 700, 3.0f, 38},
+        {1000.0f, 5.5f, 50.0f, 4, 1430, 5.5f, 38},      {1000.0f, 5.0f, 59.9f, 4, 1430, 5.5f, 38},
+        {1200.0f, 5.5f, 60.0f, 4, 1735, 6.4f, 38},      {600.0f, 3.0f, 50.0f, 8, 700, 3.0f, 38},
         {900.0f, 1000.0f, 50.0f, 4, 1486, 355.0f, 100},  // above every motor: the largest
     };
     for (const Case& c : cases) {
@@ -243,8 +241,12 @@ TEST_F(BeltDesign, InputFailures) {
         {[](DatiTrasmissione& d) { d.potenza_motore = 7.5f; }, -4},
         {[](DatiTrasmissione& d) { d.potenza_motore = 7.5f, d.giri_motore = 0.5f, d.frequenza = 50.0f; }, -4},
         {[](DatiTrasmissione& d) { d.potenza_motore = 7.5f, d.giri_motore = 1450.0f, d.frequenza = 0.0f; }, -4},
-        {[](DatiTrasmissione& d) { d.modo_calcolo = 3, d.puleggia_motore = 0, d.puleggia_ventola = 200, d.n_gole = 2; }, -5},
-        {[](DatiTrasmissione& d) { d.modo_calcolo = 3, d.puleggia_motore = 140, d.puleggia_ventola = 200, d.n_gole = 0; }, -5},
+        {[](DatiTrasmissione& d) { d.modo_calcolo = 3, d.puleggia_motore = 0, d.puleggia_ventola = 200, d.n_gole = 2; },
+         -5},
+        {[](DatiTrasmissione& d) {
+             d.modo_calcolo = 3, d.puleggia_motore = 140, d.puleggia_ventola = 200, d.n_gole = 0;
+         },
+         -5},
         {[](DatiTrasmissione& d) { d.modo_calcolo = 4; }, -6},
         {[](DatiTrasmissione& d) { d.giri_ventola = 0.0f; }, -7},
         {[](DatiTrasmissione& d) { d.giri_ventola = -1000.0f; }, -7},
@@ -360,7 +362,9 @@ TEST_F(BeltDesign, CheckedDriveFields) {
     EXPECT_NEAR(s.durata_cuscinetto_ventola, std::pow(12000.0 / load, 3) * 1e6 / (60.0 * s.giri_ventola),
                 s.durata_cuscinetto_ventola * 1e-4);
     // Fields 20 to 31 are not the check's.
-    EXPECT_EQ(std::memcmp(&s.bussola_ventola, &before.bussola_ventola, sizeof s - offsetof(SoluzioneCinghia, bussola_ventola)), 0);
+    EXPECT_EQ(std::memcmp(&s.bussola_ventola, &before.bussola_ventola,
+                          sizeof s - offsetof(SoluzioneCinghia, bussola_ventola)),
+              0);
     out.fill(SoluzioneCinghia{});
 
     // Equal pulleys: the motor pulley is the small one, the fan runs at motor speed.

@@ -110,9 +110,11 @@ TEST(BeltRatings, PowerPerBelt) {
     dati.fasce_rapporto[0] = {1.0f, 0.01f, 1e-4f};
     dati.fasce_rapporto[1] = {1.5f, 0.02f, 2e-4f};
     dati.fasce_rapporto[2] = {2.0f, 0.03f, 3e-4f};
-    const std::pair<float, float> bands[] = {
-        {1.0f, 1000 * 1e-4f + 0.01f}, {1.49f, 1000 * 1e-4f + 0.01f}, {1.5f, 1000 * 2e-4f + 0.02f},
-        {2.5f, 1000 * 3e-4f + 0.03f}, {0.5f, 1000 * 3e-4f + 0.03f}};
+    const std::pair<float, float> bands[] = {{1.0f, 1000 * 1e-4f + 0.01f},
+                                             {1.49f, 1000 * 1e-4f + 0.01f},
+                                             {1.5f, 1000 * 2e-4f + 0.02f},
+                                             {2.5f, 1000 * 3e-4f + 0.03f},
+                                             {0.5f, 1000 * 3e-4f + 0.03f}};
     for (const auto& [ratio, power] : bands) EXPECT_NEAR(WD(dati, 1000, ratio), power, 1e-6) << ratio;
 }
 
@@ -197,14 +199,10 @@ TEST(BeltRatings, DiameterLookupAndGrooves) {
     };
     const Case cases[] = {
         {106.0f, Lista::Catalogo, Modo::Vicino, 100.0f, 2},  // halfway: the smaller
-        {107.0f, Lista::Catalogo, Modo::Vicino, 112.0f, 3},
-        {125.0f, Lista::Catalogo, Modo::Vicino, 125.0f, 4},
-        {90.0f, Lista::Catalogo, Modo::Vicino, 90.0f, 1},
-        {140.0f, Lista::Catalogo, Modo::Vicino, 140.0f, 5},
-        {141.0f, Lista::Catalogo, Modo::Vicino, -1.0f, -1},
-        {0.0f, Lista::Catalogo, Modo::Vicino, -1.0f, -1},
-        {112.0f, Lista::Piccoli, Modo::Esatto, 112.0f, 3},
-        {125.0f, Lista::Piccoli, Modo::Esatto, -1.0f, -1},
+        {107.0f, Lista::Catalogo, Modo::Vicino, 112.0f, 3}, {125.0f, Lista::Catalogo, Modo::Vicino, 125.0f, 4},
+        {90.0f, Lista::Catalogo, Modo::Vicino, 90.0f, 1},   {140.0f, Lista::Catalogo, Modo::Vicino, 140.0f, 5},
+        {141.0f, Lista::Catalogo, Modo::Vicino, -1.0f, -1}, {0.0f, Lista::Catalogo, Modo::Vicino, -1.0f, -1},
+        {112.0f, Lista::Piccoli, Modo::Esatto, 112.0f, 3},  {125.0f, Lista::Piccoli, Modo::Esatto, -1.0f, -1},
         {105.0f, Lista::Piccoli, Modo::Esatto, -1.0f, 7},  // place kept
     };
     for (const Case& c : cases) {

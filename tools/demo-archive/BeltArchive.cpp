@@ -68,8 +68,8 @@ constexpr Section kSections[] = {
 };
 
 // Speed-ratio bands: lower limit and share of the top additional power.
-constexpr double kRatioBands[10][2] = {{1.00, 0.0},  {1.02, 0.1}, {1.06, 0.2}, {1.12, 0.3}, {1.19, 0.4},
-                                       {1.27, 0.5},  {1.39, 0.6}, {1.58, 0.75}, {1.95, 0.9}, {3.39, 1.0}};
+constexpr double kRatioBands[10][2] = {{1.00, 0.0}, {1.02, 0.1}, {1.06, 0.2},  {1.12, 0.3}, {1.19, 0.4},
+                                       {1.27, 0.5}, {1.39, 0.6}, {1.58, 0.75}, {1.95, 0.9}, {3.39, 1.0}};
 
 // Arc factor k0 + k1 ln(degrees / 1000): 1 at 180, 0.82 at 120 degrees.
 constexpr double kArcSlope = 0.18 / 0.405465108;  // ln(180 / 120)
