@@ -17,7 +17,7 @@
 namespace belt_test {
 
 // Fan of the fixture archive TB.DAT.
-struct FanSpec {
+struct FanData {
     const char* name;
     float loadRating;  // bearing C, N
     float exponent;    // bearing p
@@ -27,9 +27,9 @@ struct FanSpec {
 // TB 400 has a 40 mm shaft on ball bearings of C = 12 kN (small enough for the
 // bearing limit to matter); TB 500 carries no
 // bearing data.
-inline const std::vector<FanSpec> kFans = {{"TB 400", 12000.0f, 3.0f, 40.0f}, {"TB 500", 0.0f, 0.0f, 50.0f}};
+inline const std::vector<FanData> kFans = {{"TB 400", 12000.0f, 3.0f, 40.0f}, {"TB 500", 0.0f, 0.0f, 50.0f}};
 
-inline void writeFanArchive(const std::filesystem::path& folder, const std::vector<FanSpec>& fans) {
+inline void writeFanArchive(const std::filesystem::path& folder, const std::vector<FanData>& fans) {
     std::ofstream out(folder / "TB.DAT", std::ios::binary | std::ios::trunc);
     std::vector<ArchivioRecord> records(fans.size() + 1);
     for (auto& r : records) {
