@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -481,4 +482,37 @@ TEST_F(DrawingExports, TemporaryFilesNeverWriteThroughLinks) {
     EXPECT_EQ(readFile(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
     EXPECT_FALSE(fs::is_symlink(temp() / "Orvtemp2.emf"));
     ORV_DELETE_HANDLE(&handle);
+}
+
+// The demo archive's drawing templates, pictures and dimension orders are
+// sound files of their kinds.
+TEST(DemoArchive, DrawingsPicturesAndOrdersReadBack) {
+    const fs::path folder = fs::path(SOFFIL_BIN_DIR) / "Orvesta_it";
+    for (const char* series : {"CBR", "CBR-HT", "DDM", "DDM-T", "DDM-TW", "PLR"}) {
+        const std::string base = (folder / series).string();
+        const emf::Metafile drawing = emf::Metafile::load(base + ".EMF");
+        // Frame and bounds start at the origin and cover the same units, so
+        // the dimension table of GET_WMF lands right below the drawing.
+        const emf::Rect& b = drawing.header().bounds;
+        EXPECT_EQ(b.left, 0) << series;
+        EXPECT_EQ(b.top, 0) << series;
+        EXPECT_EQ(drawing.header().frame, (emf::Rect{0, 0, b.right * 25, b.bottom * 25})) << series;
+        const Drawn d = drawnIn(drawing);
+        EXPECT_GT(d.lines.size(), 10u) << series;
+        EXPECT_FALSE(d.texts.empty()) << series;
+
+        const platform::Bitmap picture = platform::loadBmp(base + ".BMP");
+        EXPECT_EQ(picture.width, 160) << series;
+        EXPECT_EQ(picture.height, 120) << series;
+    }
+    for (const char* series : {"CBR", "CBR-HT"}) {
+        std::ifstream in(folder / (std::string(series) + ".SRT"));
+        std::vector<int> slots;
+        for (std::string line; std::getline(in, line);) slots.push_back(std::stoi(line.substr(0, 2)));
+        ASSERT_EQ(slots.size(), 28u) << series;
+        std::vector<int> sorted = slots;
+        std::sort(sorted.begin(), sorted.end());
+        for (int s = 0; s < 28; ++s) EXPECT_EQ(sorted[static_cast<std::size_t>(s)], s) << series;
+        EXPECT_EQ(slots[0], 6) << series;  // H first
+    }
 }
