@@ -139,7 +139,8 @@ std::int32_t composeDrawing(const char* nome_ventola) {
     const emf::Metafile drawing = emf::Metafile::load(*templatePath);
     const emf::Header& t = drawing.header();
     std::u16string description = t.description;
-    if (description.size() > kDescriptionMax) description = description.substr(0, kDescriptionMax - 2) + u"\0\0";
+    if (description.size() > kDescriptionMax)
+        description = description.substr(0, kDescriptionMax - 2) + std::u16string(2, u'\0');
 
     // The device our metafiles are recorded on, read back from an empty one.
     emf::Writer probe;

@@ -21,6 +21,7 @@ std::optional<int> orderSlot(std::string_view line) {
     std::size_t i = 0;
     bool negative = false;
     if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
+    if (i > 0 && i == digits.size()) return std::nullopt;  // a sign without digits
     int value = 0;
     for (; i < digits.size(); ++i) {
         if (digits[i] < '0' || digits[i] > '9') return std::nullopt;

@@ -145,8 +145,8 @@ TEST_F(DrawingExports, DimensionListInSlotOrder) {
 TEST_F(DrawingExports, DimensionListInTheOrderOfTheSrtFile) {
     // Position 0 shows slot 5 (G), 1 slot 27 (blank), 2 slot 0 (A), 3 slot 1
     // written left-justified; the rest their own slots. CR LF line ends.
-    std::string order = " 5\r\n27\r\n 0\r\n1 \r\n";
-    for (int p = 4; p < ORV_DIMENSIONS; ++p) order += (p < 10 ? " " : "") + std::to_string(p) + "\r\n";
+    std::string order = " 5\r\n27\r\n 0\r\n1 \r\n+4\r\n";
+    for (int p = 5; p < ORV_DIMENSIONS; ++p) order += (p < 10 ? " " : "") + std::to_string(p) + "\r\n";
     writeText(folder() / "cbr.srt", order);
     DimensionList list;
     list.call("CBR 400", 1);
@@ -178,6 +178,7 @@ TEST_F(DrawingExports, DimensionListFailuresGiveNoHandle) {
         {"slot outside 0..27", [&] { writeText(f / "CBR.SRT", "0\n28\n" + full); }, "CBR 400", 1, 1, true},
         {"negative slot", [&] { writeText(f / "CBR.SRT", "-1\n" + full); }, "CBR 400", 1, 0, true},
         {"not a number", [&] { writeText(f / "CBR.SRT", "1\n2\nx3\n" + full); }, "CBR 400", 1, 2, true},
+        {"a sign alone", [&] { writeText(f / "CBR.SRT", " -\n" + full); }, "CBR 400", 1, 0, true},
         {"no order file", [] {}, "CBR 400", 1, 0, true},
         {"no drawing", [&] { fs::remove(f / "CBR.EMF"); }, "CBR 400", 0, 0, true},
         {"fan not in the archive", [] {}, "CBR 450", 0, 0, false},
@@ -419,6 +420,21 @@ TEST_F(DrawingExports, DrawingWithItsDimensionTable) {
     EXPECT_NE(again, handle);
     ORV_DELETE_HANDLE(&handle);
     ORV_DELETE_HANDLE(&again);
+}
+
+// A description longer than the 256 characters kept is cut and ends as a
+// description does, in two NULs.
+TEST_F(DrawingExports, LongTemplateDescriptionIsCut) {
+    emf::Writer w;
+    w.setDescription(std::u16string(300, u'd'));
+    const emf::Point outline[] = {{0, 0}, {280, 100}};
+    w.polyline(outline);
+    writeFile(folder() / "CBR.EMF", w.finish());
+    std::int32_t handle = callGetWmf("CBR 400");
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(orvesta::metafileOf(handle)->metafile.header().description,
+              std::u16string(254, u'd') + std::u16string(2, u'\0'));
+    ORV_DELETE_HANDLE(&handle);
 }
 
 // A template recorded on another device (800 x 600 pixels on 400 x 300 mm):
