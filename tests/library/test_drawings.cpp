@@ -504,7 +504,7 @@ TEST_F(DrawingExports, TemporaryFilesNeverWriteThroughLinks) {
 // sound files of their kinds.
 TEST(DemoArchive, DrawingsPicturesAndOrdersReadBack) {
     const fs::path folder = fs::path(SOFFIL_BIN_DIR) / "Orvesta_it";
-    for (const char* series : {"CBR", "CBR-HT", "DDM", "DDM-T", "DDM-TW", "PLR"}) {
+    for (const char* series : {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"}) {
         const std::string base = (folder / series).string();
         const emf::Metafile drawing = emf::Metafile::load(base + ".EMF");
         // Frame and bounds start at the origin and cover the same units, so
@@ -521,7 +521,7 @@ TEST(DemoArchive, DrawingsPicturesAndOrdersReadBack) {
         EXPECT_EQ(picture.width, 160) << series;
         EXPECT_EQ(picture.height, 120) << series;
     }
-    for (const char* series : {"CBR", "CBR-HT"}) {
+    for (const char* series : {"CBR-S", "CBR-HT"}) {
         std::ifstream in(folder / (std::string(series) + ".SRT"));
         std::vector<int> slots;
         for (std::string line; std::getline(in, line);) slots.push_back(std::stoi(line.substr(0, 2)));

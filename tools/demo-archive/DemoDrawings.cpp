@@ -29,12 +29,12 @@ struct Series {
 };
 
 constexpr std::array<Series, 6> kSeries = {{
-    {"CBR", Kind::BeltDriven, 0xFF1F5FA8, true},
+    {"CBR-S", Kind::BeltDriven, 0xFF1F5FA8, true},
     {"CBR-HT", Kind::BeltDriven, 0xFFB8452A, true},
-    {"DDM", Kind::DirectDriven, 0xFF2F8A3C, false},
+    {"DDM-S", Kind::DirectDriven, 0xFF2F8A3C, false},
     {"DDM-T", Kind::DirectDriven, 0xFF6A3F9A, false},
     {"DDM-TW", Kind::DirectDriven, 0xFF8A6A1F, false},
-    {"PLR", Kind::Plug, 0xFF1F8A8A, false},
+    {"PLR-S", Kind::Plug, 0xFF1F8A8A, false},
 }};
 
 void save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
