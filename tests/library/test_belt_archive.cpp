@@ -26,17 +26,17 @@ TEST(BeltArchive, ListsAndLoadsTheSectionsInRecordOrder) {
     const CinghieRecord& r = sections[1];
     EXPECT_EQ(dati.sezione_cinghia, "SPA ");
     EXPECT_EQ(dati.sezione, Sezione::SPA);
-    EXPECT_EQ(dati.n_pulegge, r.n_pulegge);
-    EXPECT_EQ(dati.catalogo_pulegge[3].diametro, r.catalogo_pulegge[3][0]);
-    EXPECT_EQ(dati.catalogo_pulegge[3].gole[1], r.catalogo_pulegge[3][2]);
+    EXPECT_EQ(+dati.n_pulegge, +r.n_pulegge);
+    EXPECT_EQ(dati.catalogo_pulegge[3].diametro, +r.catalogo_pulegge[3][0]);
+    EXPECT_EQ(dati.catalogo_pulegge[3].gole[1], +r.catalogo_pulegge[3][2]);
     EXPECT_EQ(dati.diametri_piccoli[0], 90);
-    EXPECT_EQ(dati.giri_max_diametro[4], r.giri_max_diametro[4]);
-    EXPECT_EQ(dati.limiti_cinghia[0], 40.0f);
-    EXPECT_EQ(dati.coeff_CG[0], r.coeff_fattori[2]);
-    EXPECT_EQ(dati.coeff_CL[1], r.coeff_fattori[7]);
+    EXPECT_EQ(dati.giri_max_diametro[4], +r.giri_max_diametro[4]);
+    EXPECT_EQ(+dati.limiti_cinghia[0], 40.0f);
+    EXPECT_EQ(+dati.coeff_CG[0], +r.coeff_fattori[2]);
+    EXPECT_EQ(+dati.coeff_CL[1], +r.coeff_fattori[7]);
     EXPECT_EQ(dati.n_coeff, 16);
     EXPECT_EQ(dati.grado_potenza, 3);
-    EXPECT_EQ(dati.fasce_rapporto[9].limite, r.fasce_rapporto[9][0]);
+    EXPECT_EQ(dati.fasce_rapporto[9].limite, +r.fasce_rapporto[9][0]);
     EXPECT_EQ(dati.lunghezze_std[static_cast<std::size_t>(dati.n_lunghezze - 1)], 4500);
 }
 
