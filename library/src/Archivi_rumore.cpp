@@ -19,8 +19,7 @@ std::int16_t leggiRecordRumore(const std::string& percorso, std::int32_t n_recor
     std::vector<char> dati(Record::kLunghezza);
     // The file is counted in whole records, so a short or truncated archive
     // simply lacks the record.
-    if (!file.open(rtrim(percorso), Record::kLunghezza) || !file.read(n_record, dati.data()))
-        return kRumoreIllegibile;
+    if (!file.open(rtrim(percorso), Record::kLunghezza) || !file.read(n_record, dati.data())) return kRumoreIllegibile;
     file.close();
 
     Record letto;

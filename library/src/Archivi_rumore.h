@@ -17,13 +17,13 @@ namespace orvesta {
 // system's; 114 marks a record that cannot be used at all.
 enum CodiceRumore : std::int16_t {
     kRumoreOk = 0,
-    kKSottoTabella = 107,          // K below the first K of the block
-    kKSopraTabella = 108,          // K above the last K of the block
-    kBandaSottoTabella = 109,      // 63 Hz below the first frequency value
-    kBandaSopraTabella = 110,      // 8 kHz above the last frequency value
-    kRecordAltraVentola = 111,     // the record belongs to another fan
-    kInterpolazioneVuota = 112,    // no interval to interpolate in (equal or unordered values)
-    kRumoreIllegibile = 114,       // record missing, file short, counts beyond the table, bad installation
+    kKSottoTabella = 107,        // K below the first K of the block
+    kKSopraTabella = 108,        // K above the last K of the block
+    kBandaSottoTabella = 109,    // 63 Hz below the first frequency value
+    kBandaSopraTabella = 110,    // 8 kHz above the last frequency value
+    kRecordAltraVentola = 111,   // the record belongs to another fan
+    kInterpolazioneVuota = 112,  // no interval to interpolate in (equal or unordered values)
+    kRumoreIllegibile = 114,     // record missing, file short, counts beyond the table, bad installation
 };
 
 constexpr std::size_t kNomeRumoreLen = 25;
@@ -34,8 +34,8 @@ template <int R, int C>
 struct BloccoRumore {
     static constexpr int kRighe = R;
     static constexpr int kColonne = C;
-    std::int16_t n_righe = 0;     // the axis row included; 0: no data
-    std::int16_t n_colonne = 0;   // the K column included
+    std::int16_t n_righe = 0;    // the axis row included; 0: no data
+    std::int16_t n_colonne = 0;  // the K column included
     std::array<float, static_cast<std::size_t>(R * C)> tabella{};
 
     // T(i, j), rows and columns from 1; the caller keeps within R × C.
@@ -52,7 +52,7 @@ template <int R, int C>
 struct RumoreRecord {
     using Blocco = BloccoRumore<R, C>;
     std::array<char, kNomeRumoreLen> nome{};
-    std::array<Blocco, 4> blocchi{};   // block b at index b - 1
+    std::array<Blocco, 4> blocchi{};  // block b at index b - 1
 
     const Blocco& blocco(int b) const { return blocchi[static_cast<std::size_t>(b - 1)]; }
     Blocco& blocco(int b) { return blocchi[static_cast<std::size_t>(b - 1)]; }

@@ -25,14 +25,16 @@ Valori VALUES(std::span<const double> c, double x) {
     return v;
 }
 
-double segno(double v) { return v < 0 ? -1.0 : 1.0; }
+double segno(double v) {
+    return v < 0 ? -1.0 : 1.0;
+}
 
 // ---- cubic --------------------------------------------------------------
 
 struct RadiciCubica {
     std::array<double, 3> radici{};
-    int n = 0;               // roots found: 3, 2 (double root) or 1
-    bool treReali = false;   // three distinct real roots, in the unsorted order
+    int n = 0;              // roots found: 3, 2 (double root) or 1
+    bool treReali = false;  // three distinct real roots, in the unsorted order
 };
 
 RadiciCubica risolviCubica(double b2, double b1, double b0) {
@@ -280,8 +282,8 @@ double PORTATA_STANDARD(double portata, double pressione_ridotta, double portata
 
 // ---- operating point --------------------------------------------------------------
 
-bool PUNTO_FUNZIONAMENTO(PuntoLavoro& punto, const ArchivioRecord& ventola, double area_uscita,
-                         TipoPressione tipo, ArchiviRumorePresenti rumore) {
+bool PUNTO_FUNZIONAMENTO(PuntoLavoro& punto, const ArchivioRecord& ventola, double area_uscita, TipoPressione tipo,
+                         ArchiviRumorePresenti rumore) {
     if (punto.densita == 0.0) punto.densita = densitaAria(punto.temperatura, punto.altitudine);
     const double rho = punto.densita;
     if (!(rho > 0) || !(area_uscita > 0) || !(punto.portata > 0)) return false;
@@ -319,8 +321,7 @@ bool PUNTO_FUNZIONAMENTO(PuntoLavoro& punto, const ArchivioRecord& ventola, doub
         const auto e = coeffRumore(ventola);
         const double livello0 = e[0] + e[1] * x + e[2] * x * x;
         const double rapporto = punto.giri / giri_rif;
-        const bool leggeCubica =
-            ventola.nome[0] == 'Q' && (ventola.nome[1] == 'M' || ventola.nome[1] == 'N');
+        const bool leggeCubica = ventola.nome[0] == 'Q' && (ventola.nome[1] == 'M' || ventola.nome[1] == 'N');
         punto.livello_sonoro = leggeCubica ? livello0 * std::cbrt(rapporto) : livello0 + 49.9 * std::log10(rapporto);
     } else {
         punto.livello_sonoro = kLivelloDaArchivioRumore;

@@ -33,13 +33,13 @@ struct PuntoLavoro {
     double pressione_totale = 0;   // in with TipoPressione::Totale, out with Statica
     double temperatura = 0;
     double altitudine = 0;
-    double densita = 0;            // 0 asks for it from temperature and altitude; written back
+    double densita = 0;  // 0 asks for it from temperature and altitude; written back
     double rendimento = 0;
-    double potenza = 0;            // shaft power
-    double giri = 0;               // written before the speed limits are tested
+    double potenza = 0;  // shaft power
+    double giri = 0;     // written before the speed limits are tested
     double velocita_uscita = 0;
     double pressione_dinamica = 0;
-    double livello_sonoro = 0;     // -9999 when the series has a noise archive
+    double livello_sonoro = 0;  // -9999 when the series has a noise archive
 };
 
 // Which noise archives the fan's series has.
@@ -56,8 +56,8 @@ constexpr double kLivelloDaArchivioRumore = -9999.0;
 // point; false otherwise, and then only the density output is meaningful.
 // area_uscita is the outlet area of one fan in m², already adjusted by the
 // caller for a free outlet.
-bool PUNTO_FUNZIONAMENTO(PuntoLavoro& punto, const ArchivioRecord& ventola, double area_uscita,
-                         TipoPressione tipo, ArchiviRumorePresenti rumore);
+bool PUNTO_FUNZIONAMENTO(PuntoLavoro& punto, const ArchivioRecord& ventola, double area_uscita, TipoPressione tipo,
+                         ArchiviRumorePresenti rumore);
 
 // PORTATA_STANDARD: air volume in m³/h at the reference speed where the
 // pressure curve meets the system parabola through (portata, pressione

@@ -118,8 +118,7 @@ std::int16_t calcolaLato(const Calcolo<R, C>& c, int s, const std::array<float, 
         c0 = kC0Amca301;
     }
     if (corretto)
-        for (std::size_t k = 0; k < 8; ++k)
-            livelli[k] -= correzioneTerminale(c0, area, kFrequenzeOttava[k], kPiCorto);
+        for (std::size_t k = 0; k < 8; ++k) livelli[k] -= correzioneTerminale(c0, area, kFrequenzeOttava[k], kPiCorto);
 
     out[kTotaleLineare] = sommaLivelli(livelli);
     out[kTotaleA] = sommaLivelli(livelli, kPesiA);
@@ -173,8 +172,8 @@ std::int16_t SPETTRO_BS848(float coefficiente_k, std::int16_t installazione, std
 std::int16_t SPETTRO_AMCA301(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
                              const RumoreNsa& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
                              float area_uscita, float area_ingresso, CacheSpettro& cache) {
-    const Calcolo<13, 31> c{Metodo::Amca301, coefficiente_k, installazione, giri, record_rumore, area_uscita,
-                            area_ingresso};
+    const Calcolo<13, 31> c{Metodo::Amca301, coefficiente_k, installazione, giri,
+                            record_rumore,   area_uscita,    area_ingresso};
     return spettro(c, lato, spettro_1, spettro_2, cache);
 }
 

@@ -5,22 +5,27 @@
 
 #include "Archivi_rumore.h"
 #include "Get_ini.h"
-#include "NoiseFixtures.h"
+#include "ArchiveFixture.h"
+#include "NoiseFixture.h"
 
 using namespace orvesta;
-using fixtures::RecordFixture;
-using fixtures::Tabella;
+using fixture::NoiseRecord;
+using fixture::NoiseTable;
 
 namespace {
 
+void scrivi(const std::filesystem::path& file, const std::vector<char>& bytes) {
+    fixture::writeBytes(file, bytes.data(), bytes.size());
+}
+
 // A table whose every cell tells where it stands: 1000·block + 100·i + j.
-Tabella tabellaPosizionale(int blocco, std::int16_t righe, std::int16_t colonne) {
+NoiseTable tabellaPosizionale(int blocco, std::int16_t righe, std::int16_t colonne) {
     return {righe, colonne, [blocco](int i, int j) { return static_cast<float>(1000 * blocco + 100 * i + j); }};
 }
 
-RecordFixture recordPosizionale(const std::string& nome, std::int16_t righe, std::int16_t colonne) {
-    RecordFixture r{nome, {}};
-    for (int b = 1; b <= 4; ++b) r.blocchi[b - 1] = tabellaPosizionale(b, righe, colonne);
+NoiseRecord recordPosizionale(const std::string& nome, std::int16_t righe, std::int16_t colonne) {
+    NoiseRecord r{nome, {}};
+    for (int b = 1; b <= 4; ++b) r.blocks[b - 1] = tabellaPosizionale(b, righe, colonne);
     return r;
 }
 
@@ -39,11 +44,12 @@ void attendiPosizionale(const Record& r, std::int16_t righe, std::int16_t colonn
 }  // namespace
 
 TEST(NoiseArchiveReaders, NseRecordIsSplitAtTheFileOffsets) {
-    const auto dir = fixtures::cartellaTemporanea();
+    const fixture::TempFolder temp;
+    const auto& dir = temp.path();
     const auto file = dir / "S.nse";
-    fixtures::scriviFile(file, fixtures::bytesArchivio(fixtures::kNse, {recordPosizionale("HEADER", 0, 0),
-                                                                        recordPosizionale("S 100", 25, 30),
-                                                                        recordPosizionale("S 200", 9, 12)}));
+    scrivi(file, fixture::noiseArchiveBytes(fixture::kNse,
+                                            {recordPosizionale("HEADER", 0, 0), recordPosizionale("S 100", 25, 30),
+                                             recordPosizionale("S 200", 9, 12)}));
     RumoreNse r;
     EXPECT_EQ(APRI_NSE(file.string(), 2, "S 100", r), kRumoreOk);
     EXPECT_EQ(std::string(r.nome.data(), 25), "S 100" + std::string(20, ' '));
@@ -53,10 +59,11 @@ TEST(NoiseArchiveReaders, NseRecordIsSplitAtTheFileOffsets) {
 }
 
 TEST(NoiseArchiveReaders, NsaRecordIsSplitAtTheFileOffsets) {
-    const auto dir = fixtures::cartellaTemporanea();
+    const fixture::TempFolder temp;
+    const auto& dir = temp.path();
     const auto file = dir / "S.nsa";
-    fixtures::scriviFile(file, fixtures::bytesArchivio(fixtures::kNsa, {recordPosizionale("HEADER", 0, 0),
-                                                                        recordPosizionale("S 100", 13, 31)}));
+    scrivi(file, fixture::noiseArchiveBytes(fixture::kNsa,
+                                            {recordPosizionale("HEADER", 0, 0), recordPosizionale("S 100", 13, 31)}));
     RumoreNsa r;
     EXPECT_EQ(APRI_NSA(file.string(), 2, "S 100", r), kRumoreOk);
     attendiPosizionale(r, 13, 31);
@@ -70,18 +77,19 @@ TEST(NoiseArchiveReaders, NameCheck) {
     };
     const Caso casi[] = {
         {"AB 12 C", "AB 12 C", kRumoreOk},
-        {"AB 12 C", "AB 12 C           ", kRumoreOk},       // 18-character archive name
-        {"   ab 12 c", "AB 12 C", kRumoreOk},              // left-adjusted, upper-cased
-        {"AB 12 CD", "AB 12 C", kRecordAltraVentola},      // longer name is not cut
+        {"AB 12 C", "AB 12 C           ", kRumoreOk},  // 18-character archive name
+        {"   ab 12 c", "AB 12 C", kRumoreOk},          // left-adjusted, upper-cased
+        {"AB 12 CD", "AB 12 C", kRecordAltraVentola},  // longer name is not cut
         {"AB 12", "AB 12 C", kRecordAltraVentola},
-        {"AB 12 C", "ab 12 c", kRecordAltraVentola},       // the archive name is compared as stored
+        {"AB 12 C", "ab 12 c", kRecordAltraVentola},  // the archive name is compared as stored
         {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQR", kRecordAltraVentola},
     };
-    const auto dir = fixtures::cartellaTemporanea();
+    const fixture::TempFolder temp;
+    const auto& dir = temp.path();
     for (const Caso& c : casi) {
         const auto file = dir / "N.nse";
-        RecordFixture r = recordPosizionale(c.memorizzato, 5, 4);
-        fixtures::scriviFile(file, fixtures::bytesArchivio(fixtures::kNse, {recordPosizionale("H", 0, 0), r}));
+        NoiseRecord r = recordPosizionale(c.memorizzato, 5, 4);
+        scrivi(file, fixture::noiseArchiveBytes(fixture::kNse, {recordPosizionale("H", 0, 0), r}));
         RumoreNse letto;
         EXPECT_EQ(APRI_NSE(file.string(), 2, c.nome_dat, letto), c.codice) << c.memorizzato << " / " << c.nome_dat;
         // The record is returned whether or not the name matches.
@@ -90,15 +98,16 @@ TEST(NoiseArchiveReaders, NameCheck) {
 }
 
 TEST(NoiseArchiveReaders, ShortOrMissingFilesGiveTheUnreadableCode) {
-    const auto dir = fixtures::cartellaTemporanea();
-    auto bytes = fixtures::bytesArchivio(fixtures::kNse, {recordPosizionale("H", 0, 0), recordPosizionale("F 1", 5, 4),
-                                                          recordPosizionale("F 2", 5, 4)});
+    const fixture::TempFolder temp;
+    const auto& dir = temp.path();
+    auto bytes = fixture::noiseArchiveBytes(
+        fixture::kNse, {recordPosizionale("H", 0, 0), recordPosizionale("F 1", 5, 4), recordPosizionale("F 2", 5, 4)});
     const auto intero = dir / "intero.nse";
-    fixtures::scriviFile(intero, bytes);
+    scrivi(intero, bytes);
     const auto troncato = dir / "troncato.nse";
-    fixtures::scriviFile(troncato, std::vector<char>(bytes.begin(), bytes.end() - 100));
+    scrivi(troncato, std::vector<char>(bytes.begin(), bytes.end() - 100));
     const auto minimo = dir / "minimo.nse";
-    fixtures::scriviFile(minimo, std::vector<char>(bytes.begin(), bytes.begin() + 30));
+    scrivi(minimo, std::vector<char>(bytes.begin(), bytes.begin() + 30));
 
     struct Caso {
         std::filesystem::path file;
@@ -108,14 +117,14 @@ TEST(NoiseArchiveReaders, ShortOrMissingFilesGiveTheUnreadableCode) {
     };
     const Caso casi[] = {
         {intero, 3, "F 2", kRumoreOk},
-        {intero, 4, "F 3", kRumoreIllegibile},      // the noise archive is shorter than the fan archive
+        {intero, 4, "F 3", kRumoreIllegibile},  // the noise archive is shorter than the fan archive
         {intero, 0, "H", kRumoreIllegibile},
         {intero, -1, "H", kRumoreIllegibile},
-        {troncato, 2, "F 1", kRumoreOk},            // whole records before the damage still read
-        {troncato, 3, "F 2", kRumoreIllegibile},    // the last record lacks 100 bytes
-        {minimo, 1, "H", kRumoreIllegibile},        // not even one record
+        {troncato, 2, "F 1", kRumoreOk},          // whole records before the damage still read
+        {troncato, 3, "F 2", kRumoreIllegibile},  // the last record lacks 100 bytes
+        {minimo, 1, "H", kRumoreIllegibile},      // not even one record
         {dir / "nessuno.nse", 1, "H", kRumoreIllegibile},
-        {dir, 1, "H", kRumoreIllegibile},           // a folder, not a file
+        {dir, 1, "H", kRumoreIllegibile},  // a folder, not a file
     };
     for (const Caso& c : casi) {
         RumoreNse r;
@@ -136,20 +145,21 @@ TEST(NoiseArchiveReaders, CountsBeyondTheTableAreRefused) {
         std::int16_t codice;
     };
     const Caso casi[] = {
-        {false, 25, 30, kRumoreOk}, {false, 26, 30, kRumoreIllegibile}, {false, 25, 31, kRumoreIllegibile},
-        {false, -1, 5, kRumoreIllegibile}, {false, 5, -3, kRumoreIllegibile}, {false, 32767, 0, kRumoreIllegibile},
-        {true, 13, 31, kRumoreOk}, {true, 14, 31, kRumoreIllegibile}, {true, 13, 32, kRumoreIllegibile},
+        {false, 25, 30, kRumoreOk},        {false, 26, 30, kRumoreIllegibile}, {false, 25, 31, kRumoreIllegibile},
+        {false, -1, 5, kRumoreIllegibile}, {false, 5, -3, kRumoreIllegibile},  {false, 32767, 0, kRumoreIllegibile},
+        {true, 13, 31, kRumoreOk},         {true, 14, 31, kRumoreIllegibile},  {true, 13, 32, kRumoreIllegibile},
     };
-    const auto dir = fixtures::cartellaTemporanea();
+    const fixture::TempFolder temp;
+    const auto& dir = temp.path();
     for (const Caso& c : casi) {
         // The damaged counts sit in the last block; the table holds no more cells than the format's.
-        RecordFixture r = recordPosizionale("F 1", 3, 3);
-        r.blocchi[3].n_righe = c.righe;
-        r.blocchi[3].n_colonne = c.colonne;
-        r.blocchi[3].valore = nullptr;
-        const auto& forma = c.nsa ? fixtures::kNsa : fixtures::kNse;
+        NoiseRecord r = recordPosizionale("F 1", 3, 3);
+        r.blocks[3].rows = c.righe;
+        r.blocks[3].columns = c.colonne;
+        r.blocks[3].value = nullptr;
+        const auto& forma = c.nsa ? fixture::kNsa : fixture::kNse;
         const auto file = dir / (c.nsa ? "D.nsa" : "D.nse");
-        fixtures::scriviFile(file, fixtures::bytesArchivio(forma, {r}));
+        scrivi(file, fixture::noiseArchiveBytes(forma, {r}));
         std::int16_t codice = 0;
         if (c.nsa) {
             RumoreNsa letto;
@@ -163,11 +173,12 @@ TEST(NoiseArchiveReaders, CountsBeyondTheTableAreRefused) {
 }
 
 TEST(NoiseArchiveReaders, ArchivesBesideTheFanArchiveAreFoundIgnoringCase) {
-    const auto dir = fixtures::cartellaTemporanea();
+    const fixture::TempFolder temp;
+    const auto& dir = temp.path();
     const auto dati = dir / "Orvesta_it";
     std::filesystem::create_directories(dati);
-    fixtures::scriviFile(dati / "XX-T.DAT", {});
-    fixtures::scriviFile(dati / "XX-T.NSE", {});
+    scrivi(dati / "XX-T.DAT", {});
+    scrivi(dati / "XX-T.NSE", {});
     setDataFolder(dir.string());
     std::string base;
     const std::string percorsoDat = NOMEFILE("XX 10 T", "DAT", base);

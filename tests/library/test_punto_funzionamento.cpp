@@ -61,7 +61,9 @@ std::vector<double> curvaConRadici(double lead, const std::vector<double>& radic
     return c;
 }
 
-double kDi(double portata, double pressione) { return (pressione / 100.0) / std::pow(portata / 1000.0, 2); }
+double kDi(double portata, double pressione) {
+    return (pressione / 100.0) / std::pow(portata / 1000.0, 2);
+}
 
 }  // namespace
 
@@ -99,11 +101,23 @@ TEST(StandardAirVolume, ClosedFormsAndNumericSearchAgainstIndependentIntersectio
         {"quadratic without linear term", {9, 0, -0.4}, 1000, 6000, 3000, 450, 1000, 6000},
         {"cubic, one real root", {12, -0.8, 0.1, -0.05}, 1000, 8000, 5000, 600, 1000, 8000},
         {"cubic with a zero linear term", {12, 0, 0.1, -0.05}, 1000, 8000, 5000, 600, 1000, 8000},
-        {"cubic whose square term cancels against the parabola", {12, -0.8, 0.24, -0.05}, 1000, 8000, 5000, 600,
-         1000, 8000},
+        {"cubic whose square term cancels against the parabola",
+         {12, -0.8, 0.24, -0.05},
+         1000,
+         8000,
+         5000,
+         600,
+         1000,
+         8000},
         {"quartic", {15, -1, 0.2, -0.1, 0.005}, 1000, 9000, 5000, 700, 1000, 9000},
-        {"quartic whose square term cancels against the parabola", {15, -1, 0.28, -0.1, 0.005}, 1000, 9000, 5000,
-         700, 1000, 9000},
+        {"quartic whose square term cancels against the parabola",
+         {15, -1, 0.28, -0.1, 0.005},
+         1000,
+         9000,
+         5000,
+         700,
+         1000,
+         9000},
         {"quartic with a zero square term", {15, -1, 0, -0.1, 0.005}, 1000, 9000, 5000, 700, 1000, 9000},
         {"degree 5", {14, -0.5, 0.1, -0.05, 0.002, -0.0001}, 1000, 9000, 5000, 600, 1000, 9000},
         {"degree 6", {14, -0.5, 0.1, -0.05, 0.002, -0.0001, 0.000005}, 1000, 9000, 5000, 600, 1000, 9000},
@@ -180,16 +194,17 @@ TEST(RealRoots, ScanAndRefine) {
 
 namespace {
 
+const std::vector<double> kPotenza = {0.4, 0.5, 0.05, -0.004, 0};
+const std::vector<double> kRumore = {70, 2, -0.1};
+
 ArchivioRecord ventolaProva(const char* nome, const std::vector<double>& pressione) {
     ArchivioRecord v;
     std::memset(&v, 0, sizeof v);
     std::memset(v.nome, ' ', sizeof v.nome);
     std::memcpy(v.nome, nome, std::strlen(nome));
     for (std::size_t i = 0; i < pressione.size(); ++i) v.coeff_pressione[i] = pressione[i];
-    const double potenza[5] = {0.4, 0.5, 0.05, -0.004, 0};
-    for (int i = 0; i < 5; ++i) v.coeff_potenza[i] = potenza[i];
-    const double rumore[3] = {70, 2, -0.1};
-    for (int i = 0; i < 3; ++i) v.coeff_rumore[i] = rumore[i];
+    for (std::size_t i = 0; i < kPotenza.size(); ++i) v.coeff_potenza[i] = kPotenza[i];
+    for (std::size_t i = 0; i < kRumore.size(); ++i) v.coeff_rumore[i] = kRumore[i];
     v.portata_min = 1000;
     v.portata_max = 8000;
     v.giri_rif = 1450;
@@ -200,9 +215,10 @@ ArchivioRecord ventolaProva(const char* nome, const std::vector<double>& pressio
 
 const std::vector<double> kCurva = {12, -0.8, 0.1, -0.05};
 
-double polinomio(const double* c, int n, double x) {
+// The first n terms of a polynomial at x.
+double polinomio(const std::vector<double>& c, std::size_t n, double x) {
     double v = 0;
-    for (int k = n; k-- > 0;) v = v * x + c[k];
+    for (std::size_t k = std::min(n, c.size()); k-- > 0;) v = v * x + c[k];
     return v;
 }
 
@@ -241,15 +257,15 @@ TEST(OperatingPoint, FollowsTheFanLaws) {
 
         const double rapporto = p.giri / v.giri_rif;
         const double xStd = c.portata / rapporto / 1000;
-        const double pressioneLeggi = 100 * polinomio(v.coeff_pressione, 4, xStd) * rapporto * rapporto * rho /
-                                      kDensitaRiferimento;
+        const double pressioneLeggi =
+            100 * polinomio(kCurva, 5, xStd) * rapporto * rapporto * rho / kDensitaRiferimento;
         EXPECT_NEAR(pressioneLeggi, p.pressione_totale, 1e-6 * p.pressione_totale);
-        const double potenzaLeggi = polinomio(v.coeff_potenza, 4, xStd) * std::pow(rapporto, 3) * rho /
-                                    kDensitaRiferimento;
+        const double potenzaLeggi =
+            polinomio(kPotenza, 4, xStd) * std::pow(rapporto, 3) * rho / kDensitaRiferimento;
         EXPECT_NEAR(p.potenza, potenzaLeggi, 1e-6 * potenzaLeggi);
         EXPECT_NEAR(p.rendimento, c.portata * p.pressione_totale / (p.potenza * 3600000), 1e-9);
         EXPECT_NEAR(RENDIMENTO(c.portata, p.pressione_totale, p.potenza), p.rendimento, 1e-12);
-        EXPECT_NEAR(p.livello_sonoro, polinomio(v.coeff_rumore, 3, xStd) + 49.9 * std::log10(rapporto), 1e-9);
+        EXPECT_NEAR(p.livello_sonoro, polinomio(kRumore, 3, xStd) + 49.9 * std::log10(rapporto), 1e-9);
     }
 }
 
@@ -263,10 +279,11 @@ TEST(OperatingPoint, SoundLawAndNoiseArchives) {
         const ArchivioRecord v = ventolaProva(nome, kCurva);
         ASSERT_TRUE(PUNTO_FUNZIONAMENTO(p, v, 0.12, TipoPressione::Statica, {}));
         const double rapporto = p.giri / v.giri_rif;
-        EXPECT_NEAR(p.livello_sonoro, polinomio(v.coeff_rumore, 3, 5 / rapporto) * std::pow(rapporto, 1.0 / 3), 1e-9)
+        EXPECT_NEAR(p.livello_sonoro, polinomio(kRumore, 3, 5 / rapporto) * std::pow(rapporto, 1.0 / 3), 1e-9)
             << nome;
     }
-    for (const ArchiviRumorePresenti archivi : {ArchiviRumorePresenti{true, false}, ArchiviRumorePresenti{false, true}}) {
+    for (const ArchiviRumorePresenti archivi :
+         {ArchiviRumorePresenti{true, false}, ArchiviRumorePresenti{false, true}}) {
         PuntoLavoro p = base;
         ASSERT_TRUE(PUNTO_FUNZIONAMENTO(p, ventolaProva("QM 400", kCurva), 0.12, TipoPressione::Statica, archivi));
         EXPECT_EQ(p.livello_sonoro, kLivelloDaArchivioRumore);

@@ -43,15 +43,22 @@ const std::vector<float> kK = {1, 2, 4, 8};
 const std::vector<float> kAsseNse = {-1, -0.5, 0, 0.5, 1, 1.5, 2, 2.5, 3};
 const std::vector<float> kAsseNsa = {20, 25, 30, 35, 40, 45, 50};
 
-double livelloA(double k, double x) { return 30 + 1.5 * k - 6 * x; }
-double terminiGiri(double k, double x) { return 50 + 0.2 * k + 1 * x; }
-double livelloC(double k, double x) { return 10 + 0.5 * k - 0.3 * x; }
+double livelloA(double k, double x) {
+    return 30 + 1.5 * k - 6 * x;
+}
+double terminiGiri(double k, double x) {
+    return 50 + 0.2 * k + 1 * x;
+}
+double livelloC(double k, double x) {
+    return 10 + 0.5 * k - 0.3 * x;
+}
 
 RumoreNse recordNse() {
     RumoreNse r;
     for (int b = 1; b <= 4; ++b)
-        riempi(r.blocco(b), kK, kAsseNse, [](float k, float x) { return static_cast<float>(livelloA(k, x)); },
-               [](float k, float x) { return static_cast<float>(terminiGiri(k, x)); });
+        riempi(
+            r.blocco(b), kK, kAsseNse, [](float k, float x) { return static_cast<float>(livelloA(k, x)); },
+            [](float k, float x) { return static_cast<float>(terminiGiri(k, x)); });
     return r;
 }
 
@@ -66,7 +73,8 @@ RumoreNsa recordNsa() {
 RumoreNse recordPiatto() {
     RumoreNse r;
     for (int b = 1; b <= 4; ++b)
-        riempi(r.blocco(b), kK, kAsseNse, [](float, float) { return 80.f; }, [](float, float) { return 0.f; });
+        riempi(
+            r.blocco(b), kK, kAsseNse, [](float, float) { return 80.f; }, [](float, float) { return 0.f; });
     return r;
 }
 
@@ -137,8 +145,8 @@ TEST(OctaveSpectra, Bs848InterpolatesInKAndFrequencyAndAddsTheSpeedTerm) {
         float giri;
     };
     // Between rows, on the first and last K, and at speeds that move the bands along the axis.
-    for (const Caso c : {Caso{3.f, 1500.f}, Caso{1.f, 1500.f}, Caso{8.f, 1500.f}, Caso{5.5f, 900.f},
-                         Caso{2.25f, 2900.f}}) {
+    for (const Caso c :
+         {Caso{3.f, 1500.f}, Caso{1.f, 1500.f}, Caso{8.f, 1500.f}, Caso{5.5f, 900.f}, Caso{2.25f, 2900.f}}) {
         SpettroLato s1, s2;
         CacheSpettro cache;
         ASSERT_EQ(SPETTRO_BS848(c.k, 0, 0, c.giri, r, s1, s2, 0.2f, cache), kRumoreOk) << c.k;
@@ -166,8 +174,8 @@ TEST(OctaveSpectra, DuctEndCorrections) {
     struct Riga {
         double bs848, amca301, precisione;
     };
-    const Riga attese[8] = {{10.5, 8.9, 0.05},   {5.8, 4.6, 0.05},   {2.5, 1.8, 0.05},  {0.8, 0.6, 0.05},
-                            {0.2, 0.16, 0.05},   {0.07, 0.04, 0.005}, {0.02, 0.01, 0.005}, {0.005, 0.003, 0.0005}};
+    const Riga attese[8] = {{10.5, 8.9, 0.05}, {5.8, 4.6, 0.05},    {2.5, 1.8, 0.05},    {0.8, 0.6, 0.05},
+                            {0.2, 0.16, 0.05}, {0.07, 0.04, 0.005}, {0.02, 0.01, 0.005}, {0.005, 0.003, 0.0005}};
     const float area = 0.19635f;
 
     // BS 848, ducted outlet: only the outlet bands lose the correction.
@@ -259,12 +267,16 @@ TEST(OctaveSpectra, FailureCodes) {
              r.blocco(1).T(1, 3) = 0.f;
          },
          3.f, 3780.f, 0, kInterpolazioneVuota},
-        {"a K value that is not a number", [](RumoreNse& r) { r.blocco(1).T(3, 1) = std::nanf(""); }, 3.f, 1500.f,
-         0, kInterpolazioneVuota},
+        {"a K value that is not a number", [](RumoreNse& r) { r.blocco(1).T(3, 1) = std::nanf(""); }, 3.f, 1500.f, 0,
+         kInterpolazioneVuota},
         {"a frequency value that is not a number", [](RumoreNse& r) { r.blocco(2).T(1, 4) = std::nanf(""); }, 3.f,
          1500.f, 0, kInterpolazioneVuota},
-        {"a single K row", [](RumoreNse& r) { r.blocco(1).n_righe = 3; r.blocco(1).T(2, 1) = 3.f; }, 3.f, 1500.f, 0,
-         kInterpolazioneVuota},
+        {"a single K row",
+         [](RumoreNse& r) {
+             r.blocco(1).n_righe = 3;
+             r.blocco(1).T(2, 1) = 3.f;
+         },
+         3.f, 1500.f, 0, kInterpolazioneVuota},
         {"counts beyond the table", [](RumoreNse& r) { r.blocco(2).n_colonne = 31; }, 3.f, 1500.f, 0,
          kRumoreIllegibile},
         {"no columns in use", [](RumoreNse& r) { r.blocco(2).n_colonne = 0; }, 3.f, 1500.f, 0, kInterpolazioneVuota},
@@ -340,8 +352,9 @@ TEST(OctaveSpectra, ClearedCacheNeverServesASmallK) {
     // from an empty cache.
     RumoreNse r;
     for (int b = 1; b <= 4; ++b)
-        riempi(r.blocco(b), {0.001f, 0.01f, 0.1f}, kAsseNse, [](float k, float x) { return 50 + 100 * k - 6 * x; },
-               [](float, float) { return 50.f; });
+        riempi(
+            r.blocco(b), {0.001f, 0.01f, 0.1f}, kAsseNse, [](float k, float x) { return 50 + 100 * k - 6 * x; },
+            [](float, float) { return 50.f; });
     CacheSpettro cache;
     SpettroLato s1, s2;
     ASSERT_EQ(SPETTRO_BS848(0.005f, 0, 0, 1500.f, r, s1, s2, 0.2f, cache), kRumoreOk);
