@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Struttura_Archivio.h"
+#include "Testi.h"
 #include "Tabella.h"
 #include "orvesta.h"
 
@@ -138,9 +139,9 @@ struct Stato {
     QString nome_mm, nome_kw, nome_ms, nome_rpm, nome_dba, nome_db, nome_hz, nome_sfp, nome_ore, nome_newton;
 
     // ---- texts ----------------------------------------------------------------------------
-    // TEXT TABLES: the tables of the current language (titolo_avviso, testi_menu,
-    // testi_selezione, ...) are held here, as one member of the text-table struct
-    // of Testi.h.
+    // The text tables of the current language (titolo_avviso, testi_menu,
+    // testi_selezione, ...).
+    Testi testi;
 };
 
 // The program's one shared state.

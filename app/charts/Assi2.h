@@ -1,0 +1,73 @@
+// The axis painters of the family chart: logarithmic axes (user units in
+// decades) and linear axes (user units the charted values). They keep no
+// state and read no shared data; they leave the fore colour at `colore`.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "Canvas.h"
+
+namespace charts {
+
+// Arguments of the logarithmic painters.
+struct AsseLog {
+    double origine_x = 0.0;       // lower-left corner of the data area, user units
+    double origine_y = 0.0;
+    double valore_min = 1.0;      // range of this axis in display units (not a logarithm)
+    double valore_max = 10.0;
+    float tacca = 1.0f;           // ordinary tick, per cent of ampiezza_altro; decade ticks twice as long
+    double ampiezza_altro = 1.0;  // extent of the other axis, user units
+    int16_t modo_griglia = -1;    // <0 ticks outwards with grey grid lines; 0 across; >0 inwards
+    int16_t schema = 1;           // decade subdivision pattern 0..4
+    float scala_decade = 1.0f;    // user units per decade
+    int16_t colore = 0;           // palette index
+    bool grassetto = false;
+    QString testo_unita;
+    int16_t divisore = 1;         // labels show value / divisore
+    int16_t decimali = 0;         // label decimals, 0..4
+    double fine_griglia = 0.0;    // where the grid lines end, across the axis
+};
+
+// Arguments of the linear painters.
+struct AsseLin {
+    double origine_x = 0.0;       // where the axes meet
+    double origine_y = 0.0;
+    double valore_min = 0.0;      // range of this axis, display units
+    double valore_max = 1.0;
+    int16_t tacca = 1;            // minor tick, per cent of ampiezza_altro; major ticks twice as long
+    double ampiezza_altro = 1.0;  // extent of the other axis
+    int16_t modo_griglia = -1;
+    int16_t colore = 0;
+    bool grassetto = false;
+    QString testo_unita;
+    int16_t divisore = 1;
+    int16_t decimali = 0;
+    double fine_griglia = 0.0;
+};
+
+void asse_x_log(Canvas& grafico, const AsseLog& asse);
+void asse_y_log(Canvas& grafico, const AsseLog& asse);
+void asse_x_lin(Canvas& grafico, const AsseLin& asse);
+void asse_y_lin(Canvas& grafico, const AsseLin& asse);
+
+// The tick layout of a linear axis: step, first tick, minor ticks before the
+// first major one, steps between major ticks, steps to the range's end and
+// the remainder after the last step.
+struct PassoLineare {
+    double passo = 0.0;
+    double primo = 0.0;
+    int n_prima = 0;
+    int ogni = 0;
+    int n_passi = 0;
+    double resto = 0.0;
+};
+// Nothing for a range without positive end.
+bool passo_lineare(double valore_min, double valore_max, PassoLineare& passo);
+
+// A label value rounded half up to at least `decimali` decimals, and to as
+// many more (up to 6) as the value needs, so that a tick below the last
+// shown decimal is not labelled 0.
+double valore_etichetta(double valore, int decimali);
+
+}  // namespace charts

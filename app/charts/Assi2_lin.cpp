@@ -1,0 +1,162 @@
+// Linear axes of the family chart: user units are the charted values.
+#include <algorithm>
+#include <cmath>
+
+#include "Assi2.h"
+#include "Calcolo2.h"
+
+namespace charts {
+
+namespace {
+
+// The decade of a value; 0 for 0.
+int decade(double valore) {
+    if (valore == 0.0) return 0;
+    return static_cast<int>(std::floor(static_cast<float>(logaritmo_decimale(valore))));
+}
+
+}  // namespace
+
+bool passo_lineare(double valore_min, double valore_max, PassoLineare& passo) {
+    if (!std::isfinite(valore_max) || !(valore_max > 0.0)) return false;
+    // The axis runs from the origin: a negative start counts as 0.
+    if (!std::isfinite(valore_min) || valore_min < 0.0) valore_min = 0.0;
+    const int e_min = decade(valore_min);
+    const int e_max = decade(valore_max);
+    const double decade_max = std::pow(10.0, e_max);
+    if (e_max - e_min == 1) {
+        passo.passo = std::pow(10.0, e_min);
+        passo.primo = passo.passo * (std::floor(valore_min / passo.passo + 1e-7) + 1.0);
+        passo.n_prima = static_cast<int>(std::nearbyint((decade_max - passo.primo) / passo.passo));
+        passo.ogni = 10;
+    } else if (e_max - e_min >= 2) {
+        passo.passo = std::pow(10.0, e_max - 1);
+        passo.primo = passo.passo;
+        passo.n_prima = static_cast<int>(std::nearbyint((decade_max - passo.primo) / passo.passo / 2.0));
+        passo.ogni = 5;
+    } else {
+        // Both ends in one decade: steps of a tenth of the decade from the
+        // origin, major ticks every half decade, or every decade once the
+        // range reaches half of the next.
+        passo.passo = decade_max / 10.0;
+        passo.primo = passo.passo;
+        passo.ogni = valore_max / decade_max >= 5.0 ? 10 : 5;
+        passo.n_prima = passo.ogni - 1;
+    }
+    passo.n_passi = static_cast<int>(std::floor((valore_max - passo.primo) / passo.passo + 1e-6));
+    passo.resto = valore_max - (passo.n_passi * passo.passo + passo.primo);
+    return true;
+}
+
+namespace {
+
+void asse_lin(Canvas& g, const AsseLin& a, bool verticale) {
+    PassoLineare passo;
+    if (!passo_lineare(a.valore_min, a.valore_max, passo)) return;
+    const int divisore = std::max<int>(a.divisore, 1);
+    int decimali = a.decimali;
+    if (verticale && decade(a.valore_max) - decade(std::max(a.valore_min, 0.0)) >= 2) decimali = 1;
+
+    const double riga = a.origine_y - a.ampiezza_altro * (1.2 + a.tacca) / 100.0;
+    const double colonna = a.origine_x - a.ampiezza_altro * (a.tacca + 10.0) / 100.0;
+
+    g.setForeColour(paletteColour(a.colore));
+    g.setBold(a.grassetto);
+    if (verticale) {
+        g.setPosition(colonna, a.origine_y + 1.09 * a.valore_max);
+    } else {
+        g.setPosition(a.origine_x + a.valore_max, riga);
+    }
+    g.print(a.testo_unita);
+    if (!verticale && divisore > 1) {
+        g.setPosition(a.origine_x - 10.0 * a.valore_max / 100.0, riga);
+        g.print(QStringLiteral("x%1").arg(divisore));
+    }
+
+    // A piece of the axis line between two positions along it.
+    auto pezzo = [&](double da, double a_) {
+        if (verticale)
+            g.line(a.origine_x, da, a.origine_x, a_);
+        else
+            g.line(da, a.origine_y, a_, a.origine_y);
+    };
+    auto tacca = [&](double x, bool principale) {
+        double lunghezza = (principale ? 2.0 : 1.0) * a.tacca / 100.0;
+        if (principale && static_cast<float>(lunghezza) > 1.0f) lunghezza = 1.0;
+        const double h = lunghezza * a.ampiezza_altro;
+        if (verticale) {
+            if (a.modo_griglia == 0)
+                g.line(a.origine_x - h, x, a.origine_x + h, x);
+            else if (a.modo_griglia < 0)
+                g.line(a.origine_x, x, a.origine_x - h, x);
+            else
+                g.line(a.origine_x, x, a.origine_x + h, x);
+        } else {
+            if (a.modo_griglia == 0)
+                g.line(x, a.origine_y - h, x, a.origine_y + h);
+            else if (a.modo_griglia < 0)
+                g.line(x, a.origine_y, x, a.origine_y - h);
+            else
+                g.line(x, a.origine_y, x, a.origine_y + h);
+        }
+        // A major tick whose length was not limited gets its label and grid line.
+        if (!principale || lunghezza != 2.0 * a.tacca / 100.0) return;
+        if (verticale)
+            g.setPosition(colonna, x + 4.0 * a.valore_max / 100.0);
+        else
+            g.setPosition(x - 2.0 * a.valore_max / 100.0, riga);
+        g.setBold(a.grassetto);
+        g.printNumber(valore_etichetta(x / divisore, decimali));
+        const QColor colore = g.foreColour();
+        g.setForeColour(gridColour());
+        if (verticale)
+            g.line(a.origine_x, x, a.fine_griglia, x);
+        else
+            g.line(x, a.origine_y, x, a.fine_griglia);
+        g.setForeColour(colore);
+    };
+
+    const double d = passo.passo;
+    const double origine = verticale ? a.origine_y : a.origine_x;
+    pezzo(origine, passo.primo);
+    double x = passo.primo;
+    int c = 1;
+    auto segmento = [&] {
+        pezzo(x, x + d);
+        x += d;
+        ++c;
+    };
+    bool finito = false;
+    for (int i = 0; i < passo.n_prima && !finito; ++i) {
+        tacca(x, false);
+        // The axis never runs past the range's end.
+        if (c > passo.n_passi)
+            finito = true;
+        else
+            segmento();
+    }
+    for (int j = 1; j <= passo.n_passi / passo.ogni + 1 && !finito; ++j) {
+        tacca(x, true);
+        for (int i = 1; i < passo.ogni; ++i) {
+            if (c > passo.n_passi) {
+                finito = true;
+                break;
+            }
+            segmento();
+            tacca(x, false);
+        }
+        if (finito) break;
+        if (x + d - a.valore_max <= 1e-10)
+            segmento();
+        else
+            finito = true;
+    }
+    if (passo.resto > 0.0) pezzo(x, x + passo.resto);
+}
+
+}  // namespace
+
+void asse_x_lin(Canvas& grafico, const AsseLin& asse) { asse_lin(grafico, asse, false); }
+void asse_y_lin(Canvas& grafico, const AsseLin& asse) { asse_lin(grafico, asse, true); }
+
+}  // namespace charts

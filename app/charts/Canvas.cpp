@@ -1,0 +1,156 @@
+#include "Canvas.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace charts {
+
+namespace {
+// Operations at a point that is not finite (a value without logarithm, a
+// division by zero upstream) are left out, and the position stays.
+bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+}  // namespace
+
+QColor paletteColour(int index) {
+    static const QColor palette[16] = {
+        {0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128},   {128, 0, 0},   {128, 0, 128},
+        {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},   {0, 255, 255},
+        {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+    if (index < 0 || index > 15) return palette[0];
+    return palette[index];
+}
+
+QString printedNumber(double value, QChar decimalSeparator) {
+    if (value == 0.0) value = 0.0;  // no "-0"
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    QString text = QString::fromLatin1(buffer);
+    text.replace(QLatin1Char('e'), QLatin1Char('E'));
+    if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0."))) text.remove(1, 1);
+    text.replace(QLatin1Char('.'), decimalSeparator);
+    if (!text.startsWith(QLatin1Char('-'))) text.prepend(QLatin1Char(' '));
+    return text;
+}
+
+Canvas::Canvas(QRectF area)
+    : area_(area), left_(0.0), top_(0.0), right_(area.width()), bottom_(area.height()) {
+    // A surface without extent still maps finitely.
+    if (!(area_.width() > 0.0) || !(area_.height() > 0.0)) {
+        area_.setSize(QSizeF(1.0, 1.0));
+        right_ = bottom_ = 1.0;
+    }
+}
+
+void Canvas::setScale(double left, double top, double right, double bottom) {
+    if (!finite(left, top) || !finite(right, bottom) || right == left || bottom == top) return;
+    left_ = left;
+    top_ = top;
+    right_ = right;
+    bottom_ = bottom;
+    CanvasOp op = makeOp(CanvasOp::Kind::Scale, fore_);
+    op.from = QPointF(left, top);
+    op.to = QPointF(right, bottom);
+    op.deviceFrom = area_.topLeft();
+    op.deviceTo = area_.bottomRight();
+    draw(op);
+}
+
+void Canvas::clear() {
+    x_ = 0.0;
+    y_ = 0.0;
+    CanvasOp op = makeOp(CanvasOp::Kind::Clear, fore_);
+    op.deviceFrom = area_.topLeft();
+    op.deviceTo = area_.bottomRight();
+    draw(op);
+}
+
+void Canvas::setPosition(double x, double y) {
+    if (!finite(x, y)) return;
+    x_ = x;
+    y_ = y;
+}
+
+QPointF Canvas::toDevice(double x, double y) const {
+    return QPointF(area_.left() + (x - left_) * unitX(), area_.top() + (y - top_) * unitY());
+}
+
+CanvasOp Canvas::makeOp(CanvasOp::Kind kind, QColor colour) const {
+    CanvasOp op;
+    op.kind = kind;
+    op.colour = colour;
+    op.lineWidth = lineWidth_;
+    op.bold = bold_;
+    return op;
+}
+
+void Canvas::point(double x, double y, std::optional<QColor> colour) {
+    if (!finite(x, y)) return;
+    CanvasOp op = makeOp(CanvasOp::Kind::Point, colour.value_or(fore_));
+    op.from = op.to = QPointF(x, y);
+    op.deviceFrom = op.deviceTo = toDevice(x, y);
+    draw(op);
+    x_ = x;
+    y_ = y;
+}
+
+void Canvas::lineTo(double x, double y, std::optional<QColor> colour) { line(x_, y_, x, y, colour); }
+
+void Canvas::line(double x1, double y1, double x2, double y2, std::optional<QColor> colour) {
+    if (!finite(x1, y1) || !finite(x2, y2)) return;
+    CanvasOp op = makeOp(CanvasOp::Kind::Line, colour.value_or(fore_));
+    op.from = QPointF(x1, y1);
+    op.to = QPointF(x2, y2);
+    op.deviceFrom = toDevice(x1, y1);
+    op.deviceTo = toDevice(x2, y2);
+    draw(op);
+    x_ = x2;
+    y_ = y2;
+}
+
+void Canvas::box(double x1, double y1, double x2, double y2, std::optional<QColor> colour) {
+    if (!finite(x1, y1) || !finite(x2, y2)) return;
+    CanvasOp op = makeOp(CanvasOp::Kind::Box, colour.value_or(fore_));
+    op.from = QPointF(x1, y1);
+    op.to = QPointF(x2, y2);
+    op.deviceFrom = toDevice(x1, y1);
+    op.deviceTo = toDevice(x2, y2);
+    draw(op);
+    x_ = x2;
+    y_ = y2;
+}
+
+void Canvas::circle(double x, double y, double radius) {
+    if (!finite(x, y) || !std::isfinite(radius)) return;
+    CanvasOp op = makeOp(CanvasOp::Kind::Circle, fore_);
+    op.from = op.to = QPointF(x, y);
+    op.deviceFrom = op.deviceTo = toDevice(x, y);
+    op.radius = radius;
+    op.deviceRadius = std::fabs(radius * unitX());
+    op.fill = fill_;
+    draw(op);
+    x_ = x;
+    y_ = y;
+}
+
+void Canvas::print(const QString& text) {
+    const QSizeF size = measureText(text, bold_);
+    CanvasOp op = makeOp(CanvasOp::Kind::Text, fore_);
+    op.from = op.to = QPointF(x_, y_);
+    op.deviceFrom = op.deviceTo = toDevice(x_, y_);
+    op.text = text;
+    draw(op);
+    // Next line: one text height lower on the surface, whichever way y points.
+    x_ = left_;
+    y_ += size.height() / unitY();
+}
+
+double Canvas::textWidth(const QString& text) const {
+    return measureText(text, bold_).width() / std::fabs(unitX());
+}
+
+double Canvas::textHeight(const QString& text) const {
+    return measureText(text, bold_).height() / std::fabs(unitY());
+}
+
+}  // namespace charts

@@ -1,0 +1,131 @@
+// The drawing surface of the charts: a picture box with a user scale.
+//
+// A chart sets the user coordinates of the surface's corners and draws in
+// them; the surface maps every point to device coordinates (pixels of an
+// image or a screen, points of a printed page). Like a picture box it keeps
+// ONE current position: a point, a line and a circle move it, and text is
+// printed with its top-left corner there. The state (scale, position,
+// colours, line width, bold) lives here; the two surfaces, the recording one
+// of the tests and the QPainter one, only receive finished operations.
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+namespace charts {
+
+// The 16 colours that chart code chooses by index (0 black ... 15 white);
+// an index outside 0..15 gives black.
+QColor paletteColour(int index);
+
+// The light grey of the grid lines.
+inline QColor gridColour() { return QColor(192, 192, 192); }
+
+// A number as a picture box prints it: shortest form with at most 15
+// significant digits, a blank in place of the sign when not negative, no 0
+// before the separator below 1 (0.5 prints " .5"), large and small values
+// with an exponent ("1E+20").
+QString printedNumber(double value, QChar decimalSeparator = QLatin1Char('.'));
+
+// One finished drawing operation, in user and in device coordinates.
+struct CanvasOp {
+    enum class Kind { Scale, Clear, Point, Line, Box, Circle, Text };
+    Kind kind = Kind::Clear;
+    QPointF from, to;              // user coordinates; Scale: the corners (left, top), (right, bottom)
+    QPointF deviceFrom, deviceTo;  // device coordinates; Text: top-left corner of the text
+    double radius = 0.0;           // Circle: user units of the horizontal scale
+    double deviceRadius = 0.0;
+    QColor colour;                 // outline, line or text colour
+    std::optional<QColor> fill;    // Circle: filled in this colour
+    int lineWidth = 1;             // pixels
+    bool bold = false;             // Text
+    QString text;                  // Text
+};
+
+class Canvas {
+public:
+    // area: the device rectangle that the surface covers.
+    explicit Canvas(QRectF area);
+    virtual ~Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // User coordinates of the top-left and bottom-right corners; y points up
+    // when top > bottom. A scale without extent (or not finite) is ignored.
+    // Until it is first set the user units are the device units.
+    void setScale(double left, double top, double right, double bottom);
+    double scaleLeft() const { return left_; }
+    double scaleTop() const { return top_; }
+    double scaleRight() const { return right_; }
+    double scaleBottom() const { return bottom_; }
+    QRectF area() const { return area_; }
+
+    // Erases the drawing; the position goes back to (0, 0).
+    void clear();
+
+    void setForeColour(const QColor& c) { fore_ = c; }
+    QColor foreColour() const { return fore_; }
+    void setLineWidth(int pixels) { lineWidth_ = pixels < 1 ? 1 : pixels; }
+    int lineWidth() const { return lineWidth_; }
+    void setBold(bool on) { bold_ = on; }
+    bool bold() const { return bold_; }
+    // Fill of the circles drawn next; none draws only the outline.
+    void setFillColour(std::optional<QColor> c) { fill_ = c; }
+    void setDecimalSeparator(QChar c) { separator_ = c; }
+
+    // The current position (CurrentX, CurrentY).
+    void setPosition(double x, double y);
+    double currentX() const { return x_; }
+    double currentY() const { return y_; }
+
+    // A dot of the line width; the position moves there.
+    void point(double x, double y, std::optional<QColor> colour = std::nullopt);
+    // From the current position to (x, y); the position moves there.
+    void lineTo(double x, double y, std::optional<QColor> colour = std::nullopt);
+    // From (x1, y1) to (x2, y2); the position moves to (x2, y2).
+    void line(double x1, double y1, double x2, double y2, std::optional<QColor> colour = std::nullopt);
+    // Outline of the box with corners (x1, y1) and (x2, y2); the position moves to (x2, y2).
+    void box(double x1, double y1, double x2, double y2, std::optional<QColor> colour = std::nullopt);
+    // A circle in the fore colour, radius in units of the horizontal scale,
+    // filled when a fill colour is set; the position moves to the centre.
+    void circle(double x, double y, double radius);
+    // Text with its top-left corner at the current position, in the fore
+    // colour and bold setting; the position then moves to the start of the
+    // next line: the scale's left edge, one text height lower.
+    void print(const QString& text);
+    void printNumber(double value) { print(printedNumber(value, separator_)); }
+
+    // Size of a text in user units (both positive).
+    double textWidth(const QString& text) const;
+    double textHeight(const QString& text) const;
+
+    // User to device coordinates.
+    QPointF toDevice(double x, double y) const;
+    // Device units per user unit along each axis (signed).
+    double unitX() const { return area_.width() / (right_ - left_); }
+    double unitY() const { return area_.height() / (bottom_ - top_); }
+
+protected:
+    // Receives every finished operation.
+    virtual void draw(const CanvasOp& op) = 0;
+    // Size of a text in device units.
+    virtual QSizeF measureText(const QString& text, bool bold) const = 0;
+
+private:
+    CanvasOp makeOp(CanvasOp::Kind kind, QColor colour) const;
+
+    QRectF area_;
+    double left_, top_, right_, bottom_;
+    double x_ = 0.0, y_ = 0.0;
+    QColor fore_{Qt::black};
+    std::optional<QColor> fill_;
+    int lineWidth_ = 1;
+    bool bold_ = false;
+    QChar separator_{QLatin1Char('.')};
+};
+
+}  // namespace charts

@@ -1,0 +1,95 @@
+// Entries that the built-in languages fill, written out by table as the
+// program's documentation lists them; the oracle of the text-table tests.
+#pragma once
+
+#include "Testi.h"
+
+#include <initializer_list>
+#include <set>
+#include <utility>
+
+namespace soffil::test {
+
+using Chiave = std::pair<TabellaId, int>;
+using Chiavi = std::set<Chiave>;
+
+struct Intervallo {
+    int primo;
+    int ultimo;
+};
+
+inline void aggiungi(Chiavi& c, TabellaId t, std::initializer_list<Intervallo> intervalli) {
+    for (const Intervallo& i : intervalli)
+        for (int n = i.primo; n <= i.ultimo; ++n) c.insert({t, n});
+}
+
+// The 426 entries of every built-in language.
+inline Chiavi voci_incorporate() {
+    using T = TabellaId;
+    Chiavi c;
+    aggiungi(c, T::titolo_avviso, {{0, 0}});
+    aggiungi(c, T::testo_fuori_limiti, {{0, 0}});
+    aggiungi(c, T::titolo_catalogo, {{0, 0}});
+    aggiungi(c, T::testi_menu, {{0, 3}, {10, 13}, {20, 25}, {30, 31}, {33, 39}});
+    aggiungi(c, T::testi_unita, {{0, 3}});
+    aggiungi(c, T::testi_utente, {{-1, 9}});
+    aggiungi(c, T::testi_catalogo, {{-1, -1}, {1, 19}});
+    aggiungi(c, T::testi_dati_standard, {{0, 11}});
+    aggiungi(c, T::testi_conferma, {{-1, 10}});
+    aggiungi(c, T::testi_messaggi, {{1, 9}});
+    aggiungi(c, T::testi_selezione, {{-3, 28}, {30, 38}});
+    aggiungi(c, T::testi_scheda, {{-1, 75}});
+    aggiungi(c, T::testi_errori_dll, {{1, 5}});
+    aggiungi(c, T::titoli_errori_dll, {{1, 5}});
+    aggiungi(c, T::testi_trasmissione, {{-5, 7}});
+    aggiungi(c, T::testi_cinghie, {{-4, 28}});
+    aggiungi(c, T::testi_custom, {{-2, 10}});
+    aggiungi(c, T::testi_curve, {{-2, 20}});
+    aggiungi(c, T::testi_diagramma, {{0, 28}});
+    aggiungi(c, T::testi_disegno, {{-1, 4}});
+    aggiungi(c, T::testi_ordine, {{-2, 17}, {19, 24}});
+    aggiungi(c, T::testi_errori_cinghie, {{200, 206}, {210, 223}});
+    aggiungi(c, T::testi_grafico, {{-2, 11}});
+    aggiungi(c, T::testi_opzioni_stampa, {{-1, 7}});
+    aggiungi(c, T::testi_stampa, {{0, 11}});
+    aggiungi(c, T::testi_subset, {{0, 4}});
+    return c;
+}
+
+// The 25 of them that the custom-language file does not hold.
+inline Chiavi voci_solo_incorporate() {
+    using T = TabellaId;
+    Chiavi c;
+    aggiungi(c, T::testi_catalogo, {{13, 14}, {18, 19}});
+    aggiungi(c, T::testi_scheda, {{61, 75}});
+    aggiungi(c, T::testi_curve, {{17, 20}});
+    aggiungi(c, T::testi_grafico, {{10, 11}});
+    return c;
+}
+
+// The certification statements: English in German, Spanish and French.
+inline Chiavi voci_certificazione() {
+    using T = TabellaId;
+    Chiavi c;
+    aggiungi(c, T::testi_scheda, {{39, 42}, {47, 50}, {53, 54}, {61, 70}, {72, 75}});
+    aggiungi(c, T::testi_curve, {{10, 13}, {15, 20}});
+    aggiungi(c, T::testi_grafico, {{5, 5}, {8, 11}});
+    return c;
+}
+
+// Every element of every table whose text is not empty, language codes and
+// branch offices left out.
+inline Chiavi voci_piene(const Testi& testi) {
+    Chiavi c;
+    for (int n = 0; n < kNumeroTabelle; ++n) {
+        const auto t = static_cast<TabellaId>(n);
+        if (t == TabellaId::codici_lingua || t == TabellaId::nomi_sedi || t == TabellaId::indirizzi_sedi) continue;
+        for (int i = primo_indice(t); i <= ultimo_indice(t); ++i)
+            if (!voce(testi, t, i)->isEmpty()) c.insert({t, i});
+    }
+    return c;
+}
+
+inline QString testo(const Testi& testi, Chiave k) { return *voce(testi, k.first, k.second); }
+
+}  // namespace soffil::test
