@@ -8,6 +8,7 @@
 #include "Global.h"
 #include "Libreria.h"
 #include "Servizi.h"
+#include "Testi.h"
 
 namespace soffil {
 namespace {
@@ -66,24 +67,28 @@ TEST_F(Scheda, BeltRowsUpToTheFirstWithoutBelts) {
 }
 
 TEST_F(Scheda, BeltErrorsAreShown) {
+    carica_testi(2, "Soffil", s.testi);
     EXPECT_FALSE(errore_cinghie(s, 0));
     EXPECT_FALSE(errore_cinghie(s, -3));
     EXPECT_TRUE(script.messaggi.isEmpty());
     EXPECT_TRUE(errore_cinghie(s, 205));
     EXPECT_TRUE(errore_cinghie(s, 999));  // unknown to the table: still named
     ASSERT_EQ(script.messaggi.size(), 2);
+    EXPECT_EQ(script.messaggi[0].testo, "wrong input: motor service factor, radial load, duration or exponent <=0");
+    EXPECT_EQ(script.messaggi[0].titolo, "Belt Calculation: WARNING!");
     EXPECT_TRUE(script.messaggi[1].testo.contains("999"));
+    EXPECT_EQ(script.messaggi[1].titolo, "Belt Calculation: WARNING!");
 }
 
 TEST_F(Scheda, NoiseMessages) {
+    carica_testi(2, "Soffil", s.testi);
     FanRecord record;
-    record.nome = "AB 400 1";
+    record.nome = "AB 400 1";  // shown in all 18 characters
     EXPECT_EQ(messaggio_rumore(s, 0, record), "");
     EXPECT_EQ(messaggio_rumore(s, -5, record), "");
-    EXPECT_TRUE(messaggio_rumore(s, 500, record).startsWith("AB 400 1           - "));
-    EXPECT_TRUE(messaggio_rumore(s, 502, record).startsWith("AB 400 1           - "));
-    EXPECT_TRUE(messaggio_rumore(s, 501, record).startsWith("AB 400 1           - "));
-    EXPECT_TRUE(messaggio_rumore(s, 501, record).endsWith(" - 501"));
+    EXPECT_EQ(messaggio_rumore(s, 500, record), "AB 400 1           - The required archive doesn't exist");
+    EXPECT_EQ(messaggio_rumore(s, 502, record), "AB 400 1           - The required fan doesn't exist");
+    EXPECT_EQ(messaggio_rumore(s, 501, record), "AB 400 1           - ORVESTA DLL - WARNING! - 501");
 }
 
 TEST_F(Scheda, ArchiveVersionsFromTheLibrary) {

@@ -8,6 +8,7 @@
 #include "Global.h"
 #include "Selezione.h"
 #include "Servizi.h"
+#include "Testi.h"
 
 namespace soffil {
 namespace {
@@ -70,20 +71,32 @@ TEST_F(Risultati, RowsUpToTheFirstNulName) {
 }
 
 TEST_F(Risultati, FailureCodesShowAMessageAndAddNoRow) {
+    carica_testi(2, "Soffil", s.testi);
+    const QString selezione = "ORVESTA DLL - ERROR when selecting a fan";
+    struct Caso {
+        double codice;
+        QString testo;
+        QString titolo;
+    };
+    // The series name as passed, trailing blanks included.
+    const Caso casi[] = {
+        {101, "Unsupported input option", selezione},
+        {102, "Wrong input data", selezione},
+        {103, "AB-1   - The required archive doesn't exist", selezione},
+        {104, "AB-1   - The required fan doesn't exist", selezione},
+        {105, "There is no fan in the selected archive\r\n compatible with input data - AB-1  ",
+         "ORVESTA DLL - WARNING!"},
+    };
     const std::vector<FanRecordLibreria> righe = {riga("AB 400 1")};
-    for (const double codice : {101.0, 102.0, 103.0, 104.0, 105.0}) {
+    for (const Caso& c : casi) {
         script.messaggi.clear();
         s.ultimo_risultato = -1;
-        accoda_risultati(s, "AB-1  ", codice, righe.data(), 1);
-        EXPECT_EQ(s.ultimo_risultato, -1) << codice;
-        ASSERT_EQ(script.messaggi.size(), 1) << codice;
+        accoda_risultati(s, "AB-1  ", c.codice, righe.data(), 1);
+        EXPECT_EQ(s.ultimo_risultato, -1) << c.codice;
+        ASSERT_EQ(script.messaggi.size(), 1) << c.codice;
+        EXPECT_EQ(script.messaggi[0].testo, c.testo);
+        EXPECT_EQ(script.messaggi[0].titolo, c.titolo);
         EXPECT_EQ(script.messaggi[0].pulsanti, Servizi::Pulsanti::Ok);
-        if (codice == 103 || codice == 104) {
-            EXPECT_TRUE(script.messaggi[0].testo.startsWith("AB-1   - "));
-        }
-        if (codice == 105) {
-            EXPECT_TRUE(script.messaggi[0].testo.endsWith(" - AB-1  "));
-        }
     }
 }
 
