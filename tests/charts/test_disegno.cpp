@@ -502,7 +502,7 @@ TEST(DemoArchive, RendersAFamilyChart) {
     soffil::leggi_record_dat(*s, scheda);
     ASSERT_GT(scheda.n_record, 0) << "demo fan missing";
     const ArchivioRecord& rec = s->record_dat;
-    ASSERT_NE(rec.curve_giri[0].parametro, 0.0);
+    ASSERT_NE(+rec.curve_giri[0].parametro, 0.0);
 
     for (bool bilog : {true, false}) {
         charts::StatoGrafico state;
