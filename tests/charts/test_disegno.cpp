@@ -512,7 +512,7 @@ TEST(DemoArchive, RendersAFamilyChart) {
         const CurvaRecord& mid = rec.curve_giri[1];
         const double q = std::sqrt(mid.portata_min * mid.portata_max);
         double p = 0, qn = 1;
-        for (double c : mid.coeff) p += c * qn, qn *= q;
+        for (int i = 0; i < 6; ++i) p += mid.coeff[i] * qn, qn *= q;
         lib.portata = float(q);
         lib.pressione_totale = float(p * 1.2 / kRef);
         lib.pressione_statica = float(p * 1.2 / kRef * 0.8);
