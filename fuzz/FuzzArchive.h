@@ -33,6 +33,13 @@ inline void writeText(const std::string& name, const std::string& text) {
     writeFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
+// A companion file taken unchanged from the demo archive.
+inline void copyDemo(const std::string& name) {
+    const auto target = folder() / "Orvesta_it" / name;
+    if (!std::filesystem::exists(target))
+        std::filesystem::copy_file(std::filesystem::path(SOFFIL_BIN_DIR) / "Orvesta_it" / name, target);
+}
+
 // A 16-byte name buffer: text, NUL, blanks.
 struct Name {
     char bytes[ORV_NAME_LEN];
