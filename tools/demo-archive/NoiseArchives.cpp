@@ -176,12 +176,37 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+// Points the library at the folder being written and back to where it
+// pointed before, so a test that writes fixtures keeps its own data folder.
+class DataFolderFor {
+public:
+    explicit DataFolderFor(std::filesystem::path folder) : before_(orvesta::dataFolder()) {
+        if (!folder.has_filename()) folder = folder.parent_path();
+        orvesta::setDataFolder(folder.parent_path().string());
+        std::error_code ec;
+        if (!std::filesystem::equivalent(orvesta::dataFolder(), folder, ec)) {
+            restore();
+            throw std::runtime_error("the noise archives need the archive folder to be called Orvesta_it");
+        }
+    }
+    ~DataFolderFor() { restore(); }
+    DataFolderFor(const DataFolderFor&) = delete;
+    DataFolderFor& operator=(const DataFolderFor&) = delete;
+
+private:
+    void restore() {
+        constexpr std::string_view kArchiveFolder = "Orvesta_it/";
+        if (before_.size() >= kArchiveFolder.size())
+            orvesta::setDataFolder(before_.substr(0, before_.size() - kArchiveFolder.size()));
+        else
+            orvesta::resetDataFolder();
+    }
+    std::string before_;
+};
+
 void writeNoiseArchives(const std::filesystem::path& folder) {
     // The fan archives written before are read back through the library.
-    orvesta::setDataFolder(folder.parent_path().string());
-    std::error_code ec;
-    if (!std::filesystem::equivalent(orvesta::dataFolder(), folder, ec))
-        throw std::runtime_error("the noise archives need the archive folder to be called Orvesta_it");
+    const DataFolderFor dataFolder(folder);
     orvesta::NomiArchivi names;
     const int count = orvesta::GET_INI(names);
     for (int s = 0; s < count; ++s) {
@@ -190,7 +215,7 @@ void writeNoiseArchives(const std::filesystem::path& folder) {
         if (kinds == kKinds.end() || (!kinds->second.nse && !kinds->second.nsa)) continue;
         const auto path = orvesta::findDataFile(series + ".DAT");
         orvesta::FanArchive archive;
-        if (!path || !archive.open(*path)) continue;  // no fans, no noise
+        if (!path || !archive.open(*path) || archive.count() < 2) continue;  // no fans, no noise
 
         std::string nse, nsa;
         ArchivioRecord record;
@@ -208,7 +233,6 @@ void writeNoiseArchives(const std::filesystem::path& folder) {
         if (kinds->second.nse) writeFile(folder / (series + ".nse"), nse);
         if (kinds->second.nsa) writeFile(folder / (series + ".nsa"), nsa);
     }
-    orvesta::resetDataFolder();
 }
 
 const bool registered = registerWriter(20, "noise archives", &writeNoiseArchives);
