@@ -42,7 +42,11 @@ TEST(DemoNoiseWriter, WritesForExistingFanArchivesAndKeepsTheDataFolder) {
     const auto archive = temp.archive();
     // CBR-S has a fan archive; DDM-S and PLR-S are listed without one.
     fixture::writeText(archive / "ORV_INI.INI", "CBR-S\r\nDDM-S\r\nPLR-S\r\n");
-    fixture::writeRecords<ArchivioRecord>(archive / "CBR-S.DAT", {fixture::fanRecord("CBR V1"), fan("CBR 400 S")});
+    // The second fan has no diameter: no table can be made for it.
+    ArchivioRecord withoutDiameter = fan("CBR 500 S");
+    withoutDiameter.parametri_archivio[31] = 0;
+    fixture::writeRecords<ArchivioRecord>(archive / "CBR-S.DAT",
+                                          {fixture::fanRecord("CBR V1"), fan("CBR 400 S"), withoutDiameter});
     fixture::writeBytes(archive / "DDM-S.DAT", "short", 5);  // no whole record
     orvesta::setDataFolder(temp.path().string());
     const std::string before = orvesta::dataFolder();
@@ -56,5 +60,7 @@ TEST(DemoNoiseWriter, WritesForExistingFanArchivesAndKeepsTheDataFolder) {
     orvesta::RumoreNse record;
     EXPECT_EQ(orvesta::APRI_NSE((archive / "CBR-S.nse").string(), 2, "CBR 400 S", record), orvesta::kRumoreOk);
     EXPECT_EQ(record.blocco(2).n_righe, 17);
+    EXPECT_EQ(orvesta::APRI_NSE((archive / "CBR-S.nse").string(), 3, "CBR 500 S", record), orvesta::kRumoreOk);
+    for (int b = 1; b <= 4; ++b) EXPECT_EQ(record.blocco(b).n_righe, 0);
     orvesta::resetDataFolder();
 }
