@@ -80,7 +80,8 @@ struct Fan {
     double kAt(double q) const {
         const double d = dat.parametri_archivio[31] / 1000.0;
         const double unit = std::trunc(dat.parametri_archivio[5]) * q / 3600.0;
-        return 100.0 * poly(coefficients(&dat.coeff_pressione), q / 1000.0) * std::pow(d, 4) / (1.22309485549 * unit * unit);
+        return 100.0 * poly(coefficients(&dat.coeff_pressione), q / 1000.0) * std::pow(d, 4) /
+               (1.22309485549 * unit * unit);
     }
     float firstK() const { return bs848 ? nse.blocco(2).T(2, 1) : nsa.blocco(2).T(2, 1); }
     float lastK() const {
@@ -141,7 +142,8 @@ TEST(DemoNoiseArchives, FreeOutletTableMatchesTheSoundPolynomialAtMidRange) {
         ASSERT_EQ(f.spectra(static_cast<float>(f.kAt(qMid)), static_cast<float>(f.dat.giri_rif), f.bs848 ? 0 : 2, inlet,
                             outlet),
                   kRumoreOk);
-        EXPECT_NEAR(outlet[kTotaleLineare] - (f.bs848 ? 0.0 : 1.0), poly(coefficients(&f.dat.coeff_rumore), qMid / 1000), 0.01);
+        EXPECT_NEAR(outlet[kTotaleLineare] - (f.bs848 ? 0.0 : 1.0),
+                    poly(coefficients(&f.dat.coeff_rumore), qMid / 1000), 0.01);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,10 +37,11 @@ const std::map<std::string, NoiseKinds> kKinds = {
 };
 
 constexpr int kKRows = 8;  // K rows of every table
-constexpr std::array<double, 4> kBlockOffset = {-3, 0, -2,
-                                                1};  // dB: free inlet, free outlet, ducted inlet, ducted outlet
-constexpr double kKRise = 4.0;                       // dB from the first to the last K row
-constexpr double kNseSpeedTerm = 40.0;               // B, dB per decade of revolutions per second
+// dB added to the tables of blocks 1 to 4: free inlet, free outlet, ducted
+// inlet, ducted outlet.
+constexpr std::array<double, 4> kBlockOffset = {-3, 0, -2, 1};
+constexpr double kKRise = 4.0;          // dB from the first to the last K row
+constexpr double kNseSpeedTerm = 40.0;  // B, dB per decade of revolutions per second
 constexpr double kReferenceDensity = 1.22309485549;
 
 double poly(const double* c, int terms, double x) {
@@ -65,7 +67,9 @@ double kRise(const FanNoise& n, double k) {
     return kKRise * (k - n.k.front()) / (n.k.back() - n.k.front());
 }
 
-FanNoise planFan(const ArchivioRecord& fan) {
+// Nothing for a fan whose data give no usable table (it then gets a record
+// with empty blocks).
+std::optional<FanNoise> planFan(const ArchivioRecord& fan) {
     const double d = fan.parametri_archivio[31] / 1000.0;
     const double fans = std::max(1.0, std::trunc(static_cast<double>(fan.parametri_archivio[5])));
     double c[7], e[3];
@@ -79,9 +83,10 @@ FanNoise planFan(const ArchivioRecord& fan) {
 
     FanNoise n;
     const double kLow = kAt(fan.portata_max) / 2, kHigh = kAt(fan.portata_min) * 2;
+    if (!(kLow > 0 && kHigh > kLow && std::isfinite(kHigh)) || !(fan.giri_rif > 0)) return std::nullopt;
     for (int i = 0; i < kKRows; ++i) {
         const double k = roundSignificant(kLow * std::pow(kHigh / kLow, i / double(kKRows - 1)), 3);
-        if (!n.k.empty() && k <= n.k.back()) throw std::runtime_error("noise K rows do not increase");
+        if (!n.k.empty() && k <= n.k.back()) return std::nullopt;
         n.k.push_back(k);
     }
 
@@ -90,14 +95,13 @@ FanNoise planFan(const ArchivioRecord& fan) {
     const double factor = fan.parametri_archivio[7] > 0 ? fan.parametri_archivio[7] : 1.0;
     const double rLow = (fan.giri_min - 20.0) * std::min(1.0, factor) / 60.0;
     const double rHigh = fan.giri_max * std::max(1.0, factor) / 60.0;
-    double step = 0.25;
-    for (;; step *= 2) {
+    if (!(rLow > 0 && rHigh > rLow && std::isfinite(rHigh))) return std::nullopt;
+    for (double step = 0.25; n.axis.empty(); step *= 2) {
         const double lo = std::floor((std::log10(63.0 / rHigh) - 0.05) / step) * step;
         const double hi = std::ceil((std::log10(8000.0 / rLow) + 0.05) / step) * step;
-        const int count = static_cast<int>(std::lround((hi - lo) / step)) + 1;
+        const double count = std::round((hi - lo) / step) + 1;
         if (count > orvesta::RumoreNse::Blocco::kColonne - 1) continue;
-        for (int j = 0; j < count; ++j) n.axis.push_back(lo + j * step);
-        break;
+        for (int j = 0; j < static_cast<int>(count); ++j) n.axis.push_back(lo + j * step);
     }
 
     // Levels: the free outlet's linear total at the reference speed and the
@@ -176,12 +180,37 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+// Points the library at the folder being written and back to where it
+// pointed before, so a test that writes fixtures keeps its own data folder.
+class DataFolderFor {
+public:
+    explicit DataFolderFor(std::filesystem::path folder) : before_(orvesta::dataFolder()) {
+        if (!folder.has_filename()) folder = folder.parent_path();
+        orvesta::setDataFolder(folder.parent_path().string());
+        std::error_code ec;
+        if (!std::filesystem::equivalent(orvesta::dataFolder(), folder, ec)) {
+            restore();
+            throw std::runtime_error("the noise archives need the archive folder to be called Orvesta_it");
+        }
+    }
+    ~DataFolderFor() { restore(); }
+    DataFolderFor(const DataFolderFor&) = delete;
+    DataFolderFor& operator=(const DataFolderFor&) = delete;
+
+private:
+    void restore() {
+        constexpr std::string_view kArchiveFolder = "Orvesta_it/";
+        if (before_.size() >= kArchiveFolder.size())
+            orvesta::setDataFolder(before_.substr(0, before_.size() - kArchiveFolder.size()));
+        else
+            orvesta::resetDataFolder();
+    }
+    std::string before_;
+};
+
 void writeNoiseArchives(const std::filesystem::path& folder) {
     // The fan archives written before are read back through the library.
-    orvesta::setDataFolder(folder.parent_path().string());
-    std::error_code ec;
-    if (!std::filesystem::equivalent(orvesta::dataFolder(), folder, ec))
-        throw std::runtime_error("the noise archives need the archive folder to be called Orvesta_it");
+    const DataFolderFor dataFolder(folder);
     orvesta::NomiArchivi names;
     const int count = orvesta::GET_INI(names);
     for (int s = 0; s < count; ++s) {
@@ -190,7 +219,7 @@ void writeNoiseArchives(const std::filesystem::path& folder) {
         if (kinds == kKinds.end() || (!kinds->second.nse && !kinds->second.nsa)) continue;
         const auto path = orvesta::findDataFile(series + ".DAT");
         orvesta::FanArchive archive;
-        if (!path || !archive.open(*path)) continue;  // no fans, no noise
+        if (!path || !archive.open(*path) || archive.count() < 2) continue;  // no fans, no noise
 
         std::string nse, nsa;
         ArchivioRecord record;
@@ -198,9 +227,10 @@ void writeNoiseArchives(const std::filesystem::path& folder) {
             auto e = namedRecord<orvesta::RumoreNse>(record);
             auto a = namedRecord<orvesta::RumoreNsa>(record);
             if (k > 1) {  // the header's noise record holds no table
-                const FanNoise plan = planFan(record);
-                fillBlocks(e, plan, true);
-                fillBlocks(a, plan, false);
+                if (const auto plan = planFan(record)) {
+                    fillBlocks(e, *plan, true);
+                    fillBlocks(a, *plan, false);
+                }
             }
             nse += recordBytes(e);
             nsa += recordBytes(a);
@@ -208,7 +238,6 @@ void writeNoiseArchives(const std::filesystem::path& folder) {
         if (kinds->second.nse) writeFile(folder / (series + ".nse"), nse);
         if (kinds->second.nsa) writeFile(folder / (series + ".nsa"), nsa);
     }
-    orvesta::resetDataFolder();
 }
 
 const bool registered = registerWriter(20, "noise archives", &writeNoiseArchives);
