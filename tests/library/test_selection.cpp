@@ -10,6 +10,7 @@
 #include "ArchiveFixture.h"
 #include "Get_ini.h"
 #include "Scelta_soffilatore.h"
+#include "Spettri.h"
 #include "orvesta.h"
 
 namespace {
@@ -316,4 +317,39 @@ TEST_F(Serie, MotorPowerAndSoundFromThePolynomial) {
         EXPECT_EQ(righe[0].lw_aspirazione_tot, 0);
         EXPECT_NEAR(righe[0].velocita_periferica, 1000.0 / 60 * 400 / 2 / 1000, 1e-4);
     }
+}
+
+TEST_F(DemoArchive, SoundFromTheNsaArchiveWhenBothArchivesExist) {
+    // CBR-HT has a .nse and a .nsa archive: the spectra are the AMCA 301 ones
+    // at the fan's specific-sound coefficient and outlet area.
+    const ArchivioRecord r = leggi("CBR-HT", "CBR 400 HT");
+    const double q = (r.portata_min + r.portata_max) / 2, x = q / 1000;
+    double cp[7];
+    std::memcpy(cp, r.coeff_pressione, sizeof cp);
+    const double pt = 100 * poli(cp, 5, x);
+    auto in = ingresso(q, pt, kRho);
+    in[1] = 1;  // free outlet
+    std::vector<double> out(32, -7.0);
+    GET_CALCULATION_FANALONE(nullptr, nullptr, in.data(), fixture::Name("cbr 400 ht"), nullptr, nullptr, out.data());
+    ASSERT_EQ(out[0], 0);
+
+    orvesta::FoundFan fan;
+    ASSERT_EQ(orvesta::findFanStandard(fixture::Name("CBR 400 HT"), fan), orvesta::Lookup::Found);
+    orvesta::RumoreNsa rec;
+    ASSERT_EQ(orvesta::APRI_NSA(std::string(SOFFIL_BIN_DIR) + "/Orvesta_it/CBR-HT.nsa", fan.number,
+                                std::string_view(r.nome, sizeof r.nome), rec),
+              0);
+    const double d = r.parametri_archivio[31] / 1000.0;
+    const float ks = static_cast<float>(d * d * d * d * out[7] / (out[2] * std::pow(q / 3600, 2)));
+    orvesta::SpettroLato asp{}, mand{};
+    orvesta::CacheSpettro cache;
+    const float area = static_cast<float>(r.area_uscita / std::sqrt(static_cast<double>(r.parametri_archivio[9])));
+    ASSERT_EQ(orvesta::SPETTRO_AMCA301(ks, 0, 0, static_cast<float>(out[8]), rec, asp, mand, area,
+                                       r.parametri_archivio[74], cache),
+              0);
+    EXPECT_NEAR(out[11], mand[orvesta::kTotaleA], 0.05);
+    EXPECT_NEAR(out[31], asp[orvesta::kTotaleA], 0.05);
+    EXPECT_NEAR(out[12], mand[orvesta::kTotaleLineare], 0.05);
+    for (int i = 0; i < 8; ++i) EXPECT_NEAR(out[14 + i], mand[orvesta::kPrimaBanda + static_cast<std::size_t>(i)], 0.05);
+    EXPECT_GT(out[11], 30);
 }
