@@ -353,3 +353,37 @@ TEST_F(DemoArchive, SoundFromTheNsaArchiveWhenBothArchivesExist) {
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(out[14 + i], mand[orvesta::kPrimaBanda + static_cast<std::size_t>(i)], 0.05);
     EXPECT_GT(out[11], 30);
 }
+
+TEST_F(Serie, PerformanceCurveAroundTheDutyPoint) {
+    scrivi({ventola("TST 1", 0.6)});
+    ASSERT_EQ(multi(ingresso(kQ, kPt, kRho)), 0);
+    PuntoCurva punti[21];
+    std::memset(punti, 0x5A, sizeof punti);
+    std::int16_t riga = 0;
+    GET_PCURVES(&righe[0], punti, &riga);
+    // Grid 500 + i·2500/18 m³/h; the duty point (2000) goes before 2027.8.
+    ASSERT_EQ(riga, 12);
+    EXPECT_FLOAT_EQ(punti[11].portata, 2000.f);
+    EXPECT_NEAR(punti[11].rendimento, 60, 1e-3);
+    const double rd = kRho / kRhoRif;
+    for (int i = 0, r = 0; i < 19; ++i, ++r) {
+        if (r == 11) ++r;
+        SCOPED_TRACE(i);
+        const double q = i == 18 ? 3000 : 500 + i * 2500.0 / 18;
+        const double x = q / 1000, pt = rd * 100 * (10 - x * x), p = rd * potenzaPer(0.6);
+        EXPECT_NEAR(punti[r].portata, q, 1e-3);
+        EXPECT_NEAR(punti[r].pressione_totale, pt, 1e-3);
+        EXPECT_NEAR(punti[r].potenza, p, 1e-5);
+        EXPECT_NEAR(punti[r].rendimento, 100 * q * pt / (p * 3600000), 1e-3);
+        const double v = q / 3600 / 0.1;
+        EXPECT_NEAR(punti[r].pressione_dinamica, kRho * v * v / 2, 1e-3);
+        EXPECT_NEAR(punti[r].rumore, 70, 1e-4);
+    }
+    EXPECT_EQ(reinterpret_cast<const unsigned char*>(&punti[20])[0], 0x5A);  // never past 20 rows
+
+    FanRecord altro = righe[0];
+    altro.n_record = 9;
+    riga = 0;
+    GET_PCURVES(&altro, punti, &riga);
+    EXPECT_EQ(riga, 301);
+}
