@@ -1,0 +1,253 @@
+// Fan selection engine.
+#include "Scelta_soffilatore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "Archivi_rumore.h"
+#include "Get_ini.h"
+#include "Punto_funzionamento.h"
+#include "Spettri.h"
+
+namespace orvesta {
+
+namespace {
+
+// Reference density as the status test holds it (4-byte).
+constexpr double kDensitaRiferimentoCorta = 1.2230948209762573;
+
+enum Colonna { kEta, kPotenza, kPDinamica, kVelocita, kPTotale, kGiri, kLivMandata, kDensita, kPStatica, kGiriRif,
+               kGiriBase, kLivAspirazione };
+
+float p(const ArchivioRecord& r, int k) { return r.parametri_archivio[k]; }
+
+// A blank before the last non-blank character: a fan designation.
+bool designaUnaVentola(const std::string& nome) {
+    const std::string t = rtrim(nome);
+    const std::size_t blank = t.find(' ');
+    return blank != std::string::npos;
+}
+
+double potenzaMotore(const ArchivioRecord& r, double potenza, double fattore) {
+    if (fattore > 0) return fattore * potenza;
+    if (potenza <= p(r, 65)) return p(r, 67) * potenza;
+    if (p(r, 66) <= 0 || potenza <= p(r, 66)) return p(r, 68) * potenza;
+    return p(r, 69) * potenza;
+}
+
+void scriviSpettro(const SpettroLato& s, float& totale, float& livelloA, float (&bande)[8]) {
+    totale = s[kTotaleLineare];
+    livelloA = s[kTotaleA];
+    for (std::size_t i = 0; i < 8; ++i) bande[i] = s[kPrimaBanda + i];
+}
+
+// Bands from the polynomial level and the archive's octave corrections.
+void spettroDaLivello(double livello, const ArchivioRecord& r, int primo, float& totale, float (&bande)[8]) {
+    if (livello == 0) {
+        totale = 0;
+        std::fill(std::begin(bande), std::end(bande), 0.f);
+        return;
+    }
+    double somma = 0;
+    for (int i = 0; i < 8; ++i) {
+        bande[i] = static_cast<float>(livello + p(r, primo + i));
+        somma += std::pow(10.0, static_cast<double>(bande[i]) / 10.0);
+    }
+    totale = static_cast<float>(10.0 * std::log10(somma));
+}
+
+}  // namespace
+
+void ORDINA_ARRAY(std::int32_t ultimo, RigaSelezione* righe) {
+    for (std::int32_t i = 0; i < ultimo; ++i)
+        for (std::int32_t j = i; j <= ultimo; ++j)
+            if (righe[j].valori[kEta] > righe[i].valori[kEta]) std::swap(righe[i], righe[j]);
+}
+
+std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto& punto, FanRecord* righe,
+                                std::int32_t max_righe) {
+    const std::string nome = fixed(nomeIn, 15);
+    const bool unaVentola = designaUnaVentola(nome);
+
+    std::string percorso;
+    if (unaVentola) {
+        std::string fileBianco = fixed("", 20);
+        percorso = NOMEFILE(fixed(rtrim(nome) + '\0', 16), "DAT", fileBianco);
+    } else {
+        std::string file = fixed(nome, 20);
+        percorso = NOMEFILE(fixed("", 16), "DAT", file);
+    }
+    const std::optional<std::string> dat = findDataPath(percorso);
+    const PercorsiRumore rumore = dat ? trovaArchiviRumore(percorso) : PercorsiRumore{};
+    if (!dat) return kSceltaArchivioMancante;
+    FanArchive archivio;
+    if (!archivio.open(*dat) || archivio.count() == 0) return kSceltaArchivioMancante;
+    const ArchiviRumorePresenti presenti{rumore.nse.has_value(), rumore.nsa.has_value()};
+
+    const std::int32_t capienza = std::max<std::int32_t>(1, std::min(max_righe, kRigheSelezioneMax));
+    std::vector<RigaSelezione> tabella;
+    const std::string chiave = nome + ' ';
+    ArchivioRecord r;
+    bool trovata = false;
+    for (std::int32_t k = 2; archivio.read(k, r); ++k) {
+        if (unaVentola) {
+            if (std::string_view(r.nome, 16) != chiave) continue;
+            trovata = true;
+        } else if (static_cast<std::int32_t>(tabella.size()) >= capienza) {
+            // The table is full: later fans are not ranked.
+            break;
+        }
+        const double n = std::trunc(static_cast<double>(p(r, 5)));
+        const double portataUnita = punto.portata;
+        double area = r.area_uscita;
+        if (punto.uscita_libera) area = r.area_uscita / std::sqrt(static_cast<double>(p(r, 9)));
+
+        PuntoLavoro lavoro;
+        lavoro.portata = portataUnita / n;
+        (punto.pressione_totale ? lavoro.pressione_totale : lavoro.pressione_statica) = punto.pressione;
+        lavoro.temperatura = punto.temperatura;
+        lavoro.altitudine = punto.altitudine;
+        lavoro.densita = punto.densita;
+        const bool ok = n >= 1 && PUNTO_FUNZIONAMENTO(lavoro, r, area,
+                                                      punto.pressione_totale ? TipoPressione::Totale
+                                                                             : TipoPressione::Statica,
+                                                      presenti);
+        if (!ok) {
+            if (unaVentola) return kSceltaNessunaVentola;
+            continue;
+        }
+        const double giriBase = lavoro.giri;
+        double potenza = p(r, 6) * lavoro.potenza;
+        const double giri = p(r, 7) * lavoro.giri;
+        const double livello = lavoro.livello_sonoro + p(r, 8);
+        potenza += p(r, 72) / 1000.0 * giri / r.giri_rif;
+
+        double livMandata = 0, livAspirazione = 0;
+        if (!presenti.nse && !presenti.nsa) {
+            auto livelloLato = [&](float modo) {
+                if (modo == -9999.f) return livello;
+                if (modo != 0) return modo + livello;
+                return 0.0;
+            };
+            livMandata = livelloLato(p(r, 11));
+            livAspirazione = livelloLato(p(r, 20));
+        }
+        // The unit's air volume goes with the unit's power: the power here is
+        // that of one of its n fans, so the air volume is one fan's share.
+        const double eta = RENDIMENTO(portataUnita / n, lavoro.pressione_totale, potenza);
+
+        RigaSelezione riga{};
+        const double valori[12] = {eta,  potenza, lavoro.pressione_dinamica, lavoro.velocita_uscita,
+                                   lavoro.pressione_totale, giri, livMandata, lavoro.densita,
+                                   lavoro.pressione_statica, r.giri_rif, giriBase, livAspirazione};
+        for (int i = 0; i < 12; ++i) riga.valori[i] = static_cast<float>(valori[i]);
+        riga.n_record = k;
+        std::memset(riga.nome, ' ', sizeof riga.nome);
+        std::memcpy(riga.nome, r.nome, sizeof r.nome);
+        tabella.push_back(riga);
+        if (unaVentola) break;
+    }
+    if (unaVentola && !trovata) return kSceltaVentolaAssente;
+    if (tabella.empty()) return kSceltaNessunaVentola;
+
+    const std::int32_t ultimo = static_cast<std::int32_t>(tabella.size()) - 1;
+    std::int32_t stato = 0;
+    if (!unaVentola) {
+        ORDINA_ARRAY(ultimo, tabella.data());
+        stato = ultimo;
+    }
+
+    for (std::int32_t j = 0; j <= ultimo; ++j) {
+        const RigaSelezione& riga = tabella[static_cast<std::size_t>(j)];
+        if (!archivio.read(riga.n_record, r)) return stato;
+        const float* v = riga.valori;
+        const double motore = potenzaMotore(r, v[kPotenza], punto.fattore_motore);
+        const double q = punto.portata / 3600.0;
+        const double k = v[kPTotale] / (q * q) * kDensitaRiferimentoCorta / v[kDensita];
+
+        const char* testo = "";
+        if (punto.temperatura < p(r, 2) || punto.temperatura > p(r, 3) || motore > p(r, 0) ||
+            v[kGiri] > p(r, 1) || v[kGiri] < p(r, 4))
+            testo = "OUT OF LIMIT";
+        else if (p(r, 70) != 0 && k > p(r, 70))
+            testo = "TOO LEFT";
+        else if (p(r, 71) != 0 && k < p(r, 71))
+            testo = "TOO RIGHT";
+        if (unaVentola && std::strcmp(testo, "OUT OF LIMIT") == 0) return kSceltaNessunaVentola;
+
+        FanRecord& f = righe[j];
+        writeText(f.nome, sizeof f.nome, std::string_view(r.nome, sizeof r.nome));
+        writeText(f.stato, sizeof f.stato, testo);
+        f.n_record = riga.n_record;
+        f.rendimento = v[kEta];
+        f.portata = punto.portata;
+        f.pressione_totale = v[kPTotale];
+        f.pressione_statica = v[kPStatica];
+        f.pressione_dinamica = v[kPDinamica];
+        f.giri = v[kGiri];
+        f.potenza = v[kPotenza];
+        f.potenza_motore = static_cast<float>(motore);
+        f.velocita_periferica = static_cast<float>(static_cast<double>(v[kGiri]) / 60.0 * p(r, 31) / 2.0 / 1000.0);
+        f.velocita_uscita = v[kVelocita];
+        const bool senzaArchivi = !presenti.nse && !presenti.nsa;
+        if (senzaArchivi) {
+            f.lwa_mandata = v[kLivMandata];
+            f.lwa_aspirazione = v[kLivAspirazione];
+        }
+        f.densita = v[kDensita];
+        f.giri_base = v[kGiriBase];
+        f.giri_rif = v[kGiriRif];
+        f.giri_max = static_cast<float>(r.giri_max);
+        f.valore_178 = static_cast<float>(r.valore_178);
+        f.diametro = p(r, 31);
+        f.parametro_32 = p(r, 32);
+        f.potenza_max = p(r, 0);
+        f.giri_max_ammessi = p(r, 1);
+        f.temperatura_min = p(r, 2);
+        f.temperatura_max = p(r, 3);
+        f.giri_min_ammessi = p(r, 4);
+        f.n_ventole = p(r, 5);
+        f.fattore_potenza = p(r, 6);
+        f.fattore_giri = p(r, 7);
+        f.correzione_rumore = p(r, 8);
+
+        const double d = p(r, 31) / 1000.0;
+        const float ks = static_cast<float>(d * d * d * d * v[kPTotale] / (v[kDensita] * q * q));
+        const std::int16_t installazione = punto.uscita_libera ? 0 : 2;
+        SpettroLato aspirazione{}, mandata{};
+        CacheSpettro cache;
+        if (presenti.nsa) {
+            RumoreNsa rec;
+            if (APRI_NSA(*rumore.nsa, riga.n_record, std::string_view(r.nome, sizeof r.nome), rec) != kRumoreOk)
+                return stato;
+            const float areaUscita = static_cast<float>(r.area_uscita / std::sqrt(static_cast<double>(p(r, 9))));
+            if (SPETTRO_AMCA301(ks, installazione, 0, v[kGiri], rec, aspirazione, mandata, areaUscita, p(r, 74),
+                                cache) != kRumoreOk)
+                return stato;
+        } else if (presenti.nse) {
+            RumoreNse rec;
+            if (APRI_NSE(*rumore.nse, riga.n_record, std::string_view(r.nome, sizeof r.nome), rec) != kRumoreOk)
+                return stato;
+            if (SPETTRO_BS848(ks, installazione, 0, v[kGiri], rec, aspirazione, mandata,
+                              static_cast<float>(r.area_uscita), cache) != kRumoreOk)
+                return stato;
+        }
+        if (senzaArchivi) {
+            spettroDaLivello(v[kLivMandata], r, 12, f.lw_mandata_tot, f.spettro_mandata);
+            f.lwa_mandata = v[kLivMandata];
+            spettroDaLivello(v[kLivAspirazione], r, 21, f.lw_aspirazione_tot, f.spettro_aspirazione);
+            f.lwa_aspirazione = v[kLivAspirazione];
+        } else {
+            scriviSpettro(aspirazione, f.lw_aspirazione_tot, f.lwa_aspirazione, f.spettro_aspirazione);
+            scriviSpettro(mandata, f.lw_mandata_tot, f.lwa_mandata, f.spettro_mandata);
+        }
+        f.esponente_cuscinetto = p(r, 29);
+        f.carico_cuscinetto = p(r, 30);
+    }
+    return stato;
+}
+
+}  // namespace orvesta
