@@ -177,10 +177,10 @@ void CALCOLO_DB_CONST(const char* nome_ventola, float livello_db, float& portata
     const auto coeff_pressione = coeffPressione(v);
     const auto coeff_rumore = coeffRumore(v);
     const double portata_min = v.portata_min, portata_max = v.portata_max, giri_rif = v.giri_rif;
-    const float p5 = v.parametri_archivio[5 - 1];
-    const float p7 = v.parametri_archivio[7 - 1];
-    const float p8 = v.parametri_archivio[8 - 1];
-    const float p9 = v.parametri_archivio[9 - 1];
+    const float p5 = v.parametri_archivio[5];
+    const float p7 = v.parametri_archivio[7];
+    const float p8 = v.parametri_archivio[8];
+    const float p9 = v.parametri_archivio[9];
     const double giri_fine = v.curve_giri[0].parametro / p7 - 1.0;
 
     Ricerca ricerca;
@@ -188,7 +188,7 @@ void CALCOLO_DB_CONST(const char* nome_ventola, float livello_db, float& portata
         ricerca.percorso_rumore = rumore.nsa ? *rumore.nsa : *rumore.nse;
         ricerca.n_record = fan.number;
         ricerca.nome_dat = std::string_view(v.nome, sizeof v.nome);
-        ricerca.diametro = v.parametri_archivio[31 - 1] / 1000.0f;
+        ricerca.diametro = v.parametri_archivio[31] / 1000.0f;
         ricerca.massa_volumica = massa_volumica;
         ricerca.giri_min = v.giri_min;
         ricerca.giri_max = v.giri_max;
@@ -200,7 +200,7 @@ void CALCOLO_DB_CONST(const char* nome_ventola, float livello_db, float& portata
         ricerca.fattore_giri = p7;
         ricerca.area_uscita = static_cast<float>(v.area_uscita);
         if (rumore.nsa && lato == 2 && installazione == 0) ricerca.area_uscita /= std::sqrt(p9);
-        ricerca.area_ingresso = v.parametri_archivio[74 - 1];
+        ricerca.area_ingresso = v.parametri_archivio[74];
     }
     const float target = (p5 > 1 && p8 > 0) ? livello_db - p8 : livello_db;
 

@@ -31,9 +31,9 @@ ArchivioRecord ventola(const char* nome, float p5, float p8, double giri_curva) 
     r.giri_rif = kGiriRif;
     r.giri_min = 250;
     r.giri_max = 2000;
-    r.parametri_archivio[4] = p5;
-    r.parametri_archivio[6] = 1;
-    r.parametri_archivio[7] = p8;
+    r.parametri_archivio[5] = p5;
+    r.parametri_archivio[7] = 1;
+    r.parametri_archivio[8] = p8;
     r.curve_giri[0].parametro = giri_curva;
     return r;
 }
@@ -69,7 +69,7 @@ protected:
         fixture::writeRecords(tmp.archive() / "QN-X.DAT",
                               std::vector<ArchivioRecord>{header, ventola("QN 1 X", 1, 0, 300)});
         auto rotta = ventola("AB 9 D", 1, 0, 300);
-        rotta.parametri_archivio[6] = 0;  // no speed factor
+        rotta.parametri_archivio[7] = 0;  // no speed factor
         rotta.giri_rif = 0;
         fixture::writeRecords(tmp.archive() / "AB-D.DAT", std::vector<ArchivioRecord>{header, rotta});
         orvesta::setDataFolder(tmp.path().string());
@@ -185,6 +185,57 @@ TEST_F(DbConst, FailuresAndBounds) {
         EXPECT_EQ(x.codice, 0);
         EXPECT_EQ(x.n(), 0);
         for (std::size_t i = 1; i < x.pressioni.size(); ++i) EXPECT_FALSE(std::isnan(x.pressioni[i]));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class DbConstNoise : public ::testing::Test {
+protected:
+    void SetUp() override { orvesta::setDataFolder(SOFFIL_BIN_DIR); }
+    void TearDown() override { orvesta::resetDataFolder(); }
+};
+
+TEST_F(DbConstNoise, SpeedFollowsTheTablesByTheFanLaws) {
+    // Each table level rises by 50 log10 of the speed at a fixed K, so 5 dB
+    // more moves every grid point by the speed ratio 10^(5/50).
+    for (const char* nome : {"CBR 400 S", "DDM 9-9 S", "PLR 500 S"}) {
+        SCOPED_TRACE(nome);
+        const Linea a = linea(nome, 80, 20, 500.f);
+        const Linea b = linea(nome, 85, 20, 500.f);
+        ASSERT_EQ(a.codice, 0);
+        ASSERT_EQ(b.codice, 0);
+        EXPECT_EQ(a.portata_iniziale, 0.f);
+        ASSERT_EQ(a.n(), 20);
+        ASSERT_EQ(b.n(), 20);
+        const double r = std::pow(10.0, 5.0 / 50.0);
+        for (int i = 1; i <= 20; ++i) {
+            EXPECT_NEAR(b.portate[i] / a.portate[i], r, 0.005 * r) << i;
+            EXPECT_NEAR(b.pressioni[i] / a.pressioni[i], r * r, 0.01 * r * r) << i;
+            if (i > 1) {
+                EXPECT_GT(a.portate[i] / a.pressioni[i], a.portate[i - 1] / a.pressioni[i - 1]) << i;
+            }
+        }
+        // The density scales the pressures only; the short export is the ducted inlet at 1.2.
+        const Linea c = linea(nome, 80, 20, 0, 2, 1, 1.0f);
+        Linea d;
+        d.pressioni.fill(-7.f);
+        d.portate.fill(-7.f);
+        const float livello = 80, fine = 0;
+        const std::int16_t n = 20;
+        PRESS_DB_CONST(Name(nome), &livello, &d.portata_iniziale, &fine, d.pressioni.data(), d.portate.data(), &n,
+                       &d.codice);
+        EXPECT_EQ(d.codice, 0);
+        for (int i = 0; i <= 20; ++i) {
+            EXPECT_EQ(c.portate[i], a.portate[i]);
+            if (i > 0) {
+                EXPECT_NEAR(c.pressioni[i], a.pressioni[i] / 1.2, 1e-4 * a.pressioni[i]) << i;
+            }
+            EXPECT_EQ(d.pressioni[i], a.pressioni[i]);
+            EXPECT_EQ(d.portate[i], a.portate[i]);
+        }
     }
 }
 
