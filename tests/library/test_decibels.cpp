@@ -9,6 +9,7 @@
 
 #include "ArchiveFixture.h"
 #include "Get_ini.h"
+#include "NoiseFixture.h"
 
 namespace {
 
@@ -236,6 +237,31 @@ TEST_F(DbConstNoise, SpeedFollowsTheTablesByTheFanLaws) {
             EXPECT_EQ(d.pressioni[i], a.pressioni[i]);
             EXPECT_EQ(d.portate[i], a.portate[i]);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DbConst, NoiseSearchFailuresEndTheLine) {
+    // AB-C gets a noise archive: record 2 belongs to another fan, record 3
+    // has an empty ducted-inlet block, record 4 is past the end.
+    const fixture::NoiseTable piena{3, 3, [](int i, int j) { return static_cast<float>(i + j); }};
+    fixture::NoiseRecord altra{"XY 1 C", {piena, piena, piena, piena}};
+    fixture::NoiseRecord vuota{"AB 2 C", {piena, piena, {}, piena}};
+    const auto bytes = fixture::noiseArchiveBytes(fixture::kNse, {fixture::NoiseRecord{"HEADER", {}}, altra, vuota});
+    fixture::writeBytes(tmp.archive() / "AB-C.nse", bytes.data(), bytes.size());
+    struct Caso {
+        const char* nome;
+        std::int16_t installazione, lato, codice;
+    };
+    for (const Caso c : {Caso{"AB 1 C", 2, 1, 111}, Caso{"AB 2 C", 2, 1, 106}, Caso{"AB 2 C", 1, 1, 106},
+                         Caso{"AB 2 C", 2, 3, 106}, Caso{"AB 3 C", 2, 1, 114}}) {
+        const Linea l = linea(c.nome, 85, 20, 100.f, c.installazione, c.lato);
+        EXPECT_EQ(l.codice, c.codice) << c.nome << " " << c.installazione << " " << c.lato;
+        EXPECT_EQ(l.n(), 0);
+        EXPECT_EQ(l.pressioni[1], -7.f);
     }
 }
 
