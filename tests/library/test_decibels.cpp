@@ -135,6 +135,19 @@ TEST_F(DbConst, ShortLineIsRefinedUntilFifteenPoints) {
     }
 }
 
+TEST_F(DbConst, RefinedShortGridIsClosedAtTheEndOfTheRange) {
+    // 10 points are fewer than 15: the grid of 10 steps has 11 points, and
+    // the last one stored is moved to the end of the range.
+    const Linea l = linea("AB 1 C", 85, 10);
+    ASSERT_EQ(l.codice, 0);
+    ASSERT_EQ(l.n(), 10);
+    for (int i = 1; i <= 10; ++i) {
+        const double q = i < 10 ? kQmin + (i - 1) * (kQmax - kQmin) / 10 : kQmax;
+        EXPECT_NEAR(l.portate[i], q * rapporto(q, 85, false), 1e-3 * q) << i;
+    }
+    EXPECT_EQ(l.portate[11], -7.f);
+}
+
 TEST_F(DbConst, RefinementGivesUp) {
     // Only the first grid point runs fast enough, however fine the grid.
     const float livello = static_cast<float>(lRif(kQmin) + 49.9 * std::log10(0.4000));
