@@ -9,6 +9,7 @@
 
 #include "Avvio.h"
 #include "Finestre.h"
+#include "Testo1252.h"
 
 namespace soffil {
 namespace {
@@ -45,8 +46,9 @@ frmUserData::frmUserData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
             Text1[i]->setMinimumWidth(260);
             campi->addRow(Label1[i], Text1[i]);
         }
-        // Addresses are kept with CR LF line breaks.
-        QString valore = s_.dati_utente[i];
+        // Fields come back from the settings file blank-padded; addresses
+        // are kept with CR LF line breaks.
+        QString valore = senzaBlanchiFinali(s_.dati_utente[i]);
         impostaTesto(i, valore.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     Command1 = new QPushButton(QStringLiteral("OK"), this);
