@@ -19,6 +19,7 @@ declare -A seeds=(
   [fuzz_product_archive]="$demo/*.PRD"
   [fuzz_accessory_archive]="$demo/*.ACS"
   [fuzz_archive_list]="$demo/ORV_INI.INI"
+  [fuzz_noise_archive]="$demo/*.nse $demo/*.nsa"
 )
 status=0
 for target in $build/fuzz/fuzz_*; do

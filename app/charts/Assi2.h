@@ -3,6 +3,7 @@
 // state and read no shared data; they leave the fore colour at `colore`.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <cstdint>
 
@@ -69,5 +70,61 @@ bool passo_lineare(double valore_min, double valore_max, PassoLineare& passo);
 // many more (up to 6) as the value needs, so that a tick below the last
 // shown decimal is not labelled 0.
 double valore_etichetta(double valore, int decimali);
+
+// ---- axes of the performance-curve chart -----------------------------------
+
+// Modes of a vertical axis of the performance-curve chart.
+enum ModoAsse : int16_t { kAssePressione = 0, kAssePotenza = 1, kAsseRendimento = 2, kAsseRumore = 3 };
+
+// Arguments of asse_x_curve and asse_y_curve, in user units of the chart.
+// Along a horizontal axis origine_x..fine_asse runs along it and
+// ampiezza_altro is the vertical extent; along a vertical axis
+// origine_y..fine_asse runs along it and ampiezza_altro is the horizontal
+// extent (where grid lines end).
+struct AsseCurva {
+    double origine_x = 0.0;
+    double origine_y = 0.0;
+    double fine_asse = 1.0;
+    double passo_tacche = 1.0;    // distance between divisions
+    int16_t n_intervalli = 0;
+    double ampiezza_altro = 1.0;
+    int16_t rosso = 0, verde = 0, blu = 0;
+    bool grassetto = false;
+    QString titolo;
+    QString testo_unita;
+    int16_t divisore = 1;         // above 1: labels in thousands with the multiplier text
+    double valore_iniziale = 0.0;
+    double passo_valori = 1.0;    // value added per division
+    bool senza_tacche = false;    // horizontal axis: only the line and its texts
+    int16_t modo_asse = kAssePressione;  // vertical axis
+    // The pressure axis' legend of the static and dynamic pressure curves.
+    QString legenda_statica, legenda_dinamica;
+};
+
+// Ordinary tick length, per cent of the extent across the axis.
+constexpr double kTaccaCurve = 1.75;
+
+// The colours of the three pressure curves, shared by the chart and the
+// pressure axis' legend.
+inline QColor colorePressioneTotale() { return QColor(205, 133, 63); }
+inline QColor colorePressioneStatica() { return QColor(0, 0, 0); }
+inline QColor colorePressioneDinamica() { return QColor(255, 0, 255); }
+
+void asse_x_curve(Canvas& grafico, const AsseCurva& asse);
+void asse_y_curve(Canvas& grafico, const AsseCurva& asse);
+
+// One division with its tick and, when con_etichetta, its value printed.
+void tacca_x(Canvas& grafico, double x, double y, double tacca, double estensione_x, double estensione_y,
+             bool senza_tacche, double valore, bool principale, bool con_etichetta);
+void tacca_y(Canvas& grafico, double x, double y, double tacca, double estensione_x, double estensione_y,
+             int16_t modo_asse, double valore, bool principale, bool con_etichetta);
+
+// Whether v is a whole multiple of n steps of passo. Zero is one; without a
+// step (0 or not finite) nothing is.
+bool multiplo_intero(double valore, double passo_valori, int n);
+
+// A label of the performance-curve chart: shortest form with at most 15
+// significant digits, 0 before the separator below 1, no leading blank.
+QString testo_etichetta(double valore, QChar separatore);
 
 }  // namespace charts

@@ -76,6 +76,7 @@ public:
     // Fill of the circles drawn next; none draws only the outline.
     void setFillColour(std::optional<QColor> c) { fill_ = c; }
     void setDecimalSeparator(QChar c) { separator_ = c; }
+    QChar decimalSeparator() const { return separator_; }
 
     // The current position (CurrentX, CurrentY).
     void setPosition(double x, double y);

@@ -202,7 +202,8 @@ ORVESTA_STATIC_ASSERT(__builtin_offsetof(SoluzioneCinghia, bussola_ventola) == 7
 ORVESTA_STATIC_ASSERT(__builtin_offsetof(SoluzioneCinghia, esponente_cuscinetto_motore) == 120, "offset");
 ORVESTA_STATIC_ASSERT(sizeof(PuntoCurva) == 28, "PuntoCurva is 28 bytes");
 
-/* The 24 routines. Arguments named riservato_N are never read or written. */
+/* The 24 routines, and ORV_DELETE_HANDLE. Arguments named riservato_N are never
+ * read or written. */
 ORVESTA_API void GET_ACCESSORY(const char *nome_ventola, const int16_t *indice_lingua, char *testo_uscita);
 ORVESTA_API void GET_ARC_VERSION(const int16_t *indice_lingua, char *testo_uscita);
 ORVESTA_API void GET_CALCULATION_BELT(void *riservato_1, void *riservato_2, const double *vettore_cinghie,
@@ -247,6 +248,10 @@ ORVESTA_API void PRESS_DB_CONST(const char *nome_ventola, const float *livello_d
                                 const float *portata_finale, float *pressioni_db, float *portate_db,
                                 const int16_t *n_punti, int16_t *codice_errore);
 ORVESTA_API void SETDLLPATH(char *percorso);
+
+/* Frees a metafile or bitmap handle of GET_PICTURE, GET_WMF or
+ * GET_WMF_DIM_LIST; 0 and unknown handles are ignored. */
+ORVESTA_API void ORV_DELETE_HANDLE(const int32_t *handle);
 
 #if defined(__cplusplus)
 }

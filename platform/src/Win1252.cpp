@@ -41,15 +41,15 @@ char toByte(char32_t cp) {
 
 }  // namespace
 
+char32_t win1252ToUnicode(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0 && kHigh[byte - 0x80] != 0) return kHigh[byte - 0x80];
+    return byte;
+}
+
 std::string win1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<std::uint8_t>(c);
-        char32_t cp = b;
-        if (b >= 0x80 && b < 0xA0) cp = kHigh[b - 0x80] ? kHigh[b - 0x80] : b;
-        appendUtf8(out, cp);
-    }
+    for (const char c : bytes) appendUtf8(out, win1252ToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 

@@ -3,6 +3,8 @@
 // product archives that must list the same fans in the same order.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -46,7 +48,10 @@ std::vector<ArchivioRecord> fansOf(const std::string& series) {
     return fans;
 }
 
-double polynomial(const double* c, int terms, double x) {
+// Coefficients of a packed record: copied out, never read through a misaligned pointer.
+double polynomial(const void* coefficients, int terms, double x) {
+    double c[8] = {};
+    std::memcpy(c, coefficients, sizeof(double) * static_cast<std::size_t>(terms));
     double value = 0.0, power = 1.0;
     for (int i = 0; i < terms; ++i, power *= x) value += c[i] * power;
     return value;
@@ -67,8 +72,8 @@ TEST(DemoArchive, EveryFanHasFallingPressureAndPlausibleEfficiency) {
         EXPECT_FALSE(fans.empty()) << series;
         for (const ArchivioRecord& fan : fans) {
             SCOPED_TRACE(orvesta::rtrim(std::string_view(fan.nome, sizeof fan.nome)));
-            ASSERT_GT(fan.portata_min, 0.0);
-            ASSERT_LT(fan.portata_min, fan.portata_max);
+            ASSERT_GT(+fan.portata_min, 0.0);
+            ASSERT_LT(+fan.portata_min, +fan.portata_max);
             bool falls = true;
             double previous = std::numeric_limits<double>::infinity();
             double lowest = 1.0, highest = 0.0;

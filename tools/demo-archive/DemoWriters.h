@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace demo {
 
@@ -12,5 +14,13 @@ using Writer = void (*)(const std::filesystem::path& folder);
 // Registers a writer; call it from a namespace-scope initialiser:
 //   static const bool registered = demo::registerWriter(20, "noise archives", &writeNoise);
 bool registerWriter(int order, const char* name, Writer writer);
+
+struct Entry {
+    int order;
+    std::string name;
+    Writer writer;
+};
+// The writers registered so far, in registration order.
+std::vector<Entry> registeredWriters();
 
 }  // namespace demo

@@ -492,7 +492,9 @@ ArchivioRecord buildFan(const Series& s, const FanSize& size) {
         return fan.pressurePa(x) / (qUnit * qUnit);
     };
 
-    float* p = r.parametri_archivio;
+    // Filled aside: the record is packed, its floats are not aligned.
+    float p[91] = {};
+    std::memcpy(p, r.parametri_archivio, sizeof p);
     p[0] = static_cast<float>(standardMotor(margin * shaftTop));
     p[1] = static_cast<float>(maxSpeed);
     p[2] = s.tempMin;
@@ -528,7 +530,8 @@ ArchivioRecord buildFan(const Series& s, const FanSize& size) {
     p[75] = static_cast<float>(size.feg);
 
     const double impellerMass = s.impellerMass * std::pow(d, 2.3);
-    float* v = r.valori_standard;
+    float v[16] = {};
+    std::memcpy(v, r.valori_standard, sizeof v);
     v[0] = static_cast<float>(roundTo(s.fans * fan.xMax * 1000.0 * top, 10.0));
     v[1] = static_cast<float>(std::round(maxPressure * top * top));
     v[2] = static_cast<float>(maxSpeed);
@@ -541,6 +544,8 @@ ArchivioRecord buildFan(const Series& s, const FanSize& size) {
     v[9] = p[35];
     v[10] = static_cast<float>(shaft);
     v[11] = static_cast<float>(roundTo(0.25 * bearingRating, 10.0));
+    std::memcpy(r.parametri_archivio, p, sizeof p);
+    std::memcpy(r.valori_standard, v, sizeof v);
 
     fillFamilies(fan, r);
     return r;

@@ -2,33 +2,8 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "DemoWriters.h"
-
-namespace demo {
-namespace {
-
-struct Entry {
-    int order;
-    std::string name;
-    Writer writer;
-};
-
-std::vector<Entry>& writers() {
-    static std::vector<Entry> list;
-    return list;
-}
-
-}  // namespace
-
-bool registerWriter(int order, const char* name, Writer writer) {
-    writers().push_back({order, name, writer});
-    return true;
-}
-
-}  // namespace demo
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -38,7 +13,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     try {
         std::filesystem::create_directories(folder);
-        auto list = demo::writers();
+        auto list = demo::registeredWriters();
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
         for (const auto& entry : list) entry.writer(folder);
     } catch (const std::exception& e) {

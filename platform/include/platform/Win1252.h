@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// The Unicode code point of one Windows-1252 byte (undefined codes: the C1
+// control of the same number).
+char32_t win1252ToUnicode(unsigned char byte);
+
 // Single-byte Windows-1252 bytes to UTF-8. The five undefined codes map to
 // the C1 control of the same number, so no byte is lost.
 std::string win1252ToUtf8(std::string_view bytes);

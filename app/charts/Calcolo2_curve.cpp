@@ -1,0 +1,353 @@
+// The performance-curve chart: its scales and its drawing.
+#include <algorithm>
+#include <cmath>
+
+#include "Assi2.h"
+#include "Calcolo2.h"
+#include "Calcolo2_curve.h"
+
+namespace charts {
+
+namespace {
+
+// Largest whole number not above x, in the 16-bit range of the counts.
+int16_t intero16(double x) {
+    const double f = std::floor(x);
+    if (!(f > -32768.0)) return -32768;
+    if (f > 32767.0) return 32767;
+    return static_cast<int16_t>(f);
+}
+
+// The decade of a quotient: its logarithm rounded to single precision and
+// then down, so that a quotient such as 1000 whose computed logarithm falls
+// just below 3 still gives 3.
+int decade(double quoziente) { return static_cast<int>(std::floor(static_cast<float>(logaritmo_decimale(quoziente)))); }
+
+const QColor kNero(0, 0, 0);
+const QColor kBlu(0, 0, 255);
+const QColor kVerde(50, 205, 50);
+const QColor kRosso(255, 0, 0);
+const QColor kOliva(128, 128, 0);
+
+// Margins of the plot frame inside the picture, fractions of the extents.
+constexpr double kMargineSinistro = 9.0;  // left: -top / 9
+constexpr double kMargineDestro = 4.25;   // right: top + top / 4.25
+constexpr double kMargineAlto = 8.25;     // top: top + top / 8.25
+constexpr double kMargineBasso = 8.0;     // bottom: -top / 8
+
+// Vertical user coordinates that put `basso` at the bottom of the pressure
+// frame and `alto` at its top, with the frame's relative margins.
+void scala_verticale(Canvas& g, double q_cima, double basso, double alto) {
+    const double h = alto - basso;
+    g.setScale(-q_cima / kMargineSinistro, alto + h / kMargineAlto, q_cima + q_cima / kMargineDestro,
+               basso - h / kMargineBasso);
+}
+
+// The 19 segments joining the 20 points of one quantity.
+void curva(Canvas& g, const std::array<double, kPuntiCurva>& portate, const ValoriCurva& valori, int quantita,
+           const QColor& colore) {
+    for (int i = 1; i < kPuntiCurva; ++i)
+        g.line(portate[i - 1], valori[i - 1][quantita], portate[i], valori[i][quantita], colore);
+}
+
+}  // namespace
+
+std::array<double, 10> valori_punto(const FanRecord& rec, const IngressiCurve& in) {
+    std::array<double, 10> v{};
+    v[0] = rec.rendimento;
+    v[1] = rec.potenza * (in.unita_imperiali ? in.fattore_hp : 1.0);
+    v[2] = rec.pressione_dinamica * in.fattore_pressione;
+    v[3] = rec.velocita_uscita * (in.unita_imperiali ? in.fattore_ft_min : 1.0);
+    v[4] = rec.pressione_totale * in.fattore_pressione;
+    v[5] = rec.giri;
+    v[6] = rec.lwa_mandata > 0.0f ? rec.lwa_mandata : rec.lwa_aspirazione;
+    v[7] = rec.potenza_motore;
+    v[8] = rec.pressione_statica * in.fattore_pressione;
+    v[9] = rec.portata * in.fattore_portata;
+    return v;
+}
+
+void min_max(const double* valori, int n, double& minimo, double& massimo) {
+    minimo = massimo = 0.0;
+    if (n < 1) return;
+    minimo = valori[n - 1];
+    for (int i = 0; i < n; ++i) {
+        if (valori[i] < minimo) minimo = valori[i];
+        if (valori[i] > massimo) massimo = valori[i];
+    }
+}
+
+void min_max_riga(const ValoriCurva& valori, int n, int quantita, double& minimo, double& massimo) {
+    n = std::clamp(n, 0, kPuntiCurva);
+    double serie[kPuntiCurva];
+    for (int i = 0; i < n; ++i) serie[i] = valori[i][quantita];
+    min_max(serie, n, minimo, massimo);
+}
+
+void scala_assi(double massimo, double minimo, int16_t n, double& cima, double& inizio, double& passo,
+                int16_t& codice) {
+    auto fallisce = [&](int16_t c) {
+        cima = inizio = passo = c;
+        codice = c;
+    };
+    const double d = massimo - minimo;
+    if (!(d > 0.0)) return fallisce(1);
+    if (n <= 0) return fallisce(2);
+    const double unita = std::pow(10.0, decade(d / n));
+    for (const double k : {1.0, 2.0, 5.0, 10.0}) {
+        const double s = k * unita;
+        const double start = std::floor(minimo / s) * s;
+        const double top = start + n * s;
+        if (top >= massimo) {
+            cima = top;
+            inizio = start;
+            passo = s;
+            return;
+        }
+    }
+    fallisce(3);
+}
+
+void passo_assi(double massimo, int16_t n, int16_t& conteggio, double& passo, double& cima) {
+    // Nothing to divide: one interval of 1 rather than a scale without height.
+    if (!(massimo > 0.0) || !std::isfinite(massimo) || n <= 0) {
+        conteggio = 1;
+        passo = cima = 1.0;
+        return;
+    }
+    const double unita = std::pow(10.0, decade(massimo / n));
+    double migliore = 1e9;
+    for (const double k : {1.0, 2.0, 5.0, 10.0}) {
+        const double s = unita * k;
+        const int16_t c = intero16(massimo / s + 1.0);
+        const double distanza = std::fabs(static_cast<double>(c) - n);
+        if (distanza < migliore) {
+            conteggio = c;
+            passo = s;
+            migliore = distanza;
+        }
+    }
+    cima = conteggio * passo;
+}
+
+ValoriCurva valori_curve(const PuntiCurva& punti, const IngressiCurve& in, std::array<double, kPuntiCurva>& portate) {
+    const double f_potenza = in.unita_imperiali ? in.fattore_hp : 1.0;
+    ValoriCurva v{};
+    for (int i = 0; i < kPuntiCurva; ++i) {
+        const PuntoCurva& p = punti[i];
+        portate[i] = p.portata * in.fattore_portata;
+        v[i][kCurvaTotale] = p.pressione_totale * in.fattore_pressione;
+        v[i][kCurvaStatica] = p.pressione_statica * in.fattore_pressione;
+        v[i][kCurvaDinamica] = p.pressione_dinamica * in.fattore_pressione;
+        v[i][kCurvaPotenza] = p.potenza * f_potenza;
+        v[i][kCurvaRendimento] = p.rendimento;
+        v[i][kCurvaRumore] = p.rumore;
+    }
+    return v;
+}
+
+ScaleCurve scale_curve(const std::array<double, kPuntiCurva>& portate, const ValoriCurva& valori) {
+    ScaleCurve s;
+    double q_min, q_max, minimo, massimo;
+    min_max(portate.data(), kPuntiCurva, q_min, q_max);
+
+    // The air-volume axis starts at 0 and is lengthened at its end by as many
+    // steps as fit below the smallest air volume.
+    passo_assi(q_max, 40, s.q_conteggio, s.q_passo, s.q_cima);
+    const int16_t sotto = std::max<int16_t>(0, intero16(q_min / s.q_passo));
+    s.q_conteggio = static_cast<int16_t>(std::min(32767, s.q_conteggio + sotto));
+    s.q_cima += sotto * s.q_passo;
+
+    min_max_riga(valori, kPuntiCurva, kCurvaTotale, minimo, massimo);
+    passo_assi(1.05 * massimo, 40, s.p_conteggio, s.p_passo, s.p_cima);
+
+    // Power: as many intervals as the pressure axis, from 0.
+    min_max_riga(valori, kPuntiCurva, kCurvaPotenza, minimo, massimo);
+    int16_t codice = 0;
+    scala_assi(massimo, 0.0, s.p_conteggio, s.pw_cima, s.pw_inizio, s.pw_passo, codice);
+    s.con_potenza = codice == 0 && s.pw_cima > s.pw_inizio;
+
+    // Efficiency: the lower half of the plot, at most 100 %, from 0 or above.
+    s.n_rendimento = static_cast<int16_t>(s.p_conteggio / 2 - 2);
+    min_max_riga(valori, kPuntiCurva, kCurvaRendimento, minimo, massimo);
+    codice = 0;
+    scala_assi(massimo, minimo, s.n_rendimento, s.e_cima, s.e_inizio, s.e_passo, codice);
+    s.con_rendimento = codice == 0;
+    if (s.con_rendimento) {
+        if (s.e_cima > 100.0) {
+            double giu = std::ceil((s.e_cima - 100.0) / s.e_passo);
+            if (s.e_cima - giu * s.e_passo > 100.0) giu += 1.0;
+            s.e_cima -= giu * s.e_passo;
+            s.e_inizio -= giu * s.e_passo;
+        }
+        if (s.e_inizio < 0.0) {
+            double su = std::ceil(-s.e_inizio / s.e_passo);
+            if (s.e_inizio + su * s.e_passo < 0.0) su += 1.0;
+            s.e_inizio += su * s.e_passo;
+            s.n_rendimento = intero16(s.n_rendimento - su);
+        }
+        s.con_rendimento = s.n_rendimento > 0;
+    }
+
+    // Sound: the upper part of the plot, five pressure intervals above the
+    // efficiency axis. A fan without sound data (no level above 0) has none.
+    s.n_rumore = static_cast<int16_t>(s.p_conteggio - (s.n_rendimento + 5));
+    min_max_riga(valori, kPuntiCurva, kCurvaRumore, minimo, massimo);
+    codice = 0;
+    scala_assi(massimo, minimo, s.n_rumore, s.n_cima, s.n_inizio, s.n_passo, codice);
+    s.con_rumore = codice == 0 && massimo > 0.0;
+    return s;
+}
+
+void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro, const FanRecord& rec,
+                   const IngressiCurve& in) {
+    const int r = riga_lavoro;
+    g.clear();
+    g.setLineWidth(1);
+    g.setFillColour(std::nullopt);
+
+    // The system parabola through the duty point; without an air volume it
+    // has no constant and is left out.
+    const std::array<double, 10> v = valori_punto(rec, in);
+    const bool con_parabola = v[9] != 0.0 && std::isfinite(v[8] / (v[9] * v[9]));
+    const double kp = con_parabola ? v[8] / (v[9] * v[9]) : 0.0;
+
+    const QString nome_potenza = in.unita_imperiali ? QStringLiteral("hp") : in.nome_kw;
+    std::array<double, kPuntiCurva> portate{};
+    const ValoriCurva valori = valori_curve(punti_curva, in, portate);
+    const ScaleCurve s = scale_curve(portate, valori);
+    const double q_cima = s.q_cima, p_cima = s.p_cima, p_passo = s.p_passo;
+
+    scala_verticale(g, q_cima, 0.0, p_cima);
+    const int16_t div_q = q_cima >= 999.0 ? 1000 : 1;
+    const int16_t div_p = p_cima >= 999.0 ? 1000 : 1;
+    auto tra_parentesi = [](const QString& t) { return QStringLiteral("[") + t + QStringLiteral("]"); };
+
+    AsseCurva x;
+    x.fine_asse = q_cima;
+    x.passo_tacche = s.q_passo;
+    x.n_intervalli = s.q_conteggio;
+    x.ampiezza_altro = p_cima;
+    x.titolo = in.testi_curve[0];
+    x.testo_unita = tra_parentesi(in.nome_portata);
+    x.divisore = div_q;
+    x.passo_valori = s.q_passo;
+    asse_x_curve(g, x);
+
+    AsseCurva y;
+    y.fine_asse = p_cima;
+    y.passo_tacche = p_passo;
+    y.n_intervalli = s.p_conteggio;
+    y.ampiezza_altro = q_cima;
+    y.titolo = in.testi_curve[3];
+    y.testo_unita = tra_parentesi(in.nome_pressione);
+    y.divisore = div_p;
+    y.passo_valori = p_passo;
+    y.modo_asse = kAssePressione;
+    y.legenda_statica = in.testi_curve[1];
+    y.legenda_dinamica = in.testi_curve[2];
+    asse_y_curve(g, y);
+
+    AsseCurva secondario = y;  // the right-hand axes share the pressure grid
+    secondario.divisore = 1;
+    secondario.legenda_statica.clear();
+    secondario.legenda_dinamica.clear();
+    if (s.con_potenza) {
+        AsseCurva a = secondario;
+        a.origine_x = q_cima;
+        a.blu = 255;
+        a.titolo = in.testi_curve[4];
+        a.testo_unita = tra_parentesi(nome_potenza);
+        a.valore_iniziale = s.pw_inizio;
+        a.passo_valori = s.pw_passo;
+        a.modo_asse = kAssePotenza;
+        asse_y_curve(g, a);
+    } else {
+        // No power axis: the frame still needs its right edge.
+        g.line(q_cima, 0.0, q_cima, p_cima, kNero);
+    }
+
+    g.line(0.0, p_cima, q_cima, p_cima, kNero);
+
+    const double x_destra = q_cima + q_cima / 8.0;
+    if (s.con_rendimento) {
+        AsseCurva a = secondario;
+        a.origine_x = x_destra;
+        a.fine_asse = s.n_rendimento * p_passo;
+        a.n_intervalli = s.n_rendimento;
+        a.rosso = 50;
+        a.verde = 205;
+        a.blu = 50;
+        a.titolo = in.testi_curve[5];
+        a.testo_unita = tra_parentesi(QStringLiteral("%"));
+        a.valore_iniziale = s.e_inizio;
+        a.passo_valori = s.e_passo;
+        a.modo_asse = kAsseRendimento;
+        asse_y_curve(g, a);
+    }
+    if (s.con_rumore) {
+        AsseCurva a = secondario;
+        a.origine_x = x_destra;
+        a.origine_y = (s.n_rendimento + 5) * p_passo;
+        a.n_intervalli = s.n_rumore;
+        a.rosso = 255;
+        a.titolo = in.titolo_rumore;
+        a.testo_unita = tra_parentesi(QStringLiteral("dBA"));
+        a.valore_iniziale = s.n_inizio;
+        a.passo_valori = s.n_passo;
+        a.modo_asse = kAsseRumore;
+        asse_y_curve(g, a);
+    }
+
+    g.setLineWidth(2);
+    curva(g, portate, valori, kCurvaTotale, colorePressioneTotale());
+    curva(g, portate, valori, kCurvaStatica, colorePressioneStatica());
+
+    if (con_parabola) {
+        g.setPosition(0.0, 0.0);
+        for (int i = 1; i <= s.q_conteggio + 1; ++i) {
+            const double q = i * s.q_passo;
+            const bool oltre_q = q > q_cima, oltre_p = kp * q * q > p_cima;
+            if (!oltre_q && !oltre_p) {
+                g.lineTo(q, kp * q * q, kOliva);
+                continue;
+            }
+            if (oltre_q) g.lineTo(q_cima, kp * q_cima * q_cima, kOliva);
+            if (oltre_p) g.lineTo(std::sqrt(p_cima / kp), p_cima, kOliva);
+            break;
+        }
+    }
+
+    // The duty point: only a row of the table is one.
+    if (r >= 1 && r <= kPuntiCurva) {
+        g.setLineWidth(1);
+        const double qd = portate[r - 1];
+        g.line(qd, 0.0, qd, p_cima, kNero);
+        g.setForeColour(kNero);
+        g.setFillColour(kNero);
+        g.circle(qd, valori[r - 1][kCurvaTotale], q_cima / 100.0);
+        g.circle(qd, valori[r - 1][kCurvaStatica], q_cima / 100.0);
+        g.setFillColour(std::nullopt);
+    }
+
+    g.setLineWidth(2);
+    curva(g, portate, valori, kCurvaDinamica, colorePressioneDinamica());
+
+    // Each secondary quantity mapped so that one of its steps takes the
+    // height of one pressure interval, level with its own axis.
+    if (s.con_potenza) {
+        scala_verticale(g, q_cima, s.pw_inizio, s.pw_cima);
+        curva(g, portate, valori, kCurvaPotenza, kBlu);
+    }
+    if (s.con_rendimento) {
+        scala_verticale(g, q_cima, s.e_inizio, s.e_inizio + s.p_conteggio * s.e_passo);
+        curva(g, portate, valori, kCurvaRendimento, kVerde);
+    }
+    if (s.con_rumore) {
+        scala_verticale(g, q_cima, s.n_cima - s.p_conteggio * s.n_passo, s.n_cima);
+        curva(g, portate, valori, kCurvaRumore, kRosso);
+    }
+    g.setLineWidth(1);
+}
+
+}  // namespace charts

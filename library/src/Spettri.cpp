@@ -1,0 +1,180 @@
+// Octave-band spectra after BS 848 (.nse tables) and AMCA 301 (.nsa tables).
+#include "Spettri.h"
+
+#include <cmath>
+
+namespace orvesta {
+
+namespace {
+
+constexpr float kPiCorto = 3.1415927f;
+constexpr float kToleranzaCache = 0.01f;
+
+enum class Metodo { Bs848, Amca301 };
+
+template <int R, int C>
+struct Calcolo {
+    Metodo metodo;
+    float k;
+    std::int16_t installazione;
+    float giri;
+    const RumoreRecord<R, C>& record;
+    float area_uscita;
+    float area_ingresso;
+};
+
+// One side s (1 inlet, 2 outlet) into out; the side's cache entry is used or
+// refilled. A code other than 0 ends the whole routine.
+template <int R, int C>
+std::int16_t calcolaLato(const Calcolo<R, C>& c, int s, const std::array<float, 8>& x, SpettroLato& out,
+                         CacheSpettro::Lato& cache) {
+    out.fill(0.f);
+    const auto& b = c.record.blocco(c.installazione + s);
+    if (b.n_righe == 0) return kRumoreOk;
+    if (!b.contaValide()) return kRumoreIllegibile;
+
+    const int m = c.metodo == Metodo::Bs848 ? (b.n_righe - 1) / 2 : b.n_righe - 1;
+    const int colonne = b.n_colonne - 1;
+    if (m < 1 || colonne < 1) return kInterpolazioneVuota;
+
+    if (c.k < b.T(2, 1)) return kKSottoTabella;
+    if (c.k > b.T(m + 1, 1)) return kKSopraTabella;
+    if (x[0] < b.T(1, 2)) return kBandaSottoTabella;
+    if (x[7] > b.T(1, colonne + 1)) return kBandaSopraTabella;
+
+    // Column of each band, searched upwards from the previous band's.
+    std::array<int, 8> colonna{};
+    int j0 = 2;
+    for (std::size_t k = 0; k < 8; ++k) {
+        int trovata = 0;
+        for (int j = j0; j <= colonne; ++j) {
+            if (b.T(1, j) <= x[k] && x[k] <= b.T(1, j + 1)) {
+                trovata = j;
+                break;
+            }
+        }
+        if (trovata == 0) return kInterpolazioneVuota;
+        colonna[k] = j0 = trovata;
+    }
+
+    // The table's columns at K, unless this side was interpolated near K.
+    CacheSpettro::Lato valori = cache;
+    if (!(valori.valido && std::abs(c.k - valori.k) <= kToleranzaCache)) {
+        int r = 0;
+        for (int i = 2; i <= m; ++i) {
+            if (b.T(i, 1) <= c.k && c.k <= b.T(i + 1, 1)) {
+                r = i;
+                break;
+            }
+        }
+        if (r == 0) return kInterpolazioneVuota;
+        if (c.metodo == Metodo::Bs848) {
+            for (int j = 2; j <= C; ++j) {
+                const auto uj = static_cast<std::size_t>(j);
+                if (INTERP_LIN(b.T(r, 1), b.T(r, j), b.T(r + 1, 1), b.T(r + 1, j), c.k, valori.primo[uj]) != 0 ||
+                    INTERP_LIN(b.T(m + r, 1), b.T(m + r, j), b.T(m + r + 1, 1), b.T(m + r + 1, j), c.k,
+                               valori.secondo[uj]) != 0)
+                    return kInterpolazioneVuota;
+            }
+        } else {
+            if (b.T(r + 1, 1) == b.T(r, 1)) return kInterpolazioneVuota;
+            const float frazione = (c.k - b.T(r, 1)) / (b.T(r + 1, 1) - b.T(r, 1));
+            for (int j = 2; j <= C; ++j)
+                valori.primo[static_cast<std::size_t>(j)] = b.T(r, j) + frazione * (b.T(r + 1, j) - b.T(r, j));
+        }
+        valori.valido = true;
+        valori.k = c.k;
+    }
+
+    const float rps = c.giri / 60.f;
+    std::array<float, 8> livelli{};
+    for (std::size_t k = 0; k < 8; ++k) {
+        const int j = colonna[k];
+        const auto uj = static_cast<std::size_t>(j);
+        float a = 0, bv = 0;
+        if (INTERP_LIN(b.T(1, j), valori.primo[uj], b.T(1, j + 1), valori.primo[uj + 1], x[k], a) != 0)
+            return kInterpolazioneVuota;
+        if (c.metodo == Metodo::Bs848) {
+            if (INTERP_LIN(b.T(1, j), valori.secondo[uj], b.T(1, j + 1), valori.secondo[uj + 1], x[k], bv) != 0)
+                return kInterpolazioneVuota;
+            livelli[k] = a + bv * std::log10(rps);
+        } else {
+            livelli[k] = 40.f * std::log10(rps) + a + kLarghezzeBanda[k];
+        }
+    }
+
+    // Duct-end correction: BS 848 gives the ducted outlet as radiated from the
+    // duct's end; AMCA 301 gives every side so except the ducted outlet.
+    const int blocco = c.installazione + s;
+    float area = 0, c0 = 0;
+    bool corretto = false;
+    if (c.metodo == Metodo::Bs848) {
+        corretto = blocco == 4;
+        area = c.area_uscita;
+        c0 = kC0Bs848;
+    } else {
+        corretto = blocco != 4;
+        area = blocco == 2 ? c.area_uscita : c.area_ingresso;
+        c0 = kC0Amca301;
+    }
+    if (corretto)
+        for (std::size_t k = 0; k < 8; ++k) livelli[k] -= correzioneTerminale(c0, area, kFrequenzeOttava[k], kPiCorto);
+
+    out[kTotaleLineare] = sommaLivelli(livelli);
+    out[kTotaleA] = sommaLivelli(livelli, kPesiA);
+    for (std::size_t k = 0; k < 8; ++k) out[kPrimaBanda + k] = livelli[k];
+    cache = valori;
+    return kRumoreOk;
+}
+
+template <int R, int C>
+std::int16_t spettro(const Calcolo<R, C>& c, std::int16_t lato, SpettroLato& spettro_1, SpettroLato& spettro_2,
+                     CacheSpettro& cache) {
+    if (c.installazione != 0 && c.installazione != 2) return kRumoreIllegibile;
+
+    const float rps = c.giri / 60.f;
+    std::array<float, 8> x{};
+    for (std::size_t k = 0; k < 8; ++k)
+        x[k] = c.metodo == Metodo::Bs848 ? std::log10(kFrequenzeOttava[k] / rps)
+                                         : 10.f * std::log10(kFrequenzeOttava[k] / rps) + 20.f;
+
+    // Work on copies: a failing side leaves the caller's spectra and cache
+    // as they were.
+    CacheSpettro nuova = cache;
+    std::array<SpettroLato, 2> lati{};
+    for (int s = 1; s <= 2; ++s) {
+        if ((s == 2 && lato == 1) || (s == 1 && lato == 2)) continue;
+        const auto us = static_cast<std::size_t>(s - 1);
+        const std::int16_t codice = calcolaLato(c, s, x, lati[us], nuova.lati[us]);
+        if (codice != kRumoreOk) return codice;
+    }
+    spettro_1 = lati[0];
+    spettro_2 = lati[1];
+    cache = nuova;
+    return kRumoreOk;
+}
+
+}  // namespace
+
+std::int16_t INTERP_LIN(float x1, float y1, float x2, float y2, float x, float& y) {
+    if (x2 == x1) return kInterpolazioneVuota;
+    y = y1 + (x - x1) * ((y2 - y1) / (x2 - x1));
+    return kRumoreOk;
+}
+
+std::int16_t SPETTRO_BS848(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
+                           const RumoreNse& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
+                           float area_uscita, CacheSpettro& cache) {
+    const Calcolo<25, 30> c{Metodo::Bs848, coefficiente_k, installazione, giri, record_rumore, area_uscita, 0.f};
+    return spettro(c, lato, spettro_1, spettro_2, cache);
+}
+
+std::int16_t SPETTRO_AMCA301(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
+                             const RumoreNsa& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
+                             float area_uscita, float area_ingresso, CacheSpettro& cache) {
+    const Calcolo<13, 31> c{Metodo::Amca301, coefficiente_k, installazione, giri,
+                            record_rumore,   area_uscita,    area_ingresso};
+    return spettro(c, lato, spettro_1, spettro_2, cache);
+}
+
+}  // namespace orvesta

@@ -1,0 +1,191 @@
+// The demo archive's noise archives: which series have them, that each
+// record belongs to the fan of the same record of the fan archive, and that
+// the spectra the library draws from them follow the shape the README gives:
+// the free outlet's linear total at the reference speed and mid-range equals
+// the fan's sound polynomial, every band rises 50 dB per decade of speed,
+// 4 dB from the first to the last K row, fixed offsets per block, and no
+// range failure anywhere a fan can run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Archivi_rumore.h"
+#include "Get_ini.h"
+#include "Spettri.h"
+#include "orvesta.h"
+#include "platform/ConfinedFolder.h"
+
+using namespace orvesta;
+
+namespace {
+
+const platform::ConfinedFolder kFolder(std::string(SOFFIL_BIN_DIR) + "/Orvesta_it");
+
+struct Series {
+    const char* name;
+    bool nse, nsa;
+};
+const Series kSeries[] = {{"CBR-S", true, false}, {"CBR-HT", true, true},   {"DDM-S", false, true},
+                          {"DDM-T", true, false}, {"DDM-TW", false, false}, {"PLR-S", false, true}};
+
+std::vector<ArchivioRecord> records(const std::string& series) {
+    std::vector<ArchivioRecord> out;
+    const auto path = kFolder.find(series + ".DAT");
+    FanArchive archive;
+    if (!path || !archive.open(*path)) return out;
+    ArchivioRecord r;
+    for (std::int32_t k = 1; archive.read(k, r); ++k) out.push_back(r);
+    return out;
+}
+
+std::string nameOf(const ArchivioRecord& r) {
+    return std::string(r.nome, sizeof r.nome);
+}
+
+double poly(const double* c, int terms, double x) {
+    double v = 0;
+    for (int i = terms; i-- > 0;) v = v * x + c[i];
+    return v;
+}
+
+// One fan's noise record and what the library makes of it.
+struct Fan {
+    ArchivioRecord dat;
+    RumoreNse nse;
+    RumoreNsa nsa;
+    bool bs848 = true;
+
+    std::int16_t spectra(float k, float giri, std::int16_t installazione, SpettroLato& inlet,
+                         SpettroLato& outlet) const {
+        CacheSpettro cache;
+        const float outletArea = static_cast<float>(dat.area_uscita);
+        return bs848 ? SPETTRO_BS848(k, installazione, 0, giri, nse, inlet, outlet, outletArea, cache)
+                     : SPETTRO_AMCA301(k, installazione, 0, giri, nsa, inlet, outlet, outletArea,
+                                       dat.parametri_archivio[74], cache);
+    }
+    // K of the unit at a fan air volume, reference speed and density.
+    double kAt(double q) const {
+        const double d = dat.parametri_archivio[31] / 1000.0;
+        const double unit = std::trunc(dat.parametri_archivio[5]) * q / 3600.0;
+        return 100.0 * poly(dat.coeff_pressione, 7, q / 1000.0) * std::pow(d, 4) / (1.22309485549 * unit * unit);
+    }
+    float firstK() const { return bs848 ? nse.blocco(2).T(2, 1) : nsa.blocco(2).T(2, 1); }
+    float lastK() const {
+        return bs848 ? nse.blocco(2).T((nse.blocco(2).n_righe - 1) / 2 + 1, 1)
+                     : nsa.blocco(2).T(nsa.blocco(2).n_righe, 1);
+    }
+};
+
+std::vector<Fan> noiseFans() {
+    std::vector<Fan> fans;
+    for (const Series& s : kSeries) {
+        const auto dat = records(s.name);
+        for (bool bs848 : {true, false}) {
+            if (!(bs848 ? s.nse : s.nsa)) continue;
+            const auto path = kFolder.find(std::string(s.name) + (bs848 ? ".nse" : ".nsa"));
+            if (!path) continue;
+            for (std::size_t k = 2; k <= dat.size(); ++k) {
+                Fan f;
+                f.dat = dat[k - 1];
+                f.bs848 = bs848;
+                const std::int16_t code = bs848 ? APRI_NSE(*path, static_cast<std::int32_t>(k), nameOf(f.dat), f.nse)
+                                                : APRI_NSA(*path, static_cast<std::int32_t>(k), nameOf(f.dat), f.nsa);
+                EXPECT_EQ(code, kRumoreOk) << s.name << " record " << k;
+                fans.push_back(f);
+            }
+        }
+    }
+    return fans;
+}
+
+}  // namespace
+
+TEST(DemoNoiseArchives, SeriesHaveTheirArchivesRecordForRecord) {
+    for (const Series& s : kSeries) {
+        EXPECT_EQ(kFolder.exists(std::string(s.name) + ".nse"), s.nse) << s.name;
+        EXPECT_EQ(kFolder.exists(std::string(s.name) + ".nsa"), s.nsa) << s.name;
+        const std::size_t fans = records(s.name).size();
+        ASSERT_GT(fans, 1u) << s.name;
+        for (const auto& [ext, length] : {std::pair{".nse", 12041u}, std::pair{".nsa", 6489u}}) {
+            const auto path = kFolder.find(std::string(s.name) + ext);
+            if (path) {
+                EXPECT_EQ(std::filesystem::file_size(*path), fans * length) << s.name << ext;
+            }
+        }
+    }
+    // The numbers of fan and noise records being equal, every fan record is read and matched.
+    EXPECT_EQ(noiseFans().size(), 9u + 4u + 4u + 5u + 3u + 5u);
+}
+
+TEST(DemoNoiseArchives, FreeOutletTableMatchesTheSoundPolynomialAtMidRange) {
+    // The free outlet's table level, before any duct-end correction: the
+    // BS 848 free outlet itself; for AMCA 301 the ducted outlet (which it
+    // leaves uncorrected) less its 1 dB block offset.
+    for (const Fan& f : noiseFans()) {
+        SCOPED_TRACE(nameOf(f.dat) + (f.bs848 ? " .nse" : " .nsa"));
+        const double qMid = (f.dat.portata_min + f.dat.portata_max) / 2;
+        SpettroLato inlet, outlet;
+        ASSERT_EQ(f.spectra(static_cast<float>(f.kAt(qMid)), static_cast<float>(f.dat.giri_rif), f.bs848 ? 0 : 2, inlet,
+                            outlet),
+                  kRumoreOk);
+        EXPECT_NEAR(outlet[kTotaleLineare] - (f.bs848 ? 0.0 : 1.0), poly(f.dat.coeff_rumore, 3, qMid / 1000), 0.01);
+    }
+}
+
+TEST(DemoNoiseArchives, BandsFollowSpeedKBlockAndEndCorrections) {
+    for (const Fan& f : noiseFans()) {
+        SCOPED_TRACE(nameOf(f.dat) + (f.bs848 ? " .nse" : " .nsa"));
+        const float k1 = f.firstK(), km = f.lastK();
+        const float n = static_cast<float>(f.dat.giri_rif);
+        SpettroLato i1, o1, i2, o2;
+        // Twice the speed: +50·log10(2) in every band.
+        ASSERT_EQ(f.spectra(k1, n, 0, i1, o1), kRumoreOk);
+        ASSERT_EQ(f.spectra(k1, 2 * n, 0, i2, o2), kRumoreOk);
+        for (std::size_t b = kPrimaBanda; b < 10; ++b) EXPECT_NEAR(o2[b] - o1[b], 50 * std::log10(2.0), 0.01);
+        // Last K row: 4 dB up; a quarter of the way: 1 dB up.
+        ASSERT_EQ(f.spectra(km, n, 0, i2, o2), kRumoreOk);
+        for (std::size_t b = kPrimaBanda; b < 10; ++b) EXPECT_NEAR(o2[b] - o1[b], 4.0, 0.01);
+        ASSERT_EQ(f.spectra(k1 + (km - k1) / 4, n, 0, i2, o2), kRumoreOk);
+        for (std::size_t b = kPrimaBanda; b < 10; ++b) EXPECT_NEAR(o2[b] - o1[b], 1.0, 0.01);
+
+        // Block offsets -3 free inlet, 0 free outlet, -2 ducted inlet, +1
+        // ducted outlet; each method then takes off its duct-end corrections:
+        // BS 848 on the ducted outlet only, AMCA 301 on every side but that.
+        ASSERT_EQ(f.spectra(k1, n, 2, i2, o2), kRumoreOk);
+        for (std::size_t b = 0; b < 8; ++b) {
+            const double freq = kFrequenzeOttava[b];
+            const double inletArea = f.dat.parametri_archivio[74];
+            const std::size_t at = kPrimaBanda + b;
+            if (f.bs848) {
+                const double end = correzioneTerminale(108.97173, f.dat.area_uscita, freq, 3.14159265);
+                EXPECT_NEAR(o1[at] - i1[at], 3.0, 0.01);
+                EXPECT_NEAR(i2[at] - i1[at], 1.0, 0.01);
+                EXPECT_NEAR(o2[at] - o1[at], 1.0 - end, 0.01);
+            } else {
+                const double endOutlet = correzioneTerminale(87.177383, f.dat.area_uscita, freq, 3.14159265);
+                const double endInlet = correzioneTerminale(87.177383, inletArea, freq, 3.14159265);
+                EXPECT_NEAR(o1[at] - i1[at], 3.0 - endOutlet + endInlet, 0.01);
+                EXPECT_NEAR(i2[at] - i1[at], 1.0, 0.01);
+                EXPECT_NEAR(o2[at] - o1[at], 1.0 + endOutlet, 0.01);
+            }
+        }
+    }
+}
+
+TEST(DemoNoiseArchives, TablesCoverEveryAcceptedSpeedAndTheWholeRange) {
+    for (const Fan& f : noiseFans()) {
+        SCOPED_TRACE(nameOf(f.dat) + (f.bs848 ? " .nse" : " .nsa"));
+        const double kRight = f.kAt(f.dat.portata_max), kLeft = f.kAt(f.dat.portata_min);
+        for (const double k : {kRight, kLeft})
+            for (const double n : {f.dat.giri_min - 20, f.dat.giri_min, f.dat.giri_rif, f.dat.giri_max})
+                for (const std::int16_t installazione : {0, 2}) {
+                    SpettroLato inlet, outlet;
+                    EXPECT_EQ(f.spectra(static_cast<float>(k), static_cast<float>(n), installazione, inlet, outlet),
+                              kRumoreOk)
+                        << k << " " << n;
+                }
+    }
+}

@@ -1,0 +1,360 @@
+// Operating point: air density, the meeting of fan curve and system
+// parabola for pressure polynomials of degree 2 to 6, and the fan laws.
+// Intersections are found here by bisection or built from known roots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Punto_funzionamento.h"
+
+using namespace orvesta;
+
+namespace {
+
+// Coefficients (x^0 first) of lead·Π(x − r).
+std::vector<double> daRadici(double lead, const std::vector<double>& radici) {
+    std::vector<double> c = {lead};
+    for (double r : radici) {
+        std::vector<double> n(c.size() + 1, 0.0);
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            n[i + 1] += c[i];
+            n[i] -= r * c[i];
+        }
+        c = n;
+    }
+    return c;
+}
+
+long double valore(const std::vector<double>& c, long double x) {
+    long double v = 0;
+    for (std::size_t k = c.size(); k-- > 0;) v = v * x + c[k];
+    return v;
+}
+
+// Root of c(x) − K x² in [lo, hi] by bisection, in m³/h.
+double bisezione(const std::vector<double>& c, double k, double lo, double hi) {
+    auto f = [&](long double x) { return valore(c, x) - k * x * x; };
+    long double a = lo / 1000.0L, b = hi / 1000.0L;
+    EXPECT_NE(f(a) < 0, f(b) < 0) << "no sign change in the bracket";
+    for (int i = 0; i < 200; ++i) {
+        const long double m = (a + b) / 2;
+        if ((f(m) < 0) == (f(a) < 0))
+            a = m;
+        else
+            b = m;
+    }
+    return static_cast<double>((a + b) / 2 * 1000.0L);
+}
+
+std::array<double, 7> sette(const std::vector<double>& c) {
+    std::array<double, 7> a{};
+    for (std::size_t i = 0; i < c.size() && i < 7; ++i) a[i] = c[i];
+    return a;
+}
+
+// Adds K x² so that c(x) − K x² has the given roots.
+std::vector<double> curvaConRadici(double lead, const std::vector<double>& radici, double k) {
+    std::vector<double> c = daRadici(lead, radici);
+    c[2] += k;
+    return c;
+}
+
+double kDi(double portata, double pressione) {
+    return (pressione / 100.0) / std::pow(portata / 1000.0, 2);
+}
+
+}  // namespace
+
+TEST(AirDensity, StandardAtmosphereThroughTheGasLaw) {
+    // Pressures of the standard atmosphere (published tables, Pa) at the
+    // altitude's standard temperature; the library's density times
+    // 287.5·T must give them back.
+    struct Riga {
+        double altitudine, temperatura, pressione;
+    };
+    const Riga righe[] = {{0, 15.0, 101325.0}, {1000, 8.5, 89874.6}, {2000, 2.0, 79495.2}, {5000, -17.5, 54019.9}};
+    for (const Riga& r : righe) {
+        const double rho = densitaAria(r.temperatura, r.altitudine);
+        EXPECT_NEAR(rho * 287.5 * (r.temperatura + 273.15), r.pressione, r.pressione * 1e-4) << r.altitudine;
+    }
+    EXPECT_NEAR(densitaAria(15, 0), 1.2230948554874, 1e-12);
+    EXPECT_NEAR(densitaAria(15, 0), kDensitaRiferimento, 1e-11);
+    // Same pressure, warmer air: density falls as 1/T.
+    EXPECT_NEAR(densitaAria(40, 300) / densitaAria(0, 300), 273.15 / 313.15, 1e-12);
+    // No real value above about 44 km, nor at absolute zero.
+    EXPECT_EQ(densitaAria(15, 45000), 0.0);
+    EXPECT_EQ(densitaAria(-273.15, 0), 0.0);
+}
+
+TEST(StandardAirVolume, ClosedFormsAndNumericSearchAgainstIndependentIntersections) {
+    struct Caso {
+        const char* cosa;
+        std::vector<double> c;
+        double portata_min, portata_max, portata, pressione;
+        double lo, hi;  // bracket of the one intersection, m³/h
+    };
+    const Caso casi[] = {
+        {"quadratic, falling curve (a1 > 0)", {10, -0.5, -0.2}, 1000, 6000, 4000, 500, 1000, 6000},
+        {"quadratic, rising start (a1 < 0)", {8, 0.6, -0.5}, 500, 5000, 3000, 400, 500, 5000},
+        {"quadratic without linear term", {9, 0, -0.4}, 1000, 6000, 3000, 450, 1000, 6000},
+        {"cubic, one real root", {12, -0.8, 0.1, -0.05}, 1000, 8000, 5000, 600, 1000, 8000},
+        {"cubic with a zero linear term", {12, 0, 0.1, -0.05}, 1000, 8000, 5000, 600, 1000, 8000},
+        {"cubic whose square term cancels against the parabola",
+         {12, -0.8, 0.24, -0.05},
+         1000,
+         8000,
+         5000,
+         600,
+         1000,
+         8000},
+        {"quartic", {15, -1, 0.2, -0.1, 0.005}, 1000, 9000, 5000, 700, 1000, 9000},
+        {"quartic whose square term cancels against the parabola",
+         {15, -1, 0.28, -0.1, 0.005},
+         1000,
+         9000,
+         5000,
+         700,
+         1000,
+         9000},
+        {"quartic with a zero square term", {15, -1, 0, -0.1, 0.005}, 1000, 9000, 5000, 700, 1000, 9000},
+        {"degree 5", {14, -0.5, 0.1, -0.05, 0.002, -0.0001}, 1000, 9000, 5000, 600, 1000, 9000},
+        {"degree 6", {14, -0.5, 0.1, -0.05, 0.002, -0.0001, 0.000005}, 1000, 9000, 5000, 600, 1000, 9000},
+        {"degree 6 with zeros inside", {14, 0, 0.1, 0, 0.002, 0, -0.00001}, 1000, 9000, 5000, 1200, 1000, 9000},
+    };
+    for (const Caso& c : casi) {
+        const double k = kDi(c.portata, c.pressione);
+        const double atteso = bisezione(c.c, k, c.lo, c.hi);
+        const double q = PORTATA_STANDARD(c.portata, c.pressione, c.portata_min, c.portata_max, sette(c.c));
+        EXPECT_NEAR(q, atteso, 1e-3) << c.cosa;
+    }
+}
+
+TEST(StandardAirVolume, RootSelectionWhenTheParabolaMeetsTheCurveMoreThanOnce) {
+    // Curves built from their roots in thousands of m³/h: c(x) − K x² =
+    // lead·Π(x − r). The range is 1000 to 8000 m³/h.
+    const double q = 3000, p = 450;  // K = 0.5
+    const double k = kDi(q, p);
+    struct Caso {
+        const char* cosa;
+        double lead;
+        std::vector<double> radici;
+        double atteso;
+    };
+    const Caso casi[] = {
+        {"cubic, three real roots, the one in range", -0.1, {-1, 4, 12}, 4000},
+        {"cubic, three real roots, first in range of two", -0.1, {0.5, 4, 7}, 4000},
+        {"quartic, two roots in range: the smaller", 0.01, {-3, 2, 6, 30}, 2000},
+        {"degree 5, two roots in range: the smaller", -0.01, {-2, -1, 2, 5, 20}, 2000},
+        {"degree 6, three roots in range: the smallest", 0.001, {-3, -2, 3, 5.5, 7, 25}, 3000},
+        {"degree 5, one root in range", -0.01, {-2, -1, 4.5, 12, 20}, 4500},
+        {"degree 6, no root in range", 0.001, {-3, -2, -1, 9, 12, 25}, 0},
+        {"degree 5, no root at all in range", -0.01, {-4, -3, -2, -1, 9}, 0},
+    };
+    for (const Caso& c : casi) {
+        const auto curva = curvaConRadici(c.lead, c.radici, k);
+        EXPECT_NEAR(PORTATA_STANDARD(q, p, 1000, 8000, sette(curva)), c.atteso, 1e-2) << c.cosa;
+    }
+}
+
+TEST(StandardAirVolume, DegenerateCurvesHaveNoOperatingPoint) {
+    const std::array<double, 7> nulla{};
+    EXPECT_EQ(PORTATA_STANDARD(3000, 450, 1000, 8000, nulla), 0.0);
+    EXPECT_EQ(PORTATA_STANDARD(3000, 450, 1000, 8000, {5, -1, 0, 0, 0, 0, 0}), 0.0);  // a straight line
+    EXPECT_EQ(PORTATA_STANDARD(0, 450, 1000, 8000, {9, 0, -0.4, 0, 0, 0, 0}), 0.0);   // no parabola
+    // A curve above the parabola everywhere: no meeting.
+    EXPECT_EQ(PORTATA_STANDARD(3000, 10, 1000, 2000, {9, 0, -0.4, 0, 0, 0, 0}), 0.0);
+    // An empty range leaves the numeric search nothing to scan.
+    EXPECT_EQ(PORTATA_STANDARD(5000, 600, 4000, 4000, {14, -0.5, 0.1, -0.05, 0.002, -0.0001, 0}), 0.0);
+}
+
+TEST(StandardAirVolume, NegligibleTopTermIsDropped) {
+    // c0 > 1 and a top coefficient below 1e-15: solved as the lower degree.
+    const std::vector<double> c = {5, -1, -2, 1e-17};
+    const double k = kDi(2000, 100);
+    const double atteso = bisezione({5, -1, -2}, k, 100, 3000);
+    EXPECT_NEAR(PORTATA_STANDARD(2000, 100, 100, 3000, sette(c)), atteso, 1e-6);
+}
+
+TEST(RealRoots, ScanAndRefine) {
+    // (x−1)(x−2)(x−3)(x−4)(x−5): all five, in order.
+    const auto c = daRadici(1, {1, 2, 3, 4, 5});
+    const auto radici = ROOTS(c, 1e-7, 0.05, 0.5, 5.5);
+    ASSERT_EQ(radici.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(radici[i], static_cast<double>(i + 1), 1e-6);
+    // A root exactly on the first grid point is found once.
+    const auto sulBordo = ROOTS(daRadici(1, {1, 3, 8}), 1e-7, 0.25, 1.0, 4.0);
+    ASSERT_EQ(sulBordo.size(), 2u);
+    EXPECT_NEAR(sulBordo[0], 1.0, 1e-9);
+    EXPECT_NEAR(sulBordo[1], 3.0, 1e-6);
+    // No step width, no scan (and no endless loop).
+    EXPECT_TRUE(ROOTS(c, 1e-7, 0.0, 0.5, 5.5).empty());
+}
+
+namespace {
+
+const std::vector<double> kPotenza = {0.4, 0.5, 0.05, -0.004, 0};
+const std::vector<double> kRumore = {70, 2, -0.1};
+
+ArchivioRecord ventolaProva(const char* nome, const std::vector<double>& pressione) {
+    ArchivioRecord v;
+    std::memset(&v, 0, sizeof v);
+    std::memset(v.nome, ' ', sizeof v.nome);
+    std::memcpy(v.nome, nome, std::strlen(nome));
+    for (std::size_t i = 0; i < pressione.size(); ++i) v.coeff_pressione[i] = pressione[i];
+    for (std::size_t i = 0; i < kPotenza.size(); ++i) v.coeff_potenza[i] = kPotenza[i];
+    for (std::size_t i = 0; i < kRumore.size(); ++i) v.coeff_rumore[i] = kRumore[i];
+    v.portata_min = 1000;
+    v.portata_max = 8000;
+    v.giri_rif = 1450;
+    v.giri_min = 300;
+    v.giri_max = 3000;
+    return v;
+}
+
+const std::vector<double> kCurva = {12, -0.8, 0.1, -0.05};
+
+// The first n terms of a polynomial at x.
+double polinomio(const std::vector<double>& c, std::size_t n, double x) {
+    double v = 0;
+    for (std::size_t k = std::min(n, c.size()); k-- > 0;) v = v * x + c[k];
+    return v;
+}
+
+}  // namespace
+
+TEST(OperatingPoint, FollowsTheFanLaws) {
+    // At the operating point the fan, moved from its reference speed and
+    // density by the fan laws, gives the duty pressure and the power scaled
+    // by (n/n_ref)³·ρ/ρ_ref.
+    const ArchivioRecord v = ventolaProva("AB 400", kCurva);
+    struct Caso {
+        double portata, pressione, temperatura, altitudine, densita;
+        TipoPressione tipo;
+    };
+    const Caso casi[] = {
+        {5000, 550, 15, 0, 0, TipoPressione::Statica},
+        {6000, 900, 40, 1200, 0, TipoPressione::Totale},
+        {3000, 300, 20, 0, 1.1, TipoPressione::Statica},
+    };
+    for (const Caso& c : casi) {
+        PuntoLavoro p;
+        p.portata = c.portata;
+        (c.tipo == TipoPressione::Statica ? p.pressione_statica : p.pressione_totale) = c.pressione;
+        p.temperatura = c.temperatura;
+        p.altitudine = c.altitudine;
+        p.densita = c.densita;
+        const double area = 0.12;
+        ASSERT_TRUE(PUNTO_FUNZIONAMENTO(p, v, area, c.tipo, {})) << c.portata;
+
+        const double rho = c.densita != 0 ? c.densita : densitaAria(c.temperatura, c.altitudine);
+        EXPECT_DOUBLE_EQ(p.densita, rho);
+        const double velocita = c.portata / 3600 / area;
+        EXPECT_NEAR(p.velocita_uscita, velocita, 1e-9);
+        EXPECT_NEAR(p.pressione_dinamica, rho * velocita * velocita / 2, 1e-9);
+        EXPECT_NEAR(p.pressione_totale - p.pressione_statica, p.pressione_dinamica, 1e-9);
+
+        const double rapporto = p.giri / v.giri_rif;
+        const double xStd = c.portata / rapporto / 1000;
+        const double pressioneLeggi =
+            100 * polinomio(kCurva, 5, xStd) * rapporto * rapporto * rho / kDensitaRiferimento;
+        EXPECT_NEAR(pressioneLeggi, p.pressione_totale, 1e-6 * p.pressione_totale);
+        const double potenzaLeggi =
+            polinomio(kPotenza, 4, xStd) * std::pow(rapporto, 3) * rho / kDensitaRiferimento;
+        EXPECT_NEAR(p.potenza, potenzaLeggi, 1e-6 * potenzaLeggi);
+        EXPECT_NEAR(p.rendimento, c.portata * p.pressione_totale / (p.potenza * 3600000), 1e-9);
+        EXPECT_NEAR(RENDIMENTO(c.portata, p.pressione_totale, p.potenza), p.rendimento, 1e-12);
+        EXPECT_NEAR(p.livello_sonoro, polinomio(kRumore, 3, xStd) + 49.9 * std::log10(rapporto), 1e-9);
+    }
+}
+
+TEST(OperatingPoint, SoundLawAndNoiseArchives) {
+    PuntoLavoro base;
+    base.portata = 5000;
+    base.pressione_statica = 550;
+    base.temperatura = 15;
+    for (const char* nome : {"QM 400", "QN 400"}) {
+        PuntoLavoro p = base;
+        const ArchivioRecord v = ventolaProva(nome, kCurva);
+        ASSERT_TRUE(PUNTO_FUNZIONAMENTO(p, v, 0.12, TipoPressione::Statica, {}));
+        const double rapporto = p.giri / v.giri_rif;
+        EXPECT_NEAR(p.livello_sonoro, polinomio(kRumore, 3, 5 / rapporto) * std::pow(rapporto, 1.0 / 3), 1e-9)
+            << nome;
+    }
+    for (const ArchiviRumorePresenti archivi :
+         {ArchiviRumorePresenti{true, false}, ArchiviRumorePresenti{false, true}}) {
+        PuntoLavoro p = base;
+        ASSERT_TRUE(PUNTO_FUNZIONAMENTO(p, ventolaProva("QM 400", kCurva), 0.12, TipoPressione::Statica, archivi));
+        EXPECT_EQ(p.livello_sonoro, kLivelloDaArchivioRumore);
+    }
+}
+
+TEST(OperatingPoint, Limits) {
+    const double area = 0.12;
+    PuntoLavoro base;
+    base.portata = 5000;
+    base.temperatura = 15;
+    base.densita = 1.2;
+    const double dinamica = 1.2 * std::pow(5000 / 3600.0 / area, 2) / 2;
+
+    // A total pressure equal to the dynamic pressure: static 0, a point.
+    PuntoLavoro p = base;
+    p.pressione_totale = dinamica;
+    ArchivioRecord v = ventolaProva("AB 400", kCurva);
+    v.giri_min = 1;
+    ASSERT_TRUE(PUNTO_FUNZIONAMENTO(p, v, area, TipoPressione::Totale, {}));
+    EXPECT_NEAR(p.pressione_statica, 0.0, 1e-9);
+    p = base;
+    p.pressione_totale = dinamica - 1;
+    EXPECT_FALSE(PUNTO_FUNZIONAMENTO(p, v, area, TipoPressione::Totale, {}));
+
+    // Speed exactly at either limit is accepted; just beyond is not.
+    p = base;
+    p.pressione_statica = 550;
+    ASSERT_TRUE(PUNTO_FUNZIONAMENTO(p, v, area, TipoPressione::Statica, {}));
+    const double giri = p.giri;
+    struct Caso {
+        double min, max;
+        bool punto;
+    };
+    for (const Caso c : {Caso{giri, giri, true}, Caso{std::nextafter(giri, 1e9), 3000, false},
+                         Caso{300, std::nextafter(giri, 0.0), false}}) {
+        v.giri_min = c.min;
+        v.giri_max = c.max;
+        p = base;
+        p.pressione_statica = 550;
+        EXPECT_EQ(PUNTO_FUNZIONAMENTO(p, v, area, TipoPressione::Statica, {}), c.punto);
+        EXPECT_DOUBLE_EQ(p.giri, giri);  // written before it is tested
+    }
+
+    // Bad inputs: no density at 45 km, no outlet area, no power curve.
+    v = ventolaProva("AB 400", kCurva);
+    p = base;
+    p.densita = 0;
+    p.altitudine = 45000;
+    p.pressione_statica = 550;
+    EXPECT_FALSE(PUNTO_FUNZIONAMENTO(p, v, area, TipoPressione::Statica, {}));
+    p = base;
+    p.pressione_statica = 550;
+    EXPECT_FALSE(PUNTO_FUNZIONAMENTO(p, v, 0.0, TipoPressione::Statica, {}));
+    std::memset(v.coeff_potenza, 0, sizeof v.coeff_potenza);
+    p = base;
+    p.pressione_statica = 550;
+    EXPECT_FALSE(PUNTO_FUNZIONAMENTO(p, v, area, TipoPressione::Statica, {}));
+}
+
+TEST(OperatingPoint, SeveralIntersectionsGiveADefinedResult) {
+    // A degree-5 curve that the duty parabola meets twice in range: the
+    // operating point is at the smaller air volume, and the call returns.
+    const double q = 3000, p = 450;
+    auto curva = curvaConRadici(-0.01, {-2, -1, 2, 5, 20}, kDi(q, p));
+    ArchivioRecord v = ventolaProva("AB 400", curva);
+    v.giri_min = 1;
+    PuntoLavoro punto;
+    punto.portata = q;
+    punto.pressione_totale = p;
+    punto.densita = kDensitaRiferimento;
+    ASSERT_TRUE(PUNTO_FUNZIONAMENTO(punto, v, 1e6, TipoPressione::Totale, {}));
+    EXPECT_NEAR(punto.giri, v.giri_rif * q / 2000, 1e-3);
+}
