@@ -175,21 +175,22 @@ void MDIfrm::closeEvent(QCloseEvent* evento) {
 }
 
 void MDIfrm::mnu_WebInfo_Click() {
+    QMdiSubWindow* finestra = nullptr;
     if (!browser_) {
         browser_ = new frmBrowser(s_);
         browser_->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow* finestra = area->addSubWindow(browser_);
+        finestra = area->addSubWindow(browser_);
         finestra->setAttribute(Qt::WA_DeleteOnClose);
-        finestra->showMaximized();
     } else {
         for (QMdiSubWindow* f : area->subWindowList())
-            if (f->widget() == browser_) {
-                f->show();
-                f->showMaximized();
-                area->setActiveSubWindow(f);
-            }
+            if (f->widget() == browser_) finestra = f;
     }
     area->cascadeSubWindows();
+    // The information page fills the window area, over the cascade.
+    if (finestra) {
+        finestra->showMaximized();
+        area->setActiveSubWindow(finestra);
+    }
 }
 
 void MDIfrm::mnu_Lingua_Click() {
