@@ -8,12 +8,15 @@
 // `record_dat` and the chart inputs of IngressiGrafico.
 #pragma once
 
+#include <QChar>
+#include <QPointF>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvesta.h"
@@ -142,6 +145,10 @@ using CalcolaVentola = std::function<void(const std::string& nome, const double*
 void punto_da_grafico(double portata, double pressione, FanRecord& rec, const double (&vettore_input)[13],
                       const CalcolaVentola& calcola_ventola);
 
+// A unit factor that cannot convert (a damaged unit index) leaves values as
+// they are: 1 in place of a factor that is not a positive number.
+double fattore_valido(double fattore);
+
 // The block of 15 curves of a stored family (0, 1, 2 or 3).
 const CurvaRecord* blocco_famiglia(const ArchivioRecord& rec, int famiglia);
 
@@ -179,5 +186,55 @@ bool calcola_famiglie(StatoGrafico& stato, const IngressiGrafico& ingressi, cons
 // The system curves (family 4), in display units, at every drawing.
 void calcola_curve_impianto(StatoGrafico& stato, const IngressiGrafico& ingressi, const FanRecord& scheda_ventola,
                             const ArchivioRecord& record_dat);
+
+// ---- drawing the family chart --------------------------------------------------
+
+class Canvas;
+struct UserScale;
+
+// The library's points of a line of constant sound power, with the signature
+// of its export POINTS_DB_CONST.
+using PuntiDbConst = std::function<void(const char* nome_ventola, const float* livello_db, float* portata_iniziale,
+                                        const float* portata_finale, float* pressioni_db, float* portate_db,
+                                        const int16_t* n_punti, const int16_t* installazione, const int16_t* lato,
+                                        const float* massa_volumica, int16_t* codice_errore)>;
+
+// Units and texts of the chart: the selection window's unit choices and the
+// program's unit names.
+struct UnitaGrafico {
+    int indice_portata = 0;    // dati_input(0, 1): 0 m3/h, 1 m3/s, 2 l/s, 3 cfm
+    int indice_pressione = 0;  // dati_input(1, 1): 0 Pa, 1 N/m2, 2 mm wg, 3 in wg
+    QString nome_portata;      // nomi_portata(indice_portata)
+    QString nome_pressione;    // nomi_pressione(indice_pressione)
+    bool unita_imperiali = false;
+    double fattore_hp = 1.341;  // fattori_imperiali(3): kW to hp
+    QChar separatore = QLatin1Char('.');
+};
+
+// The points of one line of constant sound power of the fan in record_dat at
+// the level db (dB(A)) into pressioni (Pa) and portate (m3/h), entries 1..n,
+// with n in pressioni[0]; both are resized to 61 entries. A status other
+// than 0, or a count that the library's arrays cannot hold, gives no point.
+void punti_db_costante(const StatoGrafico& stato, const ArchivioRecord& record_dat, const PuntiDbConst& libreria,
+                       float db, float portata_inizio, float portata_fine, std::vector<float>& pressioni,
+                       std::vector<float>& portate, int16_t passi);
+
+// The curve families on the chart's scale (after frame, axes and titles):
+// sampled curves, lines of constant sound power and their labels.
+void disegna_famiglie(Canvas& grafico, StatoGrafico& stato, const IngressiGrafico& ingressi,
+                      const UnitaGrafico& unita, const ArchivioRecord& record_dat, const PuntiDbConst& libreria);
+
+// The family chart of the fan scheda_ventola, whose archive record is
+// record_dat: recalculation when stato.ricalcola_famiglie is -1, system
+// curves, then clear, scale, frame, axes, titles, curves and duty-point
+// marks. False, with the surface untouched, when there is nothing to chart.
+bool disegna_grafico(Canvas& grafico, StatoGrafico& stato, const IngressiGrafico& ingressi,
+                     const UnitaGrafico& unita, const FanRecord& scheda_ventola, const ArchivioRecord& record_dat,
+                     const PuntiDbConst& libreria);
+
+// A point of the surface (device units) as chart values in display units:
+// air volume and pressure (the powers of ten on a logarithmic chart).
+// Nothing where the values are not numbers.
+std::optional<std::pair<double, double>> valori_da_punto(const UserScale& scala, bool bilog, QPointF dispositivo);
 
 }  // namespace charts

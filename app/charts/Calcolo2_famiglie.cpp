@@ -29,10 +29,9 @@ double polinomio(const std::array<double, 6>& c, double q) {
     return ((((c[5] * q + c[4]) * q + c[3]) * q + c[2]) * q + c[1]) * q + c[0];
 }
 
-// A unit factor that cannot convert (a damaged unit index) leaves values as they are.
-double fattore_valido(double fattore) { return std::isfinite(fattore) && fattore > 0.0 ? fattore : 1.0; }
-
 }  // namespace
+
+double fattore_valido(double fattore) { return std::isfinite(fattore) && fattore > 0.0 ? fattore : 1.0; }
 
 const CurvaRecord* blocco_famiglia(const ArchivioRecord& rec, int famiglia) {
     switch (famiglia) {

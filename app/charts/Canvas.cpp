@@ -33,6 +33,14 @@ QString printedNumber(double value, QChar decimalSeparator) {
     return text;
 }
 
+QString textNumber(double value, QChar decimalSeparator) {
+    QString text = printedNumber(value, decimalSeparator).trimmed();
+    if (text.startsWith(decimalSeparator)) text.prepend(QLatin1Char('0'));
+    else if (text.startsWith(QLatin1Char('-')) && text.size() > 1 && text.at(1) == decimalSeparator)
+        text.insert(1, QLatin1Char('0'));
+    return text;
+}
+
 Canvas::Canvas(QRectF area)
     : area_(area), left_(0.0), top_(0.0), right_(area.width()), bottom_(area.height()) {
     // A surface without extent still maps finitely.

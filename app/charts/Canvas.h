@@ -31,6 +31,11 @@ inline QColor gridColour() { return QColor(192, 192, 192); }
 // with an exponent ("1E+20").
 QString printedNumber(double value, QChar decimalSeparator = QLatin1Char('.'));
 
+// A number converted to text: shortest form with at most 15 significant
+// digits, a 0 before the separator below 1 and no leading blank (0.5 is
+// "0.5", -2 is "-2").
+QString textNumber(double value, QChar decimalSeparator = QLatin1Char('.'));
+
 // One finished drawing operation, in user and in device coordinates.
 struct CanvasOp {
     enum class Kind { Scale, Clear, Point, Line, Box, Circle, Text };
@@ -44,6 +49,17 @@ struct CanvasOp {
     int lineWidth = 1;             // pixels
     bool bold = false;             // Text
     QString text;                  // Text
+};
+
+// The user scale of a surface over its device rectangle, kept apart from the
+// surface so that a drawn chart can map device points back (a mouse click).
+struct UserScale {
+    QRectF area;
+    double left = 0.0, top = 0.0, right = 1.0, bottom = 1.0;
+    QPointF toUser(QPointF device) const {
+        return QPointF(left + (device.x() - area.left()) * (right - left) / area.width(),
+                       top + (device.y() - area.top()) * (bottom - top) / area.height());
+    }
 };
 
 class Canvas {
@@ -106,6 +122,9 @@ public:
 
     // User to device coordinates.
     QPointF toDevice(double x, double y) const;
+    // Device to user coordinates.
+    QPointF toUser(QPointF device) const { return userScale().toUser(device); }
+    UserScale userScale() const { return UserScale{area_, left_, top_, right_, bottom_}; }
     // Device units per user unit along each axis (signed).
     double unitX() const { return area_.width() / (right_ - left_); }
     double unitY() const { return area_.height() / (bottom_ - top_); }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,10 +46,19 @@ std::string nameOf(const ArchivioRecord& r) {
     return std::string(r.nome, sizeof r.nome);
 }
 
-double poly(const double* c, int terms, double x) {
+double poly(const std::vector<double>& c, double x) {
     double v = 0;
-    for (int i = terms; i-- > 0;) v = v * x + c[i];
+    for (std::size_t i = c.size(); i-- > 0;) v = v * x + c[i];
     return v;
+}
+
+// A polynomial field of the packed record, copied element by element (its
+// doubles are not aligned).
+template <std::size_t N>
+std::vector<double> coefficients(const double (*field)[N]) {
+    std::vector<double> c(N);
+    std::memcpy(c.data(), field, sizeof(double) * N);
+    return c;
 }
 
 // One fan's noise record and what the library makes of it.
@@ -70,7 +80,7 @@ struct Fan {
     double kAt(double q) const {
         const double d = dat.parametri_archivio[31] / 1000.0;
         const double unit = std::trunc(dat.parametri_archivio[5]) * q / 3600.0;
-        return 100.0 * poly(dat.coeff_pressione, 7, q / 1000.0) * std::pow(d, 4) / (1.22309485549 * unit * unit);
+        return 100.0 * poly(coefficients(&dat.coeff_pressione), q / 1000.0) * std::pow(d, 4) / (1.22309485549 * unit * unit);
     }
     float firstK() const { return bs848 ? nse.blocco(2).T(2, 1) : nsa.blocco(2).T(2, 1); }
     float lastK() const {
@@ -131,7 +141,7 @@ TEST(DemoNoiseArchives, FreeOutletTableMatchesTheSoundPolynomialAtMidRange) {
         ASSERT_EQ(f.spectra(static_cast<float>(f.kAt(qMid)), static_cast<float>(f.dat.giri_rif), f.bs848 ? 0 : 2, inlet,
                             outlet),
                   kRumoreOk);
-        EXPECT_NEAR(outlet[kTotaleLineare] - (f.bs848 ? 0.0 : 1.0), poly(f.dat.coeff_rumore, 3, qMid / 1000), 0.01);
+        EXPECT_NEAR(outlet[kTotaleLineare] - (f.bs848 ? 0.0 : 1.0), poly(coefficients(&f.dat.coeff_rumore), qMid / 1000), 0.01);
     }
 }
 

@@ -1,0 +1,219 @@
+// The family chart on its surface: scale, frame, axes, titles, the curve
+// families and the duty-point marks, on logarithmic or linear axes.
+#include <cmath>
+
+#include "Assi2.h"
+#include "Calcolo2.h"
+#include "Canvas.h"
+
+namespace charts {
+
+namespace {
+
+void titolo(Canvas& g, const QString& testo, int colore, double x, double y) {
+    g.setForeColour(paletteColour(colore));
+    g.setPosition(x, y);
+    g.print(testo);
+}
+
+QString titolo_pressione(bool totale, const QString& etichetta) {
+    return (totale ? QStringLiteral(" Ptot ") : QStringLiteral(" Pstat ")) + etichetta;
+}
+
+QString titolo_potenza(bool imperiali) { return imperiali ? QStringLiteral(" [hp]") : QStringLiteral(" [kW]"); }
+
+void scala_logaritmica(Canvas& g, GraficoDati& d, const IngressiGrafico& in, const UnitaGrafico& u) {
+    const double qa = d.portata_min_grafico, qb = d.portata_max_grafico;
+    const double pa = d.pressione_min_grafico, pb = d.pressione_max_grafico;
+    const double lqa = logaritmo_decimale(qa), lqb = logaritmo_decimale(qb);
+    const double lpa = logaritmo_decimale(pa), lpb = logaritmo_decimale(pb);
+    d.ampiezza_x = static_cast<float>(logaritmo_decimale(qb / qa));
+    d.ampiezza_y = static_cast<float>(logaritmo_decimale(pb / pa));
+    d.scala_x1 = static_cast<float>(lqa - d.ampiezza_x / 8.0);
+    d.scala_x2 = static_cast<float>(lqb + d.ampiezza_x / 8.0);
+    d.scala_y1 = static_cast<float>(lpa - d.ampiezza_y / 8.5);
+    d.scala_y2 = static_cast<float>(lpb + d.ampiezza_y / 8.5);
+    g.setScale(d.scala_x1, d.scala_y2, d.scala_x2, d.scala_y1);
+    g.setLineWidth(1);
+    g.box(lqa, lpa, lqb, lpb, paletteColour(0));
+    d.passo_y = (d.scala_y2 - d.scala_y1) / 80.0f;
+    d.passo_x = (d.scala_x2 - d.scala_x1) / 80.0f;
+
+    d.etichetta_unita = QLatin1Char('[') + u.nome_portata + QLatin1Char(']');
+    d.divisore_asse = u.indice_portata == 1 ? 1 : 1000;
+    AsseLog x;
+    x.origine_x = lqa;
+    x.origine_y = lpa;
+    x.valore_min = qa;
+    x.valore_max = qb;
+    x.tacca = 2;
+    x.ampiezza_altro = d.ampiezza_y;
+    x.modo_griglia = -1;
+    x.schema = 1;
+    x.scala_decade = 1;
+    x.colore = 0;
+    x.grassetto = false;
+    x.testo_unita = d.etichetta_unita;
+    x.divisore = d.divisore_asse;
+    x.decimali = 1;
+    x.fine_griglia = lpb;
+    asse_x_log(g, x);
+
+    d.decimali_asse = u.indice_pressione == 3 ? 2 : 0;
+    AsseLog y = x;
+    y.valore_min = pa;
+    y.valore_max = pb;
+    y.tacca = 1;
+    y.ampiezza_altro = d.ampiezza_x;
+    y.testo_unita.clear();
+    y.divisore = 1;
+    y.decimali = d.decimali_asse;
+    y.fine_griglia = lqb;
+    asse_y_log(g, y);
+
+    g.setBold(false);
+    g.setForeColour(paletteColour(0));
+    const double dx = d.passo_x, dy = d.passo_y;
+    d.etichetta_unita = QLatin1Char('[') + u.nome_pressione + QLatin1Char(']');
+    titolo(g, titolo_pressione(in.totale, d.etichetta_unita), 0, lqa - 7 * dx, lpb + 6 * dy);
+    titolo(g, QStringLiteral("     [rpm]"), 0, lqb - 2 * dx, lpb + 6 * dy);
+    titolo(g, titolo_potenza(u.unita_imperiali), 9, lqa, lpb - 1 * dy);
+    titolo(g, QStringLiteral(" Lws [dB(A)]"), 12, lqb - 20 * dx, lpa + 8 * dy);
+}
+
+void scala_lineare(Canvas& g, GraficoDati& d, const IngressiGrafico& in, const UnitaGrafico& u) {
+    const double qa = d.portata_min_grafico, qb = d.portata_max_grafico;
+    const double pa = d.pressione_min_grafico, pb = d.pressione_max_grafico;
+    d.ampiezza_x = static_cast<float>(qb);
+    d.ampiezza_y = static_cast<float>(pb);
+    d.scala_x1 = -d.ampiezza_x / 8.0f;
+    d.scala_x2 = static_cast<float>(d.ampiezza_x / 8.0 + qb);
+    d.scala_y1 = -d.ampiezza_y / 8.5f;
+    d.scala_y2 = static_cast<float>(d.ampiezza_y / 8.5 + pb);
+    g.setScale(d.scala_x1, d.scala_y2, d.scala_x2, d.scala_y1);
+    g.setLineWidth(1);
+    g.box(0.0, 0.0, qb, pb, paletteColour(0));
+    d.passo_y = (d.scala_y2 - d.scala_y1) / 80.0f;
+    d.passo_x = (d.scala_x2 - d.scala_x1) / 80.0f;
+
+    d.etichetta_unita = QLatin1Char('[') + u.nome_portata + QLatin1Char(']');
+    d.decimali_asse = u.indice_portata == 3 ? 1 : 0;
+    d.divisore_asse = u.indice_portata == 1 ? 1 : 1000;
+    AsseLin x;
+    x.origine_x = 0;
+    x.origine_y = 0;
+    x.valore_min = qa;
+    x.valore_max = qb;
+    x.tacca = 2;
+    x.ampiezza_altro = pb - pa;
+    x.modo_griglia = -1;
+    x.colore = 0;
+    x.grassetto = false;
+    x.testo_unita = d.etichetta_unita;
+    x.divisore = d.divisore_asse;
+    x.decimali = d.decimali_asse;
+    x.fine_griglia = pb;
+    asse_x_lin(g, x);
+
+    AsseLin y = x;
+    y.valore_min = pa;
+    y.valore_max = pb;
+    y.tacca = 1;
+    y.ampiezza_altro = qb - qa;
+    y.testo_unita.clear();
+    y.divisore = 1;
+    y.decimali = 0;
+    y.fine_griglia = qb;
+    asse_y_lin(g, y);
+
+    g.setBold(false);
+    const double dx = d.passo_x, dy = d.passo_y;
+    titolo(g, QStringLiteral("Lws [dB(A)]"), 12, qb - 20 * dx, pa + 6 * dy);
+    titolo(g, QStringLiteral("     [rpm]"), 0, qb - 2 * dx, pb + 6 * dy);
+    titolo(g, titolo_potenza(u.unita_imperiali), 9, qa, pb - 1 * dy);
+    d.etichetta_unita = QLatin1Char('[') + u.nome_pressione + QLatin1Char(']');
+    titolo(g, titolo_pressione(in.totale, d.etichetta_unita), 0, qa - 7 * dx, pb + 6 * dy);
+}
+
+// Cross-hairs and rings of the static and total duty point. On a
+// logarithmic chart a value that is not positive has no place: its marks are
+// left out and the others drawn.
+void punto_lavoro(Canvas& g, GraficoDati& d, const IngressiGrafico& in, const FanRecord& scheda) {
+    const double cq = fattore_valido(in.fattore_portata), cp = fattore_valido(in.fattore_pressione);
+    double x = scheda.portata * cq;
+    double s = scheda.pressione_statica * cp;
+    double t = scheda.pressione_totale * cp;
+    double sinistra = 0.0, fondo = 0.0;
+    bool con_x = std::isfinite(x), con_s = std::isfinite(s), con_t = std::isfinite(t);
+    if (in.bilog) {
+        con_x = con_x && x > 0.0;
+        con_s = con_s && s > 0.0;
+        con_t = con_t && t > 0.0;
+        x = logaritmo_decimale(x);
+        s = logaritmo_decimale(s);
+        t = logaritmo_decimale(t);
+        sinistra = logaritmo_decimale(d.portata_min_grafico);
+        fondo = logaritmo_decimale(d.pressione_min_grafico);
+    }
+    if (!con_x) return;
+    const QColor magenta = paletteColour(13), blu = paletteColour(9);
+    if (con_s) {
+        g.point(sinistra, s, magenta);
+        g.lineTo(x, s, magenta);
+    }
+    if (con_t) {
+        g.point(sinistra, t, blu);
+        g.lineTo(x, t, blu);
+    }
+    g.point(x, fondo, magenta);
+    if (con_s) g.lineTo(x, s, magenta);
+    if (con_t) g.lineTo(x, t, blu);
+    g.setFillColour(std::nullopt);
+    if (con_s) {
+        g.setForeColour(paletteColour(12));
+        for (d.raggio = 3.0f; d.raggio <= 5.0f; d.raggio += 0.5f) g.circle(x, s, d.passo_x / d.raggio);
+    }
+    if (con_t) {
+        g.setForeColour(paletteColour(1));
+        for (d.raggio = 3.0f; d.raggio <= 5.0f; d.raggio += 0.5f) g.circle(x, t, d.passo_x / d.raggio);
+    }
+}
+
+}  // namespace
+
+bool disegna_grafico(Canvas& grafico, StatoGrafico& stato, const IngressiGrafico& ingressi,
+                     const UnitaGrafico& unita, const FanRecord& scheda_ventola, const ArchivioRecord& record_dat,
+                     const PuntiDbConst& libreria) {
+    if (stato.ricalcola_famiglie == -1) {
+        if (!calcola_famiglie(stato, ingressi, scheda_ventola, record_dat)) return false;
+    } else if (!stato.famiglie_pronte) {
+        return false;  // a redraw without families to draw
+    }
+    calcola_curve_impianto(stato, ingressi, scheda_ventola, record_dat);
+
+    GraficoDati& d = stato.dati_grafico;
+    grafico.clear();
+    grafico.setDecimalSeparator(unita.separatore);
+    if (ingressi.bilog) scala_logaritmica(grafico, d, ingressi, unita);
+    else scala_lineare(grafico, d, ingressi, unita);
+
+    d.colore_curva = 0;
+    grafico.setLineWidth(2);
+    disegna_famiglie(grafico, stato, ingressi, unita, record_dat, libreria);
+
+    if (scheda_ventola.portata != 0.0f) punto_lavoro(grafico, d, ingressi, scheda_ventola);
+    return true;
+}
+
+std::optional<std::pair<double, double>> valori_da_punto(const UserScale& scala, bool bilog, QPointF dispositivo) {
+    const QPointF p = scala.toUser(dispositivo);
+    double q = p.x(), pr = p.y();
+    if (bilog) {
+        q = std::pow(10.0, q);
+        pr = std::pow(10.0, pr);
+    }
+    if (!std::isfinite(q) || !std::isfinite(pr)) return std::nullopt;
+    return std::make_pair(q, pr);
+}
+
+}  // namespace charts

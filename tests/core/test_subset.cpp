@@ -1,0 +1,175 @@
+// Product subsets loaded from subset folders written here.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <set>
+#include <string>
+
+#include "ArchiveFixture.h"
+#include "Global.h"
+#include "Servizi.h"
+#include "Subset.h"
+
+namespace soffil {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Subsets : public ::testing::Test {
+protected:
+    void SetUp() override { impostaServizi(&script); }
+    void TearDown() override { impostaServizi(nullptr); }
+
+    fs::path cartella() const {
+        const fs::path p = dir.archive() / "subsets";
+        fs::create_directories(p);
+        return p;
+    }
+    void carica() { carica_subset(s, QString::fromStdString(dir.path().string())); }
+
+    fixture::TempFolder dir;
+    ServiziRegistrati script;
+    Stato s;
+};
+
+TEST(SubsetNames, SortByCharacterCodes) {
+    struct Caso {
+        QStringList prima;
+        int n;
+        QStringList dopo;
+    };
+    const Caso casi[] = {
+        {{"b.txt", "A.txt", "C.txt"}, 3, {"A.txt", "C.txt", "b.txt"}},
+        {{"B", "a"}, 2, {"B", "a"}},
+        {{"z", "y", "x", "w"}, 3, {"x", "y", "z", "w"}},  // only the first n entries
+        {{"only"}, 1, {"only"}},
+        {{}, 0, {}},
+        {{"b", "a", "b", "a"}, 4, {"a", "a", "b", "b"}},
+    };
+    for (Caso c : casi) {
+        ordina_nomi(c.prima, c.n);
+        EXPECT_EQ(c.prima, c.dopo);
+    }
+}
+
+TEST(SubsetNames, LanguageCodes) {
+    const std::pair<int, const char*> casi[] = {{1, "DE"}, {2, "EN"}, {3, "ES"}, {4, "FR"},
+                                                {5, "IT"}, {6, "CS"}, {0, "EN"}, {7, "EN"}};
+    for (const auto& [lingua, sigla] : casi) EXPECT_EQ(sigla_lingua(lingua), sigla) << lingua;
+}
+
+TEST_F(Subsets, NamesSeriesAndRanges) {
+    fixture::writeText(cartella() / "north.txt", "L;EN;North\r\nL;IT;Nord\r\nS;AB-1\r\nS;AB-2\r\nS;CD-1\r\nX;ignored\r\n");
+    fixture::writeText(cartella() / "plain.txt", "L;IT;Solo italiano\r\nS;EF-1 \r\nS;GH\r\n");
+    carica();
+    ASSERT_EQ(s.n_subset, 2);
+    const Subset& north = *s.subsets[0];
+    EXPECT_EQ(north.get_name("IT"), "Nord");
+    EXPECT_EQ(north.get_name("it"), "Nord");
+    EXPECT_EQ(north.get_name("FR"), "North");
+    EXPECT_TRUE(north.exists_gamma("AB"));
+    EXPECT_TRUE(north.exists_gamma("cd"));
+    EXPECT_FALSE(north.exists_gamma("EF"));
+    EXPECT_TRUE(north.exists("ab-2"));
+    EXPECT_FALSE(north.exists("AB-3"));
+    EXPECT_FALSE(north.exists("AB"));
+
+    const Subset& plain = *s.subsets[1];
+    EXPECT_EQ(plain.get_name("DE"), "plain.txt");  // no English name: the file name
+    EXPECT_TRUE(plain.exists("EF-1 "));
+    EXPECT_FALSE(plain.exists("EF-1"));  // the key keeps its trailing blank
+    EXPECT_TRUE(plain.exists_gamma("GH"));
+    EXPECT_TRUE(plain.exists("GH"));
+    EXPECT_TRUE(script.messaggi.isEmpty());
+
+    // An object never loaded finds nothing and names nothing.
+    const Subset vuoto;
+    EXPECT_FALSE(vuoto.exists("AB-1"));
+    EXPECT_FALSE(vuoto.exists_gamma("AB"));
+    EXPECT_EQ(vuoto.get_name("EN"), "");
+}
+
+TEST_F(Subsets, FilesLoadInNameOrderAtMostTen) {
+    for (const char* nome : {"b.txt", "A.txt", "C.txt"})
+        fixture::writeText(cartella() / nome, std::string("L;EN;") + nome + "\r\n");
+    carica();
+    ASSERT_EQ(s.n_subset, 3);
+    EXPECT_EQ(s.subsets[0]->get_name("EN"), "A.txt");
+    EXPECT_EQ(s.subsets[1]->get_name("EN"), "C.txt");
+    EXPECT_EQ(s.subsets[2]->get_name("EN"), "b.txt");
+
+    for (int i = 0; i < 11; ++i) fixture::writeText(cartella() / ("f" + std::to_string(i + 10)), "S;AB-1\r\n");
+    fs::create_directories(cartella() / "a folder");  // not a file
+    carica();
+    ASSERT_EQ(s.n_subset, 10);
+    std::set<QString> nomi;
+    for (int i = 0; i < 10; ++i) nomi.insert(s.subsets[static_cast<std::size_t>(i)]->get_name("EN"));
+    EXPECT_EQ(nomi.size(), 10u);
+    for (int i = 1; i < 10; ++i)
+        EXPECT_LT(s.subsets[static_cast<std::size_t>(i - 1)]->get_name("XX"),
+                  s.subsets[static_cast<std::size_t>(i)]->get_name("XX"));
+}
+
+TEST_F(Subsets, NoFolderNoSubset) {
+    carica();
+    EXPECT_EQ(s.n_subset, 0);
+    cartella();
+    carica();
+    EXPECT_EQ(s.n_subset, 0);
+    EXPECT_EQ(subset_attivo(s), nullptr);
+    EXPECT_TRUE(script.messaggi.isEmpty());
+}
+
+TEST_F(Subsets, FolderNamesIgnoreLetterCase) {
+    const fs::path p = dir.path() / "ORVESTA_IT" / "Subsets";
+    fs::create_directories(p);
+    fixture::writeText(p / "one", "S;AB-1\n");
+    carica();
+    ASSERT_EQ(s.n_subset, 1);
+    EXPECT_TRUE(s.subsets[0]->exists("AB-1"));
+}
+
+TEST_F(Subsets, DamagedFilesAreReportedNotFatal) {
+    // Lines with too few fields are skipped and named; the rest of the file holds.
+    fixture::writeText(cartella() / "a.txt",
+                       std::string("L;EN\r\nS;AB-1\r\nS\r\n\r\nL;IT;Nord\r\nL;IT;Altro\r\n\x01\x02") + '\0' + ";x");
+    // Too large to be a subset file.
+    fixture::writeText(cartella() / "b.txt", std::string(2 << 20, 'S'));
+    fixture::writeText(cartella() / "c.txt", "S;CD-1");
+    carica();
+    ASSERT_EQ(s.n_subset, 2);
+    EXPECT_TRUE(s.subsets[0]->exists("AB-1"));
+    EXPECT_EQ(s.subsets[0]->get_name("IT"), "Nord");  // the first name of a language holds
+    EXPECT_EQ(s.subsets[0]->get_name("EN"), "a.txt");
+    EXPECT_TRUE(s.subsets[1]->exists("CD-1"));
+    ASSERT_EQ(script.messaggi.size(), 1);
+    EXPECT_TRUE(script.messaggi[0].testo.contains("a.txt: lines 1, 3 are damaged")) << script.messaggi[0].testo.toStdString();
+    EXPECT_TRUE(script.messaggi[0].testo.contains("b.txt: the file cannot be read"));
+}
+
+TEST_F(Subsets, ActiveSubset) {
+    fixture::writeText(cartella() / "a.txt", "S;AB-1\r\n");
+    carica();
+    struct Caso {
+        int corrente;
+        bool attivo;
+    };
+    for (const Caso c : {Caso{0, true}, Caso{1, false}, Caso{9, false}, Caso{10, false}, Caso{-1, false}}) {
+        s.subset_corrente = static_cast<std::int16_t>(c.corrente);
+        EXPECT_EQ(subset_attivo(s) != nullptr, c.attivo) << c.corrente;
+    }
+}
+
+TEST_F(Subsets, DemoArchive) {
+    carica_subset(s, QStringLiteral(SOFFIL_BIN_DIR));
+    ASSERT_GE(s.n_subset, 1);
+    EXPECT_TRUE(script.messaggi.isEmpty());
+    for (int i = 0; i < s.n_subset; ++i) {
+        EXPECT_NE(s.subsets[static_cast<std::size_t>(i)]->get_name("IT"),
+                  s.subsets[static_cast<std::size_t>(i)]->get_name("EN"));
+    }
+}
+
+}  // namespace
+}  // namespace soffil
