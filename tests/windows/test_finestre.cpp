@@ -269,7 +269,8 @@ TEST_F(Finestre, ArchiveVersionsWindowAndCopy) {
         EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("ERRORE"));
         EXPECT_EQ(vuota.Etichetta_2->text(), QString());
     }
-    s.buffer_dll = QStringLiteral("Orvesta 4.1\r\nCBR-S,PRD 1,ACS 2,DAT 3\r\n");
+    const QString versioni = QStringLiteral("Orvesta 4.1\r\nCBR-S,PRD 1,ACS 2,DAT 3\r\n");
+    s.buffer_dll = versioni + QChar(u'\0') + QString(40, QLatin1Char(' '));
     frm_griglia_about f(s);
     EXPECT_EQ(f.Etichetta_1->text(), QStringLiteral("Soffil   Ver.  3.3.0  - Build   May 2, 2016"));
     EXPECT_EQ(f.Etichetta_2->text(), QStringLiteral("orvesta.dll"));
@@ -280,7 +281,7 @@ TEST_F(Finestre, ArchiveVersionsWindowAndCopy) {
     const QFontMetrics misura(f.FlexGrid_1->font());
     EXPECT_GE(f.FlexGrid_1->columnWidth(1), misura.horizontalAdvance(QStringLiteral("Performance data")));
     f.Bottone_2_Click();
-    EXPECT_EQ(registrati.appunti, f.Etichetta_1->text() + QStringLiteral("\r\n") + s.buffer_dll);
+    EXPECT_EQ(registrati.appunti, f.Etichetta_1->text() + QStringLiteral("\r\n") + versioni);
 }
 
 TEST(VersioniArchivi, TheLibraryListsEveryDemoSeries) {

@@ -15,7 +15,7 @@
 #include "Avvio.h"
 #include "Finestre.h"
 #include "Notifiche.h"
-#include "PonteCatalogo.h"
+#include "Subset.h"
 #include "Versione.h"
 #include "frmAbout.h"
 #include "frmBrowser.h"
@@ -127,7 +127,7 @@ void MDIfrm::load_text() {
 void MDIfrm::load_subsets_menu() {
     for (int i = 0; i < s_.n_subset && i < 10; ++i) {
         mnu_subsets_subset[i]->setVisible(true);
-        mnu_subsets_subset[i]->setText(ponte_nome_subset(s_, i));
+        mnu_subsets_subset[i]->setText(s_.subsets[i] ? s_.subsets[i]->get_name(sigla_lingua(s_.lingua)) : QString());
     }
     if (s_.subset_corrente >= s_.n_subset && s_.subset_corrente != 10) s_.subset_corrente = 0;
     if (s_.subset_corrente >= 0 && s_.subset_corrente <= 10) mnu_subsets_subset[s_.subset_corrente]->setChecked(true);

@@ -9,7 +9,8 @@
 #include "Global.h"
 #include "Libreria.h"
 #include "MDIfrm.h"
-#include "PonteCatalogo.h"
+#include "Catalogo.h"
+#include "Subset.h"
 #include "ServiziDesktop.h"
 #include "Versione.h"
 #include "frmSplash.h"
@@ -38,11 +39,11 @@ int main(int argc, char** argv) {
     mostra_form(splash, 0);
     QApplication::processEvents();
 
-    ponte_carica_subset(s);
+    carica_subset(s, s.cartella_programma);
     // The first-start dialogs must not end the program when they close.
     QApplication::setQuitOnLastWindowClosed(false);
     if (!inizializza_configurazione(s, dialoghi_desktop())) return 1;
-    if (!ponte_carica_archivi(s)) return 1;
+    if (!carica_archivi(s, s.cartella_programma)) return 1;
 
     s.n_selezionati = 0;
     s.valori_default = {10000, 500, 20.544, 0, 1.2, 0, 85, 15};

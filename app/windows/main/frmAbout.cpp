@@ -5,38 +5,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstring>
-#include <vector>
 
 #include "Banner.h"
+#include "CalcoliScheda.h"
 #include "Finestre.h"
-#include "Libreria.h"
-#include "Testo1252.h"
 #include "Versione.h"
 #include "frmTesto.h"
 #include "frm_griglia_about.h"
 
 namespace soffil {
-
-namespace {
-
-constexpr int kBufferDll = 20000;
-
-// >>> The archive-versions text of the library into buffer_dll; the core's
-// versione_archivi takes its place once it is in.
-void versione_archivi(Stato& s) {
-    s.buffer_dll.clear();
-    auto routine = ORV_ROUTINE(GET_ARC_VERSION);
-    if (!routine) return;
-    // One byte more than the library may write keeps the text ended.
-    std::vector<char> testo(kBufferDll + 1, '\0');
-    const std::int16_t lingua = s.lingua;
-    routine(&lingua, testo.data());
-    testo[kBufferDll] = '\0';
-    s.buffer_dll = da1252(testo.data(), static_cast<qsizetype>(std::strlen(testo.data())));
-}
-
-}  // namespace
 
 QString frmAbout::titolo_da_menu(const QString& testo_menu) {
     QString titolo = testo_menu;

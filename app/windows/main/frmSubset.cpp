@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "PonteCatalogo.h"
+#include "Subset.h"
 #include "Servizi.h"
 #include "Versione.h"
 
@@ -30,8 +30,8 @@ frmSubset::frmSubset(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     layout->addWidget(p_ok, 0, Qt::AlignRight);
     resize(340, 280);
 
-    for (int i = 0; i < s_.n_subset; ++i) {
-        auto* voce = new QListWidgetItem(ponte_nome_subset(s_, i), lst_subsets);
+    for (int i = 0; i < s_.n_subset && i < MAX_SUBSET; ++i) {
+        auto* voce = new QListWidgetItem(s_.subsets[i] ? s_.subsets[i]->get_name(sigla_lingua(s_.lingua)) : QString(), lst_subsets);
         voce->setData(Qt::UserRole, i);
     }
     auto* tutti = new QListWidgetItem(s_.testi.testi_subset[2], lst_subsets);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "Servizi.h"
+#include "Testo1252.h"
 #include "Versione.h"
 
 namespace soffil {
@@ -140,7 +141,10 @@ void frm_griglia_about::load_arc_versions() {
 void frm_griglia_about::Bottone_1_Click() { accept(); }
 
 void frm_griglia_about::Bottone_2_Click() {
-    servizi().copiaTesto(Etichetta_1->text() + QStringLiteral("\r\n") + s_.buffer_dll);
+    // The library's text ends at its NUL; the blank padding after it is no text.
+    const qsizetype fine = s_.buffer_dll.indexOf(QChar(u'\0'));
+    const QString testo = fine < 0 ? s_.buffer_dll : s_.buffer_dll.left(fine);
+    servizi().copiaTesto(Etichetta_1->text() + QStringLiteral("\r\n") + senzaBlanchiFinali(testo));
 }
 
 }  // namespace soffil
