@@ -1,0 +1,138 @@
+#include "Avvio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstdlib>
+
+#include "Global.h"
+#include "Impostazioni.h"
+#include "ErroreAvvio.h"
+#include "Subset.h"
+#include "Servizi.h"
+#include "Testi.h"
+#include "Versione.h"
+#include "platform/ConfinedFolder.h"
+
+namespace soffil {
+namespace {
+
+const QString kCartellaArchivi = QStringLiteral("Orvesta_it");
+const QString kInstallatore = QStringLiteral("OrvPack_Setup.exe");
+
+QString trovaSotto(const QString& base, const QString& relativo) {
+    const auto trovato = platform::findBelow(QFile::encodeName(base).toStdString(), relativo.toStdString());
+    return trovato ? QFile::decodeName(QByteArray::fromStdString(*trovato)) : QString();
+}
+
+void erroreImpostazioni(const QString& descrizione) {
+    // The settings file is read in one piece: its failures all count as a
+    // damaged record (error 59, "Bad record length").
+    mostra_errore_avvio(59, versione::titolo, descrizione);
+}
+
+// Language, user data, units and subset, asked on the first start; then the
+// settings are written. False when the texts could not be built.
+bool primoAvvio(Stato& s, const DialoghiAvvio& d) {
+    if (d.licenza) d.licenza();
+    if (d.lingua) d.lingua();
+    if (s.lingua < 1 || s.lingua > kLinguaCustom) s.lingua = 2;
+    if (!costruisci_testi(s)) return false;
+    if (d.utente) d.utente();
+    s.primo_avvio = true;
+    if (d.unita) d.unita();
+    s.primo_avvio = false;
+    carica_subset(s, s.cartella_programma);
+    if (d.subset) d.subset();
+    salva_default_segnalando(s);
+    return true;
+}
+
+}  // namespace
+
+QString percorso_installatore(const QString& cartella_programma) {
+    const QString trovato = trovaSotto(cartella_programma, kCartellaArchivi + QLatin1Char('/') + kInstallatore);
+    return trovato.isEmpty() ? QDir(cartella_programma).filePath(kCartellaArchivi + QLatin1Char('/') + kInstallatore)
+                             : trovato;
+}
+
+void esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi) {
+    const QString installatore = percorso_installatore(s.cartella_programma);
+    if (!QFileInfo(installatore).isFile()) return;
+
+    if (d.installatore) d.installatore(true);
+    const QString cartellaArchivi = QFileInfo(installatore).absolutePath();
+    QDir::setCurrent(cartellaArchivi);
+    const bool avviato = servizi().avviaProgramma(installatore, {QStringLiteral("/Y")});
+    servizi().messaggio(QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"), QStringLiteral(" "));
+
+    // The installer's file stays locked while it runs: it is gone once it
+    // has finished. A file that can never go (read-only) ends the wait.
+    if (avviato) {
+        for (int i = 0; i < tentativi && QFileInfo::exists(installatore); ++i) {
+            if (QFile::remove(installatore)) break;
+            QThread::msleep(100);
+        }
+    }
+    QDir::setCurrent(s.cartella_programma);
+    if (d.installatore) d.installatore(false);
+}
+
+bool inizializza_configurazione(Stato& s, const DialoghiAvvio& d) {
+    if (s.cartella_programma.isEmpty()) s.cartella_programma = QDir::currentPath();
+    s.cartella_archivi = QDir(s.cartella_programma).filePath(kCartellaArchivi);
+    s.lingua_custom_presente = percorso_lingua_custom(s.cartella_programma).has_value();
+
+    esegui_installatore(s, d);
+
+    if (QFileInfo::exists(percorso_default(s))) {
+        QString errore;
+        if (leggi_default(s, &errore)) {
+            if (!costruisci_testi(s)) return false;
+        } else {
+            erroreImpostazioni(errore);
+            servizi().messaggio(QStringLiteral("Configuration file Orv_def.ini was unreadable. It will be erased and "
+                                               "re-written from scratch."),
+                                QStringLiteral("Error"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
+            s.lingua = -1;
+            if (!primoAvvio(s, d)) return false;
+        }
+    } else if (!primoAvvio(s, d)) {
+        return false;
+    }
+    s.unita_imperiali = s.sistema_unita == 1;
+    return true;
+}
+
+bool costruisci_testi(Stato& s) {
+    if (s.lingua != kLinguaCustom) {
+        carica_testi(s.lingua, versione::titolo, s.testi);
+        return true;
+    }
+    // Language codes and branch offices come with every language.
+    carica_testi(kLinguaCustom, versione::titolo, s.testi);
+    if (!s.lingua_custom_presente) {
+        // The custom file has gone since the language was chosen: English
+        // captions rather than empty ones.
+        carica_testi(2, versione::titolo, s.testi);
+        return true;
+    }
+    const EsitoLinguaCustom esito = carica_testi_custom(s.cartella_programma, s.testi);
+    if (esito.ok()) return true;
+    servizi().messaggio(esito.messaggio(), EsitoLinguaCustom::titolo(), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
+    return false;
+}
+
+void salva_default_segnalando(Stato& s) {
+    QString errore;
+    if (!salva_default(s, &errore))
+        servizi().messaggio(QStringLiteral("The settings could not be written to %1:\r\n%2").arg(percorso_default(s), errore),
+                            QStringLiteral("Error"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
+}
+
+void termina_programma() { std::exit(EXIT_FAILURE); }
+
+}  // namespace soffil

@@ -1,0 +1,21 @@
+#include "Filmato.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace soffil {
+
+Filmato::Filmato(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("Filmato"));
+    setWindowTitle(QStringLiteral(" "));
+    Animazione_1 = new QProgressBar(this);
+    Animazione_1->setObjectName(QStringLiteral("Animazione_1"));
+    Animazione_1->setRange(0, 0);
+    Animazione_1->setTextVisible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Animazione_1);
+    setFixedSize(320, 60);
+}
+
+}  // namespace soffil

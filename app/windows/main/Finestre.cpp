@@ -1,0 +1,52 @@
+#include "Finestre.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace soffil {
+
+void centra_form(QWidget* w) {
+    QScreen* schermo = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!schermo) return;
+    w->adjustSize();
+    const QRect area = schermo->availableGeometry();
+    const QSize dimensione = w->frameGeometry().size();
+    w->move(area.x() + (area.width() - dimensione.width()) / 2, area.y() + (area.height() - dimensione.height()) / 2);
+}
+
+void mostra_form(QWidget* w, int modalita) {
+    centra_form(w);
+    if (modalita == 1) {
+        if (auto* dialogo = qobject_cast<QDialog*>(w)) {
+            dialogo->exec();
+            return;
+        }
+        w->setWindowModality(Qt::ApplicationModal);
+    }
+    w->show();
+}
+
+std::int16_t classe_schermo(int w, int h) {
+    std::int16_t classe = 0;
+    if (w == 800 && h == 600) classe = 1;
+    if (w > 1024 && h > 768) classe = 2;
+    if (w > 1152 && h > 864) classe = 3;
+    if (w > 1280 && h > 1024) classe = 4;
+    if (w > 1600 && h > 1200) classe = 5;
+    return classe;
+}
+
+std::int16_t classe_schermo() {
+    const QScreen* schermo = QGuiApplication::primaryScreen();
+    if (!schermo) return 0;
+    const QSize dimensione = schermo->size();
+    return classe_schermo(dimensione.width(), dimensione.height());
+}
+
+void cornice_fissa(QWidget* w) {
+    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+}  // namespace soffil

@@ -1,0 +1,26 @@
+// Helpers every window uses: centring on the screen, showing with a given
+// modality, and the fixed-size dialog frame of the small settings windows.
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+
+namespace soffil {
+
+// Moves w to the centre of its screen without showing it.
+void centra_form(QWidget* w);
+// Centres w and shows it: modeless (0, returns at once) or modal (1,
+// returns when the window has closed).
+void mostra_form(QWidget* w, int modalita);
+
+// The screen's size class: 0 up to 1024 x 768 (except 800 x 600, class 1),
+// then 2 to 5 for each larger step; the thresholds are strict.
+std::int16_t classe_schermo(int larghezza, int altezza);
+std::int16_t classe_schermo();
+
+// A dialog with a fixed frame and no close, minimise or maximise box: its
+// own button is the only way out.
+void cornice_fissa(QWidget* w);
+
+}  // namespace soffil

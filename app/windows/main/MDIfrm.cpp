@@ -1,0 +1,241 @@
+#include "MDIfrm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+
+#include "Avvio.h"
+#include "Finestre.h"
+#include "Notifiche.h"
+#include "Subset.h"
+#include "Versione.h"
+#include "frmAbout.h"
+#include "frmBrowser.h"
+#include "frmGraphOptions.h"
+#include "frmLanguage.h"
+#include "frmUnitsData.h"
+#include "frmUserData.h"
+
+namespace soffil {
+
+QString MDIfrm::didascalia() {
+    return QStringLiteral("ORVESTA Morsland - ") + versione::titolo + QStringLiteral(" Ver. ") + versione::numeri() +
+           QStringLiteral(" - ") + versione::commenti;
+}
+
+MDIfrm::MDIfrm(Stato& s, QWidget* parent) : QMainWindow(parent), s_(s) {
+    setObjectName(QStringLiteral("MDIfrm"));
+    area = new QMdiArea(this);
+    area->setObjectName(QStringLiteral("area"));
+    area->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(area);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    resize(961, 660);  // 14415 x 9900 twips
+
+    auto azione = [this](QMenu* menu, const char* nome, void (MDIfrm::*gestore)()) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QString::fromLatin1(nome));
+        connect(a, &QAction::triggered, this, gestore);
+        return a;
+    };
+    mnu_File = menuBar()->addMenu(QString());
+    mnu_File->setObjectName(QStringLiteral("mnu_File"));
+    mnu_PrinterSet = azione(mnu_File, "mnu_PrinterSet", &MDIfrm::mnu_PrinterSet_Click);
+    mnu_CloseAll = azione(mnu_File, "mnu_CloseAll", &MDIfrm::mnu_CloseAll_Click);
+    mnu_FileExit = azione(mnu_File, "mnu_FileExit", &MDIfrm::mnu_FileExit_Click);
+
+    mnu_View = menuBar()->addMenu(QString());
+    mnu_View->setObjectName(QStringLiteral("mnu_View"));
+    // The catalogue, selection and offer-request windows join the program
+    // later; until then their commands stay disabled.
+    mnu_Catalogo = mnu_View->addAction(QString());
+    mnu_Catalogo->setObjectName(QStringLiteral("mnu_Catalogo"));
+    mnu_Scelta = mnu_View->addAction(QString());
+    mnu_Scelta->setObjectName(QStringLiteral("mnu_Scelta"));
+    mnu_Ordine = mnu_View->addAction(QString());
+    mnu_Ordine->setObjectName(QStringLiteral("mnu_Ordine"));
+    for (QAction* a : {mnu_Catalogo, mnu_Scelta, mnu_Ordine}) a->setEnabled(false);
+    mnu_WebInfo = azione(mnu_View, "mnu_WebInfo", &MDIfrm::mnu_WebInfo_Click);
+    mnu_WebInfo->setText(QStringLiteral("&Info"));
+
+    mnu_Tools = menuBar()->addMenu(QString());
+    mnu_Tools->setObjectName(QStringLiteral("mnu_Tools"));
+    mnu_Lingua = azione(mnu_Tools, "mnu_Lingua", &MDIfrm::mnu_Lingua_Click);
+    mnu_units = azione(mnu_Tools, "mnu_units", &MDIfrm::mnu_units_Click);
+    mnu_Utente = azione(mnu_Tools, "mnu_Utente", &MDIfrm::mnu_Utente_Click);
+    mnu_plot = azione(mnu_Tools, "mnu_plot", &MDIfrm::mnu_plot_Click);
+    mnu_subsets = mnu_Tools->addMenu(QString());
+    mnu_subsets->setObjectName(QStringLiteral("mnu_subsets"));
+    for (int i = 0; i <= 10; ++i) {
+        QAction* a = mnu_subsets->addAction(QString());
+        a->setObjectName(QStringLiteral("mnu_subsets_subset_%1").arg(i));
+        a->setCheckable(true);
+        a->setVisible(i == 10);
+        connect(a, &QAction::triggered, this, [this, i, a] {
+            // The check mark moves only through the switch itself.
+            a->setChecked(!a->isChecked());
+            mnu_subsets_subset_Click(i);
+        });
+        mnu_subsets_subset[i] = a;
+    }
+
+    mnu_Help = menuBar()->addMenu(QString());
+    mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
+    mnu_HelpAbout = azione(mnu_Help, "mnu_HelpAbout", &MDIfrm::mnu_HelpAbout_Click);
+
+    setWindowTitle(didascalia());
+    load_text();
+    connect(&Notifiche::istanza(), &Notifiche::testi_cambiati, this, &MDIfrm::load_text);
+}
+
+MDIfrm::~MDIfrm() {
+    for (const QPointer<QWidget>& w : libere_)
+        if (w) delete w.data();
+    delete stampante_;
+}
+
+void MDIfrm::load_text() {
+    const TabellaTesti& t = s_.testi.testi_menu;
+    mnu_File->setTitle(t[0]);
+    mnu_FileExit->setText(t[1]);
+    mnu_PrinterSet->setText(t[2]);
+    mnu_CloseAll->setText(t[3]);
+    mnu_View->setTitle(t[10]);
+    mnu_Catalogo->setText(t[11]);
+    mnu_Scelta->setText(t[12]);
+    mnu_Ordine->setText(t[13]);
+    mnu_Tools->setTitle(t[20]);
+    mnu_Lingua->setText(t[21]);
+    mnu_Utente->setText(t[22]);
+    mnu_units->setText(t[23]);
+    mnu_Help->setTitle(t[30]);
+    mnu_HelpAbout->setText(t[31]);
+    mnu_plot->setText(t[33]);
+    mnu_subsets->setTitle(t[38]);
+    mnu_subsets_subset[10]->setText(s_.testi.testi_subset[2]);
+    load_subsets_menu();
+}
+
+void MDIfrm::load_subsets_menu() {
+    for (int i = 0; i < s_.n_subset && i < 10; ++i) {
+        mnu_subsets_subset[i]->setVisible(true);
+        mnu_subsets_subset[i]->setText(s_.subsets[i] ? s_.subsets[i]->get_name(sigla_lingua(s_.lingua)) : QString());
+    }
+    if (s_.subset_corrente >= s_.n_subset && s_.subset_corrente != 10) s_.subset_corrente = 0;
+    if (s_.subset_corrente >= 0 && s_.subset_corrente <= 10) mnu_subsets_subset[s_.subset_corrente]->setChecked(true);
+}
+
+QPrinter& MDIfrm::stampante() {
+    if (!stampante_) stampante_ = new QPrinter(QPrinter::HighResolution);
+    return *stampante_;
+}
+
+void MDIfrm::aggiungi_figlia(QWidget* w) {
+    QMdiSubWindow* finestra = area->addSubWindow(w);
+    finestra->show();
+}
+
+void MDIfrm::mostra_libera(QWidget* w) {
+    libere_.removeAll(nullptr);
+    libere_.append(w);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void MDIfrm::mnu_PrinterSet_Click() {
+    QPrintDialog dialogo(&stampante(), this);
+    dialogo.exec();
+}
+
+void MDIfrm::mnu_CloseAll_Click() {
+    // Every window but this one is hidden; each keeps its content and comes
+    // back through its menu command.
+    const QList<QMdiSubWindow*> figlie = area->subWindowList(QMdiArea::CreationOrder);
+    for (qsizetype i = figlie.size() - 1; i >= 0; --i) figlie[i]->hide();
+    for (qsizetype i = libere_.size() - 1; i >= 0; --i)
+        if (libere_[i]) libere_[i]->hide();
+}
+
+void MDIfrm::mnu_FileExit_Click() { close(); }
+
+void MDIfrm::closeEvent(QCloseEvent* evento) {
+    area->closeAllSubWindows();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) w->close();
+    QMainWindow::closeEvent(evento);
+}
+
+void MDIfrm::mnu_WebInfo_Click() {
+    QMdiSubWindow* finestra = nullptr;
+    if (!browser_) {
+        browser_ = new frmBrowser(s_);
+        browser_->setAttribute(Qt::WA_DeleteOnClose);
+        finestra = area->addSubWindow(browser_);
+        finestra->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        for (QMdiSubWindow* f : area->subWindowList())
+            if (f->widget() == browser_) finestra = f;
+    }
+    area->cascadeSubWindows();
+    // The information page fills the window area, over the cascade.
+    if (finestra) {
+        finestra->showMaximized();
+        area->setActiveSubWindow(finestra);
+    }
+}
+
+void MDIfrm::mnu_Lingua_Click() {
+    frmLanguage dialogo(s_, this);
+    mostra_form(&dialogo, 1);
+}
+
+void MDIfrm::mnu_units_Click() {
+    frmUnitsData dialogo(s_, this);
+    mostra_form(&dialogo, 1);
+}
+
+void MDIfrm::mnu_Utente_Click() {
+    frmUserData dialogo(s_, this);
+    mostra_form(&dialogo, 1);
+}
+
+void MDIfrm::mnu_plot_Click() {
+    auto* dialogo = new frmGraphOptions(s_, this);
+    centra_form(dialogo);
+    mostra_libera(dialogo);
+}
+
+void MDIfrm::mnu_subsets_subset_Click(int indice) {
+    if (indice == s_.subset_corrente || indice < 0 || indice > 10) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    mnu_View->setEnabled(false);
+    if (s_.subset_corrente >= 0 && s_.subset_corrente <= 10) mnu_subsets_subset[s_.subset_corrente]->setChecked(false);
+    s_.subset_corrente = static_cast<std::int16_t>(indice);
+    mnu_subsets_subset[indice]->setChecked(true);
+    // The catalogue and selection windows rebuild themselves for the new
+    // subset, with the start-up's rules in force meanwhile.
+    s_.avvio_in_corso = true;
+    emit Notifiche::istanza().subset_cambiato();
+    s_.avvio_in_corso = false;
+    salva_default_segnalando(s_);
+    for (int i = 1; i <= s_.n_serie && i <= 150; ++i) s_.lista_serie(i, 0) = 0;
+    QApplication::processEvents();
+    mnu_View->setEnabled(true);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void MDIfrm::mnu_HelpAbout_Click() {
+    auto* about = new frmAbout(s_, this);
+    mostra_libera(about);
+}
+
+}  // namespace soffil

@@ -1,0 +1,85 @@
+// The main window: it holds the child windows, carries the menus through
+// which every other window is reached, switches the product subset and ends
+// the program when it closes.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+
+#include "Global.h"
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QPrinter;
+
+namespace soffil {
+
+class frmBrowser;
+
+class MDIfrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MDIfrm(Stato& s = stato(), QWidget* parent = nullptr);
+    ~MDIfrm() override;
+
+    QMdiArea* area;
+    QMenu* mnu_File;
+    QAction* mnu_PrinterSet;
+    QAction* mnu_CloseAll;
+    QAction* mnu_FileExit;
+    QMenu* mnu_View;
+    QAction* mnu_Catalogo;
+    QAction* mnu_Scelta;
+    QAction* mnu_Ordine;
+    QAction* mnu_WebInfo;
+    QMenu* mnu_Tools;
+    QAction* mnu_Lingua;
+    QAction* mnu_units;
+    QAction* mnu_Utente;
+    QAction* mnu_plot;
+    QMenu* mnu_subsets;
+    std::array<QAction*, 11> mnu_subsets_subset{};  // 0..9 the subsets, 10 all fans
+    QMenu* mnu_Help;
+    QAction* mnu_HelpAbout;
+
+    // Menu captions and subset names in the current language.
+    void load_text();
+
+    // The printer that printer set-up chooses and printing uses.
+    QPrinter& stampante();
+
+    // Adds w to the window area and shows it.
+    void aggiungi_figlia(QWidget* w);
+
+    void mnu_PrinterSet_Click();
+    void mnu_CloseAll_Click();
+    void mnu_FileExit_Click();
+    void mnu_WebInfo_Click();
+    void mnu_Lingua_Click();
+    void mnu_units_Click();
+    void mnu_Utente_Click();
+    void mnu_plot_Click();
+    void mnu_subsets_subset_Click(int indice);
+    void mnu_HelpAbout_Click();
+
+    // The caption: "ORVESTA Morsland - " title " Ver. " numbers " - " comment.
+    static QString didascalia();
+
+protected:
+    // Closing the main window closes every window of the program.
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void load_subsets_menu();
+    // Shows a modeless window of ours and keeps track of it for Close All.
+    void mostra_libera(QWidget* w);
+
+    Stato& s_;
+    QPrinter* stampante_ = nullptr;
+    QPointer<frmBrowser> browser_;
+    QList<QPointer<QWidget>> libere_;
+};
+
+}  // namespace soffil

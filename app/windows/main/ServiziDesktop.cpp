@@ -1,0 +1,53 @@
+#include "ServiziDesktop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace soffil {
+
+Servizi::Risposta ServiziDesktop::messaggio(const QString& testo, const QString& titolo, Pulsanti pulsanti,
+                                            Icona icona) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(titolo);
+    // Texts carry CR LF line breaks; a lone CR would show as nothing.
+    QString righe = testo;
+    righe.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(righe);
+    switch (icona) {
+    case Icona::Nessuna: box.setIcon(QMessageBox::NoIcon); break;
+    case Icona::Informazione: box.setIcon(QMessageBox::Information); break;
+    case Icona::Avviso: box.setIcon(QMessageBox::Warning); break;
+    case Icona::Errore: box.setIcon(QMessageBox::Critical); break;
+    case Icona::Domanda: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (pulsanti) {
+    case Pulsanti::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Pulsanti::OkAnnulla: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Pulsanti::SiNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return Risposta::Annulla;
+    case QMessageBox::Yes: return Risposta::Si;
+    case QMessageBox::No: return Risposta::No;
+    default: return pulsanti == Pulsanti::OkAnnulla ? Risposta::Annulla : Risposta::Ok;
+    case QMessageBox::Ok: return Risposta::Ok;
+    }
+}
+
+void ServiziDesktop::copiaTesto(const QString& testo) {
+    QClipboard* appunti = QApplication::clipboard();
+    appunti->clear();
+    appunti->setText(testo);
+}
+
+QString ServiziDesktop::testoAppunti() { return QApplication::clipboard()->text(); }
+
+bool ServiziDesktop::avviaProgramma(const QString& programma, const QStringList& argomenti) {
+    return QProcess::startDetached(programma, argomenti);
+}
+
+QDateTime ServiziDesktop::adesso() { return QDateTime::currentDateTime(); }
+
+}  // namespace soffil

@@ -1,0 +1,18 @@
+// The services of the running program: message boxes, the system clipboard
+// and process start on the desktop.
+#pragma once
+
+#include "Servizi.h"
+
+namespace soffil {
+
+class ServiziDesktop : public Servizi {
+public:
+    Risposta messaggio(const QString& testo, const QString& titolo, Pulsanti pulsanti, Icona icona) override;
+    void copiaTesto(const QString& testo) override;
+    QString testoAppunti() override;
+    bool avviaProgramma(const QString& programma, const QStringList& argomenti) override;
+    QDateTime adesso() override;
+};
+
+}  // namespace soffil

@@ -1,0 +1,26 @@
+// A read-only window showing one text file, such as the licence text.
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace soffil {
+
+class frmTesto : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTesto(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Testo;
+
+    // Shows the file (Windows-1252, or UTF-8 with its byte-order mark);
+    // false when it cannot be read, and the window stays empty.
+    bool apri(const QString& percorso);
+};
+
+// Opens the licence text eula.txt of the archive folder in a new viewer
+// window and shows it; nothing happens when the file is missing.
+void mostra_licenza(const QString& cartella_programma);
+
+}  // namespace soffil

@@ -1,0 +1,86 @@
+#include "frmUserData.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Avvio.h"
+#include "Finestre.h"
+#include "Testo1252.h"
+
+namespace soffil {
+namespace {
+
+constexpr int kLunghezze[10] = {30, 30, 80, 40, 40, 30, 10, 20, 20, 50};
+constexpr int kIndirizzo = 2;
+
+}  // namespace
+
+frmUserData::frmUserData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName(QStringLiteral("frmUserData"));
+    cornice_fissa(this);
+    setWindowTitle(s_.testi.testi_utente[-1]);
+
+    auto* campi = new QFormLayout;
+    for (int i = 0; i < 10; ++i) {
+        Label1[i] = new QLabel(s_.testi.testi_utente[i], this);
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        if (i == kIndirizzo) {
+            Text1_indirizzo = new QPlainTextEdit(this);
+            Text1_indirizzo->setObjectName(QStringLiteral("Text1_%1").arg(i));
+            Text1_indirizzo->setFixedHeight(Text1_indirizzo->fontMetrics().lineSpacing() * 3 + 12);
+            Text1_indirizzo->setTabChangesFocus(true);
+            // The box keeps at most its length, as the single-line boxes do.
+            connect(Text1_indirizzo, &QPlainTextEdit::textChanged, this, [this] {
+                const QString t = Text1_indirizzo->toPlainText();
+                if (t.size() > kLunghezze[kIndirizzo]) Text1_indirizzo->setPlainText(t.left(kLunghezze[kIndirizzo]));
+            });
+            campi->addRow(Label1[i], Text1_indirizzo);
+        } else {
+            Text1[i] = new QLineEdit(this);
+            Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+            Text1[i]->setMaxLength(kLunghezze[i]);
+            Text1[i]->setMinimumWidth(260);
+            campi->addRow(Label1[i], Text1[i]);
+        }
+        // Fields come back from the settings file blank-padded; addresses
+        // are kept with CR LF line breaks.
+        QString valore = senzaBlanchiFinali(s_.dati_utente[i]);
+        impostaTesto(i, valore.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(false);
+    Command1->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &frmUserData::Command1_Click);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(campi);
+    layout->addWidget(Command1, 0, Qt::AlignRight);
+}
+
+QString frmUserData::testo(int i) const {
+    return i == kIndirizzo ? Text1_indirizzo->toPlainText() : Text1[i]->text();
+}
+
+void frmUserData::impostaTesto(int i, const QString& testo) {
+    if (i == kIndirizzo)
+        Text1_indirizzo->setPlainText(testo.left(kLunghezze[i]));
+    else
+        Text1[i]->setText(testo);
+}
+
+void frmUserData::Command1_Click() {
+    for (int i = 0; i < 10; ++i) {
+        QString valore = testo(i).trimmed();
+        if (i == kIndirizzo) valore.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        s_.dati_utente[i] = valore;
+    }
+    salva_default_segnalando(s_);
+    accept();
+}
+
+}  // namespace soffil

@@ -1,0 +1,211 @@
+// Start-up configuration: first start, damaged and good settings files, the
+// archive installer, the texts of the custom language, the screen classes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "AppQt.h"
+#include "ArchiveFixture.h"
+#include "Avvio.h"
+#include "Finestre.h"
+#include "Global.h"
+#include "Impostazioni.h"
+#include "Servizi.h"
+#include "Versione.h"
+#include "frmLanguage.h"
+#include "frmSubset.h"
+#include "frmUnitsData.h"
+#include "frmUserData.h"
+
+#include <QListWidget>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace soffil;
+
+namespace {
+
+class Avvio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::appQt();
+        precedenti = impostaServizi(&registrati);
+        cartella = QString::fromStdString(cartella_tmp.path().string());
+        s.cartella_programma = cartella;
+        vecchia = QDir::currentPath();
+    }
+    void TearDown() override {
+        impostaServizi(precedenti);
+        QDir::setCurrent(vecchia);
+    }
+
+    // The first-start dialogs, driven through their own handlers.
+    DialoghiAvvio dialoghi(int opzione_lingua, int opzione_unita) {
+        DialoghiAvvio d;
+        d.licenza = [this] { passi << "licenza"; };
+        d.lingua = [this, opzione_lingua] {
+            passi << "lingua";
+            frmLanguage f(s);
+            if (opzione_lingua >= 0) f.Option1_Click(opzione_lingua);
+            f.Command1_Click();
+        };
+        d.utente = [this] {
+            passi << "utente";
+            frmUserData f(s);
+            f.impostaTesto(0, QStringLiteral("  Fan Buyers Ltd  "));
+            f.Command1_Click();
+        };
+        d.unita = [this, opzione_unita] {
+            passi << (s.primo_avvio ? "unita-primo" : "unita");
+            frmUnitsData f(s);
+            f.Option1_Click(opzione_unita);
+            f.Command1_Click();
+        };
+        d.subset = [this] {
+            passi << "subset";
+            frmSubset f(s);
+            f.lst_subsets->setCurrentRow(f.lst_subsets->count() - 1);
+            f.p_ok_Click();
+        };
+        return d;
+    }
+
+    Stato leggi() {
+        Stato letto;
+        letto.cartella_programma = cartella;
+        EXPECT_TRUE(leggi_default(letto));
+        return letto;
+    }
+
+    fixture::TempFolder cartella_tmp;
+    QString cartella, vecchia;
+    Stato s;
+    ServiziRegistrati registrati;
+    Servizi* precedenti = nullptr;
+    QStringList passi;
+};
+
+TEST(ClasseSchermo, SoglieStrette) {
+    struct Caso { int w, h, classe; };
+    const Caso casi[] = {{640, 480, 0}, {800, 600, 1}, {1024, 768, 0}, {1152, 864, 2}, {1280, 1024, 3},
+                         {1281, 1025, 4}, {1600, 1200, 4}, {1920, 1080, 4}, {1920, 1201, 5}, {2560, 1440, 5}};
+    for (const Caso& c : casi) EXPECT_EQ(classe_schermo(c.w, c.h), c.classe) << c.w << " x " << c.h;
+}
+
+TEST_F(Avvio, PrimoAvvioChiedeTuttoEScriveLeImpostazioni) {
+    ASSERT_TRUE(inizializza_configurazione(s, dialoghi(4, 1)));
+    EXPECT_EQ(passi, (QStringList{"licenza", "lingua", "utente", "unita-primo", "subset"}));
+    EXPECT_FALSE(s.primo_avvio);
+    EXPECT_TRUE(s.unita_imperiali);
+    EXPECT_TRUE(registrati.messaggi.isEmpty());
+
+    const Stato letto = leggi();
+    EXPECT_EQ(letto.lingua, 5);
+    EXPECT_EQ(letto.dati_utente[0].trimmed(), QStringLiteral("Fan Buyers Ltd"));
+    EXPECT_EQ(s.dati_utente[0], QStringLiteral("Fan Buyers Ltd"));
+    EXPECT_EQ(letto.sistema_unita, 1);
+    EXPECT_EQ(letto.unita_scelte, (std::array<std::int16_t, 5>{3, 3, 1, 1, 1}));
+    EXPECT_FALSE(letto.opzioni_grafico.bilog);
+    EXPECT_FALSE(letto.opzioni_grafico.totale);
+    EXPECT_EQ(letto.subset_corrente, 10);
+
+    // The Italian texts were built.
+    Testi italiano;
+    carica_testi(5, versione::titolo, italiano);
+    EXPECT_EQ(s.testi.testi_utente[-1], italiano.testi_utente[-1]);
+    EXPECT_EQ(s.testi.testi_menu[21], italiano.testi_menu[21]);
+}
+
+TEST_F(Avvio, ImpostazioniIlleggibiliRipartonoDaCapoInInglese) {
+    QFile rotto(percorso_default(s));
+    ASSERT_TRUE(rotto.open(QIODevice::WriteOnly));
+    rotto.write("short");
+    rotto.close();
+
+    // OK in the language dialog without a choice.
+    ASSERT_TRUE(inizializza_configurazione(s, dialoghi(-1, 0)));
+    ASSERT_EQ(registrati.messaggi.size(), 2);
+    EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("Error"));
+    EXPECT_TRUE(registrati.messaggi[0].testo.startsWith(QStringLiteral("Error # ")));
+    EXPECT_EQ(registrati.messaggi[1].testo,
+              QStringLiteral("Configuration file Orv_def.ini was unreadable. It will be erased and re-written from scratch."));
+    EXPECT_EQ(registrati.messaggi[1].titolo, QStringLiteral("Error"));
+    EXPECT_EQ(passi.size(), 5);
+
+    const Stato letto = leggi();
+    EXPECT_EQ(letto.lingua, 2);
+    EXPECT_EQ(letto.sistema_unita, 0);
+    EXPECT_TRUE(letto.opzioni_grafico.bilog);
+    EXPECT_FALSE(s.unita_imperiali);
+}
+
+TEST_F(Avvio, ImpostazioniBuoneNonApronoDialoghi) {
+    s.lingua = 3;
+    s.sistema_unita = 1;
+    s.unita_scelte = {3, 2, 1, 1, 1};
+    s.subset_corrente = 4;
+    ASSERT_TRUE(salva_default(s));
+
+    Stato nuovo;
+    nuovo.cartella_programma = cartella;
+    ASSERT_TRUE(inizializza_configurazione(nuovo, dialoghi(0, 0)));
+    EXPECT_TRUE(passi.isEmpty());
+    EXPECT_EQ(nuovo.lingua, 3);
+    EXPECT_TRUE(nuovo.unita_imperiali);
+    EXPECT_EQ(nuovo.unita_scelte[1], 2);
+    EXPECT_EQ(nuovo.subset_corrente, 4);
+    Testi spagnolo;
+    carica_testi(3, versione::titolo, spagnolo);
+    EXPECT_EQ(nuovo.testi.testi_menu[0], spagnolo.testi_menu[0]);
+    EXPECT_EQ(nuovo.cartella_archivi, QDir(cartella).filePath(QStringLiteral("Orvesta_it")));
+}
+
+TEST_F(Avvio, LinguaCustomSenzaFileMostraTestiInglesi) {
+    s.lingua = 6;
+    s.lingua_custom_presente = false;
+    ASSERT_TRUE(costruisci_testi(s));
+    Testi inglese;
+    carica_testi(2, versione::titolo, inglese);
+    EXPECT_EQ(s.testi.testi_menu[0], inglese.testi_menu[0]);
+    EXPECT_EQ(s.testi.codici_lingua[6], QStringLiteral("CUS"));
+    EXPECT_EQ(s.lingua, 6);
+}
+
+TEST_F(Avvio, InstallatoreAvviatoChiedeConfermaEVieneCancellato) {
+    struct Caso { bool avviato; bool resta; };
+    for (const Caso c : {Caso{false, true}, Caso{true, false}}) {
+        registrati.messaggi.clear();
+        registrati.programmiAvviati.clear();
+        registrati.avvioRiesce = c.avviato;
+        const auto archivi = cartella_tmp.archive();
+        const QString installatore = QString::fromStdString((archivi / "OrvPack_Setup.exe").string());
+        QFile file(installatore);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        QStringList busy;
+        DialoghiAvvio d;
+        d.installatore = [&busy](bool acceso) { busy << (acceso ? "on" : "off"); };
+
+        esegui_installatore(s, d, 3);
+        ASSERT_EQ(registrati.programmiAvviati.size(), 1);
+        EXPECT_EQ(registrati.programmiAvviati[0], (QStringList{installatore, "/Y"}));
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        EXPECT_EQ(registrati.messaggi[0].testo, QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"));
+        EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral(" "));
+        EXPECT_EQ(busy, (QStringList{"on", "off"}));
+        EXPECT_EQ(QFileInfo::exists(installatore), c.resta) << "started " << c.avviato;
+        EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(cartella).canonicalFilePath());
+        QFile::remove(installatore);
+    }
+}
+
+TEST_F(Avvio, SenzaInstallatoreNienteDaFare) {
+    esegui_installatore(s, DialoghiAvvio{}, 3);
+    EXPECT_TRUE(registrati.messaggi.isEmpty());
+    EXPECT_TRUE(registrati.programmiAvviati.isEmpty());
+}
+
+}  // namespace

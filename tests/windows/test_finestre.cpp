@@ -1,0 +1,350 @@
+// The main window's menus and subset switch, the settings dialogs, the
+// subset choice, the About box, the archive versions and the information page.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <cstring>
+#include <vector>
+
+#include "AppQt.h"
+#include "ArchiveFixture.h"
+#include "Global.h"
+#include "Impostazioni.h"
+#include "Libreria.h"
+#include "MDIfrm.h"
+#include "Servizi.h"
+#include "Testo1252.h"
+#include "Versione.h"
+#include "frmAbout.h"
+#include "frmBrowser.h"
+#include "frmGraphOptions.h"
+#include "frmLanguage.h"
+#include "frmSubset.h"
+#include "frmUnitsData.h"
+#include "frmUserData.h"
+#include "frm_griglia_about.h"
+
+using namespace soffil;
+
+namespace {
+
+class Finestre : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::appQt();
+        precedenti = impostaServizi(&registrati);
+        s.cartella_programma = QString::fromStdString(cartella.path().string());
+        s.cartella_archivi = QString::fromStdString(cartella.archive().string());
+        s.lingua = 2;
+        s.avvio_in_corso = false;
+        carica_testi(2, versione::titolo, s.testi);
+    }
+    void TearDown() override { impostaServizi(precedenti); }
+
+    bool impostazioniScritte() const { return QFileInfo::exists(percorso_default(s)); }
+    void cancellaImpostazioni() { QFile::remove(percorso_default(s)); }
+    Stato letto() {
+        Stato l;
+        l.cartella_programma = s.cartella_programma;
+        EXPECT_TRUE(leggi_default(l));
+        return l;
+    }
+
+    fixture::TempFolder cartella;
+    Stato s;
+    ServiziRegistrati registrati;
+    Servizi* precedenti = nullptr;
+};
+
+TEST_F(Finestre, MainWindowCaptionAndMenus) {
+    MDIfrm m(s);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("ORVESTA Morsland - Soffil Ver. 3.3.0 - May 2, 2016"));
+    EXPECT_EQ(m.mnu_File->title(), QStringLiteral("&File"));
+    EXPECT_EQ(m.mnu_FileExit->text(), QStringLiteral("&Exit"));
+    EXPECT_EQ(m.mnu_View->title(), QStringLiteral("&Open .."));
+    EXPECT_EQ(m.mnu_Tools->title(), QStringLiteral("&Set-Up"));
+    EXPECT_EQ(m.mnu_HelpAbout->text(), QStringLiteral("&about Soffil"));
+    EXPECT_EQ(m.mnu_WebInfo->text(), QStringLiteral("&Info"));
+    EXPECT_EQ(m.mnu_subsets_subset[10]->text(), QStringLiteral("All fans"));
+
+    // A language change re-captions the menus; Info keeps its caption.
+    frmLanguage lingua(s);
+    lingua.Option1_Click(0);
+    lingua.Command1_Click();
+    Testi tedesco;
+    carica_testi(1, versione::titolo, tedesco);
+    EXPECT_EQ(m.mnu_Tools->title(), tedesco.testi_menu[20]);
+    EXPECT_EQ(m.mnu_WebInfo->text(), QStringLiteral("&Info"));
+    EXPECT_EQ(letto().lingua, 1);
+}
+
+TEST_F(Finestre, SubsetMenuWithoutSubsetsAndTheSwitch) {
+    s.n_subset = 0;
+    s.subset_corrente = 5;
+    s.n_serie = 2;
+    s.lista_serie(1, 0) = 1;
+    s.lista_serie(2, 0) = 1;
+    MDIfrm m(s);
+    EXPECT_EQ(s.subset_corrente, 0);
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(m.mnu_subsets_subset[i]->isVisible()) << i;
+    EXPECT_FALSE(m.mnu_subsets_subset[10]->isChecked());
+
+    m.mnu_subsets_subset_Click(10);
+    EXPECT_EQ(s.subset_corrente, 10);
+    EXPECT_TRUE(m.mnu_subsets_subset[10]->isChecked());
+    EXPECT_EQ(letto().subset_corrente, 10);
+    EXPECT_EQ(s.lista_serie(1, 0).toInt(), 0);
+    EXPECT_EQ(s.lista_serie(2, 0).toInt(), 0);
+    EXPECT_TRUE(m.mnu_View->isEnabled());
+
+    // The subset already in force: nothing happens, nothing is saved.
+    cancellaImpostazioni();
+    m.mnu_subsets_subset_Click(10);
+    EXPECT_FALSE(impostazioniScritte());
+}
+
+TEST_F(Finestre, LanguageDialog) {
+    // The same language again: no texts, no save.
+    {
+        frmLanguage f(s);
+        EXPECT_TRUE(f.Option1[1]->isChecked());
+        EXPECT_FALSE(f.Option1[5]->isEnabled());
+        f.Option1_Click(5);  // greyed out: no effect
+        f.Option1_Click(3);
+        f.Option1_Click(1);
+        f.Command1_Click();
+        EXPECT_EQ(s.lingua, 2);
+        EXPECT_FALSE(impostazioniScritte());
+    }
+    // During start-up OK builds nothing and writes nothing.
+    {
+        s.avvio_in_corso = true;
+        frmLanguage f(s);
+        f.Option1_Click(2);
+        f.Command1_Click();
+        EXPECT_EQ(s.lingua, 3);
+        EXPECT_EQ(s.testi.testi_menu[0], QStringLiteral("&File"));
+        EXPECT_FALSE(impostazioniScritte());
+    }
+}
+
+TEST_F(Finestre, UserDataAreTrimmedAndSaved) {
+    s.dati_utente[1] = QStringLiteral("Old Name");
+    frmUserData f(s);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("User Data"));
+    EXPECT_EQ(f.Label1[9]->text(), QStringLiteral("E-mail"));
+    EXPECT_EQ(f.testo(1), QStringLiteral("Old Name"));
+    f.impostaTesto(0, QStringLiteral("   Acme  "));
+    f.impostaTesto(1, QString());
+    f.impostaTesto(2, QStringLiteral("Line one\nLine two  "));
+    f.Command1_Click();
+    EXPECT_EQ(s.dati_utente[0], QStringLiteral("Acme"));
+    EXPECT_EQ(s.dati_utente[1], QString());
+    EXPECT_EQ(s.dati_utente[2], QStringLiteral("Line one\r\nLine two"));
+    EXPECT_EQ(senzaBlanchiFinali(letto().dati_utente[0]), QStringLiteral("Acme"));
+}
+
+TEST_F(Finestre, UnitsDialogLater) {
+    struct Caso { bool tutte; int opzione; std::int16_t sistema; std::array<std::int16_t, 5> unita; };
+    const Caso casi[] = {
+        {false, 1, 0, {2, 1, 0, 0, 0}},  // "All units" cleared: nothing changes
+        {true, 1, 1, {3, 3, 1, 1, 1}},
+        {true, 0, 0, {0, 0, 0, 0, 0}},   // same system: back to its presets
+    };
+    for (const Caso& c : casi) {
+        s.sistema_unita = 0;
+        s.unita_scelte = {2, 1, 0, 0, 0};
+        cancellaImpostazioni();
+        frmUnitsData f(s);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Default Units"));
+        EXPECT_EQ(f.Option1[0]->text(), QStringLiteral("Metric units"));
+        EXPECT_TRUE(f.chk_all->isEnabled());
+        f.chk_all->setChecked(c.tutte);
+        f.Option1_Click(c.opzione);
+        f.Command1_Click();
+        EXPECT_EQ(s.sistema_unita, c.sistema);
+        EXPECT_EQ(s.unita_scelte, c.unita);
+        EXPECT_EQ(s.unita_imperiali, c.sistema == 1);
+        EXPECT_TRUE(impostazioniScritte());
+        EXPECT_TRUE(s.opzioni_grafico.bilog);  // chart options change only on the first start
+    }
+}
+
+TEST_F(Finestre, UnitsDialogFirstStartShowsDesignCaptions) {
+    s.primo_avvio = true;
+    carica_testi(1, versione::titolo, s.testi);
+    frmUnitsData f(s);
+    EXPECT_EQ(f.Option1[1]->text(), QStringLiteral("Imperial Units"));
+    EXPECT_TRUE(f.Option1[0]->isChecked());
+    EXPECT_FALSE(f.chk_all->isEnabled());
+    f.Command1_Click();
+    EXPECT_EQ(s.sistema_unita, 0);
+    EXPECT_TRUE(s.opzioni_grafico.totale);
+    EXPECT_FALSE(impostazioniScritte());
+}
+
+TEST_F(Finestre, ChartOptionsSaveAtEveryClick) {
+    frmGraphOptions* f = new frmGraphOptions(s);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Plot"));
+    EXPECT_TRUE(f->Option1[0]->isChecked());
+    EXPECT_FALSE(impostazioniScritte());
+    f->Option1_Click(1);
+    EXPECT_FALSE(letto().opzioni_grafico.bilog);
+    EXPECT_TRUE(letto().opzioni_grafico.totale);
+    f->Option2_Click(1);
+    EXPECT_FALSE(letto().opzioni_grafico.totale);
+    f->Option1_Click(0);
+    EXPECT_TRUE(letto().opzioni_grafico.bilog);
+    f->Command1_Click();
+}
+
+TEST_F(Finestre, SubsetDialogNeedsAChoice) {
+    s.n_subset = 0;
+    s.subset_corrente = 0;
+    frmSubset f(s);
+    ASSERT_EQ(f.lst_subsets->count(), 1);
+    EXPECT_EQ(f.lst_subsets->item(0)->text(), QStringLiteral("All fans"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Subsets"));
+    f.p_ok_Click();
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_EQ(registrati.messaggi[0].testo, QStringLiteral("Select subset"));
+    EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("Soffil"));
+    EXPECT_EQ(f.result(), 0);
+    f.lst_subsets->setCurrentRow(0);
+    f.lst_subsets_DblClick();
+    EXPECT_EQ(s.subset_corrente, 10);
+    EXPECT_FALSE(impostazioniScritte());
+}
+
+TEST(About, CaptionWithoutItsFirstAmpersand) {
+    const std::pair<const char*, const char*> casi[] = {
+        {"&about Soffil", "about Soffil"}, {"\xC3\x9C" "ber S&offil", "\xC3\x9C" "ber Soffil"},
+        {"\xC3\xA0 propos de", "\xC3\xA0 propos de"}, {"A&&B", "A&B"}};
+    for (const auto& [menu, atteso] : casi)
+        EXPECT_EQ(frmAbout::titolo_da_menu(QString::fromUtf8(menu)), QString::fromUtf8(atteso)) << menu;
+}
+
+TEST(VersioniArchivi, LinesAndFieldsToColumns) {
+    const auto v = analizza_versioni(QStringLiteral(
+        "Orvesta 4.1.2\r\nCBR-S, PRD 1.0, ACS 1.1, DAT 2.0\r\nCBR-HT,PRD 3\r\nX,a,b,c,five\r\nToo many archives!\r\n"));
+    ASSERT_TRUE(v.valido);
+    EXPECT_EQ(v.nome_libreria, QStringLiteral("orvesta.dll"));
+    EXPECT_EQ(v.versione_libreria, QStringLiteral("4.1.2"));
+    ASSERT_EQ(v.righe.size(), 4u);
+    EXPECT_EQ(v.righe[0], (std::array<QString, 4>{"CBR-S", "DAT 2.0", "PRD 1.0", "ACS 1.1"}));
+    EXPECT_EQ(v.righe[1], (std::array<QString, 4>{"CBR-HT", "", "PRD 3", ""}));
+    EXPECT_EQ(v.righe[2], (std::array<QString, 4>{"X", "five", "a", "b"}));
+    EXPECT_EQ(v.righe[3], (std::array<QString, 4>{"Too many archives!", "", "", ""}));
+
+    const auto mancante = analizza_versioni(QStringLiteral("INI file not found!\r\n"));
+    EXPECT_EQ(mancante.nome_libreria, QStringLiteral("ini.dll"));
+    EXPECT_EQ(mancante.versione_libreria, QStringLiteral("file not found!"));
+    EXPECT_TRUE(mancante.righe.empty());
+
+    // Damaged texts: lone CR or LF, empty lines, no final line end, a trailing comma.
+    const auto rotta = analizza_versioni(QStringLiteral("Orvesta\rA,B,\n\n\r\nC"));
+    EXPECT_EQ(rotta.nome_libreria, QStringLiteral("orvesta.dll"));
+    EXPECT_EQ(rotta.versione_libreria, QString());
+    ASSERT_EQ(rotta.righe.size(), 2u);
+    EXPECT_EQ(rotta.righe[0], (std::array<QString, 4>{"A", "", "B", ""}));
+
+    EXPECT_FALSE(analizza_versioni(QStringLiteral("   ")).valido);
+    EXPECT_FALSE(analizza_versioni(QString(QChar(u'\0')) + QStringLiteral("Orvesta 1")).valido);
+}
+
+TEST_F(Finestre, ArchiveVersionsWindowAndCopy) {
+    s.buffer_dll.clear();
+    {
+        frm_griglia_about vuota(s);
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("ERRORE"));
+        EXPECT_EQ(vuota.Etichetta_2->text(), QString());
+    }
+    const QString versioni = QStringLiteral("Orvesta 4.1\r\nCBR-S,PRD 1,ACS 2,DAT 3\r\n");
+    s.buffer_dll = versioni + QChar(u'\0') + QString(40, QLatin1Char(' '));
+    frm_griglia_about f(s);
+    EXPECT_EQ(f.Etichetta_1->text(), QStringLiteral("Soffil   Ver.  3.3.0  - Build   May 2, 2016"));
+    EXPECT_EQ(f.Etichetta_2->text(), QStringLiteral("orvesta.dll"));
+    ASSERT_EQ(f.FlexGrid_1->rowCount(), 1);
+    EXPECT_EQ(f.FlexGrid_1->item(0, 1)->text(), QStringLiteral("DAT 3"));
+    EXPECT_EQ(f.FlexGrid_1->horizontalHeaderItem(3)->text(), QStringLiteral("Accessories codes"));
+    // Every column is at least as wide as its widest text.
+    const QFontMetrics misura(f.FlexGrid_1->font());
+    EXPECT_GE(f.FlexGrid_1->columnWidth(1), misura.horizontalAdvance(QStringLiteral("Performance data")));
+    f.Bottone_2_Click();
+    EXPECT_EQ(registrati.appunti, f.Etichetta_1->text() + QStringLiteral("\r\n") + versioni);
+}
+
+TEST(VersioniArchivi, TheLibraryListsEveryDemoSeries) {
+    fixture::appQt();
+    const QString cartella = QStringLiteral(SOFFIL_BIN_DIR);
+    Libreria::istanza().impostaCartella(cartella);
+    QDir::setCurrent(cartella);
+    auto routine = ORV_ROUTINE(GET_ARC_VERSION);
+    ASSERT_NE(routine, nullptr);
+    std::vector<char> testo(20001, '\0');
+    const std::int16_t lingua = 2;
+    routine(&lingua, testo.data());
+    const auto v = analizza_versioni(da1252(testo.data(), static_cast<qsizetype>(std::strlen(testo.data()))));
+    ASSERT_TRUE(v.valido);
+
+    QFile elenco(cartella + QStringLiteral("/Orvesta_it/ORV_INI.INI"));
+    ASSERT_TRUE(elenco.open(QIODevice::ReadOnly));
+    QStringList serie;
+    for (const QByteArray& riga : elenco.readAll().split('\n'))
+        if (!riga.trimmed().isEmpty()) serie << QString::fromLatin1(riga.trimmed());
+    ASSERT_EQ(v.righe.size(), static_cast<std::size_t>(serie.size()));
+    for (std::size_t i = 0; i < v.righe.size(); ++i) {
+        EXPECT_TRUE(v.righe[i][1].startsWith(QStringLiteral("DAT"))) << v.righe[i][1].toStdString();
+        EXPECT_TRUE(v.righe[i][2].startsWith(QStringLiteral("PRD")));
+    }
+}
+
+TEST_F(Finestre, InformationPageStaysInItsFolder) {
+    const auto info = cartella.archive() / "Info";
+    std::filesystem::create_directories(info);
+    auto scrivi = [](const std::filesystem::path& p, const char* t) { std::ofstream(p) << t; };
+    scrivi(info / "index.html", "<html><body><a href='a.html'>A</a></body></html>");
+    scrivi(info / "a.html", "<html><body>Page A</body></html>");
+    scrivi(cartella.archive() / "secret.html", "<html><body>secret</body></html>");
+    frmBrowser f(s);
+    BrowserConfinato* b = f.brwWebBrowser;
+    ASSERT_TRUE(b->source().isLocalFile());
+    EXPECT_TRUE(b->source().toLocalFile().endsWith(QStringLiteral("Info/index.html")));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("INFO"));
+
+    b->segui(QUrl(QStringLiteral("a.html")));
+    EXPECT_TRUE(b->toPlainText().contains(QStringLiteral("Page A")));
+    f.tbToolBar_ButtonClick(QStringLiteral("Back"));
+    EXPECT_TRUE(b->source().toLocalFile().endsWith(QStringLiteral("index.html")));
+
+    // Outside the folder: refused, the page stays.
+    b->segui(QUrl(QStringLiteral("../secret.html")));
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_FALSE(b->toPlainText().contains(QStringLiteral("secret")));
+    EXPECT_TRUE(b->loadResource(QTextDocument::HtmlResource, QUrl(QStringLiteral("../secret.html"))).isNull());
+
+    // A web address is offered to the desktop only with the user's consent.
+    registrati.risposte = {Servizi::Risposta::No};
+    b->segui(QUrl(QStringLiteral("https://www.example.com/")));
+    ASSERT_EQ(registrati.messaggi.size(), 2);
+    EXPECT_EQ(registrati.messaggi[1].pulsanti, Servizi::Pulsanti::SiNo);
+    EXPECT_TRUE(b->ultimo_esterno.isEmpty());
+
+    // Stop and Search do nothing; Home returns to the start page.
+    b->segui(QUrl(QStringLiteral("a.html")));
+    f.tbToolBar_ButtonClick(QStringLiteral("Search"));
+    f.tbToolBar_ButtonClick(QStringLiteral("Home"));
+    EXPECT_TRUE(b->source().toLocalFile().endsWith(QStringLiteral("index.html")));
+}
+
+}  // namespace
