@@ -1,11 +1,12 @@
 # make run   builds everything and starts the program on the demo archive
 # make test  builds everything and runs all tests, then the non-widget tests
-#            again under AddressSanitizer and UndefinedBehaviorSanitizer
+#            again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+#            each fuzz target for FUZZ_CI_SECONDS
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-plain test-sanitize fuzz clean
+.PHONY: deps configure build run test test-plain test-sanitize test-fuzz fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,7 +25,7 @@ run: build
 	  echo "the program's windows are not built yet, so there is nothing to start."; \
 	fi
 
-test: test-plain test-sanitize
+test: test-plain test-sanitize test-fuzz
 
 test-plain: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -36,10 +37,15 @@ test-sanitize: deps
 	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE widgets
 
-# Each reader of outside data fuzzed for FUZZ_SECONDS (clang, libFuzzer).
-FUZZ_SECONDS ?= 60
+# Each reader of outside data fuzzed (clang, libFuzzer): briefly in the test
+# command, for FUZZ_SECONDS each with `make fuzz`.
+FUZZ_CI_SECONDS ?= 15
+FUZZ_SECONDS ?= 600
+test-fuzz: deps
+	@fuzz/run-fuzzers.sh $(FUZZ_CI_SECONDS) $(JOBS)
+
 fuzz: deps
-	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
+	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(JOBS)
 
 clean:
 	@rm -rf $(BUILD) $(SAN_BUILD) build-fuzz

@@ -16,7 +16,10 @@ namespace fuzz {
 
 inline const std::filesystem::path& folder() {
     static const std::filesystem::path base = [] {
-        const auto p = std::filesystem::temp_directory_path() / ("soffil-fuzz-" + std::to_string(::getpid()));
+        // Memory-backed where available: every input is written as a file.
+        const std::filesystem::path tmp =
+            std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        const auto p = tmp / ("soffil-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(p / "Orvesta_it");
         orvesta::setDataFolder(p.string());
         return p;
