@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const auto base = fuzz::folder();
     const QString program = QString::fromStdString(base.string());
-    auto state = std::make_unique<soffil::Stato>();  // too large for the stack
+    // One state for all runs: building it costs more than reading a file.
+    static const auto state = std::make_unique<soffil::Stato>();
     soffil::Stato& s = *state;
     s.cartella_programma = program;
     const auto write = [&](const std::filesystem::path& p) {
