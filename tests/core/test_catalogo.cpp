@@ -260,9 +260,71 @@ TEST_F(Catalogue, LimitsStopStartUpWithAMessage) {
 TEST_F(Catalogue, DemoArchive) {
     ASSERT_TRUE(carica_archivi(s, QStringLiteral(SOFFIL_BIN_DIR)));
     EXPECT_TRUE(script.messaggi.isEmpty());
-    EXPECT_GE(s.n_gamme, 1);
-    EXPECT_GE(s.n_serie, 1);
-    for (int i = 1; i <= s.n_serie; ++i) EXPECT_TRUE(s.lista_serie(i, 1).toString().contains('-'));
+    EXPECT_EQ(s.cartella_archivi, QStringLiteral(SOFFIL_BIN_DIR "/Orvesta_it"));
+
+    // Ranges and their series, in the order of the archive list.
+    struct Serie {
+        const char* versione;
+        std::vector<const char*> ventole;  // designation,code of fans 1, 2, ...
+        float codice_serie;
+        std::vector<float> codici_ventole;
+    };
+    struct Gamma {
+        const char* codice;
+        std::vector<Serie> serie;
+    };
+    const std::vector<Gamma> gamme = {
+        {"CBR",
+         {{"S",
+           {"CBR 250 S,CB0250-001", "CBR 280 S,CB0280-001", "CBR 315 S,CB0315-001", "CBR 355 S,CB0355-001",
+            "CBR 400 S,CB0400-001", "CBR 450 S,CB0450-001", "CBR 500 S,CB0500-001", "CBR 560 S,CB0560-001",
+            "CBR 630 S,CB0630-001"},
+           1,
+           {1, 1, 2, 2, 0, 3, 1, 5, 1}},
+          {"HT",
+           {"CBR 315 HT,CH0315-001", "CBR 400 HT,CH0400-001", "CBR 500 HT,CH0500-001", "CBR 630 HT,CH0630-001"},
+           -2,
+           {0, 0, 2, 2}}}},
+        {"DDM",
+         {{"S",
+           {"DDM 7-7 S,DD0707-001", "DDM 9-9 S,DD0909-001", "DDM 10-10 S,DD1010-001", "DDM 12-12 S,DD1212-001",
+            "DDM 15-15 S,DD1515-001"},
+           0,
+           {0, 0, 1, 1, 0}},
+          {"T", {"DDM 9-9 T,DT0909-001", "DDM 10-10 T,DT1010-001", "DDM 12-12 T,DT1212-001"}, 3, {3, 3, 2}},
+          {"TW", {"DDM 9-9 TW,DW0909-001", "DDM 10-10 TW,DW1010-001", "DDM 12-12 TW,DW1212-001"}, 0, {0, 1, 1}}}},
+        {"PLR",
+         {{"S",
+           {"PLR 400 S,PL0400-001", "PLR 500 S,PL0500-001", "PLR 630 S,PL0630-001", "PLR 800 S,PL0800-001",
+            "PLR 1000 S,PL1000-001"},
+           4,
+           {4, 4, 5, 4, 0}}}},
+    };
+    ASSERT_EQ(s.n_gamme, static_cast<int>(gamme.size()));
+    int i = 0;
+    for (int g = 1; g <= s.n_gamme; ++g) {
+        const Gamma& gamma = gamme[static_cast<std::size_t>(g - 1)];
+        EXPECT_EQ(s.catalogo(g, 0, 0).toString(), gamma.codice);
+        ASSERT_EQ(s.catalogo(g, -1, 0).toInt(), static_cast<int>(gamma.serie.size()));
+        for (int v = 1; v <= static_cast<int>(gamma.serie.size()); ++v) {
+            const Serie& serie = gamma.serie[static_cast<std::size_t>(v - 1)];
+            SCOPED_TRACE(std::string(gamma.codice) + "-" + serie.versione);
+            EXPECT_EQ(s.catalogo(g, v, 0).toString(), serie.versione);
+            EXPECT_EQ(s.lista_serie(++i, 1).toString(), QString(gamma.codice) + "-" + serie.versione);
+            const int n = static_cast<int>(serie.ventole.size());
+            ASSERT_EQ(s.catalogo(g, v, -1).toInt(), n);
+            for (int k = 1; k <= n; ++k) {
+                EXPECT_EQ(s.catalogo(g, v, k).toString(), serie.ventole[static_cast<std::size_t>(k - 1)]);
+                EXPECT_FLOAT_EQ(s.catalogo_amca(g, v, k).toFloat(), serie.codici_ventole[static_cast<std::size_t>(k - 1)]);
+            }
+            EXPECT_FALSE(s.catalogo(g, v, n + 1).isValid());
+            EXPECT_FLOAT_EQ(s.catalogo(g, v, n + 2).toFloat(), serie.codice_serie);
+            EXPECT_FLOAT_EQ(s.catalogo_amca(g, v, 0).toFloat(), serie.codice_serie);
+            EXPECT_FALSE(s.catalogo_amca(g, v, n + 1).isValid());
+        }
+    }
+    EXPECT_EQ(s.n_serie, 6);
+    EXPECT_EQ(i, 6);
 }
 
 }  // namespace
