@@ -37,10 +37,13 @@ std::array<double, ORV_BELT_INPUT_VECTOR> vettore_cinghie_metrico(const Stato& s
 
 bool errore_cinghie(const Stato& s, double codice) {
     if (!(codice > 0)) return false;
-    const int n = static_cast<int>(std::lround(codice));
-    QString testo = testo_errore_cinghie(s, n);
-    // A code the table does not know still gets a message that names it.
-    if (testo.isEmpty()) testo = QStringLiteral("Belt drive error %1").arg(n);
+    // A code the table does not know still gets a message that names it; one
+    // too large for an integer is never converted to one.
+    const bool intero = codice < 1e9;
+    const int n = intero ? static_cast<int>(std::lround(codice)) : 0;
+    QString testo = intero ? testo_errore_cinghie(s, n) : QString();
+    if (testo.isEmpty())
+        testo = QStringLiteral("Belt drive error %1").arg(intero ? QString::number(n) : QString::number(codice));
     messaggio_ok(testo, testo_errore_cinghie(s, 200));
     return true;
 }

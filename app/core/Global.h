@@ -71,6 +71,7 @@ struct Stato {
     float rendimento_motore = 0;
     std::array<FanRecord, N_RISULTATI> risultati;
     std::int16_t ultimo_risultato = -1;  // -1: no result
+    bool risultati_troncati = false;     // this run's cut to N_RISULTATI entries was reported
     std::int16_t risultato_corrente = 0;
     bool griglia_occupata = false;
     std::array<double, ORV_OUTPUT_VECTOR> vettore_output{};

@@ -53,11 +53,16 @@ void accoda_risultati(Stato& s, const QString& serie, double codice, const FanRe
         ok(testo, titolo_errore_dll(s, i));
         return;
     }
+    // A run starts from no entry, so nothing has been cut in it yet.
+    if (s.ultimo_risultato < 0) s.risultati_troncati = false;
     for (int r = 0; r < n && righe[r].nome[0] != '\0'; ++r) {
         if (s.ultimo_risultato + 1 >= N_RISULTATI) {
-            ok(QStringLiteral("Too many fans selected: more than") + QString::number(N_RISULTATI - 1) +
-                   QStringLiteral("!"),
-               QStringLiteral("FATAL ERROR!"));
+            // Said once per run: every later series would only repeat it.
+            if (!s.risultati_troncati)
+                ok(QStringLiteral("Too many fans selected: more than") + QString::number(N_RISULTATI - 1) +
+                       QStringLiteral("!"),
+                   QStringLiteral("FATAL ERROR!"));
+            s.risultati_troncati = true;
             s.ultimo_risultato = N_RISULTATI - 1;
             return;
         }

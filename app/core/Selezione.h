@@ -25,7 +25,8 @@ void seleziona_ventole(Stato& s, const QString& serie);
 
 // What one selection call answered: its failure code shown as a message, or
 // its rows (up to the first whose name begins with NUL, at most n) appended
-// to risultati, 301 entries at most.
+// to risultati, 301 entries at most. The cut is reported once per run; a run
+// starts when ultimo_risultato is -1.
 void accoda_risultati(Stato& s, const QString& serie, double codice, const FanRecordLibreria* righe, int n);
 
 // risultati 0 .. ultimo_risultato by total efficiency, highest first; equal

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "Global.h"
 #include "Servizi.h"
@@ -113,7 +114,11 @@ void carica_subset(Stato& s, const QString& cartella_corrente) {
         s.n_subset = 0;
         return;
     }
+    // The listing's own order depends on the file system: sort the whole
+    // listing first, so the same ten files are kept on every machine.
     QStringList nomi = QDir(cartella).entryList(QDir::Files, QDir::Unsorted);
+    std::sort(nomi.begin(), nomi.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
     if (nomi.size() > MAX_SUBSET) nomi = nomi.mid(0, MAX_SUBSET);
     ordina_nomi(nomi, static_cast<int>(nomi.size()));
 

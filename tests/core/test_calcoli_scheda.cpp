@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cmath>
 
 #include "CalcoliScheda.h"
 #include "Global.h"
@@ -71,13 +72,27 @@ TEST_F(Scheda, BeltErrorsAreShown) {
     EXPECT_FALSE(errore_cinghie(s, 0));
     EXPECT_FALSE(errore_cinghie(s, -3));
     EXPECT_TRUE(script.messaggi.isEmpty());
+    EXPECT_FALSE(errore_cinghie(s, std::nan("")));
+    EXPECT_TRUE(script.messaggi.isEmpty());
     EXPECT_TRUE(errore_cinghie(s, 205));
-    EXPECT_TRUE(errore_cinghie(s, 999));  // unknown to the table: still named
-    ASSERT_EQ(script.messaggi.size(), 2);
+    ASSERT_EQ(script.messaggi.size(), 1);
     EXPECT_EQ(script.messaggi[0].testo, "wrong input: motor service factor, radial load, duration or exponent <=0");
     EXPECT_EQ(script.messaggi[0].titolo, "Belt Calculation: WARNING!");
-    EXPECT_TRUE(script.messaggi[1].testo.contains("999"));
-    EXPECT_EQ(script.messaggi[1].titolo, "Belt Calculation: WARNING!");
+
+    // Codes outside the table (200 to 223) still get a message that names them.
+    struct Caso {
+        double codice;
+        QString nome;
+    };
+    const Caso fuori[] = {{224, "224"}, {999, "999"}, {199, "199"}, {1, "1"}, {1e300, "1e+300"},
+                          {HUGE_VAL, "inf"}};
+    for (const Caso& c : fuori) {
+        script.messaggi.clear();
+        EXPECT_TRUE(errore_cinghie(s, c.codice)) << c.codice;
+        ASSERT_EQ(script.messaggi.size(), 1);
+        EXPECT_EQ(script.messaggi[0].testo, "Belt drive error " + c.nome);
+        EXPECT_EQ(script.messaggi[0].titolo, "Belt Calculation: WARNING!");
+    }
 }
 
 TEST_F(Scheda, NoiseMessages) {

@@ -5,7 +5,10 @@
 
 #include <cstring>
 
+#include "CalcoliScheda.h"
+#include "Global.h"
 #include "Libreria.h"
+#include "Selezione.h"
 #include "Servizi.h"
 
 namespace {
@@ -46,6 +49,37 @@ TEST_F(Binding, AMissingLibraryIsReportedOnceAndNothingCrashes) {
     // The system search would find nothing either: no library is installed.
     EXPECT_EQ(ORV_ROUTINE(GET_ARC_VERSION), nullptr);
     EXPECT_EQ(ORV_ROUTINE(GET_PRODUCTS), nullptr);
+    EXPECT_EQ(script.messaggi.size(), 1);
+}
+
+TEST_F(Binding, WrappersFailCleanlyWithoutTheLibrary) {
+    Libreria::istanza().impostaCartella(QStringLiteral("/nonexistent"));
+    soffil::Stato s;
+    s.vettore_input[0] = 2;
+    s.vettore_input[1] = 1;
+    s.vettore_input[5] = 3000;
+    s.vettore_input[7] = 500;
+    s.ultimo_risultato = -1;
+    soffil::seleziona_ventole(s, "CBR-S");
+    EXPECT_EQ(s.ultimo_risultato, -1);
+
+    soffil::FanRecord record;
+    record.nome = "CBR 400 S";
+    s.risultato_corrente = 0;
+    s.risultati[0].portata = 1234;
+    soffil::calcola_ventola(s, record.nome, s.vettore_input, record);
+    EXPECT_EQ(record.portata, 1234);  // the selection result stands
+
+    EXPECT_FALSE(soffil::calcola_cinghie(s, "SPA", record));
+    std::int16_t risposta = 0;
+    soffil::carica_curve(s, risposta, record);
+    EXPECT_EQ(risposta, 1);
+    std::int16_t stato = 0;
+    soffil::carica_rumore(s, stato, 0, record);
+    EXPECT_EQ(stato, 1);
+    soffil::versione_archivi(s);
+    EXPECT_EQ(s.buffer_dll, QString(ORV_TEXT_LEN, ' '));
+    // The missing library is said once, not once per call.
     EXPECT_EQ(script.messaggi.size(), 1);
 }
 

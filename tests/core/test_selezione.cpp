@@ -110,14 +110,32 @@ TEST_F(Risultati, AtMost301Entries) {
     EXPECT_EQ(script.messaggi[0].testo, "Too many fans selected: more than300!");
     EXPECT_EQ(script.messaggi[0].titolo, "FATAL ERROR!");
 
-    accoda_risultati(s, "CD-1", 0, righe.data(), 1);  // again for the next series
+    accoda_risultati(s, "CD-1", 0, righe.data(), 1);  // a later series of the run: cut, not reported again
     EXPECT_EQ(s.ultimo_risultato, 300);
     EXPECT_EQ(s.risultati[300].nome.trimmed(), "C");
-    EXPECT_EQ(script.messaggi.size(), 2);
+    EXPECT_EQ(script.messaggi.size(), 1);
 
     accoda_risultati(s, "EF-1", 105, righe.data(), 1);  // a failure code reads no row
-    EXPECT_EQ(script.messaggi.size(), 3);
-    EXPECT_NE(script.messaggi[2].titolo, "FATAL ERROR!");
+    EXPECT_EQ(script.messaggi.size(), 2);
+    EXPECT_NE(script.messaggi[1].titolo, "FATAL ERROR!");
+
+    // A new run starts from no entry: its cut is reported again, once.
+    script.messaggi.clear();
+    s.ultimo_risultato = -1;
+    const std::vector<FanRecordLibreria> molte(N_RISULTATI + 5, riga("E"));
+    accoda_risultati(s, "GH-1", 0, molte.data(), static_cast<int>(molte.size()));
+    accoda_risultati(s, "GH-2", 0, righe.data(), 4);
+    EXPECT_EQ(s.ultimo_risultato, 300);
+    EXPECT_EQ(script.messaggi.size(), 1);
+
+    // Exactly 301 entries leave nothing cut; the next series' row is the first cut.
+    script.messaggi.clear();
+    s.ultimo_risultato = -1;
+    accoda_risultati(s, "GH-1", 0, molte.data(), N_RISULTATI);
+    EXPECT_EQ(s.ultimo_risultato, 300);
+    EXPECT_TRUE(script.messaggi.isEmpty());
+    accoda_risultati(s, "GH-2", 0, righe.data(), 4);
+    EXPECT_EQ(script.messaggi.size(), 1);
 }
 
 TEST_F(Risultati, ExchangeSortSwapsOnlyOnHigherEfficiency) {
@@ -171,6 +189,11 @@ TEST_F(Risultati, GridRowsRoundedInTheUnitsInForce) {
     EXPECT_EQ(righe[1].celle[6], "90");
     EXPECT_EQ(righe[1].celle[2], "");  // no total pressure: no static efficiency
     EXPECT_EQ(righe[1].celle[7], "");  // no air volume: no specific power
+
+    s.rendimento_motore = 0;  // the selection window accepts it: no specific power either
+    EXPECT_EQ(righe_risultati(s)[0].celle[7], "");
+    EXPECT_EQ(righe_risultati(s)[0].celle[2], "65.9");
+    s.rendimento_motore = 0.85f;
 
     s.unita_imperiali = true;
     s.separatore_decimale = ',';

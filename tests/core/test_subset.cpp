@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <set>
 #include <string>
 
@@ -101,14 +102,15 @@ TEST_F(Subsets, FilesLoadInNameOrderAtMostTen) {
 
     for (int i = 0; i < 11; ++i) fixture::writeText(cartella() / ("f" + std::to_string(i + 10)), "S;AB-1\r\n");
     fs::create_directories(cartella() / "a folder");  // not a file
-    carica();
-    ASSERT_EQ(s.n_subset, 10);
-    std::set<QString> nomi;
-    for (int i = 0; i < 10; ++i) nomi.insert(s.subsets[static_cast<std::size_t>(i)]->get_name("EN"));
-    EXPECT_EQ(nomi.size(), 10u);
-    for (int i = 1; i < 10; ++i)
-        EXPECT_LT(s.subsets[static_cast<std::size_t>(i - 1)]->get_name("XX"),
-                  s.subsets[static_cast<std::size_t>(i)]->get_name("XX"));
+    // Fourteen files: the ten first by character codes, whatever order the
+    // file system lists them in, on every load.
+    const QStringList attesi = {"A.txt", "C.txt", "b.txt", "f10", "f11", "f12", "f13", "f14", "f15", "f16"};
+    for (int volta = 0; volta < 2; ++volta) {
+        carica();
+        ASSERT_EQ(s.n_subset, 10);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(s.subsets[static_cast<std::size_t>(i)]->get_name("XX"), attesi[i]) << i;
+    }
 }
 
 TEST_F(Subsets, NoFolderNoSubset) {
@@ -161,14 +163,53 @@ TEST_F(Subsets, ActiveSubset) {
     }
 }
 
-TEST_F(Subsets, DemoArchive) {
+TEST_F(Subsets, DemoArchiveByLanguage) {
     carica_subset(s, QStringLiteral(SOFFIL_BIN_DIR));
-    ASSERT_GE(s.n_subset, 1);
+    ASSERT_EQ(s.n_subset, 3);
     EXPECT_TRUE(script.messaggi.isEmpty());
-    for (int i = 0; i < s.n_subset; ++i) {
-        EXPECT_NE(s.subsets[static_cast<std::size_t>(i)]->get_name("IT"),
-                  s.subsets[static_cast<std::size_t>(i)]->get_name("EN"));
+    struct Caso {
+        int lingua;
+        std::array<QString, 3> nomi;
+    };
+    // Subsets in file-name order: Centrifugal, DoubleInlet, HighTemperature.
+    const Caso casi[] = {
+        {1,
+         {QString::fromUtf8("R\u00fcckw\u00e4rts gekr\u00fcmmte Ventilatoren"), "Doppelseitig saugende Ventilatoren",
+          "Hochtemperatur-Ventilatoren"}},
+        {2, {"Backward-curved fans", "Double-inlet fans", "High-temperature fans"}},
+        {3,
+         {QString::fromUtf8("Ventiladores de palas hacia atr\u00e1s"), QString::fromUtf8("Ventiladores de doble o\u00eddo"),
+          "Ventiladores de alta temperatura"}},
+        {4,
+         {QString::fromUtf8("Ventilateurs \u00e0 r\u00e9action"), QString::fromUtf8("Ventilateurs double ou\u00efe"),
+          QString::fromUtf8("Ventilateurs haute temp\u00e9rature")}},
+        {5, {"Ventilatori a pale rovesce", "Ventilatori a doppia aspirazione", "Ventilatori per alte temperature"}},
+        {6, {"Backward-curved fans", "Double-inlet fans", "High-temperature fans"}},  // custom: the English name
+    };
+    for (const Caso& c : casi)
+        for (std::size_t j = 0; j < 3; ++j)
+            EXPECT_EQ(s.subsets[j]->get_name(sigla_lingua(c.lingua)), c.nomi[j]) << c.lingua << " " << j;
+
+    // The series and ranges each subset shows of the catalogue.
+    const std::pair<QStringList, QStringList> contenuto[] = {
+        {{"CBR-S", "CBR-HT", "PLR-S"}, {"CBR", "PLR"}},
+        {{"DDM-S", "DDM-T", "DDM-TW"}, {"DDM"}},
+        {{"CBR-HT", "DDM-T"}, {"CBR", "DDM"}},
+    };
+    const QStringList tutte = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
+    for (std::size_t j = 0; j < 3; ++j) {
+        s.subset_corrente = static_cast<std::int16_t>(j);
+        const Subset* attivo = subset_attivo(s);
+        ASSERT_EQ(attivo, s.subsets[j].get());
+        for (const QString& serie : tutte) {
+            EXPECT_EQ(attivo->exists(serie), contenuto[j].first.contains(serie)) << j << serie.toStdString();
+            EXPECT_EQ(attivo->exists(serie.toLower()), contenuto[j].first.contains(serie));
+            const QString gamma = serie.section('-', 0, 0);
+            EXPECT_EQ(attivo->exists_gamma(gamma), contenuto[j].second.contains(gamma)) << j << gamma.toStdString();
+        }
     }
+    s.subset_corrente = SUBSET_TUTTI;
+    EXPECT_EQ(subset_attivo(s), nullptr);
 }
 
 }  // namespace
