@@ -9,6 +9,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -160,6 +162,27 @@ TEST_F(Chiusura, SelfDeletingWindowsOfTheMainWindow) {
     EXPECT_TRUE(m.area->subWindowList().first()->isVisible());
     m.close();
     eliminaRinviati();
+}
+
+// A damaged custom-language file chosen while the program runs: the message,
+// then every event loop stops with a failure; the texts in force stay and no
+// settings are written.
+TEST_F(Chiusura, DamagedCustomLanguageEndsTheProgramCleanly) {
+    fixture::writeText(cartella.path() / "orv_lang.ini", "");
+    s.lingua_custom_presente = true;
+    const QString menu = s.testi.testi_menu[0];
+    frmLanguage f(s);
+    QEventLoop ciclo;
+    QTimer::singleShot(0, &f, [&f] {
+        f.Option1_Click(5);
+        f.Command1_Click();
+    });
+    EXPECT_EQ(ciclo.exec(), EXIT_FAILURE);
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("Error"));
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_EQ(s.testi.testi_menu[0], menu);
+    EXPECT_FALSE(impostazioniScritte());
 }
 
 // The splash closed early by a key or a click goes away by itself; the

@@ -133,6 +133,6 @@ void salva_default_segnalando(Stato& s) {
                             QStringLiteral("Error"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
 }
 
-void termina_programma() { std::exit(EXIT_FAILURE); }
+void termina_programma() { QCoreApplication::exit(EXIT_FAILURE); }
 
 }  // namespace soffil
