@@ -193,8 +193,15 @@ TEST_F(Avvio, InstallatoreAvviatoChiedeConfermaEVieneCancellato) {
         ASSERT_EQ(registrati.programmiAvviati.size(), 1);
         EXPECT_EQ(registrati.programmiAvviati[0], (QStringList{installatore, "/Y"}));
         ASSERT_EQ(registrati.messaggi.size(), 1);
-        EXPECT_EQ(registrati.messaggi[0].testo, QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"));
-        EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral(" "));
+        if (c.avviato) {
+            EXPECT_EQ(registrati.messaggi[0].testo, QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"));
+            EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral(" "));
+        } else {
+            // A failed start is reported, not confirmed.
+            EXPECT_EQ(registrati.messaggi[0].testo,
+                      QStringLiteral("The archive installer %1 could not be started.").arg(installatore));
+            EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("Error"));
+        }
         EXPECT_EQ(busy, (QStringList{"on", "off"}));
         EXPECT_EQ(QFileInfo::exists(installatore), c.resta) << "started " << c.avviato;
         EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(cartella).canonicalFilePath());
