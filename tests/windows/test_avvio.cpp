@@ -142,6 +142,23 @@ TEST_F(Avvio, ImpostazioniIlleggibiliRipartonoDaCapoInInglese) {
     EXPECT_FALSE(s.unita_imperiali);
 }
 
+// A settings file that can be neither read nor written (a folder stands in
+// its place): both are reported, start-up goes on with the answers given.
+TEST_F(Avvio, ImpostazioniNonScrivibiliSonoSegnalate) {
+    ASSERT_TRUE(QDir(cartella).mkdir(QStringLiteral("orv_def.ini")));
+    ASSERT_TRUE(inizializza_configurazione(s, dialoghi(2, 0)));
+    // Read error, the note on the unreadable file, then each failed write
+    // (the user data and the end of the first start).
+    ASSERT_EQ(registrati.messaggi.size(), 4);
+    for (int i : {2, 3}) {
+        EXPECT_TRUE(registrati.messaggi[i].testo.startsWith(
+            QStringLiteral("The settings could not be written to ") + percorso_default(s)));
+        EXPECT_EQ(registrati.messaggi[i].titolo, QStringLiteral("Error"));
+    }
+    EXPECT_EQ(passi.size(), 5);
+    EXPECT_EQ(s.lingua, 3);
+}
+
 TEST_F(Avvio, ImpostazioniBuoneNonApronoDialoghi) {
     s.lingua = 3;
     s.sistema_unita = 1;
@@ -193,8 +210,15 @@ TEST_F(Avvio, InstallatoreAvviatoChiedeConfermaEVieneCancellato) {
         ASSERT_EQ(registrati.programmiAvviati.size(), 1);
         EXPECT_EQ(registrati.programmiAvviati[0], (QStringList{installatore, "/Y"}));
         ASSERT_EQ(registrati.messaggi.size(), 1);
-        EXPECT_EQ(registrati.messaggi[0].testo, QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"));
-        EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral(" "));
+        if (c.avviato) {
+            EXPECT_EQ(registrati.messaggi[0].testo, QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"));
+            EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral(" "));
+        } else {
+            // A failed start is reported, not confirmed.
+            EXPECT_EQ(registrati.messaggi[0].testo,
+                      QStringLiteral("The archive installer %1 could not be started.").arg(installatore));
+            EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("Error"));
+        }
         EXPECT_EQ(busy, (QStringList{"on", "off"}));
         EXPECT_EQ(QFileInfo::exists(installatore), c.resta) << "started " << c.avviato;
         EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(cartella).canonicalFilePath());

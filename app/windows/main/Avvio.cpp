@@ -67,7 +67,12 @@ void esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi) {
     const QString cartellaArchivi = QFileInfo(installatore).absolutePath();
     QDir::setCurrent(cartellaArchivi);
     const bool avviato = servizi().avviaProgramma(installatore, {QStringLiteral("/Y")});
-    servizi().messaggio(QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"), QStringLiteral(" "));
+    if (avviato)
+        servizi().messaggio(QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"), QStringLiteral(" "));
+    else
+        // Nothing was installed: the file stays for the next start.
+        servizi().messaggio(QStringLiteral("The archive installer %1 could not be started.").arg(installatore),
+                            QStringLiteral("Error"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
 
     // The installer's file stays locked while it runs: it is gone once it
     // has finished. A file that can never go (read-only) ends the wait.
@@ -133,6 +138,6 @@ void salva_default_segnalando(Stato& s) {
                             QStringLiteral("Error"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
 }
 
-void termina_programma() { std::exit(EXIT_FAILURE); }
+void termina_programma() { QCoreApplication::exit(EXIT_FAILURE); }
 
 }  // namespace soffil

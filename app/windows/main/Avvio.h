@@ -46,7 +46,9 @@ bool costruisci_testi(Stato& s);
 // Writes the settings; a failure is reported, the program goes on.
 void salva_default_segnalando(Stato& s);
 
-// Ends the program at once (after a fatal message).
-[[noreturn]] void termina_programma();
+// Ends the program after a fatal message while its windows are open: every
+// event loop stops and the program's entry returns with a failure. The caller
+// returns at once and changes nothing more.
+void termina_programma();
 
 }  // namespace soffil

@@ -47,7 +47,10 @@ void frmLanguage::Option1_Click(int indice) {
 
 void frmLanguage::Command1_Click() {
     if (s_.lingua != lingua_precedente && !s_.avvio_in_corso) {
-        if (!costruisci_testi(s_)) termina_programma();
+        if (!costruisci_testi(s_)) {
+            termina_programma();
+            return;
+        }
         salva_default_segnalando(s_);
         emit Notifiche::istanza().testi_cambiati();
     }

@@ -1,0 +1,23 @@
+// The program's start-up after the splash has appeared: settings or the
+// first-start dialogs, texts, catalogue index, default duty point and the
+// main window.
+#pragma once
+
+#include <memory>
+
+#include "Avvio.h"
+
+namespace soffil {
+
+class MDIfrm;
+struct Stato;
+
+// The state the program starts from, before any file is read.
+void stato_iniziale(Stato& s);
+
+// Runs the start-up in s.cartella_programma (the current folder when empty)
+// and returns the main window, placed but not shown. Null when the program
+// must end: the reason has been shown already.
+std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d);
+
+}  // namespace soffil

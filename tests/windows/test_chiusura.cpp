@@ -1,0 +1,206 @@
+// Windows closed by Esc, by the window box or early: each leaves a defined
+// state, and windows that delete themselves are never used afterwards.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QListWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <functional>
+#include <memory>
+
+#include "AppQt.h"
+#include "ArchiveFixture.h"
+#include "Global.h"
+#include "Impostazioni.h"
+#include "MDIfrm.h"
+#include "Servizi.h"
+#include "Versione.h"
+#include "frmAbout.h"
+#include "frmGraphOptions.h"
+#include "frmLanguage.h"
+#include "frmSplash.h"
+#include "frmSubset.h"
+#include "frmUnitsData.h"
+#include "frmUserData.h"
+
+using namespace soffil;
+
+namespace {
+
+void eliminaRinviati() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void premiEsc(QWidget* w) {
+    QKeyEvent premuto(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &premuto);
+}
+
+void clic(QWidget* w) {
+    const QPointF punto(5, 5);
+    QMouseEvent premuto(QEvent::MouseButtonPress, punto, w->mapToGlobal(punto), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &premuto);
+}
+
+class Chiusura : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::appQt();
+        precedenti = impostaServizi(&registrati);
+        s.cartella_programma = QString::fromStdString(cartella.path().string());
+        s.cartella_archivi = QString::fromStdString(cartella.archive().string());
+        s.lingua = 3;
+        s.avvio_in_corso = false;
+        s.subset_corrente = 10;
+        s.sistema_unita = 1;
+        s.unita_scelte = {3, 2, 1, 1, 1};
+        s.dati_utente[0] = QStringLiteral("Fan Buyers Ltd");
+        carica_testi(3, versione::titolo, s.testi);
+    }
+    void TearDown() override { impostaServizi(precedenti); }
+
+    bool impostazioniScritte() const { return QFileInfo::exists(percorso_default(s)); }
+
+    fixture::TempFolder cartella;
+    Stato s;
+    ServiziRegistrati registrati;
+    Servizi* precedenti = nullptr;
+};
+
+// The settings dialogs have OK as their only way out: Esc and the window box
+// leave them open, and nothing of the state changes or is written.
+TEST_F(Chiusura, SettingsDialogsStayOpenAtEscAndTheWindowBox) {
+    struct Caso {
+        const char* nome;
+        std::function<QDialog*(Stato&)> crea;
+        std::function<void(QDialog*)> modifica;  // a change the dialog would keep only on OK
+    };
+    const Caso casi[] = {
+        {"language", [](Stato& st) { return new frmLanguage(st); },
+         [](QDialog* d) { static_cast<frmLanguage*>(d)->Option1_Click(0); }},
+        {"user data", [](Stato& st) { return new frmUserData(st); },
+         [](QDialog* d) { static_cast<frmUserData*>(d)->impostaTesto(0, QStringLiteral("Other")); }},
+        {"units", [](Stato& st) { return new frmUnitsData(st); },
+         [](QDialog* d) { static_cast<frmUnitsData*>(d)->Option1_Click(0); }},
+    };
+    for (const Caso& c : casi) {
+        std::unique_ptr<QDialog> d(c.crea(s));
+        d->show();
+        c.modifica(d.get());
+        premiEsc(d.get());
+        EXPECT_TRUE(d->isVisible()) << c.nome;
+        EXPECT_FALSE(d->close()) << c.nome;
+        EXPECT_TRUE(d->isVisible()) << c.nome;
+        EXPECT_EQ(d->result(), QDialog::Rejected) << c.nome;
+        EXPECT_EQ(s.dati_utente[0], QStringLiteral("Fan Buyers Ltd")) << c.nome;
+        EXPECT_EQ(s.sistema_unita, 1) << c.nome;
+        EXPECT_FALSE(impostazioniScritte()) << c.nome;
+        d->hide();
+    }
+}
+
+// The subset dialog may be closed: the subset in force stays, no message.
+TEST_F(Chiusura, SubsetDialogClosedKeepsTheSubset) {
+    for (const bool esc : {true, false}) {
+        frmSubset d(s);
+        d.show();
+        d.lst_subsets->setCurrentRow(0);
+        if (esc)
+            premiEsc(&d);
+        else
+            EXPECT_TRUE(d.close());
+        EXPECT_FALSE(d.isVisible()) << esc;
+        EXPECT_EQ(d.result(), QDialog::Rejected) << esc;
+        EXPECT_EQ(s.subset_corrente, 10) << esc;
+        EXPECT_TRUE(registrati.messaggi.isEmpty()) << esc;
+    }
+}
+
+// Windows of the main window that delete themselves when closed: the main
+// window lets go of them and opens fresh ones afterwards.
+TEST_F(Chiusura, SelfDeletingWindowsOfTheMainWindow) {
+    MDIfrm m(s);
+    m.show();
+    for (const bool esc : {true, false}) {
+        m.mnu_HelpAbout_Click();
+        QPointer<frmAbout> about = m.findChild<frmAbout*>();
+        ASSERT_TRUE(about) << esc;
+        m.mnu_plot_Click();
+        QPointer<frmGraphOptions> grafico = m.findChild<frmGraphOptions*>();
+        ASSERT_TRUE(grafico) << esc;
+        for (QDialog* d : {static_cast<QDialog*>(about.data()), static_cast<QDialog*>(grafico.data())}) {
+            if (esc)
+                premiEsc(d);
+            else
+                d->close();
+        }
+        eliminaRinviati();
+        EXPECT_TRUE(about.isNull()) << esc;
+        EXPECT_TRUE(grafico.isNull()) << esc;
+        // Close All and the end of the main window must not touch them.
+        m.mnu_CloseAll_Click();
+    }
+
+    // The information page: closed, then opened again as a new window.
+    m.mnu_WebInfo_Click();
+    ASSERT_EQ(m.area->subWindowList().size(), 1);
+    QPointer<QMdiSubWindow> prima = m.area->subWindowList().first();
+    prima->close();
+    eliminaRinviati();
+    EXPECT_TRUE(prima.isNull());
+    EXPECT_TRUE(m.area->subWindowList().isEmpty());
+    m.mnu_WebInfo_Click();
+    ASSERT_EQ(m.area->subWindowList().size(), 1);
+    EXPECT_TRUE(m.area->subWindowList().first()->isVisible());
+    m.close();
+    eliminaRinviati();
+}
+
+// A damaged custom-language file chosen while the program runs: the message,
+// then every event loop stops with a failure; the texts in force stay and no
+// settings are written.
+TEST_F(Chiusura, DamagedCustomLanguageEndsTheProgramCleanly) {
+    fixture::writeText(cartella.path() / "orv_lang.ini", "");
+    s.lingua_custom_presente = true;
+    const QString menu = s.testi.testi_menu[0];
+    frmLanguage f(s);
+    QEventLoop ciclo;
+    QTimer::singleShot(0, &f, [&f] {
+        f.Option1_Click(5);
+        f.Command1_Click();
+    });
+    EXPECT_EQ(ciclo.exec(), EXIT_FAILURE);
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("Error"));
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_EQ(s.testi.testi_menu[0], menu);
+    EXPECT_FALSE(impostazioniScritte());
+}
+
+// The splash closed early by a key or a click goes away by itself; the
+// start-up's later close finds nothing to close.
+TEST(Splash, ClosedEarly) {
+    fixture::appQt();
+    for (const bool tasto : {true, false}) {
+        QPointer<frmSplash> splash = new frmSplash;
+        splash->show();
+        if (tasto)
+            premiEsc(splash.data());
+        else
+            clic(splash.data());
+        EXPECT_FALSE(splash->isVisible()) << tasto;
+        eliminaRinviati();
+        EXPECT_TRUE(splash.isNull()) << tasto;
+        if (splash) splash->close();
+    }
+}
+
+}  // namespace

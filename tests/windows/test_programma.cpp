@@ -1,0 +1,220 @@
+// The whole start-up on a copy of the demo archive: first start, normal
+// start, an unreadable settings file, and archives gone missing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QStringList>
+
+#include <filesystem>
+
+#include "AppQt.h"
+#include "ArchiveFixture.h"
+#include "Global.h"
+#include "Impostazioni.h"
+#include "MDIfrm.h"
+#include "Programma.h"
+#include "Servizi.h"
+#include "Versione.h"
+#include "frmLanguage.h"
+#include "frmSubset.h"
+#include "frmUnitsData.h"
+#include "frmUserData.h"
+
+using namespace soffil;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Programma : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::appQt();
+        precedenti = impostaServizi(&registrati);
+        vecchia = QDir::currentPath();
+        fs::copy(fs::path(SOFFIL_BIN_DIR) / "Orvesta_it", cartella.archive(), fs::copy_options::recursive);
+        stato_iniziale(s);
+        s.cartella_programma = QString::fromStdString(cartella.path().string());
+    }
+    void TearDown() override {
+        impostaServizi(precedenti);
+        QDir::setCurrent(vecchia);
+    }
+
+    QString archivi() const { return QString::fromStdString(cartella.archive().string()); }
+
+    // A file of the archive folder; a name starting with "." belongs to the
+    // first series of the archive list.
+    fs::path archivio(const std::string& nome) const {
+        if (nome.front() != '.') return cartella.archive() / nome;
+        QFile lista(QString::fromStdString((cartella.archive() / "ORV_INI.INI").string()));
+        EXPECT_TRUE(lista.open(QIODevice::ReadOnly));
+        const std::string prima = lista.readLine().trimmed().toStdString();
+        return cartella.archive() / (prima + nome);
+    }
+
+    // The first-start dialogs, answered through their own handlers: a
+    // language option (none when negative) and the last subset of the list.
+    DialoghiAvvio dialoghi(int opzione_lingua) {
+        DialoghiAvvio d;
+        d.licenza = [this] { passi << "licenza"; };
+        d.lingua = [this, opzione_lingua] {
+            passi << "lingua";
+            frmLanguage f(s);
+            if (opzione_lingua >= 0) f.Option1_Click(opzione_lingua);
+            f.Command1_Click();
+        };
+        d.utente = [this] {
+            passi << "utente";
+            frmUserData f(s);
+            f.impostaTesto(0, QStringLiteral("Fan Buyers Ltd"));
+            f.Command1_Click();
+        };
+        d.unita = [this] {
+            passi << "unita";
+            frmUnitsData f(s);
+            f.Option1_Click(0);
+            f.Command1_Click();
+        };
+        d.subset = [this] {
+            passi << "subset";
+            frmSubset f(s);
+            f.lst_subsets->setCurrentRow(f.lst_subsets->count() - 1);
+            f.p_ok_Click();
+        };
+        return d;
+    }
+
+    static QString testoMenu(int lingua, int indice) {
+        Testi t;
+        carica_testi(lingua, versione::titolo, t);
+        return t.testi_menu[indice];
+    }
+
+    fixture::TempFolder cartella;
+    Stato s;
+    ServiziRegistrati registrati;
+    Servizi* precedenti = nullptr;
+    QString vecchia;
+    QStringList passi;
+};
+
+TEST_F(Programma, FirstStartAsksEverythingWritesTheSettingsAndOpensTheMainWindow) {
+    const auto principale = avvia_programma(s, dialoghi(3));
+    ASSERT_NE(principale, nullptr);
+    EXPECT_TRUE(registrati.messaggi.isEmpty()) << registrati.messaggi.value(0).testo.toStdString();
+    EXPECT_EQ(passi, (QStringList{"licenza", "lingua", "utente", "unita", "subset"}));
+    EXPECT_EQ(principale->mnu_Tools->title(), testoMenu(4, 20));
+    EXPECT_GT(s.n_serie, 0);
+    EXPECT_EQ(s.cartella_archivi, archivi());
+
+    Stato letto;
+    letto.cartella_programma = s.cartella_programma;
+    ASSERT_TRUE(leggi_default(letto));
+    EXPECT_EQ(letto.lingua, 4);
+    EXPECT_EQ(letto.dati_utente[0].trimmed(), QStringLiteral("Fan Buyers Ltd"));
+    EXPECT_EQ(letto.subset_corrente, 10);
+}
+
+TEST_F(Programma, NormalStartOpensNoDialog) {
+    s.lingua = 1;
+    s.subset_corrente = 10;
+    ASSERT_TRUE(salva_default(s));
+    Stato avvio;
+    stato_iniziale(avvio);
+    avvio.cartella_programma = s.cartella_programma;
+
+    const auto principale = avvia_programma(avvio, dialoghi(0));
+    ASSERT_NE(principale, nullptr);
+    EXPECT_TRUE(passi.isEmpty());
+    EXPECT_TRUE(registrati.messaggi.isEmpty());
+    EXPECT_EQ(principale->mnu_File->title(), testoMenu(1, 0));
+    EXPECT_EQ(avvio.lingua, 1);
+    EXPECT_GT(avvio.n_serie, 0);
+    EXPECT_TRUE(avvio.valori_default[0] > 0);
+}
+
+TEST_F(Programma, UnreadableSettingsAreReportedThenTheFirstStartRunsInEnglish) {
+    fixture::writeText(cartella.path() / "orv_def.ini", "damaged");
+
+    const auto principale = avvia_programma(s, dialoghi(-1));  // the language dialog closed without a choice
+    ASSERT_NE(principale, nullptr);
+    ASSERT_EQ(registrati.messaggi.size(), 2);
+    EXPECT_TRUE(registrati.messaggi[0].testo.startsWith(QStringLiteral("Error # 59 was generated by ")));
+    EXPECT_EQ(registrati.messaggi[1].testo, QStringLiteral("Configuration file Orv_def.ini was unreadable. It will be "
+                                                           "erased and re-written from scratch."));
+    EXPECT_EQ(passi.size(), 5);
+    EXPECT_EQ(s.lingua, 2);
+    EXPECT_EQ(principale->mnu_File->title(), testoMenu(2, 0));
+    EXPECT_FALSE(principale->mnu_File->title().isEmpty());
+}
+
+TEST_F(Programma, MissingArchiveListOrProductArchiveEndsTheStart) {
+    s.lingua = 2;
+    ASSERT_TRUE(salva_default(s));
+    struct Caso { const char* fine; QString messaggio; };
+    const Caso casi[] = {{"ORV_INI.INI", QStringLiteral("ORV_INI.INI file not found in ")},
+                         {".PRD", QString()}};
+    for (const Caso& c : casi) {
+        const fs::path via = archivio(c.fine);
+        ASSERT_TRUE(fs::exists(via)) << via;
+        const QString nome = QString::fromStdString(via.filename().string());
+        const fs::path salvato = cartella.path() / "salvato";
+        fs::rename(via, salvato);
+        registrati.messaggi.clear();
+        Stato avvio;
+        stato_iniziale(avvio);
+        avvio.cartella_programma = s.cartella_programma;
+
+        EXPECT_EQ(avvia_programma(avvio, dialoghi(1)), nullptr) << c.fine;
+        ASSERT_EQ(registrati.messaggi.size(), 1) << c.fine;
+        const QString atteso = c.messaggio.isEmpty() ? nome + QStringLiteral(" not found in ") : c.messaggio;
+        EXPECT_EQ(registrati.messaggi[0].testo, atteso + archivi());
+        EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("FATAL ERROR"));
+        fs::rename(salvato, via);
+    }
+}
+
+TEST_F(Programma, MissingFanArchiveIsReportedAndTheStartGoesOn) {
+    s.lingua = 2;
+    ASSERT_TRUE(salva_default(s));
+    const fs::path dat = archivio(".DAT");
+    ASSERT_TRUE(fs::remove(dat));
+    Stato avvio;
+    stato_iniziale(avvio);
+    avvio.cartella_programma = s.cartella_programma;
+
+    const auto principale = avvia_programma(avvio, dialoghi(1));
+    ASSERT_NE(principale, nullptr);
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_TRUE(registrati.messaggi[0].testo.endsWith(QStringLiteral(".dat not found in ") + archivi()))
+        << registrati.messaggi[0].testo.toStdString();
+    EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("FATAL ERROR"));
+    EXPECT_GT(avvio.n_serie, 0);
+}
+
+// The main window's menus in each language of the tables.
+TEST_F(Programma, MainWindowMenusInEveryLanguage) {
+    const char* impostazioni[] = {"&Einstellungen", "&Set-Up", "&Configuraci\u00f3n", "&Param\u00e8tres",
+                                  "&Impostazioni"};
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        Stato st;
+        st.lingua = static_cast<std::int16_t>(lingua);
+        carica_testi(lingua, versione::titolo, st.testi);
+        MDIfrm m(st);
+        const QMenu* menu[] = {m.mnu_File, m.mnu_View, m.mnu_Tools, m.mnu_Help};
+        const int indice[] = {0, 10, 20, 30};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(menu[i]->title(), testoMenu(lingua, indice[i])) << lingua << " " << i;
+            EXPECT_FALSE(menu[i]->title().isEmpty()) << lingua << " " << i;
+        }
+        EXPECT_EQ(m.mnu_Tools->title(), QString::fromUtf8(impostazioni[lingua - 1])) << lingua;
+        EXPECT_EQ(m.mnu_Lingua->text(), testoMenu(lingua, 21)) << lingua;
+        EXPECT_EQ(m.mnu_HelpAbout->text(), testoMenu(lingua, 31)) << lingua;
+    }
+}
+
+}  // namespace
