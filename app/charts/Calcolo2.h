@@ -227,7 +227,8 @@ void disegna_famiglie(Canvas& grafico, StatoGrafico& stato, const IngressiGrafic
 // The family chart of the fan scheda_ventola, whose archive record is
 // record_dat: recalculation when stato.ricalcola_famiglie is -1, system
 // curves, then clear, scale, frame, axes, titles, curves and duty-point
-// marks. False, with the surface untouched, when there is nothing to chart.
+// marks. False when there is nothing to chart: the surface is then cleared,
+// so that the previous fan's chart never stays on show as this one's.
 bool disegna_grafico(Canvas& grafico, StatoGrafico& stato, const IngressiGrafico& ingressi,
                      const UnitaGrafico& unita, const FanRecord& scheda_ventola, const ArchivioRecord& record_dat,
                      const PuntiDbConst& libreria);

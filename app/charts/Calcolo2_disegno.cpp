@@ -184,10 +184,11 @@ void punto_lavoro(Canvas& g, GraficoDati& d, const IngressiGrafico& in, const Fa
 bool disegna_grafico(Canvas& grafico, StatoGrafico& stato, const IngressiGrafico& ingressi,
                      const UnitaGrafico& unita, const FanRecord& scheda_ventola, const ArchivioRecord& record_dat,
                      const PuntiDbConst& libreria) {
-    if (stato.ricalcola_famiglie == -1) {
-        if (!calcola_famiglie(stato, ingressi, scheda_ventola, record_dat)) return false;
-    } else if (!stato.famiglie_pronte) {
-        return false;  // a redraw without families to draw
+    const bool famiglie = stato.ricalcola_famiglie == -1 ? calcola_famiglie(stato, ingressi, scheda_ventola, record_dat)
+                                                         : stato.famiglie_pronte;  // a redraw keeps the families
+    if (!famiglie) {
+        grafico.clear();
+        return false;
     }
     calcola_curve_impianto(stato, ingressi, scheda_ventola, record_dat);
 

@@ -51,7 +51,11 @@ Canvas::Canvas(QRectF area)
 }
 
 void Canvas::setScale(double left, double top, double right, double bottom) {
-    if (!finite(left, top) || !finite(right, bottom) || right == left || bottom == top) return;
+    if (!finite(left, top) || !finite(right, bottom)) {
+        leftOut();
+        return;
+    }
+    if (right == left || bottom == top) return;
     left_ = left;
     top_ = top;
     right_ = right;
@@ -74,7 +78,10 @@ void Canvas::clear() {
 }
 
 void Canvas::setPosition(double x, double y) {
-    if (!finite(x, y)) return;
+    if (!finite(x, y)) {
+        leftOut();
+        return;
+    }
     x_ = x;
     y_ = y;
 }
@@ -93,7 +100,10 @@ CanvasOp Canvas::makeOp(CanvasOp::Kind kind, QColor colour) const {
 }
 
 void Canvas::point(double x, double y, std::optional<QColor> colour) {
-    if (!finite(x, y)) return;
+    if (!finite(x, y)) {
+        leftOut();
+        return;
+    }
     CanvasOp op = makeOp(CanvasOp::Kind::Point, colour.value_or(fore_));
     op.from = op.to = QPointF(x, y);
     op.deviceFrom = op.deviceTo = toDevice(x, y);
@@ -105,7 +115,10 @@ void Canvas::point(double x, double y, std::optional<QColor> colour) {
 void Canvas::lineTo(double x, double y, std::optional<QColor> colour) { line(x_, y_, x, y, colour); }
 
 void Canvas::line(double x1, double y1, double x2, double y2, std::optional<QColor> colour) {
-    if (!finite(x1, y1) || !finite(x2, y2)) return;
+    if (!finite(x1, y1) || !finite(x2, y2)) {
+        leftOut();
+        return;
+    }
     CanvasOp op = makeOp(CanvasOp::Kind::Line, colour.value_or(fore_));
     op.from = QPointF(x1, y1);
     op.to = QPointF(x2, y2);
@@ -117,7 +130,10 @@ void Canvas::line(double x1, double y1, double x2, double y2, std::optional<QCol
 }
 
 void Canvas::box(double x1, double y1, double x2, double y2, std::optional<QColor> colour) {
-    if (!finite(x1, y1) || !finite(x2, y2)) return;
+    if (!finite(x1, y1) || !finite(x2, y2)) {
+        leftOut();
+        return;
+    }
     CanvasOp op = makeOp(CanvasOp::Kind::Box, colour.value_or(fore_));
     op.from = QPointF(x1, y1);
     op.to = QPointF(x2, y2);
@@ -129,7 +145,10 @@ void Canvas::box(double x1, double y1, double x2, double y2, std::optional<QColo
 }
 
 void Canvas::circle(double x, double y, double radius) {
-    if (!finite(x, y) || !std::isfinite(radius)) return;
+    if (!finite(x, y) || !std::isfinite(radius)) {
+        leftOut();
+        return;
+    }
     CanvasOp op = makeOp(CanvasOp::Kind::Circle, fore_);
     op.from = op.to = QPointF(x, y);
     op.deviceFrom = op.deviceTo = toDevice(x, y);

@@ -132,6 +132,8 @@ public:
 protected:
     // Receives every finished operation.
     virtual void draw(const CanvasOp& op) = 0;
+    // Told of every operation left out for a coordinate that is not finite.
+    virtual void leftOut() {}
     // Size of a text in device units.
     virtual QSizeF measureText(const QString& text, bool bold) const = 0;
 

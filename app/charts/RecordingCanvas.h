@@ -19,14 +19,21 @@ public:
     const std::vector<CanvasOp>& ops() const { return ops_; }
     // The operations of one kind, in drawing order.
     std::vector<CanvasOp> ops(CanvasOp::Kind kind) const;
-    void forget() { ops_.clear(); }
+    void forget() {
+        ops_.clear();
+        leftOut_ = 0;
+    }
+    // Operations refused for a coordinate that is not finite (none reaches ops()).
+    int leftOutCount() const { return leftOut_; }
 
 protected:
     void draw(const CanvasOp& op) override { ops_.push_back(op); }
+    void leftOut() override { ++leftOut_; }
     QSizeF measureText(const QString& text, bool bold) const override;
 
 private:
     std::vector<CanvasOp> ops_;
+    int leftOut_ = 0;
 };
 
 }  // namespace charts

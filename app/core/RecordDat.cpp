@@ -24,7 +24,7 @@ bool apriArchivio(const Stato& s, const QString& designazione, platform::RecordF
     return file.open(*percorso, sizeof(ArchivioRecord));
 }
 
-// Reads record k into record_dat; on a failed read record_dat keeps what it held.
+// Reads record k into record_dat; on a failed read record_dat stays cleared.
 bool leggi(Stato& s, platform::RecordFile& file, std::int64_t k) {
     ArchivioRecord letto;
     if (!file.read(k, &letto)) return false;
@@ -46,32 +46,42 @@ QString nome_serie_da_ventola(const QString& designazione) {
     return senzaBlanchiFinali(chiave);
 }
 
-void leggi_record_dat(Stato& s, FanRecord& record) {
+bool leggi_record_dat(Stato& s, FanRecord& record) {
+    // Whatever the outcome, the previous fan's record never stays to be
+    // charted or computed as this fan's.
+    s.record_dat = ArchivioRecord{};
     platform::RecordFile file;
-    if (!apriArchivio(s, record.nome, file)) return;
+    if (!apriArchivio(s, record.nome, file)) return false;
     const std::int64_t n = file.count();
 
     if (record.n_record == 0) {
         const QByteArray nome = nomeFisso(record.nome);
+        ArchivioRecord letto;
         for (std::int64_t k = 1; k <= n; ++k) {
-            if (!leggi(s, file, k)) break;
-            if (std::memcmp(s.record_dat.nome, nome.constData(), sizeof s.record_dat.nome) == 0) {
+            if (!file.read(k, &letto)) break;
+            if (std::memcmp(letto.nome, nome.constData(), sizeof letto.nome) == 0) {
                 record.n_record = static_cast<std::int32_t>(k);
                 break;
             }
         }
     }
-    if (record.n_record > 0 && record.n_record <= n) leggi(s, file, record.n_record);
+    return record.n_record > 0 && record.n_record <= n && leggi(s, file, record.n_record);
 }
 
-void cerca_record_dat(Stato& s, const QString& designazione) {
+bool cerca_record_dat(Stato& s, const QString& designazione) {
+    s.record_dat = ArchivioRecord{};
     platform::RecordFile file;
-    if (!apriArchivio(s, designazione, file)) return;
+    if (!apriArchivio(s, designazione, file)) return false;
     const QString cercato = senzaBlanchi(designazione).toUpper();
+    ArchivioRecord letto;
     for (std::int64_t k = 1; k <= file.count(); ++k) {
-        if (!leggi(s, file, k)) break;
-        if (senzaBlanchi(da1252(s.record_dat.nome, sizeof s.record_dat.nome)) == cercato) break;
+        if (!file.read(k, &letto)) break;
+        if (senzaBlanchi(da1252(letto.nome, sizeof letto.nome)) == cercato) {
+            s.record_dat = letto;
+            return true;
+        }
     }
+    return false;
 }
 
 }  // namespace soffil

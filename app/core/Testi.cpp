@@ -149,7 +149,10 @@ const LinguaIncorporata* lingua_incorporata(int lingua) {
         {&voci_FRA, &frasi_ENU, nullptr, true, false},
         {&voci_ITA, &frasi_ITA, nullptr, false, true},
     };
-    if (lingua < 1 || lingua > 5) return nullptr;
+    // Any other number (the custom language, or a damaged setting) gets
+    // English: the custom file then overwrites what it labels, and no table
+    // is ever left empty.
+    if (lingua < 1 || lingua > 5) return &lingue[1];
     return &lingue[lingua - 1];
 }
 
@@ -179,7 +182,6 @@ void carica_testi(int lingua, const QString& titolo_programma, Testi& testi) {
     }
 
     const LinguaIncorporata* scelta = lingua_incorporata(lingua);
-    if (!scelta) return;
 
     assegna_formule(testi, formule_certificazione, *scelta->frasi);
     if (scelta->formule_proprie) assegna_formule(testi, *scelta->formule_proprie, *scelta->frasi);

@@ -113,8 +113,10 @@ constexpr int kLinguaCustom = 6;
 
 // Sets the language codes and the branch offices, then, for languages 1 to 5,
 // every text of that language; testi_menu(31) gets the program title after
-// the word for "about" (not in French). Any other language leaves the text
-// tables as they are. Entries are overwritten, never cleared.
+// the word for "about" (not in French). Any other language number, the
+// custom one included, gets the English texts, so that no table is left empty
+// and the custom file's labels overwrite an English base. Entries are
+// overwritten, never cleared.
 void carica_testi(int lingua, const QString& titolo_programma, Testi& testi);
 
 // ---- custom language ---------------------------------------------------

@@ -134,6 +134,7 @@ TEST_F(Surface, DegenerateScaleAndPointsWithoutValueAreLeftOut) {
     c.circle(1, 1, NAN);
     c.setPosition(NAN, 0);
     EXPECT_EQ(c.ops().size(), before + 1);
+    EXPECT_EQ(c.leftOutCount(), 5);  // the scale of NaN and the four operations
     EXPECT_EQ(c.currentX(), 1.0);
     EXPECT_EQ(c.currentY(), 1.0);
 }

@@ -309,6 +309,7 @@ TEST(DisegnaGrafico, DutyPointMarks) {
         const double step = drawn.d().passo_x;
         for (int i = 0; i < 5; ++i) {
             EXPECT_NEAR(darkBlue[i].radius, step / (3.0 + 0.5 * i), 1e-6 * step);
+            EXPECT_NEAR(darkBlue[i].from.x(), x, 1e-6 * std::fabs(x));  // centred on the duty point
             EXPECT_NEAR(darkBlue[i].from.y(), t, 1e-6 * std::fabs(t));
         }
         if (c.staticMarks) {
@@ -316,7 +317,10 @@ TEST(DisegnaGrafico, DutyPointMarks) {
             EXPECT_TRUE(hasEnd(magenta, left, s, 1e-6));
             EXPECT_TRUE(hasEnd(magenta, x, s, 1e-6));
             ASSERT_EQ(red.size(), 5u);
-            EXPECT_NEAR(red[0].from.y(), s, 1e-6 * std::fabs(s));
+            for (const CanvasOp& ring : red) {
+                EXPECT_NEAR(ring.from.x(), x, 1e-6 * std::fabs(x));
+                EXPECT_NEAR(ring.from.y(), s, 1e-6 * std::max(1.0, std::fabs(s)));
+            }
         } else {
             // No logarithm: no static cross-hair and no rings, nothing off at the far bottom.
             EXPECT_TRUE(red.empty());
@@ -334,6 +338,21 @@ TEST(DisegnaGrafico, DutyPointMarks) {
             ++inside;
         }
         EXPECT_GT(inside, 5);
+        if (c.bilog) {
+            // On the logarithmic total chart: a straight line of slope 2
+            // through the duty point, vertex after vertex inside the frame.
+            int segmenti = 0;
+            for (std::size_t i = 1; i < olive.size(); ++i) {
+                const QPointF a = olive[i].from, b = olive[i].to;
+                if (b.x() - a.x() < 1e-9) continue;
+                if (std::min(a.y(), b.y()) <= bottom + 1e-9) continue;
+                if (std::max(a.y(), b.y()) >= std::log10(drawn.d().pressione_max_grafico) - 1e-9) continue;
+                EXPECT_NEAR((b.y() - a.y()) / (b.x() - a.x()), 2.0, 1e-4) << i;  // drawn in single precision
+                EXPECT_NEAR(b.y() - t, 2.0 * (b.x() - x), 1e-5) << i;
+                ++segmenti;
+            }
+            EXPECT_GT(segmenti, 5);
+        }
     }
     // No duty point: no marks, no system curve.
     const Drawn none(a, inputs(true, true), fan());
@@ -341,20 +360,28 @@ TEST(DisegnaGrafico, DutyPointMarks) {
     EXPECT_TRUE(none.lines(pal(6), 2).empty());
 }
 
-TEST(DisegnaGrafico, NothingToChartLeavesTheSurfaceAlone) {
+TEST(DisegnaGrafico, NothingToChartClearsTheSurface) {
+    // A fan drawn first, then one with no curves at all on the same surface:
+    // the surface is cleared, the first fan's chart does not stay.
     Archive empty;
     for (int i = 0; i < 3; ++i) empty.rec.curve_giri[i].parametro = 0;
     empty.rec.curve_potenza[0].parametro = 0;
+    empty.rec.curve_rumore[0].parametro = 0;
     empty.rec.curve_rendimento[0].parametro = 0;
-    const Drawn drawn(empty, inputs(true, true), fan());
-    EXPECT_FALSE(drawn.ok);
-    EXPECT_TRUE(drawn.canvas.ops().empty());
+    Drawn drawn(Archive(), inputs(true, true), fan());
+    ASSERT_TRUE(drawn.ok);
+    drawn.canvas.forget();
+    drawn.state.ricalcola_famiglie = -1;
+    EXPECT_FALSE(charts::disegna_grafico(drawn.canvas, drawn.state, inputs(true, true), units(), fan(), empty.rec, {}));
+    ASSERT_EQ(drawn.canvas.ops().size(), 1u);
+    EXPECT_EQ(drawn.canvas.ops().front().kind, Kind::Clear);
 
     // A redraw without any recalculation before it has nothing to draw either.
     charts::RecordingCanvas canvas;
     charts::StatoGrafico state;
     EXPECT_FALSE(charts::disegna_grafico(canvas, state, inputs(true, true), units(), fan(), Archive().rec, {}));
-    EXPECT_TRUE(canvas.ops().empty());
+    ASSERT_EQ(canvas.ops().size(), 1u);
+    EXPECT_EQ(canvas.ops().front().kind, Kind::Clear);
 }
 
 TEST(DisegnaGrafico, RedrawForANewDutyPointKeepsTheCurves) {

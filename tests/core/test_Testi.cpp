@@ -243,17 +243,17 @@ TEST(TestiIncorporati, LanguageCodesAndBranchOfficesAreSetForAnyLanguage) {
     }
 }
 
-TEST(TestiIncorporati, OtherLanguagesLeaveTheTextTablesAlone) {
-    Testi vuoto;
-    carica_testi(kLinguaCustom, kTitolo, vuoto);
-    EXPECT_TRUE(voci_piene(vuoto).empty());
-    EXPECT_TRUE(vuoto.titolo_avviso.isEmpty());
-
+TEST(TestiIncorporati, AnyOtherLanguageNumberGetsEnglish) {
+    // The custom language and damaged settings alike: never empty tables.
     const Testi en = carica(kENU);
-    for (int lingua : {-1, 0, 6, 7}) {
-        Testi t = en;
-        carica_testi(lingua, QStringLiteral("Another title"), t);
-        for (const Chiave& k : voci_incorporate()) EXPECT_EQ(testo(t, k), testo(en, k)) << descrivi(kENU, k);
+    for (int lingua : {-1, 0, kLinguaCustom, 7, 32767}) {
+        Testi vuoto;
+        carica_testi(lingua, kTitolo, vuoto);
+        EXPECT_EQ(vuoto.titolo_avviso, en.titolo_avviso) << lingua;
+        for (const Chiave& k : voci_incorporate()) {
+            EXPECT_FALSE(testo(vuoto, k).isEmpty()) << lingua << " " << descrivi(kENU, k);
+            EXPECT_EQ(testo(vuoto, k), testo(en, k)) << lingua << " " << descrivi(kENU, k);
+        }
     }
 }
 

@@ -165,6 +165,17 @@ TEST_F(LinguaCustom, OnAFreshStartTheBuiltInOnlyEntriesStayEmpty) {
     EXPECT_TRUE(t.nomi_sedi[0].isEmpty());
 }
 
+TEST_F(LinguaCustom, OverTheCustomLanguagesEnglishBaseNoEntryIsEmpty) {
+    scrivi(file_di(401));
+    Testi t;
+    carica_testi(kLinguaCustom, QStringLiteral("Soffil"), t);
+    ASSERT_TRUE(carica(t).ok());
+    const Testi en = inglese();
+    for (const Chiave& k : voci_incorporate()) EXPECT_FALSE(testo(t, k).isEmpty()) << nome_tabella(k.first) << k.second;
+    for (const Chiave& k : voci_solo_incorporate()) EXPECT_EQ(testo(t, k), testo(en, k)) << nome_tabella(k.first);
+    EXPECT_EQ(t.titolo_avviso, etichetta(1));
+}
+
 TEST_F(LinguaCustom, ShortFileIsReportedAndChangesNothing) {
     const struct {
         const char* nome;

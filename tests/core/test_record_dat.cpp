@@ -10,6 +10,7 @@
 
 #include "Global.h"
 #include "RecordDat.h"
+#include "Testo1252.h"
 
 namespace soffil {
 namespace {
@@ -85,16 +86,19 @@ TEST_F(RecordLookup, ByNameSetsTheRecordNumber) {
         {"AB 450 T          ", 3, 3},
         {"AB 450 T", 3, 3},          // blank-filled to 18 for the comparison
         {"AB 400 T", 2, 2},
-        {"AB 999 T", 0, 4},          // not found: the last record read stays
-        {"ab 450 T", 0, 4},          // exact comparison
-        {"AB 45 T", 0, 4},
+        {"AB 999 T", 0, 0},          // not found: cleared, never the previous fan's
+        {"ab 450 T", 0, 0},          // exact comparison
+        {"AB 45 T", 0, 0},
     };
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome.toStdString());
         s->record_dat = record("PREVIOUS", -99);
         FanRecord f = fan(k.nome);
-        leggi_record_dat(*s, f);
+        EXPECT_EQ(leggi_record_dat(*s, f), k.n_record > 0);
         EXPECT_EQ(f.n_record, k.n_record);
+        if (k.n_record == 0) {
+            EXPECT_EQ(s->record_dat.nome[0], 0);
+        }
         EXPECT_EQ(segno(), k.segno);
     }
 }
@@ -108,8 +112,8 @@ TEST_F(RecordLookup, RecordNumberIsTrusted) {
     for (const int n : {5, -1}) {  // past the end, negative: nothing is read
         s->record_dat = record("PREVIOUS", -99);
         FanRecord g = fan("AB 400 T", n);
-        leggi_record_dat(*s, g);
-        EXPECT_EQ(segno(), -99) << n;
+        EXPECT_FALSE(leggi_record_dat(*s, g));
+        EXPECT_EQ(segno(), 0) << n;
         EXPECT_EQ(g.n_record, n);
     }
 }
@@ -123,18 +127,18 @@ TEST_F(RecordLookup, SearchByDesignationIgnoresCaseAndBlanks) {
         {"AB 450 T", 3},
         {"ab 450 t", 3},
         {"AB 500 T   ", 4},
-        {"  AB 500 T", -99},  // leading blanks name another archive
-        {"AB 999 T", 4},  // not found: the last record
+        {"  AB 500 T", 0},  // leading blanks name another archive
+        {"AB 999 T", 0},  // not found: cleared
         {"ab 400 T", 2},
     };
     for (const Caso& k : casi) {
         s->record_dat = record("PREVIOUS", -99);
-        cerca_record_dat(*s, k.designazione);
+        EXPECT_EQ(cerca_record_dat(*s, k.designazione), k.segno != 0) << k.designazione.toStdString();
         EXPECT_EQ(segno(), k.segno) << k.designazione.toStdString();
     }
 }
 
-TEST_F(RecordLookup, MissingEmptyOrUnsafeArchiveLeavesRecordDat) {
+TEST_F(RecordLookup, MissingEmptyOrUnsafeArchiveClearsRecordDat) {
     scrivi("EMPTY-T.DAT", {});
     const QString designazioni[] = {
         "CD 400 T",       // no such archive
@@ -146,28 +150,109 @@ TEST_F(RecordLookup, MissingEmptyOrUnsafeArchiveLeavesRecordDat) {
     for (const QString& d : designazioni) {
         SCOPED_TRACE(d.toStdString());
         FanRecord f = fan(d);
-        leggi_record_dat(*s, f);
+        s->record_dat = record("PREVIOUS", -99);
+        EXPECT_FALSE(leggi_record_dat(*s, f));
         EXPECT_EQ(f.n_record, 0);
-        EXPECT_EQ(segno(), -99);
-        cerca_record_dat(*s, d);
-        EXPECT_EQ(segno(), -99);
+        EXPECT_EQ(segno(), 0);
+        s->record_dat = record("PREVIOUS", -99);
+        EXPECT_FALSE(cerca_record_dat(*s, d));
+        EXPECT_EQ(segno(), 0);
     }
+    s->record_dat = record("PREVIOUS", -99);
     FanRecord f = fan("EMPTY 400 T", 1);
-    leggi_record_dat(*s, f);
-    EXPECT_EQ(segno(), -99);
+    EXPECT_FALSE(leggi_record_dat(*s, f));
+    EXPECT_EQ(segno(), 0);
 }
 
 TEST_F(RecordLookup, PartialRecordAtTheEndIsNeverRead) {
     // Two whole records and most of a third.
     scrivi("PT-T.DAT", {record("HEADER", 1), record("PT 400 T", 2)}, sizeof(ArchivioRecord) - 10);
     FanRecord f = fan("PT 400 T", 3);
-    leggi_record_dat(*s, f);
-    EXPECT_EQ(segno(), -99);
+    EXPECT_FALSE(leggi_record_dat(*s, f));
+    EXPECT_EQ(segno(), 0);
 
+    // The search stops at the last whole record.
+    s->record_dat = record("PREVIOUS", -99);
     FanRecord g = fan("PT 999 T");
-    leggi_record_dat(*s, g);
+    EXPECT_FALSE(leggi_record_dat(*s, g));
     EXPECT_EQ(g.n_record, 0);
+    EXPECT_EQ(segno(), 0);
+    FanRecord h = fan("PT 400 T");
+    EXPECT_TRUE(leggi_record_dat(*s, h));
+    EXPECT_EQ(h.n_record, 2);
     EXPECT_EQ(segno(), 2);
+    EXPECT_FALSE(cerca_record_dat(*s, "PT 999 T"));
+    EXPECT_EQ(segno(), 0);
+}
+
+// Every fan of every demo series is found by name, by number and by
+// designation; a few carry the values the demo generator documents.
+TEST(RecordLookupDemo, EveryFanOfEverySeries) {
+    auto s = std::make_unique<Stato>();
+    s->cartella_archivi = QStringLiteral(SOFFIL_BIN_DIR "/Orvesta_it");
+    const struct {
+        const char* serie;
+        int fan;
+    } serie[] = {{"CBR-S", 9}, {"CBR-HT", 4}, {"DDM-S", 5}, {"DDM-T", 3}, {"DDM-TW", 3}, {"PLR-S", 5}};
+    int letti = 0;
+    for (const auto& k : serie) {
+        SCOPED_TRACE(k.serie);
+        QFile f(QDir(s->cartella_archivi).filePath(QString::fromLatin1(k.serie) + ".DAT"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray tutto = f.readAll();
+        ASSERT_EQ(tutto.size() % qsizetype(sizeof(ArchivioRecord)), 0);
+        const int n = static_cast<int>(tutto.size() / qsizetype(sizeof(ArchivioRecord)));
+        ASSERT_EQ(n, k.fan + 1);  // the header and the fans
+        for (int r = 2; r <= n; ++r) {
+            ArchivioRecord atteso;
+            std::memcpy(&atteso, tutto.constData() + (r - 1) * qsizetype(sizeof atteso), sizeof atteso);
+            const QString nome = da1252(atteso.nome, sizeof atteso.nome).trimmed();
+            ASSERT_EQ(nome_serie_da_ventola(nome), QString::fromLatin1(k.serie)) << nome.toStdString();
+
+            FanRecord per_nome;
+            per_nome.nome = nome;
+            s->record_dat = ArchivioRecord{};
+            ASSERT_TRUE(leggi_record_dat(*s, per_nome)) << nome.toStdString();
+            EXPECT_EQ(per_nome.n_record, r);
+            EXPECT_EQ(std::memcmp(&s->record_dat, &atteso, sizeof atteso), 0) << nome.toStdString();
+
+            FanRecord per_numero;
+            per_numero.nome = nome;
+            per_numero.n_record = r;
+            s->record_dat = ArchivioRecord{};
+            ASSERT_TRUE(leggi_record_dat(*s, per_numero));
+            EXPECT_EQ(std::memcmp(&s->record_dat, &atteso, sizeof atteso), 0);
+
+            s->record_dat = ArchivioRecord{};
+            ASSERT_TRUE(cerca_record_dat(*s, nome.toLower()));
+            EXPECT_EQ(std::memcmp(&s->record_dat, &atteso, sizeof atteso), 0);
+            ++letti;
+        }
+    }
+    EXPECT_EQ(letti, 29);
+
+    // Air-volume ranges at the reference speed, rounded to 10 m3/h.
+    const struct {
+        const char* nome;
+        double q_min, q_max;
+    } valori[] = {{"CBR 400 S", 690, 4120}, {"DDM 12-12 T", 2220, 5440}, {"PLR 1000 S", 6400, 34110}};
+    for (const auto& v : valori) {
+        ASSERT_TRUE(cerca_record_dat(*s, QString::fromLatin1(v.nome))) << v.nome;
+        const double q_min = s->record_dat.portata_min, q_max = s->record_dat.portata_max;
+        EXPECT_NEAR(q_min, v.q_min, 5) << v.nome;
+        EXPECT_NEAR(q_max, v.q_max, 5) << v.nome;
+    }
+
+    // A fan of the demo then an unknown one of the same series, then one of a
+    // series that does not exist: neither keeps the previous fan's record.
+    for (const char* ignoto : {"CBR 999 S", "XYZ 400 S"}) {
+        ASSERT_TRUE(cerca_record_dat(*s, "CBR 400 S"));
+        FanRecord f;
+        f.nome = QString::fromLatin1(ignoto);
+        EXPECT_FALSE(leggi_record_dat(*s, f)) << ignoto;
+        EXPECT_EQ(s->record_dat.nome[0], 0) << ignoto;
+        EXPECT_EQ(f.n_record, 0);
+    }
 }
 
 }  // namespace

@@ -137,6 +137,75 @@ TEST_F(Finestre, LanguageDialog) {
     }
 }
 
+TEST_F(Finestre, LanguageDialogCustomFile) {
+    // A label per line, "Lnnn"; the damaged files end early.
+    const auto file_di = [](int n) {
+        QByteArray b;
+        for (int item = 1; item <= n; ++item) b += QStringLiteral("L%1\r\n").arg(item, 3, 10, QLatin1Char('0')).toLatin1();
+        return b;
+    };
+    const auto scrivi = [&](const QByteArray& contenuto) {
+        QFile f(QDir(s.cartella_programma).filePath(QStringLiteral("orv_lang.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(contenuto), contenuto.size());
+    };
+    const auto scegli_custom = [&] {
+        frmLanguage f(s);
+        ASSERT_TRUE(f.Option1[5]->isEnabled());
+        f.Option1_Click(5);
+        f.Command1_Click();
+    };
+    s.lingua_custom_presente = true;
+    const Testi inglese = s.testi;
+
+    // Damaged (too few labels), emptied, or gone since start-up: reported,
+    // English stays and nothing is saved.
+    const struct {
+        const char* nome;
+        bool presente;
+        QByteArray contenuto;
+    } guasti[] = {{"three labels", true, file_di(3)}, {"empty", true, {}}, {"gone", false, {}}};
+    for (const auto& g : guasti) {
+        QFile::remove(QDir(s.cartella_programma).filePath(QStringLiteral("orv_lang.ini")));
+        if (g.presente) scrivi(g.contenuto);
+        registrati.messaggi.clear();
+        scegli_custom();
+        ASSERT_EQ(registrati.messaggi.size(), 1) << g.nome;
+        EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("Error")) << g.nome;
+        EXPECT_EQ(s.lingua, 2) << g.nome;
+        EXPECT_EQ(s.testi.testi_menu[0], inglese.testi_menu[0]) << g.nome;
+        EXPECT_EQ(s.testi.titolo_avviso, inglese.titolo_avviso) << g.nome;
+        EXPECT_FALSE(impostazioniScritte()) << g.nome;
+    }
+
+    // A sound file: its labels, English under the entries it has no label for.
+    scrivi(file_di(401));
+    registrati.messaggi.clear();
+    scegli_custom();
+    EXPECT_TRUE(registrati.messaggi.isEmpty());
+    EXPECT_EQ(s.lingua, 6);
+    EXPECT_EQ(s.testi.titolo_avviso, QStringLiteral("L001"));
+    EXPECT_EQ(s.testi.testi_menu[0], QStringLiteral("L022"));
+    EXPECT_FALSE(s.testi.testi_catalogo[13].isEmpty());
+    EXPECT_EQ(s.testi.testi_catalogo[13], inglese.testi_catalogo[13]);
+    EXPECT_TRUE(impostazioniScritte());
+    EXPECT_EQ(letto().lingua, 6);
+
+    // Back to German from the custom language, then a damaged file keeps German.
+    {
+        frmLanguage f(s);
+        f.Option1_Click(0);
+        f.Command1_Click();
+    }
+    const QString tedesco = s.testi.testi_menu[0];
+    EXPECT_NE(tedesco, QStringLiteral("L022"));
+    scrivi(file_di(10));
+    scegli_custom();
+    EXPECT_EQ(s.lingua, 1);
+    EXPECT_EQ(s.testi.testi_menu[0], tedesco);
+    EXPECT_EQ(letto().lingua, 1);
+}
+
 TEST_F(Finestre, UserDataAreTrimmedAndSaved) {
     s.dati_utente[1] = QStringLiteral("Old Name");
     frmUserData f(s);

@@ -113,22 +113,23 @@ bool inizializza_configurazione(Stato& s, const DialoghiAvvio& d) {
 }
 
 bool costruisci_testi(Stato& s) {
-    if (s.lingua != kLinguaCustom) {
-        carica_testi(s.lingua, versione::titolo, s.testi);
-        return true;
+    // Built aside and taken only whole, so that a failed custom file leaves
+    // the texts of the current language in place.
+    Testi nuovi = s.testi;
+    // Language codes and branch offices come with every language; for the
+    // custom language the English texts underlie the file's labels, and they
+    // stand alone when the custom file has gone since the language was chosen.
+    carica_testi(s.lingua, versione::titolo, nuovi);
+    if (s.lingua == kLinguaCustom && s.lingua_custom_presente) {
+        const EsitoLinguaCustom esito = carica_testi_custom(s.cartella_programma, nuovi);
+        if (!esito.ok()) {
+            servizi().messaggio(esito.messaggio(), EsitoLinguaCustom::titolo(), Servizi::Pulsanti::Ok,
+                                Servizi::Icona::Errore);
+            return false;
+        }
     }
-    // Language codes and branch offices come with every language.
-    carica_testi(kLinguaCustom, versione::titolo, s.testi);
-    if (!s.lingua_custom_presente) {
-        // The custom file has gone since the language was chosen: English
-        // captions rather than empty ones.
-        carica_testi(2, versione::titolo, s.testi);
-        return true;
-    }
-    const EsitoLinguaCustom esito = carica_testi_custom(s.cartella_programma, s.testi);
-    if (esito.ok()) return true;
-    servizi().messaggio(esito.messaggio(), EsitoLinguaCustom::titolo(), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
-    return false;
+    s.testi = std::move(nuovi);
+    return true;
 }
 
 void salva_default_segnalando(Stato& s) {

@@ -40,7 +40,8 @@ void esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi = 600);
 bool inizializza_configurazione(Stato& s, const DialoghiAvvio& d);
 
 // Builds the text tables of s.lingua (the custom language from orv_lang.ini).
-// False after the message when the custom-language file is damaged.
+// False after the message when the custom-language file is damaged or gone;
+// s.testi is then left as it was.
 bool costruisci_testi(Stato& s);
 
 // Writes the settings; a failure is reported, the program goes on.

@@ -48,7 +48,11 @@ void frmLanguage::Option1_Click(int indice) {
 void frmLanguage::Command1_Click() {
     if (s_.lingua != lingua_precedente && !s_.avvio_in_corso) {
         if (!costruisci_testi(s_)) {
-            termina_programma();
+            // The custom file turned out damaged or gone: the message has been
+            // shown; the current language and its texts stay.
+            s_.lingua = lingua_precedente;
+            if (lingua_precedente > 0 && lingua_precedente <= 6) Option1[lingua_precedente - 1]->setChecked(true);
+            accept();
             return;
         }
         salva_default_segnalando(s_);

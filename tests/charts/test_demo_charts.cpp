@@ -1,0 +1,270 @@
+// The charts of every demo-archive fan through the program's own path: the
+// archive record, the library's constant-sound lines and performance curves,
+// drawn on the recording surface (no coordinate without a value) and painted
+// into images for a look.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "CalcoliScheda.h"
+#include "Calcolo2.h"
+#include "Calcolo2_curve.h"
+#include "Calcolo2_programma.h"
+#include "Global.h"
+#include "Libreria.h"
+#include "PainterCanvas.h"
+#include "RecordDat.h"
+#include "RecordingCanvas.h"
+#include "Selezione.h"
+#include "Servizi.h"
+#include "Testi.h"
+#include "Testo1252.h"
+#include "Unita.h"
+
+namespace {
+
+using charts::CanvasOp;
+using Kind = CanvasOp::Kind;
+constexpr double kRef = 1.22309485549;  // the archives' reference density
+
+QGuiApplication& application() {
+    static int argc = 1;
+    static char name[] = "test_demo_charts";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+const char* const kSerie[] = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
+
+// The fan names of a demo series, from its archive (record 1 is the header).
+std::vector<QString> ventole(const char* serie) {
+    std::vector<QString> nomi;
+    QFile f(QStringLiteral(SOFFIL_BIN_DIR "/Orvesta_it/") + QString::fromLatin1(serie) + QStringLiteral(".DAT"));
+    if (!f.open(QIODevice::ReadOnly)) return nomi;
+    const QByteArray tutto = f.readAll();
+    const qsizetype n = tutto.size() / qsizetype(sizeof(ArchivioRecord));
+    for (qsizetype r = 1; r < n; ++r) {
+        ArchivioRecord rec;
+        std::memcpy(&rec, tutto.constData() + r * qsizetype(sizeof rec), sizeof rec);
+        nomi.push_back(soffil::da1252(rec.nome, sizeof rec.nome).trimmed());
+    }
+    return nomi;
+}
+
+double polinomio(const CurvaRecord& c, double q) {
+    double p = 0, qn = 1;
+    for (int i = 0; i < 6; ++i) {
+        const double k = c.coeff[i];
+        p += k * qn;
+        qn *= q;
+    }
+    return p;
+}
+
+bool finito(const CanvasOp& op) {
+    return std::isfinite(op.from.x()) && std::isfinite(op.from.y()) && std::isfinite(op.to.x()) &&
+           std::isfinite(op.to.y()) && std::isfinite(op.radius) && std::isfinite(op.deviceFrom.x()) &&
+           std::isfinite(op.deviceFrom.y()) && std::isfinite(op.deviceTo.x()) && std::isfinite(op.deviceTo.y());
+}
+
+class DemoCharts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        application();
+        precedenti = soffil::impostaServizi(&servizi);
+        soffil::Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
+        // The library looks for its archive folder under the program folder.
+        auto cartella = ORV_ROUTINE(SETDLLPATH);
+        ASSERT_NE(cartella, nullptr);
+        char percorso[ORV_PATH_LEN] = {};
+        std::strncpy(percorso, SOFFIL_BIN_DIR, sizeof percorso - 1);
+        cartella(percorso);
+
+        s->cartella_programma = QStringLiteral(SOFFIL_BIN_DIR);
+        s->cartella_archivi = QStringLiteral(SOFFIL_BIN_DIR "/Orvesta_it");
+        soffil::inizializza_conversioni(*s);
+        s->nomi_portata = {"m³/h", "m³/s", "l/s", "cfm"};
+        s->nomi_pressione = {"Pa", "N/m²", "mm wg", "in wg"};
+        soffil::carica_testi(2, QStringLiteral("Soffil"), s->testi);
+    }
+    void TearDown() override { soffil::impostaServizi(precedenti); }
+
+    // The fan with a duty point in the middle of its fourth of six speed curves, at
+    // 1.2 kg/m3; its static pressure 80 % of the total.
+    soffil::FanRecord scheda(const QString& nome) {
+        soffil::FanRecord f;
+        f.nome = nome;
+        f.densita = 1.2f;
+        EXPECT_TRUE(soffil::cerca_record_dat(*s, nome)) << nome.toStdString();
+        const CurvaRecord& media = s->record_dat.curve_giri[3];
+        const double q = std::sqrt(media.portata_min * media.portata_max);
+        const double pt = polinomio(media, q) * 1.2 / kRef;
+        f.portata = float(q);
+        f.pressione_totale = float(pt);
+        f.pressione_statica = float(pt * 0.8);
+        return f;
+    }
+
+    soffil::ServiziRegistrati servizi;
+    soffil::Servizi* precedenti = nullptr;
+    std::unique_ptr<soffil::Stato> s = std::make_unique<soffil::Stato>();
+};
+
+}  // namespace
+
+TEST_F(DemoCharts, FamilyChartsOfEveryFanHaveNoCoordinateWithoutValue) {
+    int ventole_viste = 0, linee_suono = 0;
+    for (const char* serie : kSerie) {
+        const std::vector<QString> nomi = ventole(serie);
+        ASSERT_FALSE(nomi.empty()) << serie;
+        for (const QString& nome : nomi) {
+            ++ventole_viste;
+            for (bool bilog : {true, false})
+                for (bool totale : {true, false})
+                    for (bool libera : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << nome.toStdString() << " bilog " << bilog << " totale "
+                                                        << totale << " libera " << libera);
+                        soffil::FanRecord f = scheda(nome);
+                        s->ricalcola_famiglie = true;
+                        charts::RecordingCanvas canvas(QSizeF(800, 600));
+                        ASSERT_TRUE(charts::disegna_grafico(canvas, *s, bilog, totale, f, libera));
+                        EXPECT_GT(f.n_record, 0);
+                        EXPECT_EQ(canvas.leftOutCount(), 0);
+                        std::size_t linee = 0;
+                        for (const CanvasOp& op : canvas.ops()) {
+                            EXPECT_TRUE(finito(op)) << int(op.kind) << " " << op.text.toStdString();
+                            linee += op.kind == Kind::Line;
+                        }
+                        EXPECT_GT(linee, 60u);
+                        // The constant-sound lines come from the library itself.
+                        for (const CanvasOp& op : canvas.ops(Kind::Line))
+                            linee_suono += op.colour == charts::paletteColour(12) && op.lineWidth == 1;
+                        // The shared values the data sheet reads back.
+                        EXPECT_TRUE(std::isfinite(s->densita_grafico) && s->densita_grafico > 0);
+                        EXPECT_TRUE(std::isfinite(s->pmin_curve));
+                    }
+        }
+    }
+    EXPECT_EQ(ventole_viste, 29);
+    EXPECT_GT(linee_suono, 0);
+    EXPECT_TRUE(servizi.messaggi.isEmpty());  // the library and its routines were found
+}
+
+TEST_F(DemoCharts, AnUnknownFanClearsThePreviousFansChart) {
+    soffil::FanRecord f = scheda(QStringLiteral("CBR 400 S"));
+    s->ricalcola_famiglie = true;
+    charts::RecordingCanvas canvas(QSizeF(800, 600));
+    ASSERT_TRUE(charts::disegna_grafico(canvas, *s, true, true, f, false));
+    canvas.forget();
+
+    soffil::FanRecord ignota;
+    ignota.nome = QStringLiteral("CBR 999 S");
+    ignota.densita = 1.2f;
+    s->ricalcola_famiglie = true;
+    EXPECT_FALSE(charts::disegna_grafico(canvas, *s, true, true, ignota, false));
+    ASSERT_EQ(canvas.ops().size(), 1u);
+    EXPECT_EQ(canvas.ops().front().kind, Kind::Clear);
+}
+
+// One image per chart kind of a demo fan, with the library's constant-sound
+// lines, for a look at build/test-tmp/demo_family_*.png.
+TEST_F(DemoCharts, PaintsEachFamilyChartKind) {
+    const struct {
+        bool bilog, totale;
+        const char* file;
+    } tipi[] = {{true, true, "demo_family_log_total.png"},
+                {true, false, "demo_family_log_static.png"},
+                {false, true, "demo_family_lin_total.png"},
+                {false, false, "demo_family_lin_static.png"}};
+    QDir().mkpath(QStringLiteral(SOFFIL_TEST_TMP));
+    for (const auto& t : tipi) {
+        SCOPED_TRACE(t.file);
+        soffil::FanRecord f = scheda(QStringLiteral("CBR 400 S"));
+        s->ricalcola_famiglie = true;
+        QImage image(900, 680, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        bool ok = false;
+        {
+            QPainter painter(&image);
+            painter.setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+            charts::PainterCanvas canvas(painter, QRectF(0, 0, 900, 680));
+            ok = charts::disegna_grafico(canvas, *s, t.bilog, t.totale, f, false);
+        }
+        ASSERT_TRUE(ok);
+        const QString path = QStringLiteral(SOFFIL_TEST_TMP "/") + QString::fromLatin1(t.file);
+        ASSERT_TRUE(image.save(path));
+        EXPECT_GT(QFileInfo(path).size(), 0);
+    }
+}
+
+// The performance curves of a demo fan selected at a duty point through the
+// library: its 20-point table drawn finitely, and painted into an image
+// (build/test-tmp/demo_performance_curves.png).
+TEST_F(DemoCharts, PerformanceCurvesOfASelectedDemoFan) {
+    const QString nome = QStringLiteral("CBR 400 S");
+    const soffil::FanRecord punto = scheda(nome);
+    std::array<double, ORV_INPUT_VECTOR> input{};
+    input[0] = 2;
+    input[1] = 2;
+    input[2] = 1.2;
+    input[3] = 20;
+    input[5] = punto.portata;
+    input[7] = punto.pressione_totale;
+    // The selection of its series first: the recalculation completes that row.
+    for (std::size_t i = 0; i < input.size(); ++i) s->vettore_input[i] = input[i];
+    soffil::seleziona_ventole(*s, QStringLiteral("CBR-S"));
+    int riga_selezione = -1;
+    for (int i = 0; i <= s->ultimo_risultato; ++i)
+        if (soffil::senzaBlanchi(s->risultati[std::size_t(i)].nome) == nome) riga_selezione = i;
+    ASSERT_GE(riga_selezione, 0) << "not among the selected fans";
+    s->risultato_corrente = std::int16_t(riga_selezione);
+    soffil::FanRecord record;
+    soffil::calcola_ventola(*s, nome, input, record);
+    ASSERT_EQ(s->vettore_output[0], 0) << "the fan was not selected";
+    EXPECT_NEAR(record.portata, punto.portata, 1e-3 * punto.portata);
+
+    s->flag_calcolo = 0;
+    std::int16_t risposta = 0;
+    soffil::carica_curve(*s, risposta, record);
+    ASSERT_EQ(risposta, -1) << (servizi.messaggi.isEmpty() ? std::string() : servizi.messaggi[0].testo.toStdString())
+                            << " row " << s->flag_calcolo;
+    const std::int16_t riga = s->flag_calcolo;
+    ASSERT_GE(riga, 1);
+    ASSERT_LE(riga, charts::kPuntiCurva);
+    charts::PuntiCurva tabella;
+    std::memcpy(tabella.data(), s->punti_curva.data(), sizeof tabella);
+    // The duty point is a row of the table.
+    const float q_riga = tabella[std::size_t(riga - 1)].portata;
+    EXPECT_NEAR(q_riga, record.portata, 1e-3 * record.portata);
+
+    const FanRecord lib = soffil::toLibrary(record);
+    charts::RecordingCanvas registrato(QSizeF(369, 385));
+    charts::disegna_curve(registrato, tabella, riga, lib, charts::IngressiCurve{});
+    EXPECT_EQ(registrato.leftOutCount(), 0);
+    for (const CanvasOp& op : registrato.ops()) EXPECT_TRUE(finito(op));
+    EXPECT_GT(registrato.ops(Kind::Line).size(), 80u);
+    EXPECT_FALSE(registrato.ops(Kind::Circle).empty());  // the duty points
+
+    QImage image(738, 770, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(QFont(QStringLiteral("Liberation Sans"), 7));
+        charts::PainterCanvas canvas(painter, QRectF(0, 0, 738, 770));
+        charts::disegna_curve(canvas, tabella, riga, lib, charts::IngressiCurve{});
+    }
+    QDir().mkpath(QStringLiteral(SOFFIL_TEST_TMP));
+    const QString path = QStringLiteral(SOFFIL_TEST_TMP "/demo_performance_curves.png");
+    ASSERT_TRUE(image.save(path));
+}
