@@ -21,6 +21,7 @@ declare -A seeds=(
   [fuzz_archive_list]="$demo/ORV_INI.INI"
   [fuzz_belt_archive]="$demo/cinghie.arc"
   [fuzz_noise_archive]="$demo/*.nse $demo/*.nsa"
+  [fuzz_emf_reader]="$demo/*.EMF $demo/*.BMP"
 )
 status=0
 for target in $build/fuzz/fuzz_*; do
