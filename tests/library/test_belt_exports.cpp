@@ -217,7 +217,8 @@ TEST_F(BeltExport, SlotsThatAreNoNumbersAreRefused) {
     v[1] = 2147483647.9;  // truncated to 2147483647: the longest standard belt then
     const Result longest = run(v);
     ASSERT_EQ(longest.code, 0);
-    const auto& spa = demo::beltSections()[1];
+    const auto sections = demo::beltSections();
+    const auto& spa = sections[1];
     const int longestBelt = spa.lunghezze_std[spa.n_lunghezze - 1];
     for (int i = 0; i < written(longest.records); ++i)
         EXPECT_EQ(longest.records[static_cast<std::size_t>(i)].lunghezza_cinghia, longestBelt);
