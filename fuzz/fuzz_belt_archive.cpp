@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* section : {"SPZ", "SPA", "SPB", "SPC", ""}) {
         std::memset(belt, ' ', sizeof belt);
         std::memcpy(belt, section, std::strlen(section));
+        belt[std::strlen(section)] = '\0';  // the text's end; without it every call is refused
         for (double mode : {2.0, 3.0}) {
             inputs[0] = mode;
             inputs[21] = 112;

@@ -240,6 +240,10 @@ ORVESTA_API void GET_STANDARDS_FANALONE(const char *nome_ventola, void *riservat
 ORVESTA_API void GET_WMF(const char *nome_ventola, int32_t *metafile);
 ORVESTA_API void GET_WMF_DIM_LIST(const char *nome_ventola, int32_t *metafile, char *percorso_emf,
                                   const int16_t *usa_ordine, char *etichette_quote, double *valori_quote);
+/* Lines of constant sound power. codice_errore: 0 line computed, 1 no fan
+ * archive, 2 fan not in it, 3 refinement gave up, 4 n_punti outside 2..100,
+ * or a code of the noise-table search; pressioni_db[0] is the point count,
+ * 0 on every failure. */
 ORVESTA_API void POINTS_DB_CONST(const char *nome_ventola, const float *livello_db, float *portata_iniziale,
                                  const float *portata_finale, float *pressioni_db, float *portate_db,
                                  const int16_t *n_punti, const int16_t *installazione, const int16_t *lato,

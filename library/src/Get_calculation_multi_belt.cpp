@@ -1,4 +1,5 @@
 // Belt-drive design for one fan: every drive found, up to 30.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +21,21 @@ std::optional<int> numeroIntero(std::string_view testo) {
     }
     if (valore > 32767) return std::nullopt;
     return valore;
+}
+
+// Every slot the design reads must be a number its conversion can hold:
+// NaN, infinities and values beyond a 4-byte integer (or real) are refused
+// before any conversion.
+bool slotValidi(const double* v) {
+    constexpr int kInteri[] = {1, 2, 7, 12, 15, 21, 22, 23};
+    constexpr int kReali[] = {3, 4, 6, 8, 9, 13, 14, 16, 20};
+    // Slot 0 is rounded, the integer slots truncated toward zero.
+    if (!(v[0] > -2147483648.5 && v[0] < 2147483647.5)) return false;
+    for (const int k : kInteri)
+        if (!(v[k] > -2147483649.0 && v[k] < 2147483648.0)) return false;
+    for (const int k : kReali)
+        if (!(std::fabs(v[k]) <= static_cast<double>(FLT_MAX))) return false;
+    return true;
 }
 
 int codiceDaStato(int stato) {
@@ -58,7 +74,7 @@ std::optional<TipoCinghia> leggiTipoCinghia(const char* tipo_cinghia) {
 
 int calcolaCinghie(const double* v, const char* nome_ventola, const char* tipo_cinghia, Soluzioni soluzioni) {
     const auto tipo = leggiTipoCinghia(tipo_cinghia);
-    if (!tipo) return 201;
+    if (!tipo || !slotValidi(v)) return 201;
 
     FoundFan fan;
     switch (findFanStandard(nome_ventola, fan)) {
@@ -80,24 +96,26 @@ int calcolaCinghie(const double* v, const char* nome_ventola, const char* tipo_c
         !std::isfinite(d.esponente_ventola))
         return 202;
 
-    d.modo_calcolo = static_cast<std::int32_t>(std::lround(std::clamp(std::isnan(v[0]) ? 0.0 : v[0], -1e9, 1e9)));
-    d.interasse = troncaInt(v[1]);
-    d.durata_cuscinetto = troncaInt(v[2]);
-    d.giri_ventola = aReale(v[3]);
-    d.potenza_ventola = aReale(v[4]);
-    d.frequenza = aReale(v[6]);
-    d.poli = troncaInt(v[7]);
-    d.giri_motore = aReale(v[8]);
-    d.potenza_motore = aReale(v[9]);
-    d.albero_motore = troncaInt(v[12]);
-    d.fattore_servizio = aReale(v[13]);
-    d.cuscinetto_motore.carico_radiale = aReale(v[14]);
-    d.cuscinetto_motore.durata = troncaInt(v[15]);
-    d.cuscinetto_motore.esponente = aReale(v[16]);
-    d.delta_giri = aReale(v[20]);
-    d.puleggia_motore = troncaInt(v[21]);
-    d.puleggia_ventola = troncaInt(v[22]);
-    d.n_gole = troncaInt(v[23]);
+    const auto intero = [&](int k) { return static_cast<std::int32_t>(v[k]); };  // truncated toward zero
+    const auto reale = [&](int k) { return static_cast<float>(v[k]); };
+    d.modo_calcolo = static_cast<std::int32_t>(std::lround(v[0]));
+    d.interasse = intero(1);
+    d.durata_cuscinetto = intero(2);
+    d.giri_ventola = reale(3);
+    d.potenza_ventola = reale(4);
+    d.frequenza = reale(6);
+    d.poli = intero(7);
+    d.giri_motore = reale(8);
+    d.potenza_motore = reale(9);
+    d.albero_motore = intero(12);
+    d.fattore_servizio = reale(13);
+    d.cuscinetto_motore.carico_radiale = reale(14);
+    d.cuscinetto_motore.durata = intero(15);
+    d.cuscinetto_motore.esponente = reale(16);
+    d.delta_giri = reale(20);
+    d.puleggia_motore = intero(21);
+    d.puleggia_ventola = intero(22);
+    d.n_gole = intero(23);
     d.sezione = tipo->sezione;
     d.cinghie_1 = static_cast<std::int16_t>(tipo->z1);
     d.cinghie_2 = static_cast<std::int16_t>(tipo->z2);

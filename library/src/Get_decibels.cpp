@@ -30,7 +30,13 @@ constexpr int kPassateMax = 100;
 // Halvings of the speed interval; far more than the tolerance needs.
 constexpr int kBisezioniMax = 64;
 
-enum : std::int16_t { kOk = 0, kArchivioMancante = 1, kVentolaMancante = 2, kRaffinamentoFallito = 3 };
+enum : std::int16_t {
+    kOk = 0,
+    kArchivioMancante = 1,
+    kVentolaMancante = 2,
+    kRaffinamentoFallito = 3,
+    kPuntiFuoriLimiti = 4,  // a point count below 2 or beyond the 100 the arrays hold
+};
 // No table for the installation and side asked for.
 constexpr std::int16_t kBloccoVuoto = 106;
 // The noise archive's name gives no table kind.
@@ -157,6 +163,15 @@ std::int16_t NUOVO_MODELLO(const Ricerca& r, double portata, const std::array<do
 void CALCOLO_DB_CONST(const char* nome_ventola, float livello_db, float& portata_iniziale, float* pressioni_db,
                       float* portate_db, int n_punti, std::int16_t installazione, std::int16_t lato,
                       float massa_volumica, std::int16_t& codice_errore) {
+    // Every outcome leaves a count: 0 until a pass has stored points, and 0
+    // again on any failure.
+    pressioni_db[0] = 0;
+    portate_db[0] = livello_db;
+    // A grid needs two points and a step; the arrays hold 100 points.
+    if (n_punti < 2 || n_punti > kPuntiMax) {
+        codice_errore = kPuntiFuoriLimiti;
+        return;
+    }
     FoundFan fan;
     switch (findFanStandard(nome_ventola, fan)) {
     case Lookup::FileMissing:
@@ -207,11 +222,8 @@ void CALCOLO_DB_CONST(const char* nome_ventola, float livello_db, float& portata
     portate_db[0] = livello_db;
     pressioni_db[0] = 0;
     codice_errore = kOk;
-    // A grid needs two points and a range; the arrays hold 100 points.
-    n_punti = std::min(n_punti, kPuntiMax);
-    if (n_punti < 2 || !(portata_max - portata_min > kMargineFine) || !(giri_rif > 0) ||
-        !std::isfinite(portata_max))
-        return;
+    // A fan without a range or a reference speed has no line.
+    if (!(portata_max - portata_min > kMargineFine) || !(giri_rif > 0) || !std::isfinite(portata_max)) return;
 
     struct Punto {
         bool valido = false;  // false: the line ends before it
@@ -295,6 +307,7 @@ void CALCOLO_DB_CONST(const char* nome_ventola, float livello_db, float& portata
         ++s;
     }
     codice_errore = kRaffinamentoFallito;
+    pressioni_db[0] = 0;
 }
 
 }  // namespace

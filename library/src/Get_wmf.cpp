@@ -1,12 +1,12 @@
 // GET_WMF: a fan's series drawing with the table of its 28 dimensions drawn
-// below it, composed into one metafile through three temporary metafiles of
-// the system's temporary folder.
+// below it, composed into one metafile through three temporary metafiles.
 #include <cmath>
 #include <filesystem>
-#include <system_error>
+#include <mutex>
 
 #include "Drawings.h"
 #include "Handles.h"
+#include "TempFolder.h"
 #include "platform/FormatError.h"
 #include "platform/Win1252.h"
 #include "platform/emf/EmfWriter.h"
@@ -118,21 +118,27 @@ void drawTable(emf::Writer& w, const emf::Rect& bounds, const ArchivioRecord& re
     }
 }
 
+// The temporary names are fixed: one drawing is composed at a time.
+std::mutex& temporaryFilesMutex() {
+    static std::mutex m;
+    return m;
+}
+
 std::int32_t composeDrawing(const char* nome_ventola) {
     FoundFan fan;
     if (findFanStandard(nome_ventola, fan) != Lookup::Found) return 0;
 
-    // The fixed names never leave the temporary folder; files of an earlier
-    // call are removed first, and each is then created anew.
-    const fs::path temp = fs::temp_directory_path();
-    const fs::path tablePath = temp / "Orvtemp1.emf";
-    const fs::path resultPath = temp / "Orvtemp2.emf";
-    const fs::path probePath = temp / "Orvtemp3.emf";
-    for (const fs::path& p : {tablePath, resultPath, probePath}) {
-        std::error_code ec;
-        fs::remove(p, ec);
-        if (ec) return 0;
-    }
+    // The three files live in the private folder of the process. Probe and
+    // table serve this call only; the result goes with its handle. A file an
+    // earlier call left under the same name is replaced.
+    const std::lock_guard lock(temporaryFilesMutex());
+    const auto probeFile = claimTempFile("Orvtemp3.emf");
+    const auto tableFile = claimTempFile("Orvtemp1.emf");
+    const auto resultFile = claimTempFile("Orvtemp2.emf");
+    if (!probeFile || !tableFile || !resultFile) return 0;
+    const fs::path probePath = probeFile->path();
+    const fs::path tablePath = tableFile->path();
+    const fs::path resultPath = resultFile->path();
 
     const auto templatePath = existingSeriesFile(nome_ventola, "emf");
     if (!templatePath) return 0;
@@ -178,7 +184,7 @@ std::int32_t composeDrawing(const char* nome_ventola) {
     result.play(drawing, b);
     result.play(table, {b.left, b.bottom, b.right, b.bottom + (b.bottom - b.top)});
     emf::Metafile composed = writeAndReopen(result, resultPath);
-    return addHandle(MetafileObject{std::move(composed), resultPath.string()});
+    return addHandle(MetafileObject{std::move(composed), resultPath.string(), resultFile});
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ bool dimensionList(const char* nome_ventola, std::optional<MetafileObject>& draw
     writeText(percorso_emf, ORV_FILE_PATH_LEN, ltrim(path ? *path : built));
     if (!path) return false;
     try {
-        drawing = MetafileObject{platform::emf::Metafile::load(*path), *path};
+        drawing = MetafileObject{platform::emf::Metafile::load(*path), *path, nullptr};
     } catch (const platform::FormatError&) {
         // A damaged drawing gives no metafile; the dimensions still follow.
     }

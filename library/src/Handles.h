@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Bitmap.h"
+#include "TempFolder.h"
 #include "platform/emf/EmfReader.h"
 
 namespace orvesta {
@@ -19,6 +20,8 @@ constexpr std::size_t kMaxHandles = 10000;
 struct MetafileObject {
     platform::emf::Metafile metafile;
     std::string path;  // the file it was read from or written to
+    // Set when that file is a temporary one: it goes with the handle.
+    std::shared_ptr<TempFile> temporary;
 };
 
 // A new handle (never 0) for the object, or 0 when the table is full.

@@ -130,12 +130,14 @@ bool DIMENS_CINGHIA(const DatiCinghia& dati, int d, float i, Geometria& g) {
     if (dati.interasse_richiesto > 0)
         c0 = dati.interasse_richiesto;
     else if (i < 3.0f)
-        c0 = static_cast<int>(d * (i + 1.0f) / 2.0f + static_cast<float>(d));
+        c0 = troncaInt(d * (i + 1.0f) / 2.0f + static_cast<float>(d));
     else
-        c0 = static_cast<int>(static_cast<float>(d) * i);
+        c0 = troncaInt(static_cast<float>(d) * i);
     if (c0 <= 0) return false;
     const double scarto = static_cast<double>(d) * (i - 1.0f);  // D - d
-    const auto l0 = static_cast<int>(2.0 * c0 + 1.57 * d * (i + 1.0f) + scarto * scarto / (4.0 * c0));
+    // A wanted centre distance may be as large as the caller's integer: the
+    // length saturates and takes the longest standard belt.
+    const std::int32_t l0 = troncaInt(2.0 * c0 + 1.57 * d * (i + 1.0f) + scarto * scarto / (4.0 * c0));
     g.lunghezza = lunghezzaStandard(dati, l0);
     const auto b = static_cast<std::int64_t>((g.lunghezza - (kPi / 2.0f) * (i + 1.0f) * static_cast<float>(d)) / 4.0f);
     const double radicando = static_cast<double>(b * b) - scarto * scarto / 8.0;
@@ -414,7 +416,8 @@ int RICERCA_TRASMISSIONE(DatiCinghia& dati, const DatiTrasmissione& in, int indi
                 giri_ventola = static_cast<int>(static_cast<float>(m.giri) / r + 0.499999f);
                 giri_piccola = m.giri;
             } else {
-                giri_ventola = static_cast<int>(static_cast<float>(m.giri) * r);
+                // Saturated for an absurd motor speed; the speed check drops it.
+                giri_ventola = troncaInt(static_cast<double>(m.giri) * r);
                 giri_piccola = giri_ventola;
             }
             if (giri_ventola <= 0 || giri_piccola > dati.giri_max_diametro[pi]) continue;
@@ -507,7 +510,7 @@ int CALCOLA_DURATA(DatiCinghia& dati, const DatiTrasmissione& in, int indice_pol
     int giri_ventola = 0;
     int giri_piccola = 0;
     if (in.puleggia_motore > in.puleggia_ventola) {
-        giri_ventola = static_cast<int>(static_cast<float>(m.giri) * r);
+        giri_ventola = troncaInt(static_cast<double>(m.giri) * r);
         giri_piccola = giri_ventola;
     } else {
         giri_piccola = m.giri;

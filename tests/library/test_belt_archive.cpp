@@ -189,6 +189,9 @@ TEST(BeltTables, MotorTable) {
     EXPECT_TRUE(same(tabella_motori(3).motori[12], {5500, 1430, 38, 20000, 1660}));
     EXPECT_TRUE(same(tabella_motori(7).motori[13], {6400, 1735, 38, 20000, 1494}));
     EXPECT_TRUE(same(tabella_motori(2).motori[16], {22000, 975, 55, 40000, 4150}));
+    EXPECT_TRUE(same(tabella_motori(3).motori[2], {180, 1370, 11, 40000, 300}));  // a 40000 h row among 20000 h
+    EXPECT_TRUE(same(tabella_motori(8).motori[3], {300, 3370, 11, 33000, 260}));
+    EXPECT_TRUE(same(tabella_motori(5).motori[16], {17000, 875, 55, 40000, 5292}));
 }
 
 TEST(BeltTables, BushCodes) {
@@ -208,6 +211,10 @@ TEST(BeltTables, BushCodes) {
         {140, 1, 12, "SPB", 1610},   {100, 4, 28, "SPA       ", 1615},
         {100, 4, 28, "XPA", 0},      {0, 4, 28, "SPA", 0},
         {100, 0, 28, "SPA", 0},      {100, -1, 28, "SPA", 0},
+        {170, 5, 28, "SPA", 0},      {100, 5, 50, "SPZ", 2012},
+        {400, 6, 30, "SPZ", 0},      {400, 6, 35, "SPZ", 3030},
+        {630, 6, 100, "SPA", 4040},  {475, 8, 110, "SPC", 5050},
+        {475, 10, 110, "SPC", 0},    {300, 1, 28, "SPB", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CODICE_BUSSOLA(c.diameter, c.grooves, c.shaft, c.section), c.code)

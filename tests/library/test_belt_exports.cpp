@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "BeltFixture.h"
 #include "S_cingh.h"
@@ -128,7 +129,7 @@ TEST_F(BeltExport, Codes) {
         {"no poles", [](Inputs& v) { v[7] = 0; }, "TB 400", "SPA", 204},
         {"motor without radial load", [&](Inputs& v) { given(v), v[14] = 0; }, "TB 400", "SPA", 205},
         {"motor without bearing life", [&](Inputs& v) { given(v), v[15] = 0; }, "TB 400", "SPA", 205},
-        {"motor without exponent", [&](Inputs& v) { given(v), v[16] = NAN; }, "TB 400", "SPA", 205},
+        {"motor without exponent", [&](Inputs& v) { given(v), v[16] = 0; }, "TB 400", "SPA", 205},
         {"no drive within the speed change", [](Inputs& v) { v[3] = 100000; }, "TB 400", "SPA", 206},
         {"section not in the archive", [](Inputs&) {}, "TB 400", "SPX", 211},
         {"pole number", [](Inputs& v) { v[7] = 5; }, "TB 400", "SPA", 212},
@@ -159,6 +160,113 @@ TEST_F(BeltExport, Codes) {
             EXPECT_GE(n, 1);
         }
     }
+}
+
+// A belt text whose 30 characters hold no NUL has no end: refused as a whole.
+TEST_F(BeltExport, BeltTextWithoutItsEnd) {
+    for (const std::string& text : {std::string(ORV_BELT_TYPE_LEN, ' '), "SPA" + std::string(ORV_BELT_TYPE_LEN - 3, ' '),
+                                   "SPA 3" + std::string(ORV_BELT_TYPE_LEN - 5, 'A')}) {
+        ASSERT_EQ(text.size(), static_cast<std::size_t>(ORV_BELT_TYPE_LEN));
+        const std::string name = belt_test::nameBuffer("TB 400");
+        const Inputs v = sizing();
+        int reserved = 0;
+        double code = -1;
+        Records records = sentinelRecords();
+        GET_CALCULATION_MULTI_BELT(&reserved, &reserved, v.data(), name.data(), text.data(), &reserved, &reserved,
+                                   &reserved, &code, records.data());
+        EXPECT_EQ(code, 201) << text;
+        EXPECT_EQ(written(records), 0) << text;
+        std::array<double, ORV_BELT_RESULT_VECTOR> vector;
+        vector.fill(-12345.0);
+        GET_CALCULATION_BELT(&reserved, &reserved, v.data(), name.data(), text.data(), &reserved, &reserved, &reserved,
+                             vector.data());
+        EXPECT_EQ(vector[0], 201) << text;
+        EXPECT_EQ(vector[1], -12345.0) << text;
+    }
+}
+
+// A slot the design reads that holds no number, or one beyond what its
+// conversion (4-byte integer or real) can hold, is refused with 201 before
+// anything else; slots the design does not read do not matter.
+TEST_F(BeltExport, SlotsThatAreNoNumbersAreRefused) {
+    struct Case {
+        int slot;
+        double value;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case refused[] = {
+        {0, nan},     {0, 3e9},    {0, -inf},    {1, 1e12},    {1, nan},      {2, -3e9},      {2, inf},
+        {3, nan},     {3, 1e39},   {4, nan},     {4, -inf},    {6, nan},      {7, nan},       {7, 2147483648.0},
+        {8, nan},     {9, inf},    {12, nan},    {13, nan},    {13, 1e300},   {14, nan},      {15, nan},
+        {15, 1e10},   {16, nan},   {20, nan},    {20, -1e40},  {21, nan},     {22, inf},      {23, -1e20},
+    };
+    for (const Case& c : refused) {
+        Inputs v = sizing();
+        v[static_cast<std::size_t>(c.slot)] = c.value;
+        const Result r = run(v, "TB 400", "SPA");
+        EXPECT_EQ(r.code, 201) << "slot " << c.slot << " = " << c.value;
+        EXPECT_EQ(r.vector[0], 201) << "slot " << c.slot;
+        EXPECT_EQ(written(r.records), 0) << "slot " << c.slot;
+        EXPECT_EQ(r.vector[1], -12345.0) << "slot " << c.slot;
+        // Checked before the fan: a missing fan does not hide it.
+        EXPECT_EQ(run(v, "TB 999", "SPA").code, 201) << "slot " << c.slot;
+    }
+    // Largest values that still convert, and slots the design never reads.
+    Inputs v = sizing();
+    v[1] = 2147483647.9;  // truncated to 2147483647: the longest standard belt then
+    const Result longest = run(v);
+    ASSERT_EQ(longest.code, 0);
+    const auto sections = demo::beltSections();
+    const auto& spa = sections[1];
+    const int longestBelt = spa.lunghezze_std[spa.n_lunghezze - 1];
+    for (int i = 0; i < written(longest.records); ++i)
+        EXPECT_EQ(longest.records[static_cast<std::size_t>(i)].lunghezza_cinghia, longestBelt);
+    Inputs fast = sizing();  // a given motor of absurd speed: no drive keeps the fan speed
+    fast[3] = 5000;
+    fast[8] = 2e9;
+    fast[9] = 7.5;
+    fast[14] = 2000;
+    fast[15] = 20000;
+    fast[16] = 3;
+    EXPECT_EQ(run(fast).code, 206);
+    for (const int unused : {5, 10, 11, 17, 18, 19}) {
+        Inputs w = sizing();
+        w[static_cast<std::size_t>(unused)] = nan;
+        EXPECT_EQ(run(w).code, 0) << "slot " << unused;
+    }
+}
+
+// Each call starts from its own inputs: a given motor reports the fan power
+// of its own call, never one of an earlier call; a failure after a success
+// writes nothing.
+TEST_F(BeltExport, NoValuesFromAnEarlierCall) {
+    const Result before = run(sizing());
+    ASSERT_EQ(before.code, 0);
+    ASSERT_EQ(before.records[0].potenza_richiesta, 5.5f);
+
+    Inputs given = sizing();
+    given[4] = 0;  // no fan power with this call
+    given[8] = 1450;
+    given[9] = 7.5;
+    given[14] = 2000;
+    given[15] = 20000;
+    given[16] = 3;
+    const Result r = run(given);
+    ASSERT_EQ(r.code, 0);
+    const int n = written(r.records);
+    ASSERT_GE(n, 1);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(r.records[static_cast<std::size_t>(i)].potenza_richiesta, 0.0f) << i;
+        EXPECT_EQ(r.records[static_cast<std::size_t>(i)].giri_motore, 1450) << i;
+    }
+
+    // The table motor again, and a check that fails: nothing of the calls before.
+    const Result again = run(sizing());
+    EXPECT_EQ(std::memcmp(again.records.data(), before.records.data(), sizeof again.records), 0);
+    const Result failed = run(checking(140, 200, 1));
+    EXPECT_EQ(failed.code, 220);
+    EXPECT_EQ(written(failed.records), 0);
 }
 
 TEST_F(BeltExport, ArchiveCodes) {
@@ -288,6 +396,48 @@ TEST_F(BeltExport, ThirtyDrivesAtMost) {
     const Result r = run(v, "TB 400", "SPZ");
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(written(r.records), 30);
+}
+
+// Sizing on the demo archive itself (its cinghie.arc and the demo fans):
+// every drive found keeps the allowed change of the fan speed, and the fan
+// speed follows from the motor speed and the pulleys.
+TEST(BeltDemoArchive, SizingKeepsTheAllowedSpeedChange) {
+    orvesta::setDataFolder(SOFFIL_BIN_DIR);
+    struct Case {
+        const char* fan;
+        const char* belt;
+        double speed, power;  // rpm, kW
+        int poles;
+        double change;  // rpm
+    };
+    const Case cases[] = {
+        {"CBR 400 S", "SPA", 1400, 3.0, 4, 30}, {"CBR 400 S", "SPZ", 1800, 1.5, 4, 20},
+        {"CBR 400 S", "SPB", 1100, 5.5, 4, 15}, {"CBR 250 S", "SPZ", 2200, 0.75, 2, 50}, {"CBR 500 S", "SPB", 800, 7.5, 4, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fan << " " << c.belt << " " << c.speed << " rpm");
+        Inputs v{};
+        v[0] = 2;
+        v[3] = c.speed;
+        v[4] = c.power;
+        v[6] = 50;
+        v[7] = c.poles;
+        v[20] = c.change;
+        const Result r = run(v, c.fan, c.belt);
+        ASSERT_EQ(r.code, 0);
+        const int n = written(r.records);
+        ASSERT_GE(n, 1);
+        for (int i = 0; i < n; ++i) {
+            const SoluzioneCinghia& s = r.records[static_cast<std::size_t>(i)];
+            EXPECT_LE(std::abs(s.giri_ventola - c.speed), c.change) << i;
+            EXPECT_EQ(s.poli, c.poles) << i;
+            const double ratio = double(s.diametro_puleggia_motore) / s.diametro_puleggia_ventola;
+            EXPECT_NEAR(s.giri_ventola, s.giri_motore * ratio, 1.0) << i;
+            EXPECT_GE(s.potenza_nominale_motore, c.power) << i;
+            EXPECT_GE(s.potenza_trasmissibile, s.potenza_progetto) << i;
+        }
+    }
+    orvesta::resetDataFolder();
 }
 
 }  // namespace

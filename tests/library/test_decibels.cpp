@@ -153,7 +153,7 @@ TEST_F(DbConst, RefinementGivesUp) {
     const float livello = static_cast<float>(lRif(kQmin) + 49.9 * std::log10(0.4000));
     const Linea l = linea("AB 4 C", livello, 20);
     EXPECT_EQ(l.codice, 3);
-    EXPECT_EQ(l.n(), 1);
+    EXPECT_EQ(l.n(), 0);  // a failure leaves no line
 }
 
 TEST_F(DbConst, StartingAirVolumeMovesTheFirstPoint) {
@@ -178,16 +178,22 @@ TEST_F(DbConst, StartingAirVolumeMovesTheFirstPoint) {
 }
 
 TEST_F(DbConst, FailuresAndBounds) {
-    EXPECT_EQ(linea("ZZ 1 C", 85, 20).codice, 1);
-    EXPECT_EQ(linea("AB 7 C", 85, 20).codice, 2);
-    EXPECT_EQ(linea("../AB 1 C", 85, 20).codice, 1);
-    for (std::int16_t n : {0, 1, -4}) {
-        const Linea l = linea("AB 1 C", 85, n);
-        EXPECT_EQ(l.codice, 0);
-        EXPECT_EQ(l.n(), 0);
+    // Failures leave a count of 0 with their code, whatever the arrays held.
+    struct Caso {
+        const char* nome;
+        std::int16_t n_punti, codice;
+    };
+    for (const Caso c : {Caso{"ZZ 1 C", 20, 1}, Caso{"AB 7 C", 20, 2}, Caso{"../AB 1 C", 20, 1}, Caso{"AB 1 C", 0, 4},
+                         Caso{"AB 1 C", 1, 4}, Caso{"AB 1 C", -4, 4}, Caso{"AB 1 C", 101, 4},
+                         Caso{"AB 1 C", 500, 4}, Caso{"ZZ 1 C", 500, 4}}) {
+        const Linea l = linea(c.nome, 85, c.n_punti);
+        EXPECT_EQ(l.codice, c.codice) << c.nome << " " << c.n_punti;
+        EXPECT_EQ(l.n(), 0) << c.nome << " " << c.n_punti;
+        EXPECT_EQ(l.portate[0], 85.f) << c.nome << " " << c.n_punti;
+        for (std::size_t i = 1; i < l.portate.size(); ++i) EXPECT_EQ(l.portate[i], -7.f) << c.nome << " " << i;
     }
-    // At most 100 points, whatever is asked.
-    const Linea l = linea("AB 1 C", 85, 500);
+    // The arrays hold 100 points: a grid of 100 fills them to the end.
+    const Linea l = linea("AB 1 C", 85, 100);
     EXPECT_EQ(l.codice, 0);
     EXPECT_EQ(l.n(), 100);
     EXPECT_NEAR(l.portate[100], kQmax * rapporto(kQmax, 85, false), 1e-3 * kQmax);

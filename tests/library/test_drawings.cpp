@@ -3,6 +3,8 @@
 // series picture, unsafe names and the handles the caller frees.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,7 @@
 
 #include "Get_ini.h"
 #include "Handles.h"
+#include "TempFolder.h"
 #include "orvesta.h"
 #include "platform/Bitmap.h"
 #include "platform/emf/EmfReader.h"
@@ -362,9 +365,13 @@ TEST_F(DrawingExports, DrawingWithItsDimensionTable) {
 
     const std::int32_t handle = callGetWmf("CBR 400");
     ASSERT_NE(handle, 0);
+    const auto result = orvesta::metafileOf(handle);
+    ASSERT_TRUE(result);
 
-    const emf::Metafile table = emf::Metafile::load((temp() / "Orvtemp1.emf").string());
-    const Drawn t = drawnIn(table);
+    // The table as played into the result, after the template's one outline.
+    Drawn t = drawnIn(result->metafile);
+    ASSERT_FALSE(t.lines.empty());
+    t.lines.erase(t.lines.begin());
     ASSERT_EQ(t.fonts.size(), 1u);
     EXPECT_EQ(t.fonts[0].font.height, 14);
     EXPECT_EQ(t.fonts[0].font.weight, 800);
@@ -397,29 +404,82 @@ TEST_F(DrawingExports, DrawingWithItsDimensionTable) {
 
     // The result: the template at its own place, the table right below it,
     // and a frame that holds both.
-    const auto result = orvesta::metafileOf(handle);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->path, (temp() / "Orvtemp2.emf").string());
-    EXPECT_EQ(result->metafile.bytes(), readFile(temp() / "Orvtemp2.emf"));
+    EXPECT_EQ(result->metafile.bytes(), readFile(result->path));
     const emf::Header& h = result->metafile.header();
     EXPECT_EQ(h.frame, (emf::Rect{0, 0, 25000, 20000}));  // the template's 0..1000 x 0..400 units, twice as high
     EXPECT_EQ(h.bounds, (emf::Rect{0, 0, 1000, 400 + 2 * H}));
     const Drawn r = drawnIn(result->metafile);
     EXPECT_THAT(r.transforms, ElementsAre(emf::Xform{1, 0, 0, 1, 0, 0}, emf::Xform{1, 0, 0, 1, 0, 400}));
-    EXPECT_EQ(r.lines.size(), 1u + t.lines.size());
-    EXPECT_EQ(r.texts.size(), 56u);
     EXPECT_EQ(h.handles, 2);  // the table's font
-
-    // The reference-device probe keeps the template's frame.
-    EXPECT_EQ(emf::Metafile::load((temp() / "Orvtemp3.emf").string()).header().frame,
-              (emf::Rect{0, 0, 25000, 10000}));
-
-    // A second call replaces the three files and gives a handle of its own.
-    const std::int32_t again = callGetWmf("CBR 400");
-    EXPECT_NE(again, 0);
-    EXPECT_NE(again, handle);
     ORV_DELETE_HANDLE(&handle);
-    ORV_DELETE_HANDLE(&again);
+}
+
+// The temporary metafiles live in a folder of the process's own under the
+// temporary folder (mode 0700). Probe and table are gone when the call
+// returns; the result goes with its handle, and a later drawing replaces it.
+TEST_F(DrawingExports, TemporaryFilesInAPrivateFolder) {
+    const std::int32_t first = callGetWmf("CBR 400");
+    ASSERT_NE(first, 0);
+    const fs::path own = orvesta::tempFolder();
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.filename().string().rfind("Orvesta-", 0), 0u);
+    EXPECT_NE(own, temp());
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
+    const auto firstFile = orvesta::metafileOf(first)->path;
+    EXPECT_EQ(firstFile, (own / "Orvtemp2.emf").string());
+    auto names = [&] {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(own)) n.push_back(e.path().filename().string());
+        return n;
+    };
+    EXPECT_THAT(names(), ElementsAre("Orvtemp2.emf"));
+    std::vector<std::string> shared;  // nothing of ours in the shared folder itself
+    for (const auto& e : fs::directory_iterator(temp()))
+        if (e.path() != own) shared.push_back(e.path().filename().string());
+    EXPECT_TRUE(shared.empty());
+
+    // A second drawing replaces the file; freeing the first handle then
+    // leaves the second's file alone, freeing the second removes it.
+    const std::int32_t second = callGetWmf("CBR 400");
+    ASSERT_NE(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(orvesta::tempFolder(), own.string());
+    EXPECT_EQ(orvesta::metafileOf(second)->metafile.bytes(), readFile(own / "Orvtemp2.emf"));
+    ORV_DELETE_HANDLE(&first);
+    EXPECT_THAT(names(), ElementsAre("Orvtemp2.emf"));
+    ORV_DELETE_HANDLE(&second);
+    EXPECT_TRUE(names().empty());
+
+    // A failed call leaves nothing behind either.
+    fs::remove(folder() / "CBR.EMF");
+    EXPECT_EQ(callGetWmf("CBR 400"), 0);
+    EXPECT_TRUE(names().empty());
+}
+
+// The private folder and what is left in it go when the process ends; a
+// forked process makes a folder of its own and never removes its parent's.
+TEST_F(DrawingExports, PrivateFolderRemovedAtExit) {
+    std::int32_t kept = callGetWmf("CBR 400");
+    ASSERT_NE(kept, 0);
+    const fs::path parentFolder = orvesta::tempFolder();
+    const fs::path childTemp = root_ / "child-tmp";
+    fs::create_directories(childTemp);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::setenv("TMPDIR", childTemp.c_str(), 1);
+        const std::int32_t handle = callGetWmf("CBR 400");  // held until the end
+        const bool own = handle != 0 && fs::path(orvesta::tempFolder()).parent_path() == childTemp &&
+                         fs::exists(fs::path(orvesta::tempFolder()) / "Orvtemp2.emf");
+        std::exit(own ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_empty(childTemp));
+    EXPECT_TRUE(fs::exists(parentFolder / "Orvtemp2.emf"));
+    ORV_DELETE_HANDLE(&kept);
 }
 
 // A description longer than the 256 characters kept is cut and ends as a
@@ -450,8 +510,8 @@ TEST_F(DrawingExports, FrameOfATemplateFromAnotherDevice) {
     writeFile(folder() / "CBR.EMF", w.finish());
     std::int32_t handle = callGetWmf("CBR 400");
     ASSERT_NE(handle, 0);
-    EXPECT_EQ(emf::Metafile::load((temp() / "Orvtemp1.emf").string()).header().frame,
-              (emf::Rect{0, 0, 10000, 7500}));
+    // The result's frame: the template's, rescaled, and twice as high.
+    EXPECT_EQ(orvesta::metafileOf(handle)->metafile.header().frame, (emf::Rect{0, 0, 10000, 15000}));
     ORV_DELETE_HANDLE(&handle);
 }
 
@@ -459,7 +519,7 @@ TEST_F(DrawingExports, NarrowTemplateStopsShrinkingTheFont) {
     writeFile(folder() / "CBR.EMF", templateDrawing(56, 40));  // cells of 2 units
     std::int32_t handle = callGetWmf("CBR 400");
     ASSERT_NE(handle, 0);
-    const Drawn t = drawnIn(emf::Metafile::load((temp() / "Orvtemp1.emf").string()));
+    const Drawn t = drawnIn(orvesta::metafileOf(handle)->metafile);
     ASSERT_EQ(t.fonts.size(), 1u);
     EXPECT_EQ(t.fonts[0].font.height, 2);
     ORV_DELETE_HANDLE(&handle);
@@ -487,16 +547,27 @@ TEST_F(DrawingExports, DrawingFailures) {
     }
 }
 
-// A link planted under a temporary name is removed, never written through.
+// Links planted under the temporary names in the shared temporary folder are
+// neither used nor touched; one left in the private folder is replaced, never
+// written through.
 TEST_F(DrawingExports, TemporaryFilesNeverWriteThroughLinks) {
     const fs::path victim = root_ / "victim.txt";
     writeText(victim, "keep");
     for (const char* name : {"Orvtemp1.emf", "Orvtemp2.emf", "Orvtemp3.emf"})
         fs::create_symlink(victim, temp() / name);
     std::int32_t handle = callGetWmf("CBR 400");
-    EXPECT_NE(handle, 0);
+    ASSERT_NE(handle, 0);
+    for (const char* name : {"Orvtemp1.emf", "Orvtemp2.emf", "Orvtemp3.emf"})
+        EXPECT_TRUE(fs::is_symlink(temp() / name)) << name;
+    const fs::path own = orvesta::tempFolder();
+    ORV_DELETE_HANDLE(&handle);
+    for (const char* name : {"Orvtemp1.emf", "Orvtemp2.emf", "Orvtemp3.emf"})
+        fs::create_symlink(victim, own / name);
+    handle = callGetWmf("CBR 400");
+    ASSERT_NE(handle, 0);
+    EXPECT_FALSE(fs::is_symlink(own / "Orvtemp2.emf"));
+    EXPECT_FALSE(fs::exists(own / "Orvtemp1.emf"));
     EXPECT_EQ(readFile(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
-    EXPECT_FALSE(fs::is_symlink(temp() / "Orvtemp2.emf"));
     ORV_DELETE_HANDLE(&handle);
 }
 
@@ -531,4 +602,82 @@ TEST(DemoArchive, DrawingsPicturesAndOrdersReadBack) {
         for (int s = 0; s < 28; ++s) EXPECT_EQ(sorted[static_cast<std::size_t>(s)], s) << series;
         EXPECT_EQ(slots[0], 6) << series;  // H first
     }
+}
+
+namespace {
+
+// A dimension as the table writes it: truncated, right-justified in four
+// characters, four asterisks when it needs more.
+std::u16string cellText(float value) {
+    const double whole = std::trunc(static_cast<double>(value));
+    if (!(whole >= -999.0 && whole <= 9999.0)) return u"****";
+    const std::string text = std::to_string(static_cast<int>(whole));
+    const std::string cell = std::string(4 - text.size(), ' ') + text;
+    return {cell.begin(), cell.end()};
+}
+
+std::u16string slotLabel(int slot) {
+    std::u16string label;
+    for (const char c : kSlotLabels.substr(2 * static_cast<std::size_t>(slot), 2))
+        label += static_cast<char16_t>(static_cast<unsigned char>(c));  // Latin-1 and Windows-1252 agree on these
+    return label;
+}
+
+}  // namespace
+
+// A fan's drawing composed from the demo archive and read back from its file:
+// the series drawing, then the table of the 28 labels and the 28 values of the
+// fan's record (read here straight from the archive), right below it; and the
+// dimension list in the series' .SRT order.
+TEST(DemoArchive, DrawingOfAFanReadsBackWithItsDimensionTable) {
+    const fs::path tmp = fs::path(SOFFIL_TEST_TMP) / "drawings" / "demo-tmp";
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    orvesta::setDataFolder(SOFFIL_BIN_DIR);
+    const fs::path folder = fs::path(SOFFIL_BIN_DIR) / "Orvesta_it";
+
+    std::ifstream archive(folder / "CBR-S.DAT", std::ios::binary);
+    ArchivioRecord fan{};
+    bool found = false;
+    for (ArchivioRecord r; !found && archive.read(reinterpret_cast<char*>(&r), sizeof r);) {
+        found = std::string(r.nome, sizeof r.nome) == padded("CBR 400 S", sizeof r.nome);
+        if (found) fan = r;
+    }
+    ASSERT_TRUE(found);
+    std::vector<float> values;
+    for (int s = 0; s < ORV_DIMENSIONS; ++s) values.push_back(fan.parametri_archivio[33 + s]);
+
+    std::int32_t handle = callGetWmf("CBR 400 S");
+    ASSERT_NE(handle, 0);
+    const emf::Metafile composed = emf::Metafile::load(orvesta::metafileOf(handle)->path);
+    const emf::Metafile drawing = emf::Metafile::load((folder / "CBR-S.EMF").string());
+    const std::size_t own = drawnIn(drawing).texts.size();
+    const Drawn d = drawnIn(composed);
+    ASSERT_EQ(d.texts.size(), own + 2 * ORV_DIMENSIONS);
+    for (int s = 0; s < ORV_DIMENSIONS; ++s) {
+        const std::size_t at = own + 2 * static_cast<std::size_t>(s);
+        EXPECT_EQ(d.texts[at].text, slotLabel(s)) << s;
+        EXPECT_EQ(d.texts[at + 1].text, cellText(values[static_cast<std::size_t>(s)])) << s;
+    }
+    ASSERT_FALSE(d.transforms.empty());
+    EXPECT_EQ(d.transforms.back(), (emf::Xform{1, 0, 0, 1, 0, float(drawing.header().bounds.bottom)}));
+    ORV_DELETE_HANDLE(&handle);
+
+    std::ifstream order(folder / "CBR-S.SRT");
+    std::vector<int> slots;
+    for (std::string line; std::getline(order, line);) slots.push_back(std::stoi(line.substr(0, 2)));
+    ASSERT_EQ(slots.size(), static_cast<std::size_t>(ORV_DIMENSIONS));
+    DimensionList list;
+    list.call("CBR 400 S", 1);
+    ASSERT_NE(list.metafile, 0);
+    for (int p = 0; p < ORV_DIMENSIONS; ++p) {
+        const int s = slots[static_cast<std::size_t>(p)];
+        EXPECT_EQ(list.labelText().substr(2 * static_cast<std::size_t>(p), 2),
+                  kSlotLabels.substr(2 * static_cast<std::size_t>(s), 2))
+            << p;
+        EXPECT_EQ(list.values[p], values[static_cast<std::size_t>(s)]) << p;
+    }
+    ORV_DELETE_HANDLE(&list.metafile);
+    orvesta::resetDataFolder();
 }
