@@ -13,6 +13,7 @@
 #include "Subset.h"
 #include "ServiziDesktop.h"
 #include "Versione.h"
+#include "frmExplore.h"
 #include "frmSplash.h"
 
 using namespace soffil;
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     centra_form(&principale);
     // >>> The catalogue window (with its tree), the selection window and the
     // offer-request window are loaded here, in this order.
+    auto* catalogo = new frmExplore(s);
+    principale.aggiungi_figlia(catalogo);
+    catalogo->riempi_albero();
+    principale.imposta_catalogo(catalogo);
     principale.show();
     if (splash) splash->close();
     s.avvio_in_corso = false;
