@@ -629,6 +629,9 @@ void frmExplore::clear_all() {
     Gamma_txt->clear();
     mostra_logo();
     Serie_txt->clear();
+    // The panes show no range or series now: the next fan fills both again.
+    gamma_mostrata_.clear();
+    serie_mostrata_.clear();
     svuota_riga();
     ListAccessori->clear();
 }
