@@ -382,7 +382,9 @@ TEST_F(Catalogo, TipNamesTheQuantityUnderThePointer) {
     f->Grid1_MouseMove(2200 + 600 * 11 + 300, 200);  // middle of column 13
     EXPECT_TRUE(f->Tip1->isVisible());
     EXPECT_EQ(f->Label1->text(), " " + s.testi.testi_dati_standard[11] + " ");
-    EXPECT_LE((f->Tip1->x() + f->Tip1->width()) * 15, f->width() * 15 - 80 + 15);
+    // Moved left so that it ends just inside the window (80 twips).
+    EXPECT_LT(f->Tip1->x() + f->Tip1->width(), f->width());
+    EXPECT_GE(f->Tip1->x() + f->Tip1->width(), f->width() - 10);
     f->Grid1_MouseMove(2200 + 300, 200);
     EXPECT_EQ(f->Label1->text(), " " + s.testi.testi_dati_standard[0] + " ");
     for (const auto& [x, y] : {std::pair{2200.0 + 100, 200.0}, {2200.0 + 590, 200.0}, {700.0, 200.0}, {2500.0, 450.0}}) {

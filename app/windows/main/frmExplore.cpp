@@ -196,6 +196,9 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     tvSoffil->setColumnCount(1);
     tvSoffil->setExpandsOnDoubleClick(false);
     tvSoffil->setIconSize(QSize(16, 16));
+    // Long labels scroll sideways rather than being cut.
+    tvSoffil->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tvSoffil->header()->setStretchLastSection(false);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -263,6 +266,12 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setSelectionMode(QAbstractItemView::NoSelection);
     Grid1->setFocusPolicy(Qt::NoFocus);
+    Grid1->setTextElideMode(Qt::ElideNone);
+    // The unit headings must fit columns of 600 twips.
+    QFont piccolo(QStringLiteral("Liberation Sans"));
+    piccolo.setPixelSize(10);
+    Grid1->setFont(piccolo);
+    Grid1->setWordWrap(false);
     Grid1->verticalHeader()->setMinimumSectionSize(10);
     Grid1->setRowHeight(0, px(300) - 1);
     Grid1->setRowHeight(1, px(300) - 1);
@@ -327,7 +336,10 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     show_amca = true;
     Timer1->setInterval(1000);
     inizializza_testi();
-    const std::array<int, 14> larghezze = {1400, 800, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600};
+    // The ten-character product code needs more than 800 twips in today's
+    // fonts: it takes 200 from the designation, and the value columns keep
+    // their places (the tip depends on them).
+    const std::array<int, 14> larghezze = {1200, 1000, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600};
     for (int c = 0; c < 14; ++c) Grid1->setColumnWidth(c, px(larghezze[static_cast<std::size_t>(c)]));
     ini_units();
     Command1->setEnabled(false);
