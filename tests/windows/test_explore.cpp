@@ -7,7 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTest>
+#include <QApplication>
+#include <QInputDevice>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QTextEdit>
 #include <cmath>
 #include <cstring>
@@ -102,12 +106,32 @@ protected:
         for (int c = 0; c < 14; ++c) l << cella(1, c);
         return l;
     }
+    // Events come from devices of the test, so no device of the process
+    // outlives the test's application.
     void clic(QTreeWidgetItem* n, Qt::MouseButton pulsante = Qt::LeftButton) {
         f->show();
         f->tvSoffil->scrollToItem(n);
-        const QRect r = f->tvSoffil->visualItemRect(n);
-        QTest::mouseClick(f->tvSoffil->viewport(), pulsante, {}, r.center());
+        const QPointF p = f->tvSoffil->visualItemRect(n).center();
+        QWidget* v = f->tvSoffil->viewport();
+        const QPointF g = v->mapToGlobal(p);
+        QMouseEvent premi(QEvent::MouseButtonPress, p, p, g, pulsante, pulsante, {}, &mouse);
+        QApplication::sendEvent(v, &premi);
+        QMouseEvent rilascia(QEvent::MouseButtonRelease, p, p, g, pulsante, {}, {}, &mouse);
+        QApplication::sendEvent(v, &rilascia);
     }
+    // Keys go to the tree's own handlers, as the tree control reports them
+    // (a synthetic key event would leave a keyboard device behind at exit).
+    void tasto(int k, Qt::KeyboardModifiers m = {}) {
+        emit f->tvSoffil->KeyDown(k);
+        if (k == Qt::Key_Down) {
+            QTreeWidgetItem* sotto = f->tvSoffil->itemBelow(f->tvSoffil->currentItem());
+            f->tvSoffil->setCurrentItem(sotto);
+            emit f->tvSoffil->NodoDaTastiera(sotto);
+        }
+        emit f->tvSoffil->KeyUp(k, m);
+    }
+    QPointingDevice mouse{QStringLiteral("test mouse"), 901, QInputDevice::DeviceType::Mouse,
+                          QPointingDevice::PointerType::Generic, QInputDevice::Capability::Position, 1, 3};
 
     Stato s;
     ServiziRegistrati registrati;
@@ -318,7 +342,7 @@ TEST_F(Catalogo, SeriesWithoutFansIsNoFan) {
     EXPECT_FALSE(f->Command1->isEnabled());
     EXPECT_EQ(riga().join(""), "");
     EXPECT_EQ(f->lblInfoWnd[2]->text(), "VERSION - PLR-S");
-    QTest::keyClick(f->tvSoffil, Qt::Key_Return);
+    tasto(Qt::Key_Return);
     f->Command3_Click();
     EXPECT_EQ(liste, 0);
 }
@@ -329,12 +353,12 @@ TEST_F(Catalogo, KeysAndRightButtonOpenTheListOnFansOnly) {
     clic(nodo("V2-1-0"));  // DDM-S: code 0, no certification window
     EXPECT_TRUE(certificazioni.isEmpty());
     f->tvSoffil->setFocus();
-    QTest::keyClick(f->tvSoffil, Qt::Key_Return);
+    tasto(Qt::Key_Return);
     EXPECT_EQ(liste, 0);
-    QTest::keyClick(f->tvSoffil, Qt::Key_Down);  // the first fan, shown without a click
+    tasto(Qt::Key_Down);  // the first fan, shown without a click
     EXPECT_EQ(cella(1, 0), "DDM 7-7 S");
     EXPECT_EQ(liste, 0);
-    QTest::keyClick(f->tvSoffil, Qt::Key_Return);
+    tasto(Qt::Key_Return);
     EXPECT_EQ(liste, 1);
     clic(nodo("V2-1-2"), Qt::RightButton);
     EXPECT_EQ(liste, 2);
@@ -345,11 +369,11 @@ TEST_F(Catalogo, KeysAndRightButtonOpenTheListOnFansOnly) {
     EXPECT_EQ(liste, 3);
 
     // Ctrl+N silences the certification window, Ctrl+Shift+N brings it back.
-    QTest::keyClick(f->tvSoffil, Qt::Key_N, Qt::ControlModifier);
+    tasto(Qt::Key_N, Qt::ControlModifier);
     clic(nodo("V2-2-0"));  // DDM-T, code 3
     EXPECT_TRUE(certificazioni.isEmpty());
     EXPECT_TRUE(nodo("V2-2-0")->isExpanded());
-    QTest::keyClick(f->tvSoffil, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    tasto(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     clic(nodo("V2-3-0"));  // DDM-TW, code -5
     EXPECT_EQ(certificazioni, QList<int>{-5});
     // Collapsing and opening the root never shows it.
