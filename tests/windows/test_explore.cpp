@@ -25,6 +25,7 @@
 #include "Servizi.h"
 #include "Subset.h"
 #include "Testi.h"
+#include "MDIfrm.h"
 #include "frmExplore.h"
 #include "orvesta.h"
 #include "platform/RecordFile.h"
@@ -215,6 +216,47 @@ TEST_F(Catalogo, SubsetKeepsItsRangesAndSeriesOnly) {
     f->inizializza_testi();
     EXPECT_EQ(radice->child(0)->child(0)->text(0), "HT " + s.testi.testi_catalogo[16]);
     EXPECT_EQ(radice->text(0), s.testi.titolo_catalogo);
+}
+
+TEST_F(Catalogo, SubsetSwitchRebuildsTheTree) {
+    apri();
+    clic(nodo("V1-0-0"));
+    clic(nodo("V1-1-0"));
+    clic(nodo("V1-1-2"));
+    s.subset_corrente = 0;  // backward-curved fans: CBR-S, CBR-HT, PLR-S
+    emit Notifiche::istanza().subset_cambiato();
+    QTreeWidgetItem* radice = f->tvSoffil->topLevelItem(0);
+    ASSERT_EQ(f->tvSoffil->topLevelItemCount(), 1);
+    ASSERT_EQ(radice->childCount(), 2);
+    EXPECT_EQ(radice->child(0)->childCount(), 2);
+    EXPECT_EQ(radice->child(1)->text(0), "PLR");
+    EXPECT_EQ(riga().join(""), "");
+    EXPECT_TRUE(f->Gamma_txt->toPlainText().isEmpty());
+    EXPECT_FALSE(f->Command1->isEnabled());
+}
+
+TEST_F(Catalogo, CatalogCommandClosesEveryNodeButTheRoot) {
+    MDIfrm principale(s);
+    f = std::make_unique<frmExplore>(s);
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    frmExplore* finestra = f.release();  // the window area owns it now
+    principale.aggiungi_figlia(finestra);
+    finestra->riempi_albero();
+    principale.imposta_catalogo(finestra);
+    EXPECT_TRUE(principale.mnu_Catalogo->isEnabled());
+    finestra->tvSoffil_NodeClick(finestra->nodo("V2-0-0"));
+    finestra->tvSoffil_NodeClick(finestra->nodo("V2-1-0"));
+    finestra->tvSoffil_NodeClick(finestra->nodo("V2-1-1"));
+    ASSERT_EQ(finestra->Grid1->item(1, 0)->text(), "DDM 7-7 S");
+    principale.mnu_Catalogo->trigger();
+    for (QTreeWidgetItemIterator it(finestra->tvSoffil); *it; ++it)
+        EXPECT_EQ((*it)->isExpanded(), (*it)->data(0, Qt::UserRole).toString() == "Root");
+    EXPECT_EQ(finestra->tvSoffil->currentItem(), finestra->tvSoffil->topLevelItem(0));
+    EXPECT_TRUE(finestra->Gamma_txt->toPlainText().isEmpty());
+    EXPECT_TRUE(finestra->Serie_txt->toPlainText().isEmpty());
+    EXPECT_EQ(finestra->Grid1->item(1, 0)->text(), "");
+    EXPECT_EQ(finestra->ListAccessori->topLevelItemCount(), 0);
+    EXPECT_EQ(finestra->Picture1->pixmap().size(), QSize(160, 120));  // the logo
 }
 
 TEST_F(Catalogo, RangeSeriesAndFanFillThePanes) {
