@@ -19,6 +19,7 @@
 #include "Versione.h"
 #include "frmAbout.h"
 #include "frmBrowser.h"
+#include "frmExplore.h"
 #include "frmGraphOptions.h"
 #include "frmLanguage.h"
 #include "frmUnitsData.h"
@@ -63,6 +64,7 @@ MDIfrm::MDIfrm(Stato& s, QWidget* parent) : QMainWindow(parent), s_(s) {
     mnu_Ordine = mnu_View->addAction(QString());
     mnu_Ordine->setObjectName(QStringLiteral("mnu_Ordine"));
     for (QAction* a : {mnu_Catalogo, mnu_Scelta, mnu_Ordine}) a->setEnabled(false);
+    connect(mnu_Catalogo, &QAction::triggered, this, &MDIfrm::mnu_Catalogo_Click);
     mnu_WebInfo = azione(mnu_View, "mnu_WebInfo", &MDIfrm::mnu_WebInfo_Click);
     mnu_WebInfo->setText(QStringLiteral("&Info"));
 
@@ -141,6 +143,40 @@ QPrinter& MDIfrm::stampante() {
 void MDIfrm::aggiungi_figlia(QWidget* w) {
     QMdiSubWindow* finestra = area->addSubWindow(w);
     finestra->show();
+}
+
+void MDIfrm::imposta_catalogo(frmExplore* catalogo) {
+    catalogo_ = catalogo;
+    mnu_Catalogo->setEnabled(catalogo != nullptr);
+    // A fixed child window: a title, no buttons to close, shrink or grow it.
+    for (QMdiSubWindow* f : area->subWindowList()) {
+        if (f->widget() != catalogo) continue;
+        f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        f->setWindowIcon(QIcon(QPixmap(1, 1)));
+        f->adjustSize();
+        f->show();
+    }
+}
+
+frmExplore* MDIfrm::catalogo() const { return catalogo_; }
+
+void MDIfrm::mnu_Catalogo_Click() {
+    if (!catalogo_) return;
+    QTreeWidget* albero = catalogo_->tvSoffil;
+    // Every node but the root closes, as the user's own collapse would.
+    QList<QTreeWidgetItem*> nodi;
+    for (QTreeWidgetItemIterator it(albero); *it; ++it) nodi.append(*it);
+    for (qsizetype i = 1; i < nodi.size(); ++i) nodi[i]->setExpanded(false);
+    if (!nodi.isEmpty()) albero->setCurrentItem(nodi.first());
+    catalogo_->clear_all();
+    for (QMdiSubWindow* f : area->subWindowList()) {
+        if (f->widget() != catalogo_) continue;
+        f->move(0, 0);
+        f->show();
+        area->setActiveSubWindow(f);
+    }
+    catalogo_->tvSoffil->setFocus();
+    area->cascadeSubWindows();
 }
 
 void MDIfrm::mostra_libera(QWidget* w) {

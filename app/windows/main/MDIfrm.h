@@ -17,6 +17,7 @@ class QPrinter;
 namespace soffil {
 
 class frmBrowser;
+class frmExplore;
 
 class MDIfrm : public QMainWindow {
     Q_OBJECT
@@ -52,6 +53,11 @@ public:
 
     // Adds w to the window area and shows it.
     void aggiungi_figlia(QWidget* w);
+    // The catalogue window, loaded by the start-up; the Catalog command
+    // brings it back emptied.
+    void imposta_catalogo(frmExplore* catalogo);
+    frmExplore* catalogo() const;
+    void mnu_Catalogo_Click();
 
     void mnu_PrinterSet_Click();
     void mnu_CloseAll_Click();
@@ -79,6 +85,7 @@ private:
     Stato& s_;
     QPrinter* stampante_ = nullptr;
     QPointer<frmBrowser> browser_;
+    QPointer<frmExplore> catalogo_;
     QList<QPointer<QWidget>> libere_;
 };
 

@@ -1,5 +1,7 @@
 #include "Programma.h"
 
+#include "frmExplore.h"
+
 #include <QDir>
 #include <QLocale>
 
@@ -35,6 +37,10 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     centra_form(principale.get());
     // >>> The catalogue window (with its tree), the selection window and the
     // offer-request window are loaded here, in this order.
+    auto* catalogo = new frmExplore(s);
+    principale->aggiungi_figlia(catalogo);
+    catalogo->riempi_albero();
+    principale->imposta_catalogo(catalogo);
     return principale;
 }
 
