@@ -103,7 +103,7 @@ bool nomeFanRecordValido(const FanRecord& f) {
         if (u < 0x20 || u == 0x7F) return false;
         if (c != ' ') vuoto = false;
     }
-    return !vuoto && f.nome[0] != ' ';
+    return !vuoto;
 }
 
 bool fanRecordUsabile(const FanRecord& f) {

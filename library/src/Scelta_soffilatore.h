@@ -37,7 +37,7 @@ struct PuntoRichiesto {
 std::int32_t SCELTA_SOFFILATORE(const std::string& nome, const PuntoRichiesto& punto, FanRecord* righe,
                                 std::int32_t max_righe);
 
-// A fan name as the selection writes it: not blank, no control characters.
+// A fan name: not blank, no control characters.
 bool nomeFanRecordValido(const FanRecord& f);
 
 // A FanRecord that a caller passes back is checked before it is used: its
