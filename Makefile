@@ -1,11 +1,12 @@
 # make run   builds everything and starts the program on the demo archive
 # make test  builds everything and runs all tests, then the non-widget tests
 #            again under AddressSanitizer and UndefinedBehaviorSanitizer
+# make bench runs the selection benchmark
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-plain test-sanitize fuzz clean
+.PHONY: deps configure build run test test-plain test-sanitize bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -36,10 +37,17 @@ test-sanitize: deps
 	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE widgets
 
+# The selection benchmark on a generated catalogue (optimised build).
+BENCH_BUILD ?= build-bench
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_selection
+	@$(BENCH_BUILD)/bench/bench_selection
+
 # Each reader of outside data fuzzed for FUZZ_SECONDS (clang, libFuzzer).
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
 
 clean:
-	@rm -rf $(BUILD) $(SAN_BUILD) build-fuzz
+	@rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) build-fuzz

@@ -70,7 +70,7 @@ void spettroDaLivello(double livello, const ArchivioRecord& r, int primo, float&
 
 // Both sides' spectra from the series' noise archive: .nsa when it exists,
 // else .nse. False when the fan's noise record or its spectrum cannot be had.
-bool spettriDaArchivio(const PercorsiRumore& rumore, std::int32_t n_record, const ArchivioRecord& r,
+bool spettriDaArchivio(const PercorsiRumore& rumore, FileRumore& file, std::int32_t n_record, const ArchivioRecord& r,
                        const float* v, const PuntoRichiesto& punto, SpettroLato& aspirazione, SpettroLato& mandata) {
     const double q = punto.portata / 3600.0;
     const double d = p(r, 31) / 1000.0;
@@ -80,14 +80,14 @@ bool spettriDaArchivio(const PercorsiRumore& rumore, std::int32_t n_record, cons
     CacheSpettro cache;
     if (rumore.nsa) {
         RumoreNsa rec;
-        if (APRI_NSA(*rumore.nsa, n_record, nome, rec) != kRumoreOk) return false;
+        if (file.leggi(*rumore.nsa, n_record, nome, rec) != kRumoreOk) return false;
         const float areaUscita = static_cast<float>(r.area_uscita / std::sqrt(static_cast<double>(p(r, 9))));
         return SPETTRO_AMCA301(ks, installazione, 0, v[kGiri], rec, aspirazione, mandata, areaUscita, p(r, 74),
                                cache) == kRumoreOk;
     }
     if (rumore.nse) {
         RumoreNse rec;
-        if (APRI_NSE(*rumore.nse, n_record, nome, rec) != kRumoreOk) return false;
+        if (file.leggi(*rumore.nse, n_record, nome, rec) != kRumoreOk) return false;
         return SPETTRO_BS848(ks, installazione, 0, v[kGiri], rec, aspirazione, mandata,
                              static_cast<float>(r.area_uscita), cache) == kRumoreOk;
     }
@@ -144,6 +144,10 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
 
     const std::int32_t capienza = std::max<std::int32_t>(1, std::min(max_righe, kRigheSelezioneMax));
     std::vector<RigaSelezione> tabella;
+    // The records of the fans kept, by rising record number, so the rows
+    // are written without reading the archive again.
+    std::vector<ArchivioRecord> lette;
+    std::vector<std::int32_t> numeri;
     const std::string chiave = nome + ' ';
     ArchivioRecord r;
     bool trovata = false;
@@ -203,6 +207,8 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
         std::memset(riga.nome, ' ', sizeof riga.nome);
         std::memcpy(riga.nome, r.nome, sizeof r.nome);
         tabella.push_back(riga);
+        lette.push_back(r);
+        numeri.push_back(k);
         if (unaVentola) break;
     }
     if (unaVentola && !trovata) return kSceltaVentolaAssente;
@@ -215,9 +221,11 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
         stato = ultimo;
     }
 
+    FileRumore fileRumore;  // opened once for all rows
     for (std::int32_t j = 0; j <= ultimo; ++j) {
         const RigaSelezione& riga = tabella[static_cast<std::size_t>(j)];
-        if (!archivio.read(riga.n_record, r)) return stato;
+        const auto trovato = std::lower_bound(numeri.begin(), numeri.end(), riga.n_record);
+        const ArchivioRecord& r = lette[static_cast<std::size_t>(trovato - numeri.begin())];
         const float* v = riga.valori;
         const double motore = potenzaMotore(r, v[kPotenza], punto.fattore_motore);
         const double q = punto.portata / 3600.0;
@@ -278,7 +286,7 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
             aspirazione[kTotaleLineare] = totale;
             aspirazione[kTotaleA] = v[kLivAspirazione];
             std::copy(std::begin(bande), std::end(bande), aspirazione.begin() + kPrimaBanda);
-        } else if (!spettriDaArchivio(rumore, riga.n_record, r, v, punto, aspirazione, mandata)) {
+        } else if (!spettriDaArchivio(rumore, fileRumore, riga.n_record, r, v, punto, aspirazione, mandata)) {
             aspirazione.fill(0.f);
             mandata.fill(0.f);
         }

@@ -12,6 +12,9 @@ bool RecordFile::open(const std::string& path, std::size_t recordLength) {
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return false;
+    // Records are read whole at arbitrary places: a stream buffer would only
+    // add a copy and a refill after every seek.
+    stream_.rdbuf()->pubsetbuf(nullptr, 0);
     stream_.open(path, std::ios::binary);
     if (!stream_) return false;
     length_ = recordLength;
