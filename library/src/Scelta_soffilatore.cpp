@@ -151,7 +151,20 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
     const std::string chiave = nome + ' ';
     ArchivioRecord r;
     bool trovata = false;
-    for (std::int32_t k = 2; archivio.read(k, r); ++k) {
+    // Read in runs of records: one system call for many fans.
+    constexpr std::int32_t kBlocco = 64;
+    std::vector<ArchivioRecord> blocco(kBlocco);
+    std::int32_t inizio = 0, letti = 0;
+    auto leggi = [&](std::int32_t k) {
+        if (k >= inizio + letti) {
+            inizio = k;
+            letti = archivio.readRun(k, kBlocco, blocco.data());
+            if (letti == 0) return false;
+        }
+        r = blocco[static_cast<std::size_t>(k - inizio)];
+        return true;
+    };
+    for (std::int32_t k = 2; leggi(k); ++k) {
         if (unaVentola) {
             if (std::string_view(r.nome, 16) != chiave) continue;
             trovata = true;

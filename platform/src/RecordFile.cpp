@@ -1,5 +1,6 @@
 #include "platform/RecordFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -34,6 +35,15 @@ bool RecordFile::read(std::int64_t k, void* buffer) {
     stream_.seekg(static_cast<std::streamoff>((k - 1) * static_cast<std::int64_t>(length_)));
     stream_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(length_));
     return static_cast<std::size_t>(stream_.gcount()) == length_;
+}
+
+std::int64_t RecordFile::readRun(std::int64_t k, std::int64_t n, void* buffer) {
+    if (!stream_.is_open() || k < 1 || k > count_ || n < 1) return 0;
+    n = std::min(n, count_ - k + 1);
+    stream_.clear();
+    stream_.seekg(static_cast<std::streamoff>((k - 1) * static_cast<std::int64_t>(length_)));
+    stream_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(n * static_cast<std::int64_t>(length_)));
+    return static_cast<std::int64_t>(stream_.gcount()) / static_cast<std::int64_t>(length_);
 }
 
 }  // namespace platform
