@@ -2,11 +2,12 @@
 # make test  builds everything and runs all tests, then the non-widget tests
 #            again under AddressSanitizer and UndefinedBehaviorSanitizer, then
 #            each fuzz target for FUZZ_CI_SECONDS
+# make bench runs the selection benchmark
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-plain test-sanitize test-fuzz fuzz clean
+.PHONY: deps configure build run test test-plain test-sanitize test-fuzz bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -37,6 +38,13 @@ test-sanitize: deps
 	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE widgets
 
+# The selection benchmark on a generated catalogue (optimised build).
+BENCH_BUILD ?= build-bench
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_selection
+	@$(BENCH_BUILD)/bench/bench_selection
+
 # Each reader of outside data fuzzed (clang, libFuzzer): briefly in the test
 # command, for FUZZ_SECONDS each with `make fuzz`.
 FUZZ_CI_SECONDS ?= 15
@@ -48,4 +56,4 @@ fuzz: deps
 	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(JOBS)
 
 clean:
-	@rm -rf $(BUILD) $(SAN_BUILD) build-fuzz
+	@rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) build-fuzz

@@ -2,55 +2,64 @@
 #include "Archivi_rumore.h"
 
 #include <cstring>
-#include <vector>
-
 #include "Get_ini.h"
-#include "platform/RecordFile.h"
 
 namespace orvesta {
 
-namespace {
-
 template <typename Record>
-std::int16_t leggiRecordRumore(const std::string& percorso, std::int32_t n_record, std::string_view nome_dat,
-                               Record& record) {
+std::int16_t FileRumore::leggiRecord(const std::string& percorso, std::int32_t n_record, std::string_view nome_dat,
+                                     Record& record) {
     record = Record{};
-    platform::RecordFile file;
-    std::vector<char> dati(Record::kLunghezza);
+    const std::string nome = rtrim(percorso);
+    if (!file_.isOpen() || percorso_ != nome || lunghezza_ != Record::kLunghezza) {
+        percorso_.clear();
+        if (!file_.open(nome, Record::kLunghezza)) return kRumoreIllegibile;
+        percorso_ = nome;
+        lunghezza_ = Record::kLunghezza;
+    }
+    dati_.resize(Record::kLunghezza);
     // The file is counted in whole records, so a short or truncated archive
     // simply lacks the record.
-    if (!file.open(rtrim(percorso), Record::kLunghezza) || !file.read(n_record, dati.data())) return kRumoreIllegibile;
-    file.close();
+    if (!file_.read(n_record, dati_.data())) return kRumoreIllegibile;
 
-    Record letto;
-    const char* p = dati.data();
-    std::memcpy(letto.nome.data(), p, kNomeRumoreLen);
+    const char* p = dati_.data();
+    std::memcpy(record.nome.data(), p, kNomeRumoreLen);
     p += kNomeRumoreLen;
-    for (auto& blocco : letto.blocchi) {
+    for (auto& blocco : record.blocchi) {
         std::memcpy(&blocco.n_righe, p, 2);
         std::memcpy(&blocco.n_colonne, p + 2, 2);
         std::memcpy(blocco.tabella.data(), p + 4, blocco.tabella.size() * sizeof(float));
         p += Record::Blocco::kLunghezza;
-        if (!blocco.contaValide()) return kRumoreIllegibile;
+        if (!blocco.contaValide()) {
+            record = Record{};
+            return kRumoreIllegibile;
+        }
     }
-    record = letto;
 
     // Noise names are compared left-adjusted and in upper case, fan-archive
     // names as stored.
-    const std::string memorizzato = rtrim(UCASE(ltrim(rtrim(std::string_view(letto.nome.data(), kNomeRumoreLen)))));
+    const std::string memorizzato = rtrim(UCASE(ltrim(rtrim(std::string_view(record.nome.data(), kNomeRumoreLen)))));
     return memorizzato == rtrim(nome_dat) ? kRumoreOk : kRecordAltraVentola;
 }
 
-}  // namespace
+std::int16_t FileRumore::leggi(const std::string& percorso_rumore, std::int32_t n_record, std::string_view nome_dat,
+                               RumoreNse& record_rumore) {
+    return leggiRecord(percorso_rumore, n_record, nome_dat, record_rumore);
+}
+
+std::int16_t FileRumore::leggi(const std::string& percorso_rumore, std::int32_t n_record, std::string_view nome_dat,
+                               RumoreNsa& record_rumore) {
+    return leggiRecord(percorso_rumore, n_record, nome_dat, record_rumore);
+}
 
 std::int16_t APRI_NSE(const std::string& percorso_rumore, std::int32_t n_record, std::string_view nome_dat,
                       RumoreNse& record_rumore) {
-    return leggiRecordRumore(percorso_rumore, n_record, nome_dat, record_rumore);
+    return FileRumore().leggi(percorso_rumore, n_record, nome_dat, record_rumore);
 }
 
 std::int16_t APRI_NSA(const std::string& percorso_rumore, std::int32_t n_record, std::string_view nome_dat,
                       RumoreNsa& record_rumore) {
-    return leggiRecordRumore(percorso_rumore, n_record, nome_dat, record_rumore);
+    return FileRumore().leggi(percorso_rumore, n_record, nome_dat, record_rumore);
 }
 
 PercorsiRumore trovaArchiviRumore(std::string_view percorsoDat) {

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/RecordFile.h"
 
 namespace orvesta {
 
@@ -77,6 +80,24 @@ std::int16_t APRI_NSE(const std::string& percorso_rumore, std::int32_t n_record,
                       RumoreNse& record_rumore);
 std::int16_t APRI_NSA(const std::string& percorso_rumore, std::int32_t n_record, std::string_view nome_dat,
                       RumoreNsa& record_rumore);
+
+// Reads many records of one noise archive in one call, opening it once.
+class FileRumore {
+public:
+    std::int16_t leggi(const std::string& percorso_rumore, std::int32_t n_record, std::string_view nome_dat,
+                       RumoreNse& record_rumore);
+    std::int16_t leggi(const std::string& percorso_rumore, std::int32_t n_record, std::string_view nome_dat,
+                       RumoreNsa& record_rumore);
+
+private:
+    template <typename Record>
+    std::int16_t leggiRecord(const std::string& percorso, std::int32_t n_record, std::string_view nome_dat,
+                             Record& record);
+    platform::RecordFile file_;
+    std::string percorso_;
+    std::size_t lunghezza_ = 0;
+    std::vector<char> dati_;
+};
 
 // The noise archives beside a series' fan archive: the fan-archive path as
 // NOMEFILE built it, its last three characters replaced by "nse" and "nsa",

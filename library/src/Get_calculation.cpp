@@ -1,5 +1,6 @@
 // Selection exports: every fan of a series, or one named fan, at a duty point.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "Get_ini.h"
@@ -17,20 +18,34 @@ std::string nomeRichiesto(const char* testo) {
     return orvesta::fixed(orvesta::UCASE(orvesta::ltrim(fino.substr(0, 15))), 15);
 }
 
-// Reads and checks the duty point; 0 when it can be computed.
+// A slot as a 4-byte float; a value beyond the float range becomes an
+// infinity (never an undefined conversion) and is then refused.
+float comeFloat(double v) {
+    if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
+    if (std::abs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        return v > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
+// Reads and checks the duty point; 0 when it can be computed. The kinds stay
+// 8-byte values cut toward zero, so NaN, infinities and huge values never
+// reach an integer and fall to "unsupported option".
 double leggiPunto(const double* in, PuntoRichiesto& punto) {
     const double tipo = std::trunc(in[0]);
     const double uscita = std::trunc(in[1]);
     float f[13] = {};
-    for (int i = 2; i <= 12; ++i) f[i] = static_cast<float>(in[i]);
-    // Negated tests so that a NaN counts as wrong data.
-    if (!(f[5] > 0) || f[2] < 0 || std::isnan(f[2]) || !(f[3] >= -273)) return kDatiErrati;
+    for (int i = 2; i <= 12; ++i) f[i] = comeFloat(in[i]);
+    // Negated tests so that a NaN counts as wrong data; an infinite air
+    // volume, temperature, altitude, density or motor factor too.
+    if (!(f[5] > 0) || !std::isfinite(f[5]) || !(f[2] >= 0) || !std::isfinite(f[2]) || !(f[3] >= -273) ||
+        !std::isfinite(f[3]) || !std::isfinite(f[4]) || !std::isfinite(f[12]))
+        return kDatiErrati;
     if (tipo == 1) {
-        if (!(f[6] > 0)) return kDatiErrati;
+        if (!(f[6] > 0) || !std::isfinite(f[6])) return kDatiErrati;
         punto.pressione = f[6];
         punto.pressione_totale = false;
     } else if (tipo == 2) {
-        if (!(f[7] > 0)) return kDatiErrati;
+        if (!(f[7] > 0) || !std::isfinite(f[7])) return kDatiErrati;
         punto.pressione = f[7];
         punto.pressione_totale = true;
     } else {

@@ -66,6 +66,10 @@ public:
     std::int32_t count() const { return static_cast<std::int32_t>(file_.count()); }
     // False for a record past the end (LEGGI_ARCHIVIO's errore 1).
     bool read(std::int32_t k, ArchivioRecord& record);
+    // Records k .. k+n-1 that exist, read in one go; returns how many.
+    std::int32_t readRun(std::int32_t k, std::int32_t n, ArchivioRecord* records) {
+        return static_cast<std::int32_t>(file_.readRun(k, n, records));
+    }
 
 private:
     platform::RecordFile file_;

@@ -5,6 +5,7 @@
 
 #include "Archivi_rumore.h"
 #include "Get_ini.h"
+#include "Scelta_soffilatore.h"
 #include "Spettri.h"
 
 namespace {
@@ -24,6 +25,8 @@ void azzera(Spettro& s) { std::memset(s, 0, sizeof(Spettro)); }
 void deriva(const Spettro& sorgente, const double (&correzione)[8], double segno, Spettro& s) {
     azzera(s);
     if (sorgente[8] == 0) return;
+    for (float l : sorgente)
+        if (!std::isfinite(l)) return;
     double lineare = 0, pesata = 0;
     for (std::size_t k = 0; k < 8; ++k) {
         const double l = static_cast<double>(sorgente[k]) + segno * correzione[k];
@@ -38,7 +41,15 @@ void deriva(const Spettro& sorgente, const double (&correzione)[8], double segno
 void NOISEDATA_INT(const FanRecord& f, std::int16_t installazione, Spettro& asp_est, Spettro& asp_can,
                    Spettro& mand_est, Spettro& mand_can, std::int16_t& codice) {
     const std::string nome(f.nome, sizeof f.nome);
-    std::string ricerca = orvesta::fixed(orvesta::UCASE(orvesta::ltrim(nome + ' ')), 18) + '\0';
+    if (!orvesta::nomeFanRecordValido(f)) {
+        codice = 500;
+        return;
+    }
+    // The name ends at a NUL right after its last character, so a
+    // designation without a version ("YY 250") names the series file "YY.DAT"
+    // as in the other exports.
+    const std::string ricerca =
+        orvesta::fixed(orvesta::rtrim(orvesta::UCASE(orvesta::ltrim(nome))) + '\0', 19);
     std::string fileBianco;
     const std::string percorso = orvesta::NOMEFILE(ricerca, "DAT", fileBianco);
     const auto dat = orvesta::findDataPath(percorso);
@@ -72,7 +83,9 @@ void NOISEDATA_INT(const FanRecord& f, std::int16_t installazione, Spettro& asp_
 
     copia(asp_est, f.spettro_aspirazione, f.lw_aspirazione_tot, f.lwa_aspirazione);
     if (installazione == 2) {
-        const bool trattamentoNse = rumore.nse || !rumore.nsa;
+        // The selection reads the .nsa archive when both exist, so its
+        // outlet spectrum is then the level in the duct: the .nsa treatment.
+        const bool trattamentoNse = !rumore.nsa;
         const double c0 = trattamentoNse ? orvesta::kC0Bs848Esteso : orvesta::kC0Amca301Esteso;
         double correzione[8];
         for (std::size_t k = 0; k < 8; ++k)

@@ -7,6 +7,7 @@
 #include "Archivi_rumore.h"
 #include "Get_ini.h"
 #include "Punto_funzionamento.h"
+#include "Scelta_soffilatore.h"
 #include "Spettri.h"
 
 namespace {
@@ -23,6 +24,10 @@ bool latoAspirazione(std::int32_t richiesta, const FanRecord& f) {
 void CALCOLA_CPREST(std::int32_t, const FanRecord& f, PuntoCurva* punti, std::int32_t n_punti,
                     std::int32_t& riga_punto, std::int32_t& codice) {
     codice = 0;
+    if (!orvesta::fanRecordUsabile(f)) {  // no such record comes from the selection
+        codice = -3;
+        return;
+    }
     const std::string nome = orvesta::fixed(orvesta::rtrim(std::string(f.nome, sizeof f.nome)) + '\0', 16);
     std::string fileBianco;
     const std::string percorso = orvesta::NOMEFILE(nome, "DAT", fileBianco);
@@ -35,10 +40,6 @@ void CALCOLA_CPREST(std::int32_t, const FanRecord& f, PuntoCurva* punti, std::in
     }
     const int n = static_cast<int>(f.n_ventole);
     const float nf = f.n_ventole;
-    if (n < 1 || !(f.velocita_uscita > 0)) {  // no such record comes from the selection
-        codice = -3;
-        return;
-    }
     const float area = f.portata / static_cast<float>(n) / f.velocita_uscita / 3600.f;
     const float rd = static_cast<float>(f.densita / orvesta::kDensitaRiferimento);
     const double rn = static_cast<double>(f.giri_base) / static_cast<double>(f.giri_rif);
@@ -102,8 +103,8 @@ void CALCOLA_CPREST(std::int32_t, const FanRecord& f, PuntoCurva* punti, std::in
                                                static_cast<float>(r.area_uscita / std::sqrt(par(9))), par(74), cache)
                     : orvesta::SPETTRO_BS848(k, installazione, 0, f.giri, *nse, asp, mand,
                                              static_cast<float>(r.area_uscita), cache);
-            if (esito != orvesta::kRumoreOk) return;  // the table ends here
-            suono = (latoAspirazione(richiesta, f) ? asp : mand)[orvesta::kTotaleA];
+            // A point outside the noise table gets zero sound; the table goes on.
+            if (esito == orvesta::kRumoreOk) suono = (latoAspirazione(richiesta, f) ? asp : mand)[orvesta::kTotaleA];
         } else {
             const float mOut = par(11), mIn = par(20);
             double l = l0;

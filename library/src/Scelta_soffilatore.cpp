@@ -38,10 +38,19 @@ double potenzaMotore(const ArchivioRecord& r, double potenza, double fattore) {
     return p(r, 69) * potenza;
 }
 
-void scriviSpettro(const SpettroLato& s, float& totale, float& livelloA, float (&bande)[8]) {
-    totale = s[kTotaleLineare];
-    livelloA = s[kTotaleA];
-    for (std::size_t i = 0; i < 8; ++i) bande[i] = s[kPrimaBanda + i];
+enum class Lato { Aspirazione, Mandata };
+
+// Assigned field by field: the record is packed.
+void scriviSpettro(const SpettroLato& s, FanRecord& f, Lato lato) {
+    if (lato == Lato::Aspirazione) {
+        f.lw_aspirazione_tot = s[kTotaleLineare];
+        f.lwa_aspirazione = s[kTotaleA];
+        for (std::size_t i = 0; i < 8; ++i) f.spettro_aspirazione[i] = s[kPrimaBanda + i];
+    } else {
+        f.lw_mandata_tot = s[kTotaleLineare];
+        f.lwa_mandata = s[kTotaleA];
+        for (std::size_t i = 0; i < 8; ++i) f.spettro_mandata[i] = s[kPrimaBanda + i];
+    }
 }
 
 // Bands from the polynomial level and the archive's octave corrections.
@@ -59,7 +68,53 @@ void spettroDaLivello(double livello, const ArchivioRecord& r, int primo, float&
     totale = static_cast<float>(10.0 * std::log10(somma));
 }
 
+// Both sides' spectra from the series' noise archive: .nsa when it exists,
+// else .nse. False when the fan's noise record or its spectrum cannot be had.
+bool spettriDaArchivio(const PercorsiRumore& rumore, FileRumore& file, std::int32_t n_record, const ArchivioRecord& r,
+                       const float* v, const PuntoRichiesto& punto, SpettroLato& aspirazione, SpettroLato& mandata) {
+    const double q = punto.portata / 3600.0;
+    const double d = p(r, 31) / 1000.0;
+    const float ks = static_cast<float>(d * d * d * d * v[kPTotale] / (v[kDensita] * q * q));
+    const std::int16_t installazione = punto.uscita_libera ? 0 : 2;
+    const std::string_view nome(r.nome, sizeof r.nome);
+    CacheSpettro cache;
+    if (rumore.nsa) {
+        RumoreNsa rec;
+        if (file.leggi(*rumore.nsa, n_record, nome, rec) != kRumoreOk) return false;
+        const float areaUscita = static_cast<float>(r.area_uscita / std::sqrt(static_cast<double>(p(r, 9))));
+        return SPETTRO_AMCA301(ks, installazione, 0, v[kGiri], rec, aspirazione, mandata, areaUscita, p(r, 74),
+                               cache) == kRumoreOk;
+    }
+    if (rumore.nse) {
+        RumoreNse rec;
+        if (file.leggi(*rumore.nse, n_record, nome, rec) != kRumoreOk) return false;
+        return SPETTRO_BS848(ks, installazione, 0, v[kGiri], rec, aspirazione, mandata,
+                             static_cast<float>(r.area_uscita), cache) == kRumoreOk;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool nomeFanRecordValido(const FanRecord& f) {
+    bool vuoto = true;
+    for (char c : f.nome) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) return false;
+        if (c != ' ') vuoto = false;
+    }
+    return !vuoto;
+}
+
+bool fanRecordUsabile(const FanRecord& f) {
+    auto positivo = [](float x) { return std::isfinite(x) && x > 0; };
+    const float n = f.n_ventole;
+    return nomeFanRecordValido(f) && f.n_record >= 1 && std::isfinite(n) && n >= 1 && n <= 1000 &&
+           positivo(f.velocita_uscita) && positivo(f.giri) && positivo(f.giri_base) && positivo(f.giri_rif) &&
+           positivo(f.portata) && positivo(f.densita) && std::isfinite(f.pressione_totale) &&
+           std::isfinite(f.pressione_statica) && std::isfinite(f.pressione_dinamica) && std::isfinite(f.potenza) &&
+           std::isfinite(f.rendimento) && std::isfinite(f.lwa_mandata) && std::isfinite(f.lwa_aspirazione);
+}
 
 void ORDINA_ARRAY(std::int32_t ultimo, RigaSelezione* righe) {
     for (std::int32_t i = 0; i < ultimo; ++i)
@@ -89,10 +144,27 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
 
     const std::int32_t capienza = std::max<std::int32_t>(1, std::min(max_righe, kRigheSelezioneMax));
     std::vector<RigaSelezione> tabella;
+    // The records of the fans kept, by rising record number, so the rows
+    // are written without reading the archive again.
+    std::vector<ArchivioRecord> lette;
+    std::vector<std::int32_t> numeri;
     const std::string chiave = nome + ' ';
     ArchivioRecord r;
     bool trovata = false;
-    for (std::int32_t k = 2; archivio.read(k, r); ++k) {
+    // Read in runs of records: one system call for many fans.
+    constexpr std::int32_t kBlocco = 64;
+    std::vector<ArchivioRecord> blocco(kBlocco);
+    std::int32_t inizio = 0, letti = 0;
+    auto leggi = [&](std::int32_t k) {
+        if (k >= inizio + letti) {
+            inizio = k;
+            letti = archivio.readRun(k, kBlocco, blocco.data());
+            if (letti == 0) return false;
+        }
+        r = blocco[static_cast<std::size_t>(k - inizio)];
+        return true;
+    };
+    for (std::int32_t k = 2; leggi(k); ++k) {
         if (unaVentola) {
             if (std::string_view(r.nome, 16) != chiave) continue;
             trovata = true;
@@ -148,6 +220,8 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
         std::memset(riga.nome, ' ', sizeof riga.nome);
         std::memcpy(riga.nome, r.nome, sizeof r.nome);
         tabella.push_back(riga);
+        lette.push_back(r);
+        numeri.push_back(k);
         if (unaVentola) break;
     }
     if (unaVentola && !trovata) return kSceltaVentolaAssente;
@@ -160,9 +234,11 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
         stato = ultimo;
     }
 
+    FileRumore fileRumore;  // opened once for all rows
     for (std::int32_t j = 0; j <= ultimo; ++j) {
         const RigaSelezione& riga = tabella[static_cast<std::size_t>(j)];
-        if (!archivio.read(riga.n_record, r)) return stato;
+        const auto trovato = std::lower_bound(numeri.begin(), numeri.end(), riga.n_record);
+        const ArchivioRecord& r = lette[static_cast<std::size_t>(trovato - numeri.begin())];
         const float* v = riga.valori;
         const double motore = potenzaMotore(r, v[kPotenza], punto.fattore_motore);
         const double q = punto.portata / 3600.0;
@@ -193,10 +269,6 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
         f.velocita_periferica = static_cast<float>(static_cast<double>(v[kGiri]) / 60.0 * p(r, 31) / 2.0 / 1000.0);
         f.velocita_uscita = v[kVelocita];
         const bool senzaArchivi = !presenti.nse && !presenti.nsa;
-        if (senzaArchivi) {
-            f.lwa_mandata = v[kLivMandata];
-            f.lwa_aspirazione = v[kLivAspirazione];
-        }
         f.densita = v[kDensita];
         f.giri_base = v[kGiriBase];
         f.giri_rif = v[kGiriRif];
@@ -214,36 +286,25 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
         f.fattore_giri = p(r, 7);
         f.correzione_rumore = p(r, 8);
 
-        const double d = p(r, 31) / 1000.0;
-        const float ks = static_cast<float>(d * d * d * d * v[kPTotale] / (v[kDensita] * q * q));
-        const std::int16_t installazione = punto.uscita_libera ? 0 : 2;
+        // Sound: a fan whose noise record or spectrum cannot be had keeps its
+        // row with zero sound values, and the later fans are still written.
         SpettroLato aspirazione{}, mandata{};
-        CacheSpettro cache;
-        if (presenti.nsa) {
-            RumoreNsa rec;
-            if (APRI_NSA(*rumore.nsa, riga.n_record, std::string_view(r.nome, sizeof r.nome), rec) != kRumoreOk)
-                return stato;
-            const float areaUscita = static_cast<float>(r.area_uscita / std::sqrt(static_cast<double>(p(r, 9))));
-            if (SPETTRO_AMCA301(ks, installazione, 0, v[kGiri], rec, aspirazione, mandata, areaUscita, p(r, 74),
-                                cache) != kRumoreOk)
-                return stato;
-        } else if (presenti.nse) {
-            RumoreNse rec;
-            if (APRI_NSE(*rumore.nse, riga.n_record, std::string_view(r.nome, sizeof r.nome), rec) != kRumoreOk)
-                return stato;
-            if (SPETTRO_BS848(ks, installazione, 0, v[kGiri], rec, aspirazione, mandata,
-                              static_cast<float>(r.area_uscita), cache) != kRumoreOk)
-                return stato;
-        }
         if (senzaArchivi) {
-            spettroDaLivello(v[kLivMandata], r, 12, f.lw_mandata_tot, f.spettro_mandata);
-            f.lwa_mandata = v[kLivMandata];
-            spettroDaLivello(v[kLivAspirazione], r, 21, f.lw_aspirazione_tot, f.spettro_aspirazione);
-            f.lwa_aspirazione = v[kLivAspirazione];
-        } else {
-            scriviSpettro(aspirazione, f.lw_aspirazione_tot, f.lwa_aspirazione, f.spettro_aspirazione);
-            scriviSpettro(mandata, f.lw_mandata_tot, f.lwa_mandata, f.spettro_mandata);
+            float bande[8], totale = 0;
+            spettroDaLivello(v[kLivMandata], r, 12, totale, bande);
+            mandata[kTotaleLineare] = totale;
+            mandata[kTotaleA] = v[kLivMandata];
+            std::copy(std::begin(bande), std::end(bande), mandata.begin() + kPrimaBanda);
+            spettroDaLivello(v[kLivAspirazione], r, 21, totale, bande);
+            aspirazione[kTotaleLineare] = totale;
+            aspirazione[kTotaleA] = v[kLivAspirazione];
+            std::copy(std::begin(bande), std::end(bande), aspirazione.begin() + kPrimaBanda);
+        } else if (!spettriDaArchivio(rumore, fileRumore, riga.n_record, r, v, punto, aspirazione, mandata)) {
+            aspirazione.fill(0.f);
+            mandata.fill(0.f);
         }
+        scriviSpettro(aspirazione, f, Lato::Aspirazione);
+        scriviSpettro(mandata, f, Lato::Mandata);
         f.esponente_cuscinetto = p(r, 29);
         f.carico_cuscinetto = p(r, 30);
     }

@@ -37,6 +37,14 @@ struct PuntoRichiesto {
 std::int32_t SCELTA_SOFFILATORE(const std::string& nome, const PuntoRichiesto& punto, FanRecord* righe,
                                 std::int32_t max_righe);
 
+// A fan name: not blank, no control characters.
+bool nomeFanRecordValido(const FanRecord& f);
+
+// A FanRecord that a caller passes back is checked before it is used: its
+// name, record number (1 or more), fan count (1 to 1000) and the speeds,
+// velocities, air volume and density the selection writes (finite, above 0).
+bool fanRecordUsabile(const FanRecord& f);
+
 struct RigaSelezione {
     float valori[12];
     std::int32_t n_record;

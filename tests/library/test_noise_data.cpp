@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <sstream>
 #include <string>
 
 #include "ArchiveFixture.h"
@@ -73,14 +75,18 @@ TEST_F(NoiseData, DuctedOutletEndCorrectionByArchiveKind) {
         int sorgente, derivata;  // rows: 2 free outlet, 3 ducted outlet
         double segno;
     };
+    // With both archives the selection's spectra are the .nsa ones, so the
+    // .nsa treatment applies.
     const Caso casi[] = {{"TST-S.nse", 108.97173432360542, 2, 3, +1},
                          {"", 108.97173432360542, 2, 3, +1},
-                         {"TST-S.nsa", 87.17738875792864, 3, 2, -1}};
+                         {"TST-S.nsa", 87.17738875792864, 3, 2, -1},
+                         {"TST-S.nse TST-S.nsa", 87.17738875792864, 3, 2, -1}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.archivio);
         std::filesystem::remove(tmp.archive() / "TST-S.nse");
         std::filesystem::remove(tmp.archive() / "TST-S.nsa");
-        if (*c.archivio) fixture::writeText(tmp.archive() / c.archivio, "x");
+        std::istringstream file(c.archivio);
+        for (std::string nome; file >> nome;) fixture::writeText(tmp.archive() / nome, "x");
         ASSERT_EQ(chiama(2), 0);
         double lin = 0, pes = 0;
         const double pesi[8] = {-25.5, -15.5, -8.5, -3, 0, 1, 1, -1};
@@ -111,4 +117,34 @@ TEST_F(NoiseData, NoOutletDataAndFailures) {
     float mark;
     std::memset(&mark, 0x7F, sizeof mark);
     EXPECT_EQ(std::memcmp(&rows[0][0], &mark, sizeof mark), 0);  // rows kept on failure
+}
+
+TEST_F(NoiseData, DesignationWithoutVersionNamesTheSeriesFile) {
+    ArchivioRecord r = fixture::fanRecord("YY 250");
+    r.area_uscita = 0.19635;
+    fixture::writeRecords(tmp.archive() / "YY.DAT", std::vector<ArchivioRecord>{fixture::fanRecord("HDR"), r});
+    fixture::writeText(tmp.archive() / "YY.nse", "x");
+    fixture::setText(f.nome, sizeof f.nome, "YY 250");
+    ASSERT_EQ(chiama(2), 0);
+    EXPECT_NEAR(rows[3][0], 80.0 + fine(108.97173432360542, 0), 1e-4);
+    // Leading blanks are dropped as before.
+    fixture::setText(f.nome, sizeof f.nome, "  YY 250");
+    EXPECT_EQ(chiama(0), 502);  // found the file, but the stored name differs
+}
+
+TEST_F(NoiseData, NameThatCannotBeAFanNameIsRefused) {
+    const std::function<void(FanRecord&)> guasti[] = {
+        [](FanRecord& g) { std::memset(g.nome, ' ', sizeof g.nome); },
+        [](FanRecord& g) { std::memset(g.nome, 0, sizeof g.nome); },
+        [](FanRecord& g) { g.nome[3] = '\n'; },
+        [](FanRecord& g) { g.nome[3] = '/'; },
+    };
+    for (const auto& guasto : guasti) {
+        fixture::setText(f.nome, sizeof f.nome, "TST 500 S");
+        guasto(f);
+        EXPECT_EQ(chiama(0), 500);
+        float mark;
+        std::memset(&mark, 0x7F, sizeof mark);
+        EXPECT_EQ(std::memcmp(&rows[0][0], &mark, sizeof mark), 0);
+    }
 }

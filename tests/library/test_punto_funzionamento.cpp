@@ -3,6 +3,7 @@
 // Intersections are found here by bisection or built from known roots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -357,4 +358,110 @@ TEST(OperatingPoint, SeveralIntersectionsGiveADefinedResult) {
     punto.densita = kDensitaRiferimento;
     ASSERT_TRUE(PUNTO_FUNZIONAMENTO(punto, v, 1e6, TipoPressione::Totale, {}));
     EXPECT_NEAR(punto.giri, v.giri_rif * q / 2000, 1e-3);
+}
+
+namespace {
+
+// Independent bracketing solver: the smallest meeting of c(x) and K·x² in
+// [lo, hi] (m³/h). A fine scan finds each sign change, closed by bisection,
+// and each touching point (a local minimum of |g| that reaches zero).
+double primaIntersezione(const std::vector<double>& c, double k, double lo, double hi) {
+    auto g = [&](long double x) { return valore(c, x) - k * x * x; };
+    const long double a = lo / 1000.0L, b = hi / 1000.0L;
+    const int n = 200000;
+    const long double h = (b - a) / n;
+    long double scala = 0;
+    for (double v : c) scala = std::max(scala, std::abs(static_cast<long double>(v)));
+    long double xp = a, gp = g(a);
+    if (std::abs(gp) <= 1e-12L * scala) return lo;
+    long double gpp = gp;
+    for (int i = 1; i <= n; ++i) {
+        const long double x = a + h * i, gx = g(x);
+        if (gx == 0) return static_cast<double>(x * 1000);
+        if ((gx < 0) != (gp < 0)) {
+            long double u = xp, v = x;
+            for (int j = 0; j < 100; ++j) {
+                const long double m = (u + v) / 2;
+                if ((g(m) < 0) == (gp < 0))
+                    u = m;
+                else
+                    v = m;
+            }
+            return static_cast<double>((u + v) / 2 * 1000);
+        }
+        // Touching: |g| fell and rises again, and is nearly zero there.
+        if (i >= 2 && std::abs(gp) < std::abs(gpp) && std::abs(gp) <= std::abs(gx) && std::abs(gp) < 1e-7L * scala)
+            return static_cast<double>(xp * 1000);
+        gpp = gp;
+        xp = x;
+        gp = gx;
+    }
+    return std::abs(g(b)) <= 1e-12L * scala ? hi : 0;
+}
+
+std::vector<double> perQuadratica(std::vector<double> c, double a, double b) {
+    // c·(x² + a x + b): a complex pair when a² < 4b.
+    std::vector<double> n(c.size() + 2, 0.0);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        n[i] += b * c[i];
+        n[i + 1] += a * c[i];
+        n[i + 2] += c[i];
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(StandardAirVolume, EveryDegreeAgainstABracketingSolver) {
+    // c(x) − K x² built from its roots (thousands of m³/h), range 1000..8000.
+    const double q = 3000, p = 450;
+    const double k = kDi(q, p);
+    struct Caso {
+        const char* cosa;
+        std::vector<double> g;  // c(x) − K x²
+        double tolleranza;      // m³/h
+    };
+    const Caso casi[] = {
+        {"degree 2, root at the range's start", daRadici(-1, {1, 9}), 1e-3},
+        {"degree 2, root at the range's end", daRadici(-1, {-2, 8}), 1e-3},
+        {"degree 3, root at the range's start", daRadici(-0.1, {1, 9, 12}), 1e-3},
+        {"degree 3, root at the range's end", daRadici(-0.1, {-1, 8, 12}), 1e-3},
+        {"degree 3, three real roots in range", daRadici(-0.1, {2, 4, 6}), 1e-3},
+        {"degree 3, one real root and a complex pair", perQuadratica(daRadici(-0.1, {5}), -2, 10), 1e-3},
+        {"degree 4, four real roots, two in range", daRadici(0.01, {-3, 2.5, 6, 30}), 1e-3},
+        {"degree 4, real pair and complex pair (Ferrari pairing)", perQuadratica(daRadici(0.01, {3, 6}), 2, 26),
+         1e-3},
+        {"degree 4, complex pair first, one real root in range", perQuadratica(daRadici(0.02, {4.5, 11}), -6, 13),
+         1e-3},
+        {"degree 4, root at the range's end", daRadici(0.01, {-3, -2, 8, 20}), 1e-3},
+        {"degree 5, two roots close together", daRadici(-0.01, {-2, 3, 3.05, 9, 20}), 1e-2},
+        {"degree 5, root at the range's start", daRadici(-0.01, {-2, 1, 9, 12, 20}), 1e-2},
+        {"degree 5, root at the range's end", daRadici(-0.01, {-2, -1, 8, 12, 20}), 1e-2},
+        {"degree 6, two roots close together", daRadici(0.001, {-3, -2, 4, 4.05, 12, 25}), 1e-2},
+        {"degree 6, one root and a complex pair in range", perQuadratica(daRadici(0.001, {-3, -2, 5, 12}), -6, 10),
+         1e-2},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        std::vector<double> curva = c.g;
+        curva[2] += k;
+        const double atteso = primaIntersezione(c.g, 0, 1000, 8000);
+        ASSERT_GT(atteso, 0);
+        EXPECT_NEAR(PORTATA_STANDARD(q, p, 1000, 8000, sette(curva)), atteso, c.tolleranza);
+    }
+}
+
+TEST(StandardAirVolume, TouchingCurveOfDegreeFiveOrSix) {
+    // The parabola touches the curve (zero derivative at the meeting): the
+    // search still finds the point, to the precision a double root allows.
+    const double q = 3000, p = 450;
+    const double k = kDi(q, p);
+    const std::vector<double> casi[] = {daRadici(-0.01, {-2, 4, 4, 12, 20}), daRadici(0.001, {-3, -2, 5, 5, 12, 25})};
+    for (const auto& g : casi) {
+        std::vector<double> curva = g;
+        curva[2] += k;
+        const double atteso = primaIntersezione(g, 0, 1000, 8000);
+        ASSERT_GT(atteso, 0);
+        EXPECT_NEAR(PORTATA_STANDARD(q, p, 1000, 8000, sette(curva)), atteso, 5.0) << g.size() - 1;
+    }
 }

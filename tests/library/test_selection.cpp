@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ArchiveFixture.h"
+#include "NoiseFixture.h"
 #include "Get_ini.h"
 #include "Scelta_soffilatore.h"
 #include "Spettri.h"
@@ -260,6 +262,28 @@ TEST_F(Serie, ResultCodes) {
         {con(base, 2, -0.1), "TST", 102},
         {con(base, 7, 0), "TST", 102},
         {con(statica, 6, 0), "TST", 102},
+        // Values that are not numbers, infinite, or beyond a 4-byte float.
+        {con(base, 0, std::nan("")), "TST", 101},
+        {con(base, 0, HUGE_VAL), "TST", 101},
+        {con(base, 0, 1e300), "TST", 101},
+        {con(base, 1, std::nan("")), "TST", 101},
+        {con(base, 1, -HUGE_VAL), "TST", 101},
+        {con(base, 1, 4294967298.0), "TST", 101},
+        {con(base, 5, std::nan("")), "TST", 102},
+        {con(base, 5, HUGE_VAL), "TST", 102},
+        {con(base, 5, 1e300), "TST", 102},
+        {con(base, 2, std::nan("")), "TST", 102},
+        {con(base, 2, HUGE_VAL), "TST", 102},
+        {con(base, 3, std::nan("")), "TST", 102},
+        {con(base, 3, HUGE_VAL), "TST", 102},
+        {con(base, 4, std::nan("")), "TST", 102},
+        {con(base, 4, -1e300), "TST", 102},
+        {con(base, 7, std::nan("")), "TST", 102},
+        {con(base, 7, 1e39), "TST", 102},
+        {con(statica, 6, HUGE_VAL), "TST", 102},
+        {con(base, 12, std::nan("")), "TST", 102},
+        {con(base, 12, HUGE_VAL), "TST", 102},
+        {con(base, 6, std::nan("")), "TST", 0},  // the pressure of the other kind is not read
         {base, "NOPE", 103},
         {base, "tst 9", 104},
         {con(base, 5, 90000), "TST", 105},
@@ -386,4 +410,144 @@ TEST_F(Serie, PerformanceCurveAroundTheDutyPoint) {
     riga = 0;
     GET_PCURVES(&altro, punti, &riga);
     EXPECT_EQ(riga, 301);
+}
+
+// ---- noise failures, passed-in records -------------------------------------
+
+namespace {
+
+// A .nse record whose tables cover K from kMin to kMax and the whole
+// frequency axis, every band at 60 dB with no speed term.
+fixture::NoiseRecord rumoreNse(const std::string& nome, float kMin, float kMax) {
+    fixture::NoiseTable t{5, 3, [=](int i, int j) -> float {
+                              if (i == 1) return j == 2 ? -5.f : 5.f;
+                              if (j == 1) return (i == 2 || i == 4) ? kMin : kMax;
+                              return i <= 3 ? 60.f : 0.f;
+                          }};
+    return {nome, {t, t, t, t}};
+}
+
+}  // namespace
+
+TEST_F(Serie, NoiseFailureForOneFanLeavesItsRowWithoutSoundAndTheOthersComplete) {
+    // The middle fan's noise record belongs to another fan.
+    scrivi({ventola("TST 1", 0.7), ventola("TST 2", 0.6), ventola("TST 3", 0.5)});
+    const auto nse = fixture::noiseArchiveBytes(
+        fixture::kNse, {rumoreNse("HDR V1", 0, 1e6), rumoreNse("TST 1", 0, 1e6), rumoreNse("OTHER", 0, 1e6),
+                        rumoreNse("TST 3", 0, 1e6)});
+    fixture::writeBytes(tmp.archive() / "TST.nse", nse.data(), nse.size());
+
+    ASSERT_EQ(multi(ingresso(kQ, kPt, kRho)), 0);
+    const char* nomi[] = {"TST 1", "TST 2", "TST 3"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const FanRecord& f = righe[i];
+        EXPECT_EQ(nomeDi(f), nomi[i]);
+        EXPECT_NEAR(f.rendimento, 0.7 - 0.1 * static_cast<double>(i), 1e-5);
+        EXPECT_EQ(f.esponente_cuscinetto, righe[0].esponente_cuscinetto);
+        if (i == 1) {
+            EXPECT_EQ(f.lwa_mandata, 0);
+            EXPECT_EQ(f.lwa_aspirazione, 0);
+            EXPECT_EQ(f.lw_mandata_tot, 0);
+            EXPECT_EQ(f.lw_aspirazione_tot, 0);
+            for (int k = 0; k < 8; ++k) {
+                EXPECT_EQ(f.spettro_mandata[k], 0);
+                EXPECT_EQ(f.spettro_aspirazione[k], 0);
+            }
+        } else {
+            // Free-field inlet at 60 dB per band.
+            EXPECT_NEAR(f.spettro_aspirazione[0], 60, 1e-3);
+            EXPECT_NEAR(f.lw_aspirazione_tot, 60 + 10 * std::log10(8.0), 1e-3);
+            EXPECT_GT(f.lwa_mandata, 0);
+        }
+    }
+    EXPECT_TRUE(intatta(righe[3]));
+
+    // The single fan: success with zero sound values.
+    std::vector<double> out(32, -7.0);
+    const auto in = ingresso(kQ, kPt, kRho);
+    GET_CALCULATION_FANALONE(nullptr, nullptr, in.data(), fixture::Name("tst 2"), nullptr, nullptr, out.data());
+    ASSERT_EQ(out[0], 0);
+    EXPECT_NEAR(out[10], 0.6, 1e-5);
+    for (int i = 11; i <= 29; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i)], 0) << i;
+    EXPECT_EQ(out[31], 0);
+}
+
+TEST_F(Serie, CurveTableGoesOnWithZeroSoundWherTheNoiseTableEnds) {
+    // K rises toward small air volumes: the table covers K up to 100, so the
+    // first grid points (K about 1000 at 500 m³/h) lie above it.
+    scrivi({ventola("TST 1", 0.6)});
+    const auto nse = fixture::noiseArchiveBytes(fixture::kNse, {rumoreNse("HDR V1", 0, 100), rumoreNse("TST 1", 0, 100)});
+    fixture::writeBytes(tmp.archive() / "TST.nse", nse.data(), nse.size());
+    ASSERT_EQ(multi(ingresso(kQ, kPt, kRho)), 0);
+    PuntoCurva punti[20];
+    std::memset(punti, 0x5A, sizeof punti);
+    std::int16_t riga = -1;  // inlet
+    GET_PCURVES(&righe[0], punti, &riga);
+    ASSERT_EQ(riga, 12);
+    const double d4 = std::pow(0.4, 4);
+    int senza = 0, con = 0;
+    for (int r = 0; r < 20; ++r) {
+        SCOPED_TRACE(r);
+        if (r == 11) continue;
+        const double u = punti[r].portata / 3600.0;
+        const double k = punti[r].pressione_totale * d4 / (kRho * u * u);
+        EXPECT_NEAR(punti[r].portata, (r == 19 ? 3000 : 500 + (r < 11 ? r : r - 1) * 2500.0 / 18), 1e-2);
+        if (k > 100.01) {
+            EXPECT_EQ(punti[r].rumore, 0);
+            ++senza;
+        } else if (k < 99.99) {
+            EXPECT_NEAR(punti[r].rumore, 60 + 10 * std::log10([] {
+                                             double s = 0;
+                                             for (double w : {-25.5, -15.5, -8.5, -3.0, 0.0, 1.0, 1.0, -1.0})
+                                                 s += std::pow(10, w / 10);
+                                             return s;
+                                         }()),
+                        1e-3);
+            ++con;
+        }
+    }
+    EXPECT_GT(senza, 2);
+    EXPECT_GT(con, 2);
+}
+
+TEST_F(Serie, PassedInFanRecordIsCheckedBeforeUse) {
+    scrivi({ventola("TST 1", 0.6)});
+    ASSERT_EQ(multi(ingresso(kQ, kPt, kRho)), 0);
+    const FanRecord buono = righe[0];
+    struct Caso {
+        const char* cosa;
+        std::function<void(FanRecord&)> guasto;
+    };
+    const float nan = std::nanf(""), inf = HUGE_VALF;
+    const Caso casi[] = {
+        {"record number 0", [](FanRecord& f) { f.n_record = 0; }},
+        {"negative record number", [](FanRecord& f) { f.n_record = -5; }},
+        {"fan count not a number", [=](FanRecord& f) { f.n_ventole = nan; }},
+        {"fan count 0", [](FanRecord& f) { f.n_ventole = 0; }},
+        {"fan count beyond any integer", [](FanRecord& f) { f.n_ventole = 1e30f; }},
+        {"fan count infinite", [=](FanRecord& f) { f.n_ventole = inf; }},
+        {"outlet velocity 0", [](FanRecord& f) { f.velocita_uscita = 0; }},
+        {"outlet velocity not a number", [=](FanRecord& f) { f.velocita_uscita = nan; }},
+        {"outlet velocity infinite", [=](FanRecord& f) { f.velocita_uscita = inf; }},
+        {"speed not a number", [=](FanRecord& f) { f.giri = nan; }},
+        {"base speed not a number", [=](FanRecord& f) { f.giri_base = nan; }},
+        {"reference speed 0", [](FanRecord& f) { f.giri_rif = 0; }},
+        {"air volume infinite", [=](FanRecord& f) { f.portata = inf; }},
+        {"density negative", [](FanRecord& f) { f.densita = -1; }},
+        {"blank name", [](FanRecord& f) { std::memset(f.nome, ' ', sizeof f.nome); }},
+        {"name with a NUL", [](FanRecord& f) { f.nome[3] = '\0'; }},
+        {"name with a control character", [](FanRecord& f) { f.nome[1] = '\n'; }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        FanRecord f = buono;
+        c.guasto(f);
+        PuntoCurva punti[20];
+        std::memset(punti, 0x5A, sizeof punti);
+        std::int16_t riga = 0;
+        GET_PCURVES(&f, punti, &riga);
+        EXPECT_EQ(riga, 301);
+        EXPECT_EQ(reinterpret_cast<const unsigned char*>(punti)[0], 0x5A);
+    }
 }

@@ -377,3 +377,64 @@ TEST(OctaveSpectra, FailedCallLeavesTheCacheAsItWas) {
     EXPECT_EQ(s1, a1);
     EXPECT_EQ(s2, a2);
 }
+
+namespace {
+
+// A table that is not linear in K or in the axis: each cell its own value.
+float cella(int i, int j) {
+    return static_cast<float>(50 + (7 * i + 3 * j * j) % 11) + 0.25f * static_cast<float>(j % 3);
+}
+
+// Bilinear interpolation worked out here: rows (K) first, then the axis.
+double bilineare(const std::vector<float>& ks, const std::vector<float>& asse, int riga0, double k, double x) {
+    std::size_t r = 0, j = 0;
+    while (r + 2 < ks.size() && k > ks[r + 1]) ++r;
+    while (j + 2 < asse.size() && x > asse[j + 1]) ++j;
+    const double tk = (k - ks[r]) / (ks[r + 1] - ks[r]);
+    auto inK = [&](std::size_t col) {
+        const int c = static_cast<int>(col) + 2;
+        const double a = cella(riga0 + static_cast<int>(r), c), b = cella(riga0 + static_cast<int>(r) + 1, c);
+        return a + tk * (b - a);
+    };
+    const double tx = (x - asse[j]) / (asse[j + 1] - asse[j]);
+    return inK(j) + tx * (inK(j + 1) - inK(j));
+}
+
+}  // namespace
+
+TEST(OctaveSpectra, IrregularTablesAgainstHandBilinearInterpolation) {
+    const std::vector<float> ks = {1, 2, 4, 8};
+    struct Caso {
+        float k, giri;
+    };
+    const Caso casi[] = {{1.f, 1500.f}, {3.f, 1500.f}, {5.5f, 900.f}, {8.f, 2900.f}, {2.f, 1200.f}};
+    // AMCA 301, ducted outlet (block 4, no end correction).
+    RumoreNsa a;
+    for (int b = 1; b <= 4; ++b) riempi(a.blocco(b), ks, kAsseNsa, [](float, float) { return 0.f; });
+    for (int i = 2; i <= 5; ++i)
+        for (int j = 2; j <= 8; ++j) a.blocco(4).T(i, j) = cella(i, j);
+    // BS 848, inlet of a ducted installation (block 3, no end correction):
+    // level rows 2..5 irregular, speed rows 6..9 irregular too.
+    RumoreNse n = recordNse();
+    for (int i = 2; i <= 9; ++i)
+        for (int j = 2; j <= 10; ++j) n.blocco(3).T(i, j) = cella(i, j) / (i >= 6 ? 2.f : 1.f);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.k << " " << c.giri);
+        const double rps = c.giri / 60.0;
+        std::vector<double> attesoA, attesoN;
+        for (std::size_t b = 0; b < 8; ++b) {
+            const double xa = 10 * std::log10(kFrequenze[b] / rps) + 20;
+            attesoA.push_back(40 * std::log10(rps) + bilineare(ks, kAsseNsa, 2, c.k, xa) + 10 * std::log10(kBanda[b]));
+            const double xn = std::log10(kFrequenze[b] / rps);
+            attesoN.push_back(bilineare(ks, kAsseNse, 2, c.k, xn) +
+                              bilineare(ks, kAsseNse, 6, c.k, xn) / 2 * std::log10(rps));
+        }
+        SpettroLato s1, s2;
+        CacheSpettro cache;
+        ASSERT_EQ(SPETTRO_AMCA301(c.k, 2, 2, c.giri, a, s1, s2, 0.2f, 0.2f, cache), kRumoreOk);
+        attendiLato(s2, attesoA, 0.01);
+        cache.svuota();
+        ASSERT_EQ(SPETTRO_BS848(c.k, 2, 1, c.giri, n, s1, s2, 0.2f, cache), kRumoreOk);
+        attendiLato(s1, attesoN, 0.01);
+    }
+}

@@ -25,6 +25,8 @@ public:
     // Reads record k (1-based) whole into buffer (recordLength bytes); false
     // for a number outside 1..count() or a failed read.
     bool read(std::int64_t k, void* buffer);
+    // Reads records k .. k+n-1 (those that exist) in one go; returns how many.
+    std::int64_t readRun(std::int64_t k, std::int64_t n, void* buffer);
 
 private:
     std::ifstream stream_;
