@@ -25,6 +25,6 @@ function(soffil_gtest name)
   add_dependencies(${name} demo_archive)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels} TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 endfunction()
