@@ -115,26 +115,20 @@ void Canvas::point(double x, double y, std::optional<QColor> colour) {
 void Canvas::lineTo(double x, double y, std::optional<QColor> colour) { line(x_, y_, x, y, colour); }
 
 void Canvas::line(double x1, double y1, double x2, double y2, std::optional<QColor> colour) {
-    if (!finite(x1, y1) || !finite(x2, y2)) {
-        leftOut();
-        return;
-    }
-    CanvasOp op = makeOp(CanvasOp::Kind::Line, colour.value_or(fore_));
-    op.from = QPointF(x1, y1);
-    op.to = QPointF(x2, y2);
-    op.deviceFrom = toDevice(x1, y1);
-    op.deviceTo = toDevice(x2, y2);
-    draw(op);
-    x_ = x2;
-    y_ = y2;
+    twoPoints(CanvasOp::Kind::Line, x1, y1, x2, y2, colour);
 }
 
 void Canvas::box(double x1, double y1, double x2, double y2, std::optional<QColor> colour) {
+    twoPoints(CanvasOp::Kind::Box, x1, y1, x2, y2, colour);
+}
+
+void Canvas::twoPoints(CanvasOp::Kind kind, double x1, double y1, double x2, double y2,
+                       std::optional<QColor> colour) {
     if (!finite(x1, y1) || !finite(x2, y2)) {
         leftOut();
         return;
     }
-    CanvasOp op = makeOp(CanvasOp::Kind::Box, colour.value_or(fore_));
+    CanvasOp op = makeOp(kind, colour.value_or(fore_));
     op.from = QPointF(x1, y1);
     op.to = QPointF(x2, y2);
     op.deviceFrom = toDevice(x1, y1);

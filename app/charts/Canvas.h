@@ -139,6 +139,8 @@ protected:
 
 private:
     CanvasOp makeOp(CanvasOp::Kind kind, QColor colour) const;
+    // A line or a box from (x1, y1) to (x2, y2); the pen ends at (x2, y2).
+    void twoPoints(CanvasOp::Kind kind, double x1, double y1, double x2, double y2, std::optional<QColor> colour);
 
     QRectF area_;
     double left_, top_, right_, bottom_;
