@@ -409,6 +409,7 @@ int RICERCA_TRASMISSIONE(DatiCinghia& dati, const DatiTrasmissione& in, int indi
                 SELEZIONA_DIAMETRO(dati, static_cast<float>(d) * m.rapporto, posto, Lista::Catalogo, Modo::Vicino);
             if (grande < 0.0f) continue;
             const int D = static_cast<int>(grande);
+            if (D <= 0) continue;  // a damaged pulley list: no ratio to work with
             const float r = static_cast<float>(D) / static_cast<float>(d);
             int giri_ventola = 0;
             int giri_piccola = 0;

@@ -291,6 +291,19 @@ TEST_F(BeltDesign, BeltArchiveFailures) {
     }
 }
 
+// A pulley list whose diameters round to nothing gives no drive ratio: those
+// pulleys are skipped, never divided by.
+TEST_F(BeltDesign, PulleysWithoutDiameterAreSkipped) {
+    auto sections = demo::beltSections();
+    CinghieRecord& spa = sections[1];
+    for (int i = 0; i < spa.n_pulegge; ++i) spa.catalogo_pulegge[i][0] = 0;
+    belt_test::makeDataFolder("no-diameters", sections);
+    std::int16_t status = -99;
+    const auto drives = design(fanDrive("SPA"), &status);
+    EXPECT_GE(status, 0);
+    for (const auto& drive : drives) EXPECT_GT(drive.diametro_puleggia_ventola, 0);
+}
+
 // A wanted centre distance too short for a pulley pair skips that pair while
 // sizing: no drive with undefined values or overlapping pulleys.
 TEST_F(BeltDesign, SizingSkipsImpossibleGeometry) {
