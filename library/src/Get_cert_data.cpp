@@ -17,7 +17,7 @@ extern "C" ORVESTA_API void GET_CERT_DATA(const char* nome_ventola, int32_t* cer
         *codice_errore = 401;
         return;
     }
-    *cert_archivio = static_cast<int32_t>(std::trunc(record.parametri_archivio[73]));
+    *cert_archivio = orvesta::troncaInt(record.parametri_archivio[73]);
     const std::string search = orvesta::secondRuleSearchText(nome_ventola);
     for (int32_t k = 2; k <= archive.count(); ++k) {
         if (!archive.read(k, record)) {
@@ -25,7 +25,7 @@ extern "C" ORVESTA_API void GET_CERT_DATA(const char* nome_ventola, int32_t* cer
             return;
         }
         if (orvesta::matchesSecondRule(record, search)) {
-            *cert_ventola = static_cast<int32_t>(std::trunc(record.parametri_archivio[73]));
+            *cert_ventola = orvesta::troncaInt(record.parametri_archivio[73]);
             return;
         }
     }

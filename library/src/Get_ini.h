@@ -2,7 +2,9 @@
 // folder, the archive list, series file names and the fan archive reader.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,13 @@ void writeText(char* buffer, std::size_t n, std::string_view text);
 std::int16_t LUNGHEZZA_STRINGA(std::string& testo);
 // FOR_STRCAT on 256-character texts.
 void FOR_STRCAT(std::string& testo_1, std::string& testo_2, std::string& testo_unito);
+
+// Truncation toward zero into a 4-byte integer, saturated (NaN gives 0): a
+// damaged archive value never overflows the conversion.
+inline std::int32_t troncaInt(double x) {
+    if (!(x == x)) return 0;
+    return static_cast<std::int32_t>(std::clamp(std::trunc(x), -2147483648.0, 2147483647.0));
+}
 
 // ---- data folder -----------------------------------------------------------
 constexpr std::size_t kPathMax = 255;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Get_ini.h"
 #include "orvesta.h"
 
 namespace orvesta::cinghie {
@@ -36,10 +37,6 @@ static_assert(std::endian::native == std::endian::little, "the archive is read a
 
 // Conversions of caller values: truncation toward zero and narrowing to a
 // 4-byte real, saturated so that an absurd input never overflows.
-inline std::int32_t troncaInt(double x) {
-    if (!(x == x)) return 0;
-    return static_cast<std::int32_t>(std::clamp(std::trunc(x), -2147483648.0, 2147483647.0));
-}
 inline float aReale(double x) {
     if (!(x == x)) return static_cast<float>(x);
     return static_cast<float>(std::clamp(x, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));

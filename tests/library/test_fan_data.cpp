@@ -132,6 +132,19 @@ TEST_F(FanData, CertificationCodes) {
     EXPECT_EQ(code, 400);
 }
 
+TEST_F(FanData, CertificationCodesOutsideTheIntegerRangeSaturate) {
+    auto header = fixture::fanRecord("SAT HDR X");
+    header.parametri_archivio[73] = std::nanf("");
+    auto fan = fixture::fanRecord("SAT 1 X");
+    fan.parametri_archivio[73] = 3.9e9f;
+    fixture::writeRecords(tmp.archive() / "SAT-X.DAT", std::vector<ArchivioRecord>{header, fan});
+    int32_t series = 99, code = -1, fanCode = 99;
+    GET_CERT_DATA(Name("SAT 1 X"), &series, &fanCode, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(series, 0);
+    EXPECT_EQ(fanCode, INT32_MAX);
+}
+
 TEST_F(FanData, SecondRuleRefusesCharactersBehindTheNul) {
     Name dirty("AB 12 C");
     dirty.bytes[10] = 'x';

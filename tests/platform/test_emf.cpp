@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cstring>
 #include <functional>
 
@@ -172,6 +174,19 @@ TEST(EmfReader, LoadNamesTheFileItRefuses) {
     } catch (const FormatError& e) {
         EXPECT_THAT(e.what(), HasSubstr("/nonexistent/drawing.emf"));
     }
+}
+
+// A destination spanning the whole coordinate range is scaled in floating
+// point; its extent never overflows an integer.
+TEST(EmfWriter, PlayIntoTheWidestDestination) {
+    Writer source;
+    source.setFrame({0, 0, 400 * 25, 200 * 25});
+    const Point line[] = {{0, 0}, {399, 199}};
+    source.polyline(line);
+    const Metafile src = Metafile::parse(source.finish());
+    Writer w;
+    w.play(src, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+    EXPECT_NO_THROW(Metafile::parse(w.finish()));
 }
 
 // Playing a metafile copies its records behind a placement transform, moves

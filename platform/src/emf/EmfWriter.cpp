@@ -163,8 +163,8 @@ void Writer::play(const Metafile& source, const Rect& destination) {
     double fl, ft, fr, fb;
     source.frameInDeviceUnits(fl, ft, fr, fb);
     Xform placement;
-    placement.m11 = fr != fl ? static_cast<float>((destination.right - destination.left) / (fr - fl)) : 1.0f;
-    placement.m22 = fb != ft ? static_cast<float>((destination.bottom - destination.top) / (fb - ft)) : 1.0f;
+    placement.m11 = fr != fl ? static_cast<float>((static_cast<double>(destination.right) - destination.left) / (fr - fl)) : 1.0f;
+    placement.m22 = fb != ft ? static_cast<float>((static_cast<double>(destination.bottom) - destination.top) / (fb - ft)) : 1.0f;
     placement.dx = static_cast<float>(destination.left - fl * placement.m11);
     placement.dy = static_cast<float>(destination.top - ft * placement.m22);
 
