@@ -1,5 +1,7 @@
 #include "Servizi.h"
 
+#include <QMimeData>
+
 namespace soffil {
 namespace {
 
@@ -13,6 +15,10 @@ public:
     QString testoAppunti() override { return {}; }
     bool avviaProgramma(const QString&, const QStringList&) override { return false; }
     QDateTime adesso() override { return QDateTime::currentDateTime(); }
+    void copiaDati(QMimeData* dati) override { delete dati; }
+    int eseguiModale(QDialog*) override { return 0; }
+    QString fileDaSalvare(const QString&, const QString&, const QString&) override { return {}; }
+    void segnaleAcustico() override {}
 };
 
 ServiziMuti muti;
@@ -26,6 +32,12 @@ Servizi* impostaServizi(Servizi* s) {
     Servizi* previous = attuali == &muti ? nullptr : attuali;
     attuali = s ? s : &muti;
     return previous;
+}
+
+void ServiziRegistrati::copiaDati(QMimeData* dati) {
+    formatiCopiati.append(dati ? dati->formats() : QStringList{});
+    if (dati && dati->hasText()) appunti = dati->text();
+    delete dati;
 }
 
 }  // namespace soffil

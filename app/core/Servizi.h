@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QDialog;
 class QMimeData;
 
 namespace soffil {
@@ -26,6 +28,16 @@ public:
     // Starts a program without waiting; false when it could not be started.
     virtual bool avviaProgramma(const QString& programma, const QStringList& argomenti) = 0;
     virtual QDateTime adesso() = 0;
+    // Puts several formats on the clipboard at once (an image with its
+    // metafile); takes ownership of dati.
+    virtual void copiaDati(QMimeData* dati) = 0;
+    // Runs a modal dialog and returns its result (QDialog::Accepted or
+    // Rejected); tests answer for the user instead of blocking.
+    virtual int eseguiModale(QDialog* dialogo) = 0;
+    // Asks for the name of a file to write; empty when the user cancelled.
+    virtual QString fileDaSalvare(const QString& titolo, const QString& proposta, const QString& filtro) = 0;
+    // The short warning sound of refused or doubtful input.
+    virtual void segnaleAcustico() = 0;
 };
 
 // The services in force; never null (a silent default until one is set).
@@ -60,6 +72,20 @@ public:
         return avvioRiesce;
     }
     QDateTime adesso() override { return ora; }
+
+    QList<QStringList> formatiCopiati;  // the formats of each copiaDati call
+    void copiaDati(QMimeData* dati) override;
+    // Called for each modal dialog; without one the dialog is rejected at once.
+    std::function<int(QDialog*)> rispostaModale;
+    int dialoghiModali = 0;  // dialogs run so far
+    int eseguiModale(QDialog* dialogo) override {
+        ++dialoghiModali;
+        return rispostaModale ? rispostaModale(dialogo) : 0;
+    }
+    QString fileSalvataggio;  // answer of fileDaSalvare; empty = cancelled
+    QString fileDaSalvare(const QString&, const QString&, const QString&) override { return fileSalvataggio; }
+    int segnali = 0;
+    void segnaleAcustico() override { ++segnali; }
 };
 
 }  // namespace soffil

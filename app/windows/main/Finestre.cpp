@@ -1,5 +1,7 @@
 #include "Finestre.h"
 
+#include "Servizi.h"
+
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,7 +22,7 @@ void mostra_form(QWidget* w, int modalita) {
     centra_form(w);
     if (modalita == 1) {
         if (auto* dialogo = qobject_cast<QDialog*>(w)) {
-            dialogo->exec();
+            servizi().eseguiModale(dialogo);
             return;
         }
         w->setWindowModality(Qt::ApplicationModal);

@@ -11,7 +11,8 @@ namespace soffil {
 // Moves w to the centre of its screen without showing it.
 void centra_form(QWidget* w);
 // Centres w and shows it: modeless (0, returns at once) or modal (1,
-// returns when the window has closed).
+// returns when the window has closed; a dialog runs through the services,
+// so tests answer for the user).
 void mostra_form(QWidget* w, int modalita);
 
 // The screen's size class: 0 up to 1024 x 768 (except 800 x 600, class 1),

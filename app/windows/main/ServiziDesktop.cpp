@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QProcess>
 
@@ -49,5 +52,19 @@ bool ServiziDesktop::avviaProgramma(const QString& programma, const QStringList&
 }
 
 QDateTime ServiziDesktop::adesso() { return QDateTime::currentDateTime(); }
+
+void ServiziDesktop::copiaDati(QMimeData* dati) {
+    QClipboard* appunti = QApplication::clipboard();
+    appunti->clear();
+    appunti->setMimeData(dati);
+}
+
+int ServiziDesktop::eseguiModale(QDialog* dialogo) { return dialogo->exec(); }
+
+QString ServiziDesktop::fileDaSalvare(const QString& titolo, const QString& proposta, const QString& filtro) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), titolo, proposta, filtro);
+}
+
+void ServiziDesktop::segnaleAcustico() { QApplication::beep(); }
 
 }  // namespace soffil

@@ -13,6 +13,10 @@ public:
     QString testoAppunti() override;
     bool avviaProgramma(const QString& programma, const QStringList& argomenti) override;
     QDateTime adesso() override;
+    void copiaDati(QMimeData* dati) override;
+    int eseguiModale(QDialog* dialogo) override;
+    QString fileDaSalvare(const QString& titolo, const QString& proposta, const QString& filtro) override;
+    void segnaleAcustico() override;
 };
 
 }  // namespace soffil
