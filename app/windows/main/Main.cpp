@@ -9,6 +9,7 @@
 #include "Libreria.h"
 #include "MDIfrm.h"
 #include "Programma.h"
+#include "Registrazione.h"
 #include "ServiziDesktop.h"
 #include "Versione.h"
 #include "frmSplash.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(versione::numeri());
     ServiziInstallati servizi_desktop;
     Libreria::istanza().impostaCartella(QCoreApplication::applicationDirPath());
+    registra_finestre_scheda();
 
     Stato& s = stato();
     stato_iniziale(s);
