@@ -120,6 +120,9 @@ int calcolaCinghie(const double* v, const char* nome_ventola, const char* tipo_c
     d.cinghie_1 = static_cast<std::int16_t>(tipo->z1);
     d.cinghie_2 = static_cast<std::int16_t>(tipo->z2);
 
+    // A negative motor power is no motor to size for nor the absence of one:
+    // refused as bad motor data instead of falling back to the motor table.
+    if (d.potenza_motore < 0.0f) return 205;
     if (d.potenza_motore > 0.0f && d.giri_motore > 0.0f) {
         // A given motor is always sized, with a wider speed tolerance.
         d.modo_calcolo = 2;

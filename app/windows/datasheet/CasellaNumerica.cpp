@@ -1,0 +1,50 @@
+#include "CasellaNumerica.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "FiltriTasti.h"
+
+namespace soffil {
+
+CasellaNumerica::CasellaNumerica(std::function<int(int)> filtro, int lunghezza, QWidget* parent)
+    : QLineEdit(parent), filtro_(std::move(filtro)), lunghezza_(lunghezza) {}
+
+CasellaNumerica* CasellaNumerica::intera(int lunghezza, QWidget* parent) {
+    return new CasellaNumerica(filtro_tasto_intero, lunghezza, parent);
+}
+
+CasellaNumerica* CasellaNumerica::decimale(int lunghezza, int separatore_decimale, QWidget* parent) {
+    return new CasellaNumerica([separatore_decimale](int tasto) { return filtro_tasto_decimale(tasto, separatore_decimale); },
+                               lunghezza, parent);
+}
+
+void CasellaNumerica::keyPressEvent(QKeyEvent* evento) {
+    const QString testo = evento->text();
+    const bool scorciatoia = evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Keys without a character (arrows, Delete, Home) edit as usual.
+    if (scorciatoia || testo.isEmpty()) {
+        QLineEdit::keyPressEvent(evento);
+        return;
+    }
+    const int codice = evento->key() == Qt::Key_Backspace ? TASTO_BACKSPACE : testo.at(0).unicode();
+    if (testo.size() != 1 || filtro_(codice) == 0) {
+        evento->accept();  // dropped, Enter included
+        return;
+    }
+    if (codice != TASTO_BACKSPACE && text().size() - selectedText().size() >= lunghezza_) {
+        evento->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(evento);
+}
+
+void CasellaNumerica::focusInEvent(QFocusEvent* evento) {
+    QLineEdit::focusInEvent(evento);
+    // After the click that gave the focus has placed the cursor.
+    QTimer::singleShot(0, this, [this] { selectAll(); });
+    selectAll();
+}
+
+}  // namespace soffil
