@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "CasellaNumerica.h"
+#include "Caratteri.h"
 #include "IngressoCinghie.h"
 #include "Numeri.h"
 
@@ -30,7 +31,8 @@ frmCustom::frmCustom(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const auto& t = s_.testi.testi_custom;
     setWindowTitle(t[-1]);
-    setFixedSize(4635 / 15, (2730 - 400) / 15);
+    setFont(carattere_scheda());
+    setFixedSize(4635 / 15, (2280 + 372 + 120) / 15);
 
     Frame1 = new QGroupBox(t[-2], this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -47,13 +49,13 @@ frmCustom::frmCustom(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
         if (k == 6) break;
         MaskEdBox1[k] = CasellaNumerica::decimale(kCifreCustom, s_.separatore_decimale, Frame1);
         MaskEdBox1[k]->setObjectName(QStringLiteral("MaskEdBox1_%1").arg(k));
-        MaskEdBox1[k]->setGeometry(tw(2640, y - 15, 732, 240));
+        MaskEdBox1[k]->setGeometry(tw(2640, y - 15, 900, 240));
         MaskEdBox1[k]->setAlignment(Qt::AlignRight);
         MaskEdBox1[k]->setText(testo_casella_custom(s_.vettore_cinghie[static_cast<std::size_t>(kSlotCustom[k])],
                                                     s_.separatore_decimale));
         Label2[k] = new QLabel(unita[k], Frame1);
         Label2[k]->setObjectName(QStringLiteral("Label2_%1").arg(k));
-        Label2[k]->setGeometry(tw(3480, y, 492, 228));
+        Label2[k]->setGeometry(tw(3600, y, 492, 228));
     }
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(QStringLiteral("Combo1"));

@@ -1,6 +1,7 @@
 #include "frmTrasmiss.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 #include "Calcolo2.h"
+#include "Caratteri.h"
 #include "CalcoliScheda.h"
 #include "IngressoCinghie.h"
 #include "Numeri.h"
@@ -44,6 +46,16 @@ public:
     }
 };
 
+// A value wider than its label is shown in a smaller font, never cut into
+// another number.
+void adatta_testo(QLabel* l) {
+    QFont f = carattere_scheda();
+    const int spazio = l->width() - 6;
+    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(l->text()) > spazio)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    l->setFont(f);
+}
+
 }  // namespace
 
 QString testo_copia_trasmissione(const FoglioTrasmissione& f) {
@@ -72,11 +84,9 @@ frmTrasmiss::frmTrasmiss(Stato& s, const QString& tipo_cinghia, const QString& t
     : QDialog(parent), s_(s), tipo_cinghia_(tipo_cinghia), titolo_scheda_(titolo_scheda) {
     setObjectName(QStringLiteral("frmTrasmiss"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont normale = font();
-    normale.setPointSizeF(8.25);
+    const QFont normale = carattere_scheda();
+    const QFont grassetto = carattere_scheda(true);
     setFont(normale);
-    QFont grassetto = normale;
-    grassetto.setBold(true);
     setFixedSize(9405 / 15, 5760 / 15);
 
     const auto cornice = [&](const char* nome, QRect r) {
@@ -145,7 +155,6 @@ frmTrasmiss::frmTrasmiss(Stato& s, const QString& tipo_cinghia, const QString& t
     Trasmis_Grid->verticalHeader()->setDefaultSectionSize(16);
     Trasmis_Grid->setSelectionMode(QAbstractItemView::NoSelection);
     Trasmis_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Trasmis_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Trasmis_Grid->installEventFilter(new FiltroCopiaGriglia(this));
     connect(Trasmis_Grid, &QTableWidget::currentCellChanged, this, [this](int riga, int, int precedente, int) {
         if (riga == precedente) return;
@@ -259,6 +268,9 @@ void frmTrasmiss::riempi_griglia() {
             }
         }
     }
+    // A column as wide as its longest value, never narrower than its design.
+    Trasmis_Grid->resizeColumnsToContents();
+    for (int c = 0; c < 8; ++c) Trasmis_Grid->setColumnWidth(c, std::max(Trasmis_Grid->columnWidth(c), 910 / 15));
     if (n == 0) return;
     s_.griglia_occupata = true;
     Trasmis_Grid->setCurrentCell(kRigheFisse, 0);
@@ -383,6 +395,7 @@ void frmTrasmiss::mostra_foglio() {
     for (std::size_t k = 0; k < Label1.size(); ++k) Label1[k]->setText(f.nomi[k]);
     for (std::size_t k = 0; k < Label2.size(); ++k) {
         Label2[k]->setText(f.valori[k]);
+        adatta_testo(Label2[k]);
         Label3[k]->setText(f.unita[k]);
     }
     Label4[0]->setText(f.simboli[0]);
@@ -405,7 +418,14 @@ void frmTrasmiss::evidenzia_riga(bool evidenzia, int riga) {
         cella->setBackground(evidenzia ? QBrush(kBlu) : QBrush());
         cella->setForeground(evidenzia ? QBrush(kBianco) : QBrush());
     }
-    if (evidenzia) Trasmis_Grid->scrollToItem(Trasmis_Grid->item(riga, 0));
+    // Only a shown grid knows which rows it shows; the first drive shows
+    // with the titles above it.
+    if (evidenzia && Trasmis_Grid->isVisible()) {
+        if (riga == kRigheFisse)
+            Trasmis_Grid->scrollToTop();
+        else
+            Trasmis_Grid->scrollToItem(Trasmis_Grid->item(riga, 0));
+    }
     s_.griglia_occupata = false;
 }
 
