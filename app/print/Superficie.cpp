@@ -19,6 +19,7 @@ bool Superficie::pronta() {
         if (ok()) fallisce(testo_stampa(TestoStampa::inizio_fallito));
         return false;
     }
+    aperta_ = true;
     return true;
 }
 
@@ -42,7 +43,7 @@ bool Superficie::fine() {
     const bool iniziata = pronta();
     finito_ = true;
     // A document that failed is still closed, so that the device is released.
-    if (avviata_ && !chiudi()) fallisce(testo_stampa(TestoStampa::fine_fallita));
+    if (aperta_ && !chiudi()) fallisce(testo_stampa(TestoStampa::fine_fallita));
     return iniziata && ok();
 }
 

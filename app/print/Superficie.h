@@ -146,7 +146,8 @@ private:
     QColor colore_{Qt::black};
     double spessore_ = 0.2;
     double x_ = 0, y_ = 0;
-    bool avviata_ = false;
+    bool avviata_ = false;  // the start was tried
+    bool aperta_ = false;   // and succeeded
     bool finito_ = false;
     QString errore_;
 };
