@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "Global.h"
+#include "Superficie.h"
 
 class QGroupBox;
 class QLabel;
@@ -23,8 +24,6 @@ class QPrinter;
 class QPushButton;
 
 namespace soffil {
-
-class Superficie;
 
 // What a page reads of the print dialog, as the user left it.
 struct CampiStampa {

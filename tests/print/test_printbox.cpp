@@ -37,7 +37,9 @@ protected:
         QPrinter& p = stampante_applicazione();
         p.setOutputFileName(QString());
         p.setOutputFormat(QPrinter::PdfFormat);
-        pdf = pdfcheck::pdf_temporaneo("printbox");
+        // One file per test: CTest runs the cases side by side.
+        pdf = pdfcheck::pdf_temporaneo(QStringLiteral("printbox_") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         servizi_.fileSalvataggio = pdf;
     }
     void TearDown() override { impostaServizi(prima_); }
