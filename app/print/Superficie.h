@@ -78,7 +78,9 @@ public:
     // ForeColor: texts and lines.
     void impostaColore(const QColor& c) { colore_ = c; }
     QColor colore() const { return colore_; }
-    // Line width in millimetres (DrawWidth); 0 draws the thinnest line the device has.
+    // Line width in millimetres; 0 draws the thinnest line the device has.
+    // A width given in printer dots (DrawWidth n) is n * kMmPerPunto.
+    static constexpr double kMmPerPunto = 0.1;
     void impostaSpessore(double mm) { spessore_ = mm < 0 ? 0 : mm; }
     double spessore() const { return spessore_; }
 
@@ -144,7 +146,7 @@ private:
     Orientamento orientamento_ = Orientamento::Verticale;
     FontStampa font_;
     QColor colore_{Qt::black};
-    double spessore_ = 0.2;
+    double spessore_ = kMmPerPunto;
     double x_ = 0, y_ = 0;
     bool avviata_ = false;  // the start was tried
     bool aperta_ = false;   // and succeeded
