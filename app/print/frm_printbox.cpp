@@ -87,10 +87,10 @@ frm_printbox::frm_printbox(PaginaStampa pagina, Stato& s, QWidget* parent)
 
     // The out-of-limits warning that the data sheet's Print asked for is
     // offered as the notes of that page only, once.
-    avviso_ = s_.tipo_stampa == 3 && s_.avviso_fuori_limiti;
+    if (s_.tipo_stampa == 3 && s_.avviso_fuori_limiti)
+        avviso_ = s_.testi.titolo_avviso + QStringLiteral(" ") + s_.testi.testo_fuori_limiti;
     s_.avviso_fuori_limiti = false;
-    Text1->setPlainText(avviso_ ? s_.testi.titolo_avviso + QStringLiteral(" ") + s_.testi.testo_fuori_limiti
-                                : s_.note_stampa);
+    Text1->setPlainText(avviso_.isEmpty() ? s_.note_stampa : avviso_);
     if (s_.dati_stampa[0].isEmpty()) s_.dati_stampa[0] = s_.dati_utente[0].trimmed();
     for (int i = 0; i < 3; ++i) Text2[i]->setText(s_.dati_stampa[i]);
     aggiorna_stampante();
@@ -141,8 +141,10 @@ void frm_printbox::Command2_Click() {
 }
 
 void frm_printbox::Command3_Click() {
-    // Leaving keeps the user's notes; a warning offered at opening is not theirs.
-    if (!avviso_) s_.note_stampa = Text1->toPlainText();
+    // Leaving keeps the user's notes; the warning offered at opening, left
+    // as it was, is not theirs.
+    const QString note = Text1->toPlainText();
+    if (avviso_.isEmpty() || note != avviso_) s_.note_stampa = note;
     conserva_campi();
     reject();
 }

@@ -67,7 +67,7 @@ private:
 
     Stato& s_;
     PaginaStampa pagina_;
-    bool avviso_ = false;  // the notes hold the out-of-limits warning put there at opening
+    QString avviso_;  // the out-of-limits warning offered as notes at opening, if any
     bool stampato_ = false;
 };
 

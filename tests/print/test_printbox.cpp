@@ -168,6 +168,18 @@ TEST_F(PrintboxTest, AnEmptiedCustomerComesBackAsTheUsersCompany) {
     EXPECT_EQ(cliente_mostrato, "ACME Fans");
 }
 
+TEST_F(PrintboxTest, ExitKeepsNotesTheUserWroteOverTheWarning) {
+    s.avviso_fuori_limiti = true;
+    servizi().rispostaModale = [](QDialog* d) {
+        auto* box = qobject_cast<frm_printbox*>(d);
+        box->Text1->setPlainText("checked with the customer");
+        box->Command3->click();
+        return box->result();
+    };
+    apri_stampa(3, pagina(), nullptr, s);
+    EXPECT_EQ(s.note_stampa, "checked with the customer");
+}
+
 struct CasoNonStampato {
     const char* nome;
     bool con_pagina;

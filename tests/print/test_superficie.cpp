@@ -225,3 +225,30 @@ TEST_F(SuperficieTest, WithoutPrintersTheApplicationPrinterIsAnA4PdfFile) {
     EXPECT_EQ(p.pageLayout().pageSize().id(), QPageSize::A4);
     EXPECT_EQ(&p, &stampante_applicazione());
 }
+
+TEST_F(SuperficieTest, TheOverlapAndBoundsCheckCatchesBothFaults) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Superficie&)> pagina;
+        const char* nel_messaggio;
+    };
+    const Caso casi[] = {
+        {"two words on one another",
+         [](Superficie& s) {
+             stampa_xy(s, 20, 20, "Overlap");
+             stampa_xy(s, 22, 21, "Again");
+         },
+         "overlaps"},
+        {"a word past the right edge", [](Superficie& s) { stampa_xy(s, s.larghezza() - 3, 20, "Outside"); },
+         "leaves the printable area"},
+        {"a word above the top edge", [](Superficie& s) { stampa_xy(s, 20, -6, "Above"); }, "leaves the printable area"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const pdfcheck::Documento doc = pdfcheck::stampa("controllo", c.pagina);
+        ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+        const ::testing::AssertionResult esito = pdfcheck::parole_in_ordine(doc);
+        EXPECT_FALSE(esito);
+        EXPECT_NE(std::string(esito.message()).find(c.nel_messaggio), std::string::npos) << esito.message();
+    }
+}
