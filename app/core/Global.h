@@ -105,6 +105,7 @@ struct Stato {
 
     // ---- printing and drawing ----------------------------------------------------------
     std::int16_t tipo_stampa = 0;
+    bool avviso_fuori_limiti = false;  // the data sheet's Print asks the print dialog to offer the warning as notes
     QString note_stampa;
     std::array<QString, 3> dati_stampa;  // customer, project, reference
     bool disegno_da_esplora = false;

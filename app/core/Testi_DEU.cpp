@@ -413,6 +413,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 5, "Kunde"},
     {T::testi_opzioni_stampa, 6, "Projekt"},
     {T::testi_opzioni_stampa, 7, "Referenz"},
+    {T::testi_opzioni_stampa, 8, "Auswählen"},
+    {T::testi_opzioni_stampa, 9, "Diese Seite kann noch nicht gedruckt werden."},
+    {T::testi_opzioni_stampa, 10, "Drucken auf \"%1\" fehlgeschlagen: %2."},
+    {T::testi_opzioni_stampa, 11, "das Dokument konnte nicht begonnen werden"},
+    {T::testi_opzioni_stampa, 12, "eine neue Seite konnte nicht begonnen werden"},
+    {T::testi_opzioni_stampa, 13, "das Dokument konnte nicht abgeschlossen werden"},
+    {T::testi_opzioni_stampa, 14, "PDF-Datei"},
 
     {T::testi_stampa, 0, "Betriebsbedingungen"},
     {T::testi_stampa, 1, "Einzelventilator"},

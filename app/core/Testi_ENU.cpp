@@ -407,6 +407,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 5, "Customer"},
     {T::testi_opzioni_stampa, 6, "Project"},
     {T::testi_opzioni_stampa, 7, "Reference"},
+    {T::testi_opzioni_stampa, 8, "Select"},
+    {T::testi_opzioni_stampa, 9, "This page cannot be printed yet."},
+    {T::testi_opzioni_stampa, 10, "Printing on \"%1\" failed: %2."},
+    {T::testi_opzioni_stampa, 11, "the document could not be started"},
+    {T::testi_opzioni_stampa, 12, "a new page could not be started"},
+    {T::testi_opzioni_stampa, 13, "the document could not be completed"},
+    {T::testi_opzioni_stampa, 14, "PDF file"},
 
     {T::testi_stampa, 0, "Operational Conditions"},
     {T::testi_stampa, 1, "Single Unit"},

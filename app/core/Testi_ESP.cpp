@@ -418,6 +418,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 5, "Cliente"},
     {T::testi_opzioni_stampa, 6, "Proyecto"},
     {T::testi_opzioni_stampa, 7, "Referencia"},
+    {T::testi_opzioni_stampa, 8, "Seleccionar"},
+    {T::testi_opzioni_stampa, 9, "Esta página todavía no se puede imprimir."},
+    {T::testi_opzioni_stampa, 10, "La impresión en \"%1\" ha fallado: %2."},
+    {T::testi_opzioni_stampa, 11, "no se ha podido iniciar el documento"},
+    {T::testi_opzioni_stampa, 12, "no se ha podido iniciar una página nueva"},
+    {T::testi_opzioni_stampa, 13, "no se ha podido completar el documento"},
+    {T::testi_opzioni_stampa, 14, "Archivo PDF"},
 
     {T::testi_stampa, 0, "Condiciones de funcionamiento"},
     {T::testi_stampa, 1, "Unidad simple"},

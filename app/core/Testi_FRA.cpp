@@ -419,6 +419,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 5, "Client"},
     {T::testi_opzioni_stampa, 6, "Projet"},
     {T::testi_opzioni_stampa, 7, "Référence"},
+    {T::testi_opzioni_stampa, 8, "Sélectionner"},
+    {T::testi_opzioni_stampa, 9, "Cette page ne peut pas encore être imprimée."},
+    {T::testi_opzioni_stampa, 10, "L'impression sur « %1 » a échoué : %2."},
+    {T::testi_opzioni_stampa, 11, "le document n'a pas pu être commencé"},
+    {T::testi_opzioni_stampa, 12, "une nouvelle page n'a pas pu être commencée"},
+    {T::testi_opzioni_stampa, 13, "le document n'a pas pu être terminé"},
+    {T::testi_opzioni_stampa, 14, "Fichier PDF"},
 
     {T::testi_stampa, 0, "Conditions de fonctionnement"},
     {T::testi_stampa, 1, "Unité simple"},

@@ -424,6 +424,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 5, "Cliente"},
     {T::testi_opzioni_stampa, 6, "Progetto"},
     {T::testi_opzioni_stampa, 7, "Riferimento"},
+    {T::testi_opzioni_stampa, 8, "Seleziona"},
+    {T::testi_opzioni_stampa, 9, "Questa pagina non può ancora essere stampata."},
+    {T::testi_opzioni_stampa, 10, "La stampa su \"%1\" non è riuscita: %2."},
+    {T::testi_opzioni_stampa, 11, "non è stato possibile iniziare il documento"},
+    {T::testi_opzioni_stampa, 12, "non è stato possibile iniziare una nuova pagina"},
+    {T::testi_opzioni_stampa, 13, "non è stato possibile completare il documento"},
+    {T::testi_opzioni_stampa, 14, "File PDF"},
 
     {T::testi_stampa, 0, "Condizioni di funzionamento"},
     {T::testi_stampa, 1, "Unità singola"},

@@ -112,7 +112,7 @@ TEST(OrdineEtichette, FollowsTheFileFormat) {
         EXPECT_EQ(ordine[i].riga_intera, i == 1) << "item " << i + 1;
     }
 
-    // The file holds every built-in entry except the 25 that only the
+    // The file holds every built-in entry except the 32 that only the
     // built-in languages fill, each once.
     Chiavi dal_file;
     for (const EtichettaCustom& e : ordine) EXPECT_TRUE(dal_file.insert({e.tabella, e.indice}).second);

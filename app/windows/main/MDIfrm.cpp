@@ -8,13 +8,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStatusBar>
 
 #include "Avvio.h"
 #include "Finestre.h"
 #include "Notifiche.h"
+#include "Stampante.h"
 #include "Subset.h"
 #include "Versione.h"
 #include "frmAbout.h"
@@ -101,7 +100,6 @@ MDIfrm::MDIfrm(Stato& s, QWidget* parent) : QMainWindow(parent), s_(s) {
 MDIfrm::~MDIfrm() {
     for (const QPointer<QWidget>& w : libere_)
         if (w) delete w.data();
-    delete stampante_;
 }
 
 void MDIfrm::load_text() {
@@ -135,10 +133,7 @@ void MDIfrm::load_subsets_menu() {
     if (s_.subset_corrente >= 0 && s_.subset_corrente <= 10) mnu_subsets_subset[s_.subset_corrente]->setChecked(true);
 }
 
-QPrinter& MDIfrm::stampante() {
-    if (!stampante_) stampante_ = new QPrinter(QPrinter::HighResolution);
-    return *stampante_;
-}
+QPrinter& MDIfrm::stampante() { return stampante_applicazione(); }
 
 void MDIfrm::aggiungi_figlia(QWidget* w) {
     QMdiSubWindow* finestra = area->addSubWindow(w);
@@ -187,10 +182,7 @@ void MDIfrm::mostra_libera(QWidget* w) {
     w->activateWindow();
 }
 
-void MDIfrm::mnu_PrinterSet_Click() {
-    QPrintDialog dialogo(&stampante(), this);
-    dialogo.exec();
-}
+void MDIfrm::mnu_PrinterSet_Click() { scegli_stampante(this); }
 
 void MDIfrm::mnu_CloseAll_Click() {
     // Every window but this one is hidden; each keeps its content and comes

@@ -48,7 +48,8 @@ public:
     // Menu captions and subset names in the current language.
     void load_text();
 
-    // The printer that printer set-up chooses and printing uses.
+    // The printer that printer set-up chooses and printing uses (the
+    // application's one, stampante_applicazione()).
     QPrinter& stampante();
 
     // Adds w to the window area and shows it.
@@ -83,7 +84,6 @@ private:
     void mostra_libera(QWidget* w);
 
     Stato& s_;
-    QPrinter* stampante_ = nullptr;
     QPointer<frmBrowser> browser_;
     QPointer<frmExplore> catalogo_;
     QList<QPointer<QWidget>> libere_;

@@ -1,0 +1,27 @@
+// The print dialog's texts that the printing code itself shows: the printer
+// dialog's choose button, the failure messages and the name of the PDF file
+// that stands in for a missing printer.
+#pragma once
+
+#include <QString>
+
+namespace soffil {
+
+struct Stato;
+
+enum class TestoStampa {
+    scegli = 8,            // the printer dialog's button that takes the chosen printer
+    pagina_mancante = 9,   // a kind whose page cannot be printed
+    stampa_fallita = 10,   // "%1" the printer, "%2" the reason
+    inizio_fallito = 11,
+    pagina_fallita = 12,
+    fine_fallita = 13,
+    file_pdf = 14,         // the printer's name when a PDF file stands in for it
+};
+
+// The text in the current language (testi_opzioni_stampa); the English one
+// when the tables are not loaded.
+QString testo_stampa(TestoStampa t);
+QString testo_stampa(TestoStampa t, const Stato& s);
+
+}  // namespace soffil

@@ -1,0 +1,187 @@
+#include "frm_printbox.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Servizi.h"
+#include "Stampante.h"
+#include "SuperficieStampante.h"
+#include "TestiStampa.h"
+
+namespace soffil {
+
+namespace {
+
+constexpr int kCampo = 30;   // characters of a header field
+constexpr int kNote = 300;   // characters of the notes
+
+}  // namespace
+
+frm_printbox::frm_printbox(PaginaStampa pagina, Stato& s, QWidget* parent)
+    : QDialog(parent), s_(s), pagina_(std::move(pagina)) {
+    setObjectName(QStringLiteral("frm_printbox"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    const TabellaTesti& t = s_.testi.testi_opzioni_stampa;
+    setWindowTitle(t[-1]);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    auto* griglia = new QGridLayout;
+    griglia->addWidget(Label1, 0, 0, 1, 2);
+    for (int i = 0; i < 3; ++i) {
+        Label2[i] = new QLabel(t[5 + i], this);
+        Label2[i]->setObjectName(QStringLiteral("Label2_%1").arg(i));
+        Text2[i] = new QLineEdit(this);
+        Text2[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
+        Text2[i]->setMaxLength(kCampo);
+        Text2[i]->setMinimumWidth(220);
+        griglia->addWidget(Label2[i], 1 + i, 0);
+        griglia->addWidget(Text2[i], 1 + i, 1);
+    }
+
+    Frame1 = new QGroupBox(t[0], this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Text1 = new QPlainTextEdit(Frame1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setTabChangesFocus(true);
+    Text1->setFixedHeight(Text1->fontMetrics().lineSpacing() * 4 + 12);
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+        const QString testo = Text1->toPlainText();
+        if (testo.size() > kNote) Text1->setPlainText(testo.left(kNote));
+    });
+    auto* note = new QVBoxLayout(Frame1);
+    note->addWidget(Text1);
+    note->addStretch();
+
+    Command1 = new QPushButton(t[1], this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(t[2], this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command3 = new QPushButton(t[3], this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    connect(Command1, &QPushButton::clicked, this, &frm_printbox::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frm_printbox::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frm_printbox::Command3_Click);
+    auto* pulsanti = new QVBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command2);
+    pulsanti->addWidget(Command3);
+
+    auto* sotto = new QHBoxLayout;
+    sotto->addWidget(Frame1, 1);
+    sotto->addLayout(pulsanti);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(griglia);
+    layout->addLayout(sotto);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The out-of-limits warning that the data sheet's Print asked for is
+    // offered as the notes of that page only, once.
+    if (s_.tipo_stampa == 3 && s_.avviso_fuori_limiti)
+        avviso_ = s_.testi.titolo_avviso + QStringLiteral(" ") + s_.testi.testo_fuori_limiti;
+    s_.avviso_fuori_limiti = false;
+    Text1->setPlainText(avviso_.isEmpty() ? s_.note_stampa : avviso_);
+    if (s_.dati_stampa[0].isEmpty()) s_.dati_stampa[0] = s_.dati_utente[0].trimmed();
+    for (int i = 0; i < 3; ++i) Text2[i]->setText(s_.dati_stampa[i]);
+    aggiorna_stampante();
+    Text1->setVisible(s_.tipo_stampa == 3);
+    Command1->setDefault(true);
+}
+
+void frm_printbox::aggiorna_stampante() {
+    Label1->setText(s_.testi.testi_opzioni_stampa[4] + QStringLiteral(":  ") + nome_stampante_applicazione());
+}
+
+CampiStampa frm_printbox::campi() const {
+    CampiStampa c;
+    for (int i = 0; i < 3; ++i) {
+        c.etichette[i] = Label2[i]->text();
+        c.dati[i] = Text2[i]->text();
+    }
+    c.titolo_note = Frame1->title();
+    c.note = Text1->toPlainText();
+    return c;
+}
+
+void frm_printbox::conserva_campi() {
+    for (int i = 0; i < 3; ++i) s_.dati_stampa[i] = Text2[i]->text();
+}
+
+void frm_printbox::Command1_Click() {
+    const int tipo = s_.tipo_stampa;
+    if (tipo >= 1 && tipo <= 6) {
+        if (!pagina_) {
+            servizi().messaggio(testo_stampa(TestoStampa::pagina_mancante, s_), s_.testi.testi_opzioni_stampa[-1],
+                                Servizi::Pulsanti::Ok, Servizi::Icona::Informazione);
+        } else if (!stampa_documento(pagina_, campi(), s_)) {
+            // Nothing printed: the dialog stays with its fields for another try.
+            return;
+        } else {
+            stampato_ = true;
+        }
+    }
+    s_.note_stampa = Text1->toPlainText();
+    conserva_campi();
+    accept();
+}
+
+void frm_printbox::Command2_Click() {
+    scegli_stampante(this);
+    aggiorna_stampante();
+}
+
+void frm_printbox::Command3_Click() {
+    // Leaving keeps the user's notes; the warning offered at opening, left
+    // as it was, is not theirs.
+    const QString note = Text1->toPlainText();
+    if (avviso_.isEmpty() || note != avviso_) s_.note_stampa = note;
+    conserva_campi();
+    reject();
+}
+
+bool apri_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre, Stato& s) {
+    s.tipo_stampa = tipo;
+    frm_printbox dialogo(std::move(pagina), s, padre);
+    servizi().eseguiModale(&dialogo);
+    return dialogo.stampato();
+}
+
+bool stampa_documento(QPrinter& stampante, const PaginaStampa& pagina, const CampiStampa& campi, Stato& s) {
+    SuperficieStampante superficie(stampante);
+    if (pagina) pagina(superficie, campi);
+    superficie.fine();
+    if (superficie.ok()) return true;
+    servizi().messaggio(testo_stampa(TestoStampa::stampa_fallita, s).arg(superficie.nomeStampante(), superficie.errore()),
+                        s.testi.testi_opzioni_stampa[-1], Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
+    return false;
+}
+
+bool stampa_documento(const PaginaStampa& pagina, const CampiStampa& campi, Stato& s) {
+    QPrinter& stampante = stampante_applicazione();
+    if (stampante.outputFormat() != QPrinter::PdfFormat || !stampante.outputFileName().isEmpty())
+        return stampa_documento(stampante, pagina, campi, s);
+    // No printer: the document becomes a PDF file of the user's choice.
+    QString file = servizi().fileDaSalvare(testo_stampa(TestoStampa::file_pdf, s),
+                                           QDir::current().filePath(QStringLiteral("Soffil.pdf")),
+                                           QStringLiteral("PDF (*.pdf)"));
+    if (file.isEmpty()) return false;
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
+    stampante.setOutputFileName(file);
+    const bool fatto = stampa_documento(stampante, pagina, campi, s);
+    // The next print asks again.
+    stampante.setOutputFileName(QString());
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    return fatto;
+}
+
+}  // namespace soffil

@@ -1,0 +1,86 @@
+// The print dialog: names the printer that will be used, lets the user choose
+// another, takes the header fields (customer, project, reference) and, for
+// the fan data sheet, the notes; Print prints the page of the current kind.
+//
+// A window that prints hands its page over as a callable:
+//     apri_stampa(3, [dati](Superficie& s, const CampiStampa& c) { stampa_scheda(s, dati, c); }, this);
+// The header fields and notes live in the shared state (dati_stampa,
+// note_stampa) from one opening to the next, for the run only.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "Global.h"
+#include "Superficie.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+
+namespace soffil {
+
+// What a page reads of the print dialog, as the user left it.
+struct CampiStampa {
+    std::array<QString, 3> etichette;  // captions: customer, project, reference
+    std::array<QString, 3> dati;       // their fields
+    QString titolo_note;               // caption of the notes frame
+    QString note;                      // the notes (the data sheet prints them)
+};
+
+// A printed page: draws on the surface, setting its orientation first, and
+// may start further sheets; the caller ends the document.
+using PaginaStampa = std::function<void(Superficie& s, const CampiStampa& campi)>;
+
+class frm_printbox : public QDialog {
+    Q_OBJECT
+public:
+    // The kind is s.tipo_stampa; pagina prints it (an empty one: the page of
+    // that kind cannot be printed yet).
+    explicit frm_printbox(PaginaStampa pagina, Stato& s = stato(), QWidget* parent = nullptr);
+
+    QLabel* Label1;                    // the printer in use
+    std::array<QLabel*, 3> Label2{};   // captions of the header fields
+    std::array<QLineEdit*, 3> Text2{}; // customer, project, reference
+    QGroupBox* Frame1;                 // the notes frame
+    QPlainTextEdit* Text1;             // the notes, shown for the data sheet only
+    QPushButton* Command1;             // Print
+    QPushButton* Command2;             // Printer SetUp
+    QPushButton* Command3;             // Exit
+
+    CampiStampa campi() const;
+    // True once Print has printed the page.
+    bool stampato() const { return stampato_; }
+
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+private:
+    void aggiorna_stampante();
+    void conserva_campi();
+
+    Stato& s_;
+    PaginaStampa pagina_;
+    QString avviso_;  // the out-of-limits warning offered as notes at opening, if any
+    bool stampato_ = false;
+};
+
+// Sets tipo_stampa, shows the print dialog modally over padre (through the
+// services) and returns when it has closed: true when a page was printed.
+bool apri_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre = nullptr, Stato& s = stato());
+
+// Prints one document with pagina on the application's printer and ends it;
+// where no printer exists, asks for a PDF file to write. False when nothing
+// was printed: after a failure, with a message that names the printer and the
+// reason; after a cancelled file question, silently.
+bool stampa_documento(const PaginaStampa& pagina, const CampiStampa& campi, Stato& s = stato());
+// The same on a given printer (no file question).
+bool stampa_documento(QPrinter& stampante, const PaginaStampa& pagina, const CampiStampa& campi, Stato& s = stato());
+
+}  // namespace soffil

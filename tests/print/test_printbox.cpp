@@ -1,0 +1,220 @@
+// The print dialog: what Load shows, what Print, Exit and the close box keep
+// for each print kind and out-of-limits request, and printing without a
+// printer into a PDF file.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "AppQt.h"
+#include "Global.h"
+#include "PdfCheck.h"
+#include "Servizi.h"
+#include "Stampa_testi.h"
+#include "Stampante.h"
+#include "frm_printbox.h"
+
+using namespace soffil;
+
+namespace {
+
+enum class Azione { Stampa, Esci, Chiudi };
+
+class PrintboxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::appQt();
+        prima_ = impostaServizi(&servizi_);
+        carica_testi(2, "Soffil", s.testi);
+        s.dati_utente[0] = "ACME Fans";
+        s.note_stampa = "user notes";
+        s.dati_stampa = {"", "Project", "Ref"};
+        // Whatever this machine has, the tests print into PDF files.
+        QPrinter& p = stampante_applicazione();
+        p.setOutputFileName(QString());
+        p.setOutputFormat(QPrinter::PdfFormat);
+        // One file per test: CTest runs the cases side by side.
+        pdf = pdfcheck::pdf_temporaneo(QStringLiteral("printbox_") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        servizi_.fileSalvataggio = pdf;
+    }
+    void TearDown() override { impostaServizi(prima_); }
+
+    // The page: records the fields it was given and prints one phrase.
+    PaginaStampa pagina() {
+        return [this](Superficie& sup, const CampiStampa& c) {
+            ++stampe;
+            campi = c;
+            sup.impostaOrientamento(Orientamento::Orizzontale);
+            stampa_xy(sup, 20, 30, "Chart page " + c.dati[0]);
+        };
+    }
+
+    // Opens the dialog for kind; at Load the script records what it shows,
+    // edits the project field and acts.
+    bool apri(std::int16_t tipo, PaginaStampa p, Azione azione) {
+        servizi_.rispostaModale = [this, azione](QDialog* d) {
+            auto* box = qobject_cast<frm_printbox*>(d);
+            EXPECT_NE(box, nullptr);
+            if (!box) return 0;
+            note_mostrate = box->Text1->toPlainText();
+            note_visibili = !box->Text1->isHidden();
+            cliente_mostrato = box->Text2[0]->text();
+            etichetta = box->Label1->text();
+            box->Text2[1]->setText("Project 2");
+            bool chiuso = false;
+            QObject::connect(box, &QDialog::finished, box, [&chiuso] { chiuso = true; });
+            switch (azione) {
+            case Azione::Stampa: box->Command1->click(); break;
+            case Azione::Esci: box->Command3->click(); break;
+            case Azione::Chiudi:  // the window frame of the shown dialog
+                box->show();
+                box->close();
+                break;
+            }
+            aperto_dopo = !chiuso;
+            if (aperto_dopo) box->Command3->click();  // a dialog left open: the user leaves
+            return box->result();
+        };
+        return apri_stampa(tipo, std::move(p), nullptr, s);
+    }
+
+    ServiziRegistrati servizi_;
+    Servizi* prima_ = nullptr;
+
+public:
+    Stato s;
+    QString pdf;
+    int stampe = 0;
+    CampiStampa campi;
+    QString note_mostrate, cliente_mostrato, etichetta;
+    bool note_visibili = false;
+    bool aperto_dopo = false;
+    ServiziRegistrati& servizi() { return servizi_; }
+};
+
+}  // namespace
+
+TEST_F(PrintboxTest, StateOverLoadPrintExitAndCloseBox) {
+    const QString avviso = "WARNING! OUT OF LIMITS";
+    for (std::int16_t tipo = 0; tipo <= 7; ++tipo) {
+        for (const bool flag : {false, true}) {
+            for (const Azione azione : {Azione::Stampa, Azione::Esci, Azione::Chiudi}) {
+                SCOPED_TRACE(testing::Message() << "kind " << tipo << ", warning " << flag << ", action "
+                                                << static_cast<int>(azione));
+                s.note_stampa = "user notes";
+                s.dati_stampa = {"", "Project", "Ref"};
+                s.avviso_fuori_limiti = flag;
+                stampe = 0;
+                servizi().messaggi.clear();
+                QFile::remove(pdf);
+                const bool stampabile = tipo >= 1 && tipo <= 6;
+                const bool con_avviso = tipo == 3 && flag;
+
+                const bool stampato = apri(tipo, pagina(), azione);
+
+                // Load
+                EXPECT_EQ(note_mostrate, con_avviso ? avviso : QString("user notes"));
+                EXPECT_EQ(note_visibili, tipo == 3);
+                EXPECT_EQ(cliente_mostrato, "ACME Fans");
+                EXPECT_FALSE(s.avviso_fuori_limiti);  // the dialog took the request
+                EXPECT_EQ(s.tipo_stampa, tipo);
+                // Print prints the kinds that have a page; Exit and the close box never do.
+                const bool atteso = azione == Azione::Stampa && stampabile;
+                EXPECT_EQ(stampato, atteso);
+                EXPECT_EQ(stampe, atteso ? 1 : 0);
+                EXPECT_EQ(QFile::exists(pdf), atteso);
+                EXPECT_TRUE(servizi().messaggi.isEmpty());
+                // The notes: Print stores what the box holds; Exit and the close box keep the user's.
+                EXPECT_EQ(s.note_stampa, azione == Azione::Stampa && con_avviso ? avviso : QString("user notes"));
+                // The fields: Print and Exit store them; the close box does not (Load filled the customer).
+                EXPECT_EQ(s.dati_stampa[0], "ACME Fans");
+                EXPECT_EQ(s.dati_stampa[1], azione == Azione::Chiudi ? QString("Project") : QString("Project 2"));
+                EXPECT_EQ(s.dati_stampa[2], "Ref");
+            }
+        }
+    }
+}
+
+TEST_F(PrintboxTest, ThePageReadsTheFieldsAsTheUserLeftThemAndPrintsIntoTheChosenPdf) {
+    ASSERT_TRUE(apri(1, pagina(), Azione::Stampa));
+    EXPECT_EQ(campi.etichette, (std::array<QString, 3>{"Customer", "Project", "Reference"}));
+    EXPECT_EQ(campi.dati, (std::array<QString, 3>{"ACME Fans", "Project 2", "Ref"}));
+    EXPECT_EQ(campi.titolo_note, "Notes");
+    EXPECT_EQ(etichetta, "Printer:  PDF file");
+    const pdfcheck::Documento doc = pdfcheck::leggi_pdf(pdf);
+    ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+    ASSERT_EQ(doc.pagine.size(), 1u);
+    EXPECT_TRUE(doc.pagine[0].orizzontale());
+    EXPECT_TRUE(doc.frase(0, "Chart page ACME Fans"));
+    // The next print asks for a file again.
+    EXPECT_TRUE(stampante_applicazione().outputFileName().isEmpty());
+}
+
+TEST_F(PrintboxTest, AnEmptiedCustomerComesBackAsTheUsersCompany) {
+    servizi().rispostaModale = [](QDialog* d) {
+        auto* box = qobject_cast<frm_printbox*>(d);
+        box->Text2[0]->clear();
+        box->Command3->click();
+        return box->result();
+    };
+    apri_stampa(2, pagina(), nullptr, s);
+    EXPECT_EQ(s.dati_stampa[0], "");
+    apri(2, pagina(), Azione::Esci);
+    EXPECT_EQ(cliente_mostrato, "ACME Fans");
+}
+
+TEST_F(PrintboxTest, ExitKeepsNotesTheUserWroteOverTheWarning) {
+    s.avviso_fuori_limiti = true;
+    servizi().rispostaModale = [](QDialog* d) {
+        auto* box = qobject_cast<frm_printbox*>(d);
+        box->Text1->setPlainText("checked with the customer");
+        box->Command3->click();
+        return box->result();
+    };
+    apri_stampa(3, pagina(), nullptr, s);
+    EXPECT_EQ(s.note_stampa, "checked with the customer");
+}
+
+struct CasoNonStampato {
+    const char* nome;
+    bool con_pagina;
+    QString file;  // the answer to the file question
+    bool messaggio;
+    QString nel_messaggio;
+    bool resta_aperto;
+};
+
+TEST_F(PrintboxTest, NothingPrintedIsNeverASuccess) {
+    const CasoNonStampato casi[] = {
+        {"a kind without its page says so and closes", false, pdf, true, "cannot be printed yet", false},
+        {"a file that cannot be written: message naming it, dialog stays", true, "/nonexistent-folder/x/out.pdf", true,
+         "out.pdf", true},
+        {"the file question cancelled: silently stays", true, "", false, "", true},
+    };
+    for (const CasoNonStampato& c : casi) {
+        SCOPED_TRACE(c.nome);
+        servizi().messaggi.clear();
+        servizi().fileSalvataggio = c.file;
+        s.note_stampa = "user notes";
+        s.dati_stampa = {"", "Project", "Ref"};
+        stampe = 0;
+        QFile::remove(pdf);
+        const bool stampato = apri(4, c.con_pagina ? pagina() : PaginaStampa{}, Azione::Stampa);
+        EXPECT_FALSE(stampato);
+        EXPECT_FALSE(QFile::exists(pdf));
+        ASSERT_EQ(servizi().messaggi.size(), c.messaggio ? 1 : 0);
+        if (c.messaggio) {
+            EXPECT_TRUE(servizi().messaggi[0].testo.contains(c.nel_messaggio))
+                << servizi().messaggi[0].testo.toStdString();
+        }
+        EXPECT_EQ(aperto_dopo, c.resta_aperto);
+        // The fields survive: stored by Print when it closed, by the Exit that followed when it stayed.
+        EXPECT_EQ(s.dati_stampa[1], "Project 2");
+        EXPECT_EQ(s.note_stampa, "user notes");
+    }
+}
