@@ -306,7 +306,7 @@ void frmSelezione::costruisci() {
     tutto->addLayout(sopra);
     tutto->addWidget(Grid1, 1);
     tutto->addWidget(testo_amca);
-    resize(900, 620);
+    resize(840, 560);
 
     // Ctrl+V anywhere in the window pastes a duty point.
     for (QWidget* w : findChildren<QWidget*>())
