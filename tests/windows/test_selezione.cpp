@@ -535,15 +535,20 @@ TEST_F(Selezione, LimitMarksInBoldRed) {
         v.pressione_totale = v.pressione_statica = 100;
         r.righe[static_cast<std::size_t>(k)] = toLibrary(v);
     }
+    // A run fills the grid; then the rows are written again from these entries.
+    spunta_tutte();
+    f->Command_Start_Click();
+    ASSERT_GT(f->Grid1->rowCount(), 3);
     raccogli_risultati(s, {"AB-T"}, {r});
-    s.rendimento_motore = 0.85f;
-    // The grid as a run writes it.
-    f->change_units();  // nothing: no results shown yet
-    EXPECT_EQ(f->Grid1->rowCount(), 3);
-    const auto righe = righe_risultati(s);
+    f->change_units();
+    ASSERT_EQ(f->Grid1->rowCount(), 4 + 3);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(righe[static_cast<std::size_t>(k)].celle[8], QString::fromLatin1(segni[k]));
-        EXPECT_EQ(righe[static_cast<std::size_t>(k)].fuori_limiti, k < 3);
+        SCOPED_TRACE(stati[k]);
+        const QTableWidgetItem* c = f->Grid1->item(k + 2, 8);
+        EXPECT_EQ(c->text(), QString::fromLatin1(segni[k]));
+        EXPECT_EQ(c->font().bold(), k < 3);
+        EXPECT_EQ(c->foreground().color(), QColor(255, 0, 0));
+        EXPECT_TRUE(c->textAlignment() & Qt::AlignLeft);
     }
 }
 

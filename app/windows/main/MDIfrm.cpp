@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QStyle>
 
 #include "Avvio.h"
 #include "Finestre.h"
@@ -189,6 +190,9 @@ void MDIfrm::imposta_selezione(frmSelezione* selezione) {
         f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         f->setWindowIcon(QIcon(QPixmap(1, 1)));
         f->adjustSize();
+        // At the left edge, below the catalogue window's title: the widest
+        // child window fits the area of the main window's normal size.
+        f->move(0, f->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, f) + 2);
         f->show();
     }
 }

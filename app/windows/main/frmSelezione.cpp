@@ -112,7 +112,7 @@ void frmSelezione::costruisci() {
     ListSoffil = new QListWidget(this);
     nome(ListSoffil, QStringLiteral("ListSoffil"));
     ListSoffil->setIconSize(QSize(14, 14));
-    ListSoffil->setMinimumWidth(150);
+    ListSoffil->setMinimumWidth(110);
     connect(ListSoffil, &QListWidget::itemClicked, this, [this] { ListSoffil_Click(); });
 
     for (int i = 0; i < 8; ++i) {
@@ -122,7 +122,7 @@ void frmSelezione::costruisci() {
         // Room for a stored value with all its digits; typing is held to the
         // input's own length by the key filter.
         e->setMaxLength(24);
-        e->setFixedWidth(i >= 6 ? 48 : 96);
+        e->setFixedWidth(i >= 6 ? 44 : 84);
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this, i] { modificata_[static_cast<std::size_t>(i)] = true; });
         MaskEdBox1[static_cast<std::size_t>(i)] = e;
@@ -137,12 +137,17 @@ void frmSelezione::costruisci() {
         auto* c = new QComboBox(this);
         nome(c, QStringLiteral("Combo1_%1").arg(i));
         c->addItems(unita[i]);
-        c->setMinimumWidth(84);
+        c->setMinimumWidth(74);
         connect(c, &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
         Combo1[static_cast<std::size_t>(i)] = c;
     }
     for (int i = 0; i < 3; ++i) Label2[static_cast<std::size_t>(i)] = etichetta(QStringLiteral("Label2_%1").arg(i));
     for (int i = 0; i < 3; ++i) Label_Ro[static_cast<std::size_t>(i)] = etichetta(QStringLiteral("Label_Ro_%1").arg(i));
+    // Long captions of some languages take two lines rather than widen the window.
+    for (QLabel* l : {Label2[0], Label2[1], Label2[2], Label_Ro[0], Label_Ro[1], Label_Ro[2]}) {
+        l->setWordWrap(true);
+        l->setMaximumWidth(175);
+    }
     Pressione = etichetta(QStringLiteral("Pressione"));
     FattCP = etichetta(QStringLiteral("FattCP"));
     FConversione = etichetta(QStringLiteral("FConversione"));
@@ -158,7 +163,7 @@ void frmSelezione::costruisci() {
     for (QLabel* l : {Label3, Label4, Label5}) {
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
-        l->setMinimumWidth(60);
+        l->setMinimumWidth(40);
     }
     Label4->setText(QStringLiteral(" %"));
     Label5->setText(QStringLiteral(" %"));
@@ -188,6 +193,7 @@ void frmSelezione::costruisci() {
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setWordWrap(false);
+    Grid1->setMinimumHeight(190);
     Grid1->verticalHeader()->setDefaultSectionSize(20);
     QHeaderView* testata = Grid1->horizontalHeader();
     testata->setSectionsClickable(true);
@@ -218,6 +224,10 @@ void frmSelezione::costruisci() {
     nome(testo_amca, QStringLiteral("testo_amca"));
     testo_amca->setReadOnly(true);
     testo_amca->setFixedHeight(44);
+    // Its place stays when it is hidden, so the note never squeezes the inputs.
+    QSizePolicy politica = testo_amca->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    testo_amca->setSizePolicy(politica);
     testo_amca->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette p = testo_amca->palette();
     p.setColor(QPalette::Base, palette().color(QPalette::Window));
@@ -265,11 +275,11 @@ void frmSelezione::costruisci() {
     Frame4 = new QGroupBox(this);
     nome(Frame4, QStringLiteral("Frame4"));
     auto* correzione = new QGridLayout(Frame4);
-    correzione->addWidget(FattCP, 0, 0, 1, 4);
+    correzione->addWidget(FattCP, 0, 0, 1, 2);
+    correzione->addWidget(MaskEdBox1[7], 0, 2);
+    correzione->addWidget(Label5, 0, 3);
     correzione->addWidget(FCP_opt[0], 1, 0);
-    correzione->addWidget(FCP_opt[1], 1, 1);
-    correzione->addWidget(MaskEdBox1[7], 1, 2);
-    correzione->addWidget(Label5, 1, 3);
+    correzione->addWidget(FCP_opt[1], 1, 1, 1, 3);
 
     Frame1 = new QGroupBox(this);
     nome(Frame1, QStringLiteral("Frame1"));
@@ -307,6 +317,14 @@ void frmSelezione::costruisci() {
     tutto->addWidget(Grid1, 1);
     tutto->addWidget(testo_amca);
     resize(840, 560);
+
+    // Tab follows the form: series, inputs with their units, density, options, buttons.
+    const QList<QWidget*> ordine = {ListSoffil,    MaskEdBox1[0], Combo1[0],     MaskEdBox1[1], Combo1[1],
+                                     Press_opt[0], Press_opt[1],   MaskEdBox1[5], MaskEdBox1[6], RO_opt[0],
+                                     RO_opt[1],    MaskEdBox1[2], Combo1[2],     MaskEdBox1[3], Combo1[3],
+                                     MaskEdBox1[4], Combo1[4],    FCP_opt[0],    FCP_opt[1],    MaskEdBox1[7],
+                                     Outlet[0],    Outlet[1],     Command_Start, C_soffilatore, Grid1};
+    for (qsizetype k = 1; k < ordine.size(); ++k) setTabOrder(ordine[k - 1], ordine[k]);
 
     // Ctrl+V anywhere in the window pastes a duty point.
     for (QWidget* w : findChildren<QWidget*>())
