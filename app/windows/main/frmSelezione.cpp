@@ -146,6 +146,7 @@ void frmSelezione::costruisci() {
     // Long captions of some languages take two lines rather than widen the window.
     for (QLabel* l : {Label2[0], Label2[1], Label2[2], Label_Ro[0], Label_Ro[1], Label_Ro[2]}) {
         l->setWordWrap(true);
+        l->setMinimumWidth(115);
         l->setMaximumWidth(175);
     }
     Pressione = etichetta(QStringLiteral("Pressione"));
