@@ -518,6 +518,23 @@ TEST_F(Selezione, DetailsNeedTheDataSheet) {
     EXPECT_TRUE(schede.isEmpty());
 }
 
+TEST_F(Selezione, ARunThatFindsNothing) {
+    apri();
+    spunta_tutte();
+    scrivi(0, "5");
+    scrivi(1, "90000");
+    f->Command_Start_Click();
+    EXPECT_EQ(s.ultimo_risultato, -1);
+    EXPECT_EQ(f->Grid1->rowCount(), 3);
+    // Each series said why; nothing to open, nothing to sort.
+    EXPECT_EQ(registrati.messaggi.size(), f->ListSoffil->count());
+    EXPECT_FALSE(f->C_soffilatore->isEnabled());
+    EXPECT_TRUE(f->testo_amca->isHidden());
+    f->Ordina_Click(4);
+    f->change_units();
+    EXPECT_EQ(f->Grid1->rowCount(), 3);
+}
+
 TEST_F(Selezione, LimitMarksInBoldRed) {
     apri();
     const char* stati[] = {"TOO LEFT    ", "TOO RIGHT   ", "OUT OF LIMIT", "            "};

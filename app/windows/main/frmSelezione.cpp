@@ -929,8 +929,9 @@ void frmSelezione::Ordina_Click(int indice) {
 // ---- data sheet ------------------------------------------------------------
 
 void frmSelezione::abilita_dettagli() {
-    // Without a data-sheet window the button would do nothing.
-    C_soffilatore->setEnabled(risultati_mostrati_ && static_cast<bool>(finestre_collegate().scheda));
+    // Without a data-sheet window, or without a fan to show, the button would do nothing.
+    C_soffilatore->setEnabled(risultati_mostrati_ && Grid1->rowCount() > 3 &&
+                              static_cast<bool>(finestre_collegate().scheda));
 }
 
 void frmSelezione::apri_scheda(int indice) {
