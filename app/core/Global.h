@@ -13,6 +13,7 @@
 #include "Struttura_Archivio.h"
 #include "Testi.h"
 #include "Tabella.h"
+#include "VistaSelezione.h"
 #include "orvesta.h"
 
 namespace soffil {
@@ -75,6 +76,7 @@ struct Stato {
     std::int16_t risultato_corrente = 0;
     bool griglia_occupata = false;
     std::array<double, ORV_OUTPUT_VECTOR> vettore_output{};
+    VistaSelezione vista_selezione;  // what the selection window shows, for the data sheet and pages
 
     // ---- data sheet and library results --------------------------------------------
     FanRecord scheda_corrente;

@@ -1,7 +1,10 @@
 #include "Selezione.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "Global.h"
@@ -20,6 +23,11 @@ void ok(const QString& testo, const QString& titolo) {
 
 // a / b, or not a number when b is 0 (the cell then stays empty).
 double quoziente(double a, double b) { return b == 0 ? std::nan("") : a / b; }
+
+void messaggio_troppi() {
+    ok(QStringLiteral("Too many fans selected: more than") + QString::number(N_RISULTATI - 1) + QStringLiteral("!"),
+       QStringLiteral("FATAL ERROR!"));
+}
 
 }  // namespace
 
@@ -44,24 +52,26 @@ void seleziona_ventole(Stato& s, const QString& serie) {
     accoda_risultati(s, serie, codice, righe.data(), static_cast<int>(righe.size()));
 }
 
-void accoda_risultati(Stato& s, const QString& serie, double codice, const FanRecordLibreria* righe, int n) {
+bool segnala_codice(const Stato& s, const QString& serie, double codice) {
     if (codice == 101 || codice == 102 || codice == 103 || codice == 104 || codice == 105) {
         const int i = static_cast<int>(codice) - 100;
         QString testo = testo_errore_dll(s, i);
         if (i == 3 || i == 4) testo = serie + QStringLiteral(" - ") + testo;
         if (i == 5) testo = testo + QStringLiteral(" - ") + serie;
         ok(testo, titolo_errore_dll(s, i));
-        return;
+        return true;
     }
+    return false;
+}
+
+void accoda_risultati(Stato& s, const QString& serie, double codice, const FanRecordLibreria* righe, int n) {
+    if (segnala_codice(s, serie, codice)) return;
     // A run starts from no entry, so nothing has been cut in it yet.
     if (s.ultimo_risultato < 0) s.risultati_troncati = false;
     for (int r = 0; r < n && righe[r].nome[0] != '\0'; ++r) {
         if (s.ultimo_risultato + 1 >= N_RISULTATI) {
             // Said once per run: every later series would only repeat it.
-            if (!s.risultati_troncati)
-                ok(QStringLiteral("Too many fans selected: more than") + QString::number(N_RISULTATI - 1) +
-                       QStringLiteral("!"),
-                   QStringLiteral("FATAL ERROR!"));
+            if (!s.risultati_troncati) messaggio_troppi();
             s.risultati_troncati = true;
             s.ultimo_risultato = N_RISULTATI - 1;
             return;
@@ -69,6 +79,68 @@ void accoda_risultati(Stato& s, const QString& serie, double codice, const FanRe
         ++s.ultimo_risultato;
         s.risultati[static_cast<std::size_t>(s.ultimo_risultato)] = fromLibrary(righe[r]);
     }
+}
+
+void esegui_selezione(Stato& s, const QStringList& serie) {
+    s.ultimo_risultato = -1;
+    s.risultati_troncati = false;
+    auto multifans = ORV_ROUTINE(GET_CALCULATION_MULTIFANS);
+    if (!multifans || serie.isEmpty()) return;
+
+    // Series are calculated side by side, a few threads taking the next one in
+    // turn: the library keeps no working state between calls, and each task
+    // has its own copy of the inputs and its own rows.
+    const std::array<double, ORV_INPUT_VECTOR> input = s.vettore_input;
+    std::vector<QByteArray> nomi;
+    for (const QString& nome_serie : serie) nomi.push_back(buffer_nome(senzaBlanchiFinali(nome_serie)));
+    std::vector<RispostaSerie> risposte(nomi.size());
+    std::atomic<std::size_t> prossima{0};
+    const auto lavora = [&] {
+        for (std::size_t k = prossima++; k < nomi.size(); k = prossima++) {
+            RispostaSerie& r = risposte[k];
+            r.righe.resize(ORV_MAX_SELECTED);
+            std::memset(r.righe.data(), 0, r.righe.size() * sizeof(FanRecordLibreria));
+            std::array<double, ORV_INPUT_VECTOR> vettore = input;
+            std::int32_t riservato[4] = {};
+            multifans(&riservato[0], &riservato[1], vettore.data(), nomi[k].constData(), &riservato[2],
+                      &riservato[3], &r.codice, r.righe.data());
+        }
+    };
+    const std::size_t n_thread = std::min<std::size_t>(nomi.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> thread;
+    for (std::size_t i = 1; i < n_thread; ++i) thread.emplace_back(lavora);
+    lavora();
+    for (std::thread& th : thread) th.join();
+    raccogli_risultati(s, serie, risposte);
+}
+
+void raccogli_risultati(Stato& s, const QStringList& serie, const std::vector<RispostaSerie>& risposte) {
+    s.ultimo_risultato = -1;
+    s.risultati_troncati = false;
+    // Messages and rows in the order of the series list.
+    std::vector<FanRecord> trovati;
+    for (std::size_t k = 0; k < risposte.size(); ++k) {
+        const RispostaSerie& r = risposte[k];
+        if (segnala_codice(s, k < static_cast<std::size_t>(serie.size()) ? serie[static_cast<qsizetype>(k)] : QString(),
+                           r.codice))
+            continue;
+        for (const FanRecordLibreria& riga : r.righe) {
+            if (riga.nome[0] == '\0') break;
+            trovati.push_back(fromLibrary(riga));
+        }
+    }
+    // Past the table's size the best fans of all series stay, not the first
+    // series' ones.
+    if (trovati.size() > static_cast<std::size_t>(N_RISULTATI)) {
+        std::stable_sort(trovati.begin(), trovati.end(),
+                         [](const FanRecord& a, const FanRecord& b) { return a.rendimento > b.rendimento; });
+        trovati.resize(N_RISULTATI);
+        messaggio_troppi();
+        s.risultati_troncati = true;
+    }
+    for (std::size_t i = 0; i < trovati.size(); ++i) s.risultati[i] = trovati[i];
+    s.ultimo_risultato = static_cast<std::int16_t>(static_cast<int>(trovati.size()) - 1);
+    ordina_risultati(s);
 }
 
 void ordina_risultati(Stato& s) {

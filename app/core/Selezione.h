@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -28,6 +29,26 @@ void seleziona_ventole(Stato& s, const QString& serie);
 // to risultati, 301 entries at most. The cut is reported once per run; a run
 // starts when ultimo_risultato is -1.
 void accoda_risultati(Stato& s, const QString& serie, double codice, const FanRecordLibreria* righe, int n);
+
+// A failure code of the library (101 .. 105) shown as its message for the
+// series; false for any other code, whose rows are then read.
+bool segnala_codice(const Stato& s, const QString& serie, double codice);
+
+// A whole selection run at the duty point of vettore_input: every series in
+// turn (their failures as messages, in this order), then risultati holds the
+// fans found by total efficiency, highest first. When more than N_RISULTATI
+// fans were found, the best of them stay and the cut is reported once.
+void esegui_selezione(Stato& s, const QStringList& serie);
+
+// What the library answered for one series: its code and its rows (the list
+// ends at the first row whose name begins with NUL).
+struct RispostaSerie {
+    double codice = 0;
+    std::vector<FanRecordLibreria> righe;
+};
+// The second half of a run: the answers of the series, in the order of the
+// names, become risultati as esegui_selezione says.
+void raccogli_risultati(Stato& s, const QStringList& serie, const std::vector<RispostaSerie>& risposte);
 
 // risultati 0 .. ultimo_risultato by total efficiency, highest first; equal
 // efficiencies keep the order in which the exchange sort meets them.

@@ -16,6 +16,7 @@
 #include "Global.h"
 #include "Impostazioni.h"
 #include "MDIfrm.h"
+#include "frmSelezione.h"
 #include "Programma.h"
 #include "Servizi.h"
 #include "Versione.h"
@@ -135,6 +136,11 @@ TEST_F(Programma, NormalStartOpensNoDialog) {
     EXPECT_EQ(avvio.lingua, 1);
     EXPECT_GT(avvio.n_serie, 0);
     EXPECT_TRUE(avvio.valori_default[0] > 0);
+    // The selection window is loaded, in the saved language, and its command works.
+    ASSERT_NE(principale->selezione(), nullptr);
+    EXPECT_TRUE(principale->mnu_Scelta->isEnabled());
+    EXPECT_EQ(principale->selezione()->windowTitle(), avvio.testi.testi_selezione[-1]);
+    EXPECT_DOUBLE_EQ(avvio.dati_input[0][0], 10000);
 }
 
 TEST_F(Programma, UnreadableSettingsAreReportedThenTheFirstStartRunsInEnglish) {

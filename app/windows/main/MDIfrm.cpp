@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 
 #include "Avvio.h"
 #include "Finestre.h"
@@ -21,6 +22,7 @@
 #include "frmExplore.h"
 #include "frmGraphOptions.h"
 #include "frmLanguage.h"
+#include "frmSelezione.h"
 #include "frmUnitsData.h"
 #include "frmUserData.h"
 
@@ -64,6 +66,7 @@ MDIfrm::MDIfrm(Stato& s, QWidget* parent) : QMainWindow(parent), s_(s) {
     mnu_Ordine->setObjectName(QStringLiteral("mnu_Ordine"));
     for (QAction* a : {mnu_Catalogo, mnu_Scelta, mnu_Ordine}) a->setEnabled(false);
     connect(mnu_Catalogo, &QAction::triggered, this, &MDIfrm::mnu_Catalogo_Click);
+    connect(mnu_Scelta, &QAction::triggered, this, &MDIfrm::mnu_Scelta_Click);
     mnu_WebInfo = azione(mnu_View, "mnu_WebInfo", &MDIfrm::mnu_WebInfo_Click);
     mnu_WebInfo->setText(QStringLiteral("&Info"));
 
@@ -171,6 +174,35 @@ void MDIfrm::mnu_Catalogo_Click() {
         area->setActiveSubWindow(f);
     }
     catalogo_->tvSoffil->setFocus();
+    area->cascadeSubWindows();
+}
+
+void MDIfrm::imposta_selezione(frmSelezione* selezione) {
+    selezione_ = selezione;
+    mnu_Scelta->setEnabled(selezione != nullptr);
+    for (QMdiSubWindow* f : area->subWindowList()) {
+        if (f->widget() != selezione) continue;
+        f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        f->setWindowIcon(QIcon(QPixmap(1, 1)));
+        f->adjustSize();
+        // At the left edge, below the catalogue window's title: the widest
+        // child window fits the area of the main window's normal size.
+        f->move(0, f->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, f) + 2);
+        f->show();
+    }
+}
+
+frmSelezione* MDIfrm::selezione() const { return selezione_; }
+
+void MDIfrm::mnu_Scelta_Click() {
+    if (!selezione_) return;
+    for (QMdiSubWindow* f : area->subWindowList()) {
+        if (f->widget() != selezione_) continue;
+        f->move(0, 0);
+        f->show();
+        area->setActiveSubWindow(f);
+    }
+    selezione_->setFocus();
     area->cascadeSubWindows();
 }
 

@@ -18,6 +18,7 @@ namespace soffil {
 
 class frmBrowser;
 class frmExplore;
+class frmSelezione;
 
 class MDIfrm : public QMainWindow {
     Q_OBJECT
@@ -59,6 +60,11 @@ public:
     void imposta_catalogo(frmExplore* catalogo);
     frmExplore* catalogo() const;
     void mnu_Catalogo_Click();
+    // The selection window, loaded by the start-up; the Selection command
+    // brings it back as it was.
+    void imposta_selezione(frmSelezione* selezione);
+    frmSelezione* selezione() const;
+    void mnu_Scelta_Click();
 
     void mnu_PrinterSet_Click();
     void mnu_CloseAll_Click();
@@ -86,6 +92,7 @@ private:
     Stato& s_;
     QPointer<frmBrowser> browser_;
     QPointer<frmExplore> catalogo_;
+    QPointer<frmSelezione> selezione_;
     QList<QPointer<QWidget>> libere_;
 };
 

@@ -1,6 +1,7 @@
 #include "Programma.h"
 
 #include "frmExplore.h"
+#include "frmSelezione.h"
 
 #include <QDir>
 #include <QLocale>
@@ -41,6 +42,9 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     principale->aggiungi_figlia(catalogo);
     catalogo->riempi_albero();
     principale->imposta_catalogo(catalogo);
+    auto* selezione = new frmSelezione(s);
+    principale->aggiungi_figlia(selezione);
+    principale->imposta_selezione(selezione);
     return principale;
 }
 

@@ -1,0 +1,1046 @@
+#include "frmSelezione.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "Avvio.h"
+#include "Calcolo2.h"
+#include "FiltriTasti.h"
+#include "FinestreCollegate.h"
+#include "Notifiche.h"
+#include "RecordDat.h"
+#include "Servizi.h"
+#include "Subset.h"
+#include "Unita.h"
+
+namespace soffil {
+namespace {
+
+constexpr int N_COLONNE = 9;
+constexpr int TASTO_DECIMALE_TASTIERINO = 110;
+constexpr int TASTO_INVIO = 13;
+
+// Decimals of each input's display format; -1 for "0" (no separator).
+constexpr int kDecimali[8] = {2, 2, 1, 0, 5, 2, -1, -1};
+constexpr int kCaratteri[8] = {10, 10, 10, 10, 10, 10, 2, 2};
+
+QIcon icona_spunta(bool spunta) {
+    QPixmap p(14, 14);
+    p.fill(Qt::transparent);
+    if (spunta) {
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(QColor(0, 128, 0), 2.2));
+        g.drawLine(QPointF(2.5, 7.5), QPointF(5.5, 11));
+        g.drawLine(QPointF(5.5, 11), QPointF(12, 3));
+    }
+    return QIcon(p);
+}
+
+// Texts that read as numbers compare as numbers, others as text.
+bool precede(const QString& a, const QString& b, QChar separatore) {
+    QString x = a.trimmed(), y = b.trimmed();
+    x.replace(separatore, QLatin1Char('.'));
+    y.replace(separatore, QLatin1Char('.'));
+    bool na = false, nb = false;
+    const double da = x.toDouble(&na), db = y.toDouble(&nb);
+    if (na && nb) return da < db;
+    if (na != nb) return na;  // numbers before texts
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+}  // namespace
+
+frmSelezione::frmSelezione(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
+    setObjectName(QStringLiteral("frmSelezione"));
+    costruisci();
+    carica();
+    Notifiche& notifiche = Notifiche::istanza();
+    connect(&notifiche, &Notifiche::testi_cambiati, this, &frmSelezione::inizializzazione_testi);
+    connect(&notifiche, &Notifiche::unita_cambiate, this, [this] {
+        // The units dialog sets the unit boxes and takes each as the unit of
+        // its input, so stored values follow their units.
+        for (int i = 0; i < 5; ++i) {
+            const QSignalBlocker blocco(Combo1[i]);
+            Combo1[i]->setCurrentIndex(s_.unita_scelte[static_cast<std::size_t>(i)]);
+            Combo1_Click(i);
+        }
+        ini_units();
+        change_units();
+    });
+    connect(&notifiche, &Notifiche::subset_cambiato, this, &frmSelezione::ricarica);
+}
+
+void frmSelezione::costruisci() {
+    auto nome = [](QObject* o, const QString& n) { o->setObjectName(n); };
+    auto etichetta = [this, &nome](const QString& n) {
+        auto* l = new QLabel(this);
+        nome(l, n);
+        return l;
+    };
+    auto opzione = [this, &nome](const QString& n, int i, void (frmSelezione::*gestore)(int)) {
+        auto* b = new QRadioButton(this);
+        nome(b, n + QStringLiteral("_%1").arg(i));
+        connect(b, &QRadioButton::clicked, this, [this, gestore, i] { (this->*gestore)(i); });
+        return b;
+    };
+
+    Label1 = etichetta(QStringLiteral("Label1"));
+    Label1->setFrameShape(QFrame::Panel);
+    Label1->setFrameShadow(QFrame::Sunken);
+    Label1->setAlignment(Qt::AlignCenter);
+    ListSoffil = new QListWidget(this);
+    nome(ListSoffil, QStringLiteral("ListSoffil"));
+    ListSoffil->setIconSize(QSize(14, 14));
+    ListSoffil->setMinimumWidth(110);
+    connect(ListSoffil, &QListWidget::itemClicked, this, [this] { ListSoffil_Click(); });
+
+    for (int i = 0; i < 8; ++i) {
+        auto* e = new QLineEdit(this);
+        nome(e, QStringLiteral("MaskEdBox1_%1").arg(i));
+        e->setAlignment(Qt::AlignRight);
+        // Room for a stored value with all its digits; typing is held to the
+        // input's own length by the key filter.
+        e->setMaxLength(24);
+        e->setFixedWidth(i >= 6 ? 44 : 84);
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, [this, i] { modificata_[static_cast<std::size_t>(i)] = true; });
+        MaskEdBox1[static_cast<std::size_t>(i)] = e;
+    }
+    const QStringList unita[5] = {
+        {QStringLiteral("m\u00B3/h"), QStringLiteral("m\u00B3/s"), QStringLiteral("l/s"), QStringLiteral("cfm")},
+        {QStringLiteral("Pa"), QStringLiteral("N/m\u00B2"), QStringLiteral("mm wg"), QStringLiteral("in wg")},
+        {QStringLiteral("\u00B0C"), QStringLiteral("\u00B0F")},
+        {QStringLiteral("m"), QStringLiteral("ft")},
+        {QStringLiteral("kg/m\u00B3"), QStringLiteral("lbm/ft\u00B3")}};
+    for (int i = 0; i < 5; ++i) {
+        auto* c = new QComboBox(this);
+        nome(c, QStringLiteral("Combo1_%1").arg(i));
+        c->addItems(unita[i]);
+        c->setMinimumWidth(74);
+        connect(c, &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
+        Combo1[static_cast<std::size_t>(i)] = c;
+    }
+    for (int i = 0; i < 3; ++i) Label2[static_cast<std::size_t>(i)] = etichetta(QStringLiteral("Label2_%1").arg(i));
+    for (int i = 0; i < 3; ++i) Label_Ro[static_cast<std::size_t>(i)] = etichetta(QStringLiteral("Label_Ro_%1").arg(i));
+    // Long captions of some languages take two lines rather than widen the window.
+    for (QLabel* l : {Label2[0], Label2[1], Label2[2], Label_Ro[0], Label_Ro[1], Label_Ro[2]}) {
+        l->setWordWrap(true);
+        l->setMinimumWidth(115);
+        l->setMaximumWidth(175);
+    }
+    Pressione = etichetta(QStringLiteral("Pressione"));
+    FattCP = etichetta(QStringLiteral("FattCP"));
+    FConversione = etichetta(QStringLiteral("FConversione"));
+    Frame3 = etichetta(QStringLiteral("Frame3"));
+    for (QLabel* l : {FConversione, Frame3}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    Label3 = etichetta(QStringLiteral("Label3"));
+    Label4 = etichetta(QStringLiteral("Label4"));
+    Label5 = etichetta(QStringLiteral("Label5"));
+    for (QLabel* l : {Label3, Label4, Label5}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(40);
+    }
+    Label4->setText(QStringLiteral(" %"));
+    Label5->setText(QStringLiteral(" %"));
+    for (int i = 0; i < 2; ++i) {
+        Press_opt[static_cast<std::size_t>(i)] = opzione(QStringLiteral("Press_opt"), i, &frmSelezione::Press_opt_Click);
+        RO_opt[static_cast<std::size_t>(i)] = opzione(QStringLiteral("RO_opt"), i, &frmSelezione::RO_opt_Click);
+        FCP_opt[static_cast<std::size_t>(i)] = opzione(QStringLiteral("FCP_opt"), i, &frmSelezione::FCP_opt_Click);
+        Outlet[static_cast<std::size_t>(i)] = opzione(QStringLiteral("Outlet"), i, &frmSelezione::Outlet_Click);
+    }
+    Command_Start = new QPushButton(this);
+    nome(Command_Start, QStringLiteral("Command_Start"));
+    C_soffilatore = new QPushButton(this);
+    nome(C_soffilatore, QStringLiteral("C_soffilatore"));
+    for (QPushButton* b : {Command_Start, C_soffilatore}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        b->setMinimumWidth(110);
+    }
+    connect(Command_Start, &QPushButton::clicked, this, &frmSelezione::Command_Start_Click);
+    connect(C_soffilatore, &QPushButton::clicked, this, &frmSelezione::C_soffilatore_Click);
+
+    Grid1 = new QTableWidget(3, N_COLONNE, this);
+    nome(Grid1, QStringLiteral("Grid1"));
+    Grid1->verticalHeader()->hide();
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1->setWordWrap(false);
+    Grid1->setMinimumHeight(190);
+    Grid1->verticalHeader()->setDefaultSectionSize(20);
+    QHeaderView* testata = Grid1->horizontalHeader();
+    testata->setSectionsClickable(true);
+    testata->setHighlightSections(false);
+    testata->setSectionResizeMode(QHeaderView::Interactive);
+    testata->setSectionResizeMode(0, QHeaderView::Stretch);
+    testata->setDefaultAlignment(Qt::AlignCenter);
+    for (int c = 1; c < N_COLONNE - 1; ++c) Grid1->setColumnWidth(c, 84);
+    Grid1->setColumnWidth(8, 34);
+    connect(testata, &QHeaderView::sectionClicked, this, &frmSelezione::Ordina_Click);
+    for (int c = 0; c < N_COLONNE; ++c) Grid1->setHorizontalHeaderItem(c, new QTableWidgetItem);
+    // The highlighted row: white on blue, also while the grid has no focus.
+    QPalette tavolozza = Grid1->palette();
+    for (auto gruppo : {QPalette::Active, QPalette::Inactive}) {
+        tavolozza.setColor(gruppo, QPalette::Highlight, QColor(0, 0, 255));
+        tavolozza.setColor(gruppo, QPalette::HighlightedText, QColor(255, 255, 255));
+    }
+    Grid1->setPalette(tavolozza);
+    Grid1->installEventFilter(this);
+    connect(Grid1, &QTableWidget::currentCellChanged, this, [this](int riga, int, int precedente, int) {
+        if (s_.griglia_occupata) return;
+        if (precedente >= 0) evidenzia_riga(false);
+        if (riga >= 0) evidenzia_riga(true);
+    });
+    connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int riga, int) { Grid1_DblClick(riga); });
+
+    testo_amca = new QTextEdit(this);
+    nome(testo_amca, QStringLiteral("testo_amca"));
+    testo_amca->setReadOnly(true);
+    testo_amca->setFixedHeight(44);
+    // Its place stays when it is hidden, so the note never squeezes the inputs.
+    QSizePolicy politica = testo_amca->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    testo_amca->setSizePolicy(politica);
+    testo_amca->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette p = testo_amca->palette();
+    p.setColor(QPalette::Base, palette().color(QPalette::Window));
+    testo_amca->setPalette(p);
+
+    // ---- layout ------------------------------------------------------------
+    InData = new QGroupBox(this);
+    nome(InData, QStringLiteral("InData"));
+    auto* ingressi = new QGridLayout(InData);
+    ingressi->addWidget(FConversione, 0, 2);
+    ingressi->addWidget(Label2[0], 1, 0);
+    ingressi->addWidget(MaskEdBox1[0], 1, 1);
+    ingressi->addWidget(Combo1[0], 1, 2);
+    auto* prssione = new QWidget(InData);
+    prssione->setObjectName(QStringLiteral("Prssione"));
+    auto* pressione = new QHBoxLayout(prssione);
+    pressione->setContentsMargins(0, 0, 0, 0);
+    pressione->addWidget(Press_opt[0]);
+    pressione->addWidget(Press_opt[1]);
+    pressione->addStretch();
+    ingressi->addWidget(Pressione, 2, 0);
+    ingressi->addWidget(MaskEdBox1[1], 2, 1);
+    ingressi->addWidget(Combo1[1], 2, 2);
+    ingressi->addWidget(prssione, 3, 1, 1, 2);
+    ingressi->addWidget(Label2[1], 4, 0);
+    ingressi->addWidget(MaskEdBox1[5], 4, 1);
+    ingressi->addWidget(Label3, 4, 2);
+    ingressi->addWidget(Label2[2], 5, 0);
+    ingressi->addWidget(MaskEdBox1[6], 5, 1, Qt::AlignRight);
+    ingressi->addWidget(Label4, 5, 2);
+    ingressi->setRowStretch(6, 1);
+
+    Frame2 = new QGroupBox(this);
+    nome(Frame2, QStringLiteral("Frame2"));
+    auto* densita = new QGridLayout(Frame2);
+    densita->addWidget(RO_opt[0], 0, 0);
+    densita->addWidget(RO_opt[1], 0, 1);
+    densita->addWidget(Frame3, 0, 2);
+    for (int i = 0; i < 3; ++i) {
+        densita->addWidget(Label_Ro[static_cast<std::size_t>(i)], i + 1, 0);
+        densita->addWidget(MaskEdBox1[static_cast<std::size_t>(i + 2)], i + 1, 1);
+        densita->addWidget(Combo1[static_cast<std::size_t>(i + 2)], i + 1, 2);
+    }
+
+    Frame4 = new QGroupBox(this);
+    nome(Frame4, QStringLiteral("Frame4"));
+    auto* correzione = new QGridLayout(Frame4);
+    correzione->addWidget(FattCP, 0, 0, 1, 2);
+    correzione->addWidget(MaskEdBox1[7], 0, 2);
+    correzione->addWidget(Label5, 0, 3);
+    correzione->addWidget(FCP_opt[0], 1, 0);
+    correzione->addWidget(FCP_opt[1], 1, 1, 1, 3);
+
+    Frame1 = new QGroupBox(this);
+    nome(Frame1, QStringLiteral("Frame1"));
+    auto* uscita = new QHBoxLayout(Frame1);
+    uscita->addWidget(Outlet[0]);
+    uscita->addWidget(Outlet[1]);
+    uscita->addStretch();
+
+    auto* serie = new QVBoxLayout;
+    serie->addWidget(Label1);
+    serie->addWidget(ListSoffil, 1);
+
+    auto* destra = new QVBoxLayout;
+    destra->addWidget(Frame2);
+    destra->addWidget(Frame4);
+    destra->addWidget(Frame1);
+    destra->addStretch();
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command_Start);
+    pulsanti->addWidget(C_soffilatore);
+
+    auto* centro = new QVBoxLayout;
+    centro->addWidget(InData, 1);
+    centro->addLayout(pulsanti);
+
+    auto* sopra = new QHBoxLayout;
+    sopra->addLayout(serie, 2);
+    sopra->addLayout(centro, 4);
+    sopra->addLayout(destra, 4);
+
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addLayout(sopra);
+    tutto->addWidget(Grid1, 1);
+    tutto->addWidget(testo_amca);
+    resize(840, 560);
+
+    // Tab follows the form: series, inputs with their units, density, options, buttons.
+    const QList<QWidget*> ordine = {ListSoffil,    MaskEdBox1[0], Combo1[0],     MaskEdBox1[1], Combo1[1],
+                                     Press_opt[0], Press_opt[1],   MaskEdBox1[5], MaskEdBox1[6], RO_opt[0],
+                                     RO_opt[1],    MaskEdBox1[2], Combo1[2],     MaskEdBox1[3], Combo1[3],
+                                     MaskEdBox1[4], Combo1[4],    FCP_opt[0],    FCP_opt[1],    MaskEdBox1[7],
+                                     Outlet[0],    Outlet[1],     Command_Start, C_soffilatore, Grid1};
+    for (qsizetype k = 1; k < ordine.size(); ++k) setTabOrder(ordine[k - 1], ordine[k]);
+
+    // Ctrl+V anywhere in the window pastes a duty point.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus && !MaskEdBox1.empty() &&
+            std::find(MaskEdBox1.begin(), MaskEdBox1.end(), w) == MaskEdBox1.end() && w != Grid1)
+            w->installEventFilter(this);
+}
+
+void frmSelezione::carica() {
+    s_.griglia_occupata = false;
+    ordine_colonne.fill(false);
+    risultati_mostrati_ = false;
+
+    // Series list, with the subset in force.
+    ListSoffil->clear();
+    serie_in_lista.fill(0);
+    int k = 0;
+    const bool con_subset = s_.subset_corrente >= 0 && s_.subset_corrente <= 9 && s_.n_subset >= 1;
+    for (int i = 1; i <= s_.n_serie && i <= 150; ++i) {
+        const QString nome = s_.lista_serie(i, 1).toString();
+        if (con_subset) {
+            const auto& subset = s_.subsets[static_cast<std::size_t>(s_.subset_corrente)];
+            if (!subset || !subset->exists(nome)) continue;
+        }
+        ++k;
+        serie_in_lista[static_cast<std::size_t>(k)] = i;
+        ListSoffil->addItem(new QListWidgetItem(icona_spunta(false), nome));
+    }
+
+    for (int i = 0; i < 8; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        s_.dati_input[u] = {s_.valori_default[u], 0};
+        MaskEdBox1[u]->setText(formato(i, s_.valori_default[u]));
+        modificata_[u] = false;
+    }
+    MaskEdBox1[5]->setEnabled(false);
+    Press_opt[0]->setChecked(true);
+    Press_opt_Click(0);
+    FCP_opt[0]->setChecked(true);
+    FCP_opt_Click(0);
+    RO_opt[0]->setChecked(true);
+    RO_opt_Click(0);
+    for (int i = 0; i < 5; ++i) {
+        const int scelta = s_.unita_scelte[static_cast<std::size_t>(i)];
+        Combo1[static_cast<std::size_t>(i)]->setCurrentIndex(scelta >= 0 && scelta < N_UNITA[i] ? scelta : 0);
+        Combo1_Click(i);
+    }
+    Outlet[0]->setChecked(true);
+    Outlet_Click(0);
+    svuota_griglia();
+    scrivi_unita_griglia();
+    inizializzazione_testi();
+    testo_amca->hide();
+    testo_amca->clear();
+    C_soffilatore->setEnabled(false);
+    aggiorna_vista();
+}
+
+void frmSelezione::ricarica() {
+    // Pending edits of the old window are dropped with it.
+    carica();
+}
+
+// ---- numbers ---------------------------------------------------------------
+
+QString frmSelezione::formato(int indice, double valore) const {
+    if (!std::isfinite(valore)) return {};
+    const int d = kDecimali[indice];
+    const double scala = std::pow(10.0, std::max(d, 0));
+    double x = std::round(valore * scala) / scala;  // half away from zero
+    if (x == 0) x = 0;                              // no "-0"
+    QString testo = QString::number(x, 'f', std::max(d, 0));
+    if (d > 0) {
+        while (testo.endsWith(QLatin1Char('0'))) testo.chop(1);
+    } else if (d == 0) {
+        testo += QLatin1Char('.');
+    }
+    const QChar sep(static_cast<char16_t>(s_.separatore_decimale));
+    testo.replace(QLatin1Char('.'), sep);
+    return testo;
+}
+
+std::optional<double> frmSelezione::leggi_numero(const QString& testo) const {
+    QString t = testo.trimmed();
+    const QChar sep(static_cast<char16_t>(s_.separatore_decimale));
+    bool cifra = false;
+    int separatori = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128) cifra = true;
+        else if (c == sep) ++separatori;
+        else if (!(c == QLatin1Char('-') && i == 0)) return std::nullopt;
+    }
+    if (!cifra || separatori > 1) return std::nullopt;
+    t.replace(sep, QLatin1Char('.'));
+    bool ok = false;
+    const double x = t.toDouble(&ok);
+    if (!ok || !std::isfinite(x)) return std::nullopt;
+    return x;
+}
+
+// The stored value written out whole: no exponent, up to 15 significant digits.
+static QString testo_completo(double x, QChar sep) {
+    if (!std::isfinite(x)) return {};
+    if (x == 0) return QStringLiteral("0");
+    const int cifre_intere = static_cast<int>(std::floor(std::log10(std::fabs(x)))) + 1;
+    const int decimali = std::clamp(15 - cifre_intere, 0, 20);
+    QString t = QString::number(x, 'f', decimali);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    t.replace(QLatin1Char('.'), sep);
+    return t;
+}
+
+// ---- units -----------------------------------------------------------------
+
+void frmSelezione::Combo1_Click(int indice) {
+    if (indice < 0 || indice > 4) return;
+    const auto i = static_cast<std::size_t>(indice);
+    const int nuova = Combo1[i]->currentIndex();
+    if (nuova < 0) return;
+    s_.unita_scelte[i] = static_cast<std::int16_t>(nuova);
+    salva_default_segnalando(s_);
+    if (indice == 0) Label3->setText(QStringLiteral(" ") + Combo1[0]->itemText(nuova));
+    const int vecchia = static_cast<int>(s_.dati_input[i][1]);
+    const double v = converti(s_, indice, vecchia, nuova, s_.dati_input[i][0]);
+    MaskEdBox1[i]->setText(formato(indice, v));
+    s_.dati_input[i] = {v, static_cast<double>(nuova)};
+    modificata_[i] = false;
+    if (indice == 0) {
+        const double x = converti(s_, 0, vecchia, nuova, s_.dati_input[5][0]);
+        MaskEdBox1[5]->setText(formato(5, x));
+        s_.dati_input[5] = {x, static_cast<double>(nuova)};
+        modificata_[5] = false;
+    }
+    aggiorna_vista();
+}
+
+void frmSelezione::ini_units() {
+    auto scrivi = [this](int c, const QString& t) {
+        if (!Grid1->item(1, c)) Grid1->setItem(1, c, new QTableWidgetItem);
+        Grid1->item(1, c)->setText(t);
+    };
+    scrivi(3, QStringLiteral("    ") + (s_.unita_imperiali ? QStringLiteral("hp") : s_.nome_kw));
+    scrivi(5, QStringLiteral("    ") + (s_.unita_imperiali ? QStringLiteral("fpm") : s_.nome_ms));
+    aggiorna_intestazioni();
+}
+
+void frmSelezione::scrivi_unita_griglia() {
+    auto scrivi = [this](int r, int c, const QString& t) {
+        if (!Grid1->item(r, c)) Grid1->setItem(r, c, new QTableWidgetItem);
+        Grid1->item(r, c)->setText(t);
+    };
+    scrivi(1, 0, QString());
+    scrivi(1, 1, QStringLiteral("      %"));
+    scrivi(1, 2, QStringLiteral("      %"));
+    scrivi(1, 4, QStringLiteral("    ") + s_.nome_rpm);
+    scrivi(1, 6, QStringLiteral("    ") + s_.nome_dba);
+    scrivi(1, 7, s_.nome_sfp);
+    scrivi(1, 8, QStringLiteral(" -  "));
+    scrivi(0, 8, s_.testi.testi_selezione[28]);
+    ini_units();
+}
+
+void frmSelezione::change_units() {
+    if (Grid1->rowCount() <= 3) return;
+    // Back to the order of risultati, then power and velocity in the units now in force.
+    scrivi_righe(righe_risultati(s_));
+    scrivi_unita_griglia();
+}
+
+// ---- texts -----------------------------------------------------------------
+
+void frmSelezione::inizializzazione_testi() {
+    const TabellaTesti& t = s_.testi.testi_selezione;
+    setWindowTitle(t[-1]);
+    Label1->setText(t[0]);
+    InData->setTitle(t[1]);
+    FConversione->setText(t[2]);
+    Frame3->setText(t[2]);
+    Frame2->setTitle(t[3]);
+    for (int i = 0; i < 3; ++i) Label2[static_cast<std::size_t>(i)]->setText(t[4 + i]);
+    Pressione->setText(t[7]);
+    Press_opt[0]->setText(t[8]);
+    Press_opt[1]->setText(t[9]);
+    FattCP->setText(t[17]);
+    FCP_opt[0]->setText(t[18]);
+    FCP_opt[1]->setText(t[19]);
+    RO_opt[0]->setText(t[10]);
+    RO_opt[1]->setText(t[11]);
+    for (int i = 0; i < 3; ++i) Label_Ro[static_cast<std::size_t>(i)]->setText(t[12 + i]);
+    Outlet[0]->setText(t[15]);
+    Outlet[1]->setText(t[16]);
+    for (int i = 0; i < N_COLONNE; ++i) Grid1->horizontalHeaderItem(i)->setToolTip(t[30 + i]);
+    Command_Start->setText(t[-2]);
+    C_soffilatore->setText(t[-3]);
+    if (Grid1->item(0, 8)) Grid1->item(0, 8)->setText(t[28]);
+    aggiorna_intestazioni();
+    if (testo_amca->isVisible()) mostra_nota();
+    aggiorna_vista();
+}
+
+void frmSelezione::aggiorna_intestazioni() {
+    // Each column's sort button with the unit of row 1 under its caption.
+    const TabellaTesti& t = s_.testi.testi_selezione;
+    for (int c = 0; c < N_COLONNE; ++c) {
+        const QTableWidgetItem* u = Grid1->item(1, c);
+        const QString unita = u ? u->text().trimmed() : QString();
+        Grid1->horizontalHeaderItem(c)->setText(t[20 + c] + QLatin1Char('\n') + unita);
+    }
+    Grid1->setRowHidden(0, true);
+    Grid1->setRowHidden(1, true);
+}
+
+// ---- inputs ----------------------------------------------------------------
+
+void frmSelezione::MaskEdBox1_GotFocus(int indice) {
+    QLineEdit* e = MaskEdBox1[static_cast<std::size_t>(indice)];
+    e->setText(testo_completo(s_.dati_input[static_cast<std::size_t>(indice)][0],
+                              QChar(static_cast<char16_t>(s_.separatore_decimale))));
+    e->selectAll();
+    // A mouse click would drop the selection again when it ends.
+    QTimer::singleShot(0, e, [e] {
+        if (e->hasFocus()) e->selectAll();
+    });
+}
+
+void frmSelezione::MaskEdBox1_KeyDown(int, int codice_tasto) {
+    s_.decimale_tastierino =
+        codice_tasto == TASTO_DECIMALE_TASTIERINO ? s_.separatore_decimale : static_cast<std::int16_t>(-1);
+}
+
+int frmSelezione::MaskEdBox1_KeyPress(int indice, int codice) {
+    const QLineEdit* e = MaskEdBox1[static_cast<std::size_t>(indice)];
+    const int sep = s_.separatore_decimale;
+    if (s_.decimale_tastierino > 0) codice = sep;
+    const QString testo = e->text();
+    QString senza_blanchi = testo;
+    while (senza_blanchi.endsWith(QLatin1Char(' '))) senza_blanchi.chop(1);
+    const bool tutto_scelto = e->hasSelectedText() && e->selectedText().size() == testo.size();
+    if (codice == sep && senza_blanchi.contains(QChar(static_cast<char16_t>(sep))) && !tutto_scelto) return 0;
+    if (codice == TASTO_MENO && testo.contains(QLatin1Char('-'))) return 0;
+    codice = (indice == 2 || indice == 3) ? filtro_tasto_segno(codice, sep) : filtro_tasto_decimale(codice, sep);
+    // The input's own length, the characters a selection replaces aside.
+    if (codice != 0 && codice != TASTO_BACKSPACE && codice != TASTO_TAB &&
+        testo.size() - e->selectedText().size() >= kCaratteri[indice])
+        return 0;
+    return codice;
+}
+
+void frmSelezione::memorizza(int indice) {
+    const auto i = static_cast<std::size_t>(indice);
+    QLineEdit* e = MaskEdBox1[i];
+    modificata_[i] = false;
+    if (e->text().isEmpty()) {
+        s_.dati_input[i][0] = 0;
+        return;
+    }
+    QString t = e->text().trimmed();
+    const QChar sep(static_cast<char16_t>(s_.separatore_decimale));
+    const qsizetype m = t.indexOf(QLatin1Char('-'));
+    if (t == QStringLiteral("-") || t == QString(sep)) {
+        s_.dati_input[i][0] = 0;
+        return;
+    }
+    if (m > 0 && t.size() > 1) {
+        // A minus only leads a number.
+        t.remove(m, 1);
+        e->setText(t);
+    }
+    const std::optional<double> x = leggi_numero(t);
+    if (x) {
+        s_.dati_input[i][0] = *x;
+    } else if (indice <= 4) {
+        // Not a number: the run refuses it with the input's message.
+        s_.dati_input[i][0] = std::nan("");
+    }
+    // Inputs 5 to 7 have no message of their own: they keep the value stored.
+}
+
+void frmSelezione::MaskEdBox1_KeyUp(int indice) {
+    const auto i = static_cast<std::size_t>(indice);
+    if (!modificata_[i]) return;
+    memorizza(indice);
+    if (indice == 2 || indice == 3) densita_automatica();
+    aggiorna_vista();
+}
+
+void frmSelezione::MaskEdBox1_LostFocus(int indice) {
+    const auto i = static_cast<std::size_t>(indice);
+    // Text put in by the box's own menu arrives without a key.
+    if (modificata_[i]) MaskEdBox1_KeyUp(indice);
+    const double v = s_.dati_input[i][0];
+    // A value that is not a number stays as typed, so the user sees what the run refuses.
+    if (std::isfinite(v)) MaskEdBox1[i]->setText(formato(indice, v));
+    aggiorna_vista();
+}
+
+void frmSelezione::densita_automatica() {
+    const auto& d = s_.dati_input;
+    const float t = static_cast<float>(converti(s_, TEMPERATURA, static_cast<int>(d[2][1]), 0, d[2][0]));
+    const float h = static_cast<float>(converti(s_, LUNGHEZZA, static_cast<int>(d[3][1]), 0, d[3][0]));
+    if (!std::isfinite(t) || !std::isfinite(h)) return;
+    const std::optional<double> ro = charts::densita_aria(t, h);
+    // Outside the formula's domain the box keeps what it showed.
+    if (!ro || !std::isfinite(*ro)) return;
+    const double mostrata = converti(s_, DENSITA, 0, static_cast<int>(d[4][1]), static_cast<float>(*ro));
+    MaskEdBox1[4]->setText(formato(4, mostrata));
+}
+
+void frmSelezione::RO_opt_Click(int indice) {
+    const bool fissa = indice == 1;
+    RO_opt[fissa ? 1 : 0]->setChecked(true);
+    MaskEdBox1[2]->setEnabled(!fissa);
+    MaskEdBox1[3]->setEnabled(!fissa);
+    Combo1[2]->setEnabled(!fissa);
+    Combo1[3]->setEnabled(!fissa);
+    MaskEdBox1[4]->setEnabled(fissa);
+    Combo1[4]->setEnabled(fissa);
+    // Fixed: the box shows the density the run will use, not the last automatic one.
+    if (fissa) MaskEdBox1[4]->setText(formato(4, s_.dati_input[4][0]));
+    aggiorna_vista();
+}
+
+void frmSelezione::FCP_opt_Click(int indice) {
+    FCP_opt[indice == 1 ? 1 : 0]->setChecked(true);
+    if (indice == 1) {
+        MaskEdBox1[7]->setEnabled(true);
+    } else {
+        MaskEdBox1[7]->setText(formato(7, s_.valori_default[7]));
+        MaskEdBox1[7]->setEnabled(false);
+    }
+}
+
+void frmSelezione::Press_opt_Click(int indice) { Press_opt[indice == 1 ? 1 : 0]->setChecked(true); }
+
+void frmSelezione::Outlet_Click(int indice) {
+    Outlet[indice == 1 ? 1 : 0]->setChecked(true);
+    const double ultima = s_.vettore_input[1];
+    if ((ultima == 2 && Outlet[1]->isChecked()) || (ultima == 1 && Outlet[0]->isChecked())) {
+        // The results were computed for the other outlet.
+        Grid1->clearContents();
+        Grid1->setRowCount(3);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < N_COLONNE; ++c) Grid1->setItem(r, c, new QTableWidgetItem);
+        aggiorna_intestazioni();
+        C_soffilatore->setEnabled(false);
+        testo_amca->hide();
+    }
+    aggiorna_vista();
+}
+
+void frmSelezione::ListSoffil_Click() {
+    QListWidgetItem* voce = ListSoffil->currentItem();
+    if (!voce) return;
+    const int k = ListSoffil->row(voce) + 1;
+    if (k < 1 || k > 150) return;
+    const int s = serie_in_lista[static_cast<std::size_t>(k)];
+    if (s_.lista_serie(s, 0).toInt() != 0) {
+        s_.lista_serie(s, 0) = 0;
+        voce->setIcon(icona_spunta(false));
+        return;
+    }
+    s_.lista_serie(s, 0) = 1;
+    voce->setIcon(icona_spunta(true));
+    if (voce->text().endsWith(QLatin1Char('I'))) MaskEdBox1[5]->setEnabled(true);
+}
+
+void frmSelezione::Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
+    if (tasto != Qt::Key_V || (modificatori & ~Qt::KeypadModifier) != Qt::ControlModifier) return;
+    QString r = servizi().testoAppunti();
+    const QChar sep(static_cast<char16_t>(s_.separatore_decimale));
+    if (!r.isNull()) {
+        for (int campo = 0; campo < 2; ++campo) {
+            const auto i = static_cast<std::size_t>(campo);
+            const qsizetype a = r.indexOf(QLatin1Char('\t'));
+            const qsizetype c = r.indexOf(QLatin1Char('\r'));
+            QString testo;
+            if (a >= 0 && (c < 0 || a < c)) {
+                testo = r.left(a);
+                r = r.mid(a + 1);
+            } else if (c >= 0) {
+                testo = r.left(c);
+                r = r.mid(c);
+            } else {
+                // The last field of a text without a line break runs to its end.
+                testo = r;
+                r.clear();
+            }
+            QString cifre;
+            for (QChar ch : testo)
+                if ((ch.isDigit() && ch.unicode() < 128) || ch == sep) cifre += ch;
+            const std::optional<double> x = leggi_numero(cifre);
+            if (x) {
+                MaskEdBox1[i]->setText(cifre);
+                s_.dati_input[i][0] = *x;
+            } else {
+                // Nothing that forms a number: the stored value stays, and shows.
+                MaskEdBox1[i]->setText(formato(campo, s_.dati_input[i][0]));
+            }
+            modificata_[i] = false;
+        }
+    }
+    Command_Start->setFocus();
+}
+
+// ---- run -------------------------------------------------------------------
+
+void frmSelezione::rifiuta(int testo, int casella) {
+    servizi().messaggio(s_.testi.testi_messaggi[testo], s_.testi.titolo_avviso, Servizi::Pulsanti::Ok,
+                        Servizi::Icona::Avviso);
+    MaskEdBox1[static_cast<std::size_t>(casella)]->setFocus();
+}
+
+void frmSelezione::Command_Start_Click() {
+    testo_amca->hide();
+    // An edit still pending in a box counts as typed.
+    for (int i = 0; i < 8; ++i)
+        if (modificata_[static_cast<std::size_t>(i)]) MaskEdBox1_KeyUp(i);
+
+    bool spuntata = false;
+    for (int i = 1; i <= s_.n_serie && i <= 150; ++i)
+        if (s_.lista_serie(i, 0).toInt() == 1) spuntata = true;
+    if (!spuntata) {
+        servizi().messaggio(s_.testi.testi_messaggi[3], s_.testi.titolo_avviso, Servizi::Pulsanti::Ok,
+                            Servizi::Icona::Avviso);
+        ListSoffil->setFocus();
+        return;
+    }
+    const auto positivo = [](double x) { return std::isfinite(x) && x > 0; };
+    const auto& d = s_.dati_input;
+    if (!positivo(d[0][0])) return rifiuta(4, 0);
+    if (!positivo(d[1][0])) return rifiuta(5, 1);
+    if (RO_opt[1]->isChecked() && !positivo(d[4][0])) return rifiuta(6, 4);
+    if (RO_opt[0]->isChecked()) {
+        // The library derives the density itself: refuse what it cannot.
+        const double t = converti(s_, TEMPERATURA, static_cast<int>(d[2][1]), 0, d[2][0]);
+        const double h = converti(s_, LUNGHEZZA, static_cast<int>(d[3][1]), 0, d[3][0]);
+        const auto ro = std::isfinite(t) && std::isfinite(h)
+                            ? charts::densita_aria(static_cast<float>(t), static_cast<float>(h))
+                            : std::nullopt;
+        if (!ro || !positivo(*ro)) return rifiuta(6, std::isfinite(t) && t > -273.15 ? 3 : 2);
+    }
+    prepara_input();
+
+    QStringList serie;
+    for (int i = 1; i <= s_.n_serie && i <= 150; ++i)
+        if (s_.lista_serie(i, 0).toInt() == 1) serie << s_.lista_serie(i, 1).toString();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    esegui_selezione(s_, serie);
+    QGuiApplication::restoreOverrideCursor();
+
+    scrivi_righe(righe_risultati(s_));
+    risultati_mostrati_ = true;
+    abilita_dettagli();
+    scrivi_unita_griglia();
+    testo_amca->hide();
+    testo_amca->clear();
+    if (Grid1->rowCount() > 3) mostra_nota();
+}
+
+void frmSelezione::prepara_input() {
+    const auto& d = s_.dati_input;
+    const auto u = [&](int i) { return static_cast<int>(d[static_cast<std::size_t>(i)][1]); };
+    auto& v = s_.vettore_input;
+    const double portata = converti(s_, PORTATA, u(0), 0, d[0][0]);
+    const double pressione = converti(s_, PRESSIONE, u(1), 0, d[1][0]);
+    double densita = 0, temperatura = 0, altitudine = 0;
+    if (RO_opt[1]->isChecked()) {
+        densita = converti(s_, DENSITA, u(4), 0, d[4][0]);
+    } else {
+        temperatura = converti(s_, TEMPERATURA, u(2), 0, d[2][0]);
+        altitudine = converti(s_, LUNGHEZZA, u(3), 0, d[3][0]);
+    }
+    v.fill(0);
+    const double correzione = d[7][0];
+    v[12] = FCP_opt[0]->isChecked() || !std::isfinite(correzione) ? 0 : correzione / 100 + 1;
+    const bool statica = Press_opt[0]->isChecked();
+    v[0] = statica ? 1 : 2;
+    v[6] = statica ? pressione : 0;
+    v[7] = statica ? 0 : pressione;
+    v[1] = Outlet[0]->isChecked() ? 2 : 1;
+    v[2] = densita;
+    v[3] = temperatura;
+    v[4] = altitudine;
+    v[5] = portata;
+    // An efficiency of 0 (or none) leaves the SFP cells empty: nothing divides by it.
+    const double rendimento = d[6][0] / 100;
+    s_.rendimento_motore = std::isfinite(rendimento) && rendimento > 0 ? static_cast<float>(rendimento) : 0.0f;
+}
+
+void frmSelezione::svuota_griglia() {
+    s_.griglia_occupata = true;
+    Grid1->clearContents();
+    Grid1->setRowCount(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < N_COLONNE; ++c) Grid1->setItem(r, c, new QTableWidgetItem);
+    s_.griglia_occupata = false;
+}
+
+void frmSelezione::scrivi_righe(const std::vector<RigaRisultato>& righe) {
+    s_.griglia_occupata = true;
+    // Rows 0 and 1 stay; the result rows and the blank last row are rebuilt.
+    Grid1->setRowCount(2);
+    Grid1->setRowCount(static_cast<int>(righe.size()) + 3);
+    QFont grassetto = Grid1->font();
+    grassetto.setBold(true);
+    int r = 2;
+    for (const RigaRisultato& riga : righe) {
+        for (int c = 0; c < N_COLONNE; ++c) {
+            auto* cella = new QTableWidgetItem(riga.celle[static_cast<std::size_t>(c)]);
+            cella->setTextAlignment(c == 0 || c == 8 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 8) cella->setForeground(QColor(255, 0, 0));
+            if (c == 8 && riga.fuori_limiti) cella->setFont(grassetto);
+            Grid1->setItem(r, c, cella);
+        }
+        Grid1->item(r, 0)->setData(Qt::UserRole, riga.indice);
+        ++r;
+    }
+    for (int c = 0; c < N_COLONNE; ++c) Grid1->setItem(r, c, new QTableWidgetItem);
+    aggiorna_intestazioni();
+    if (!righe.empty()) {
+        Grid1->setCurrentCell(2, 0);
+        Grid1->selectRow(2);
+        Grid1->scrollToItem(Grid1->item(2, 0));
+    } else {
+        Grid1->clearSelection();
+        Grid1->setCurrentCell(-1, -1);
+    }
+    s_.griglia_occupata = false;
+}
+
+void frmSelezione::evidenzia_riga(bool si) {
+    if (!si) return;  // the highlight moves with the grid's selection
+    const int riga = Grid1->currentRow();
+    s_.griglia_occupata = true;
+    Grid1->setCurrentCell(riga, 0);
+    Grid1->selectRow(riga);
+    if (QTableWidgetItem* cella = Grid1->item(riga, 0)) Grid1->scrollToItem(cella);
+    s_.griglia_occupata = false;
+    mostra_nota();
+}
+
+void frmSelezione::mostra_nota() {
+    testo_amca->hide();
+    testo_amca->clear();
+    const int riga = Grid1->currentRow();
+    const QTableWidgetItem* cella = riga >= 2 ? Grid1->item(riga, 0) : nullptr;
+    if (!cella || cella->text().isEmpty()) return;
+    const int indice = cella->data(Qt::UserRole).toInt();
+    if (indice < 0 || indice > s_.ultimo_risultato) return;
+    leggi_record_dat(s_, s_.risultati[static_cast<std::size_t>(indice)]);
+    const float codice = s_.record_dat.parametri_archivio[73];
+    if (!std::isfinite(codice)) return;
+    const double c = std::nearbyint(static_cast<double>(codice));  // half to even
+    int testo = -1;
+    if (c == 1) testo = 75;
+    else if (c == 2 || c == 3) testo = 74;
+    else if (c == 4 || c == 5) testo = 72;
+    if (testo < 0) return;
+    testo_amca->setPlainText(s_.testi.testi_scheda[testo]);
+    testo_amca->show();
+}
+
+void frmSelezione::Ordina_Click(int indice) {
+    if (indice < 0 || indice >= N_COLONNE || Grid1->rowCount() <= 3) return;
+    s_.griglia_occupata = true;
+    evidenzia_riga(false);
+    struct Riga {
+        std::array<QTableWidgetItem*, N_COLONNE> celle;
+    };
+    std::vector<Riga> righe;
+    for (int r = 2; r <= Grid1->rowCount() - 2; ++r) {
+        Riga riga;
+        for (int c = 0; c < N_COLONNE; ++c) riga.celle[static_cast<std::size_t>(c)] = Grid1->takeItem(r, c);
+        righe.push_back(riga);
+    }
+    const auto i = static_cast<std::size_t>(indice);
+    ordine_colonne[i] = !ordine_colonne[i];
+    const bool crescente = ordine_colonne[i];
+    const QChar sep(static_cast<char16_t>(s_.separatore_decimale));
+    std::stable_sort(righe.begin(), righe.end(), [&](const Riga& a, const Riga& b) {
+        const QString ta = a.celle[i] ? a.celle[i]->text() : QString();
+        const QString tb = b.celle[i] ? b.celle[i]->text() : QString();
+        return crescente ? precede(ta, tb, sep) : precede(tb, ta, sep);
+    });
+    int r = 2;
+    for (const Riga& riga : righe) {
+        for (int c = 0; c < N_COLONNE; ++c) Grid1->setItem(r, c, riga.celle[static_cast<std::size_t>(c)]);
+        ++r;
+    }
+    Grid1->horizontalHeader()->setSortIndicatorShown(true);
+    Grid1->horizontalHeader()->setSortIndicator(indice, crescente ? Qt::AscendingOrder : Qt::DescendingOrder);
+    Grid1->setCurrentCell(2, 0);
+    s_.griglia_occupata = false;
+    evidenzia_riga(true);
+}
+
+// ---- data sheet ------------------------------------------------------------
+
+void frmSelezione::abilita_dettagli() {
+    // Without a data-sheet window, or without a fan to show, the button would do nothing.
+    C_soffilatore->setEnabled(risultati_mostrati_ && Grid1->rowCount() > 3 &&
+                              static_cast<bool>(finestre_collegate().scheda));
+}
+
+void frmSelezione::apri_scheda(int indice) {
+    if (!finestre_collegate().scheda || indice < 0 || indice > s_.ultimo_risultato) return;
+    s_.risultato_corrente = static_cast<std::int16_t>(indice);
+    finestre_collegate().scheda(s_, indice);
+}
+
+void frmSelezione::C_soffilatore_Click() {
+    const int riga = Grid1->currentRow();
+    const QTableWidgetItem* cella = riga >= 2 ? Grid1->item(riga, 0) : nullptr;
+    if (cella && !cella->text().isEmpty()) apri_scheda(cella->data(Qt::UserRole).toInt());
+}
+
+void frmSelezione::Grid1_DblClick(int riga) {
+    const QTableWidgetItem* cella = riga >= 2 ? Grid1->item(riga, 0) : nullptr;
+    if (cella && !cella->text().isEmpty()) apri_scheda(cella->data(Qt::UserRole).toInt());
+}
+
+void frmSelezione::Grid1_KeyUp(int tasto) {
+    if (tasto != TASTO_INVIO) return;
+    const int riga = Grid1->currentRow();
+    const QTableWidgetItem* cella = riga >= 0 ? Grid1->item(riga, 0) : nullptr;
+    if (riga >= 2 && cella && !cella->text().isEmpty()) apri_scheda(cella->data(Qt::UserRole).toInt());
+}
+
+// ---- what others read --------------------------------------------------------
+
+void frmSelezione::aggiorna_vista() {
+    VistaSelezione& v = s_.vista_selezione;
+    v.uscita_libera = Outlet[1]->isChecked();
+    v.densita_auto = !RO_opt[1]->isChecked();
+    v.temperatura = MaskEdBox1[2]->text();
+    v.altitudine = MaskEdBox1[3]->text();
+    v.densita = MaskEdBox1[4]->text();
+    v.rendimento_motore = MaskEdBox1[6]->text();
+    v.unita_temperatura = Combo1[2]->currentText();
+    v.unita_altitudine = Combo1[3]->currentText();
+    v.unita_densita = Combo1[4]->currentText();
+    v.indice_unita_densita = Combo1[4]->currentIndex();
+    v.unita_rendimento = Label4->text();
+    v.etichetta_temperatura = Label_Ro[0]->text();
+    v.etichetta_altitudine = Label_Ro[1]->text();
+    v.etichetta_densita = Label_Ro[2]->text();
+    v.etichetta_rendimento = Label2[2]->text();
+}
+
+// ---- events ------------------------------------------------------------------
+
+bool frmSelezione::eventFilter(QObject* oggetto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_V && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            Form_KeyUp(k->key(), k->modifiers());
+            return true;
+        }
+    }
+    if (oggetto == Grid1 && tipo == QEvent::KeyRelease) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) Grid1_KeyUp(TASTO_INVIO);
+        return false;
+    }
+    if (oggetto == ListSoffil && tipo == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            ListSoffil_Click();
+            return true;
+        }
+        return false;
+    }
+    const auto it = std::find(MaskEdBox1.begin(), MaskEdBox1.end(), oggetto);
+    if (it == MaskEdBox1.end()) return QWidget::eventFilter(oggetto, evento);
+    const int indice = static_cast<int>(it - MaskEdBox1.begin());
+    QLineEdit* e = *it;
+    switch (tipo) {
+    case QEvent::FocusIn:
+        MaskEdBox1_GotFocus(indice);
+        break;
+    case QEvent::FocusOut:
+        MaskEdBox1_LostFocus(indice);
+        break;
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        // Ctrl+V pastes a duty point into the window, not text into the box.
+        if (k->matches(QKeySequence::Paste)) return true;
+        const bool tastierino = (k->modifiers() & Qt::KeypadModifier) &&
+                                (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma);
+        MaskEdBox1_KeyDown(indice, tastierino ? TASTO_DECIMALE_TASTIERINO : k->key());
+        const QString testo = k->text();
+        int codice = testo.size() == 1 ? testo[0].unicode() : 0;
+        if (tastierino) codice = '.';
+        if (codice == 0 || (codice < 32 && codice != TASTO_BACKSPACE) || codice == 127) return false;
+        const int preso = MaskEdBox1_KeyPress(indice, codice);
+        if (preso == 0) return true;
+        if (preso != codice) {
+            e->insert(QString(QChar(static_cast<char16_t>(preso))));
+            modificata_[static_cast<std::size_t>(indice)] = true;
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyRelease:
+        MaskEdBox1_KeyUp(indice);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(oggetto, evento);
+}
+
+}  // namespace soffil

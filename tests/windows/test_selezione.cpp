@@ -1,0 +1,648 @@
+// The selection window: input formats and key filtering, units, automatic
+// density, the paste of a duty point, the input vector, the refusals of
+// Start, a run on the demo archive with its grid, sorting, units and marks.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <cmath>
+#include <cstring>
+
+#include "AppQt.h"
+#include "Calcolo2.h"
+#include "Catalogo.h"
+#include "FinestreCollegate.h"
+#include "Global.h"
+#include "Impostazioni.h"
+#include "Libreria.h"
+#include "Notifiche.h"
+#include "Selezione.h"
+#include "Servizi.h"
+#include "Subset.h"
+#include "Testi.h"
+#include "Unita.h"
+#include "frmSelezione.h"
+
+namespace soffil {
+namespace {
+
+const QString kCartella = QStringLiteral(SOFFIL_BIN_DIR);
+
+class Selezione : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        fixture::appQt();
+        Libreria::istanza().impostaCartella(kCartella);
+        ASSERT_TRUE(QDir::setCurrent(kCartella));
+        auto percorso = ORV_ROUTINE(SETDLLPATH);
+        ASSERT_NE(percorso, nullptr);
+        QByteArray cartella(ORV_PATH_LEN, '\0');
+        std::memcpy(cartella.data(), SOFFIL_BIN_DIR, std::strlen(SOFFIL_BIN_DIR));
+        percorso(cartella.data());
+    }
+    void SetUp() override {
+        precedenti = impostaServizi(&registrati);
+        // The unit boxes write the settings: into a folder of the test.
+        s.cartella_programma = impostazioni.path();
+        s.lingua = 2;
+        s.separatore_decimale = '.';
+        carica_testi(2, QStringLiteral("Soffil"), s.testi);
+        inizializza_conversioni(s);
+        nomi_unita(s);
+        ASSERT_TRUE(carica_archivi(s, kCartella));
+        s.subset_corrente = SUBSET_TUTTI;
+        s.avvio_in_corso = false;
+        scheda_precedente = finestre_collegate().scheda;
+        finestre_collegate().scheda = [this](Stato&, int indice) { schede << indice; };
+    }
+    void TearDown() override {
+        f.reset();
+        finestre_collegate().scheda = scheda_precedente;
+        impostaServizi(precedenti);
+    }
+    frmSelezione& apri() {
+        f = std::make_unique<frmSelezione>(s);
+        return *f;
+    }
+    // Keys as the box reports them: key down, key press (through the
+    // window's filter), key up.
+    void digita(int i, const QString& tasti, bool tastierino = false) {
+        QLineEdit* e = f->MaskEdBox1[static_cast<std::size_t>(i)];
+        for (QChar c : tasti) {
+            f->MaskEdBox1_KeyDown(i, tastierino ? 110 : c.unicode());
+            const int k = f->MaskEdBox1_KeyPress(i, c.unicode());
+            if (k == 8) e->backspace();
+            else if (k != 0) e->insert(QString(QChar(static_cast<char16_t>(k))));
+            if (k != 0) emit e->textEdited(e->text());
+            f->MaskEdBox1_KeyUp(i);
+        }
+    }
+    // Focus in, everything selected (typing replaces it), the keys, focus out.
+    void scrivi(int i, const QString& tasti) {
+        f->MaskEdBox1_GotFocus(i);
+        digita(i, tasti);
+        f->MaskEdBox1_LostFocus(i);
+    }
+    QString box(int i) const { return f->MaskEdBox1[static_cast<std::size_t>(i)]->text(); }
+    double valore(int i) const { return s.dati_input[static_cast<std::size_t>(i)][0]; }
+    void spunta_tutte() {
+        for (int k = 0; k < f->ListSoffil->count(); ++k) {
+            f->ListSoffil->setCurrentRow(k);
+            if (s.lista_serie(f->serie_in_lista[static_cast<std::size_t>(k + 1)], 0).toInt() == 0)
+                f->ListSoffil_Click();
+        }
+    }
+    QString cella(int r, int c) const {
+        const QTableWidgetItem* i = f->Grid1->item(r, c);
+        return i ? i->text() : QString();
+    }
+
+    Stato s;
+    QTemporaryDir impostazioni;
+    ServiziRegistrati registrati;
+    Servizi* precedenti = nullptr;
+    std::unique_ptr<frmSelezione> f;
+    std::function<void(Stato&, int)> scheda_precedente;
+    QList<int> schede;
+};
+
+TEST_F(Selezione, DisplayFormatsOfTheInputs) {
+    apri();
+    struct Caso {
+        int i;
+        double x;
+        char sep;
+        const char* atteso;
+    } casi[] = {
+        {0, 10000 / 1.6990107955, '.', "5885.78"},
+        {1, 500 / 249.089, '.', "2.01"},
+        {2, 20.544 * 1.8 + 32, '.', "69."},
+        {3, 0, '.', "0."},
+        {4, 1.2 / 16.018, '.', "0.07492"},
+        {0, 12.125, '.', "12.13"},  // half away from zero
+        {0, 5, '.', "5."},
+        {0, 10000, ',', "10000,"},
+        {0, 12.125, ',', "12,13"},
+        {2, -0.04, '.', "0."},      // no "-0"
+        {6, 85, '.', "85"},
+        {7, 14.5, '.', "15"},
+        {0, std::nan(""), '.', ""},  // never "nan"
+    };
+    for (const Caso& c : casi) {
+        s.separatore_decimale = c.sep;
+        EXPECT_EQ(f->formato(c.i, c.x), QString::fromLatin1(c.atteso)) << c.i << " " << c.x;
+    }
+}
+
+TEST_F(Selezione, LoadInImperialUnitsShowsTheDefaultsConverted) {
+    s.unita_scelte = {3, 3, 1, 1, 1};
+    apri();
+    EXPECT_EQ(box(0), "5885.78");
+    EXPECT_EQ(box(1), "2.01");
+    EXPECT_EQ(box(2), "69.");
+    EXPECT_EQ(box(3), "0.");
+    EXPECT_EQ(box(4), "0.07492");
+    EXPECT_EQ(f->Label3->text(), " cfm");
+    // Back to m3/h: not exactly 10000 (values are stored unrounded), shown as 10000.
+    f->Combo1[0]->setCurrentIndex(0);
+    f->Combo1_Click(0);
+    EXPECT_NEAR(valore(0), 10000, 1e-9);
+    EXPECT_EQ(box(0), "10000.");
+    // The settings were written with each change.
+    Stato letto;
+    letto.cartella_programma = s.cartella_programma;
+    ASSERT_TRUE(leggi_default(letto));
+    EXPECT_EQ(letto.unita_scelte, (std::array<std::int16_t, 5>{0, 3, 1, 1, 1}));
+}
+
+TEST_F(Selezione, TypingFilteredAndStored) {
+    struct Caso {
+        const char* nome;
+        int i;
+        char sep;
+        const char* tasti;
+        bool tastierino;
+        const char* testo;  // box text while typing
+        double valore;      // stored
+    } casi[] = {
+        {"two decimals", 0, '.', "2.01", false, "2.01", 2.01},
+        {"a second separator is refused", 0, '.', "12.3.", false, "12.3", 12.3},
+        {"trailing separator", 3, '.', "69.", false, "69.", 69},
+        {"zero and separator", 0, '.', "0.", false, "0.", 0},
+        {"separator alone", 0, '.', ".", false, ".", 0},
+        {"letters refused", 1, '.', "4a0b0", false, "400", 400},
+        {"minus refused for air volume", 0, '.', "-5", false, "5", 5},
+        {"minus after a digit leaves the digit", 2, '.', "5-", false, "5", 5},
+        {"minus alone", 2, '.', "-", false, "-", 0},
+        {"minus first", 2, '.', "-5", false, "-5", -5},
+        {"a second minus is refused", 3, '.', "-5-", false, "-5", -5},
+        {"keypad decimal types the comma", 0, ',', "12.5", true, "12,5", 12.5},
+        {"comma locale refuses the point", 0, ',', "12.5", false, "125", 125},
+        {"ten characters at most", 0, '.', "123456789012", false, "1234567890", 1234567890},
+        {"two characters for the efficiency", 6, '.', "955", false, "95", 95},
+        {"backspace", 1, '.', "45\b", false, "4", 4},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.separatore_decimale = c.sep;
+        apri();
+        f->RO_opt_Click(0);
+        f->MaskEdBox1[static_cast<std::size_t>(c.i)]->setEnabled(true);
+        f->MaskEdBox1[static_cast<std::size_t>(c.i)]->clear();
+        if (c.tastierino) {
+            // Digits from the main keys, the separator from the keypad.
+            for (const char* p = c.tasti; *p; ++p) digita(c.i, QString(QChar(*p)), *p == '.');
+        } else {
+            digita(c.i, QString::fromLatin1(c.tasti));
+        }
+        EXPECT_EQ(box(c.i), QString::fromLatin1(c.testo));
+        EXPECT_DOUBLE_EQ(valore(c.i), c.valore);
+    }
+}
+
+TEST_F(Selezione, FocusShowsTheWholeStoredValueAndLeavingFormatsIt) {
+    apri();
+    scrivi(0, "12.125");
+    EXPECT_EQ(box(0), "12.13");
+    EXPECT_DOUBLE_EQ(valore(0), 12.125);
+    f->MaskEdBox1_GotFocus(0);
+    EXPECT_EQ(box(0), "12.125");
+    // No exponent and no cut digits on entering a box.
+    s.dati_input[0][0] = 0.000012345678;
+    f->MaskEdBox1_GotFocus(0);
+    EXPECT_EQ(box(0), "0.000012345678");
+    s.dati_input[0][0] = 10000 / 1.6990107955;
+    f->MaskEdBox1_GotFocus(0);
+    EXPECT_DOUBLE_EQ(f->leggi_numero(box(0)).value(), 10000 / 1.6990107955);
+    // A key release without an edit (an arrow key) stores nothing.
+    f->MaskEdBox1_KeyUp(0);
+    EXPECT_DOUBLE_EQ(valore(0), 10000 / 1.6990107955);
+    // Select all and type over it.
+    f->MaskEdBox1[0]->selectAll();
+    digita(0, "7.5");
+    EXPECT_DOUBLE_EQ(valore(0), 7.5);
+}
+
+TEST_F(Selezione, UnitChangesConvertStoredValuesBothWays) {
+    apri();
+    s.dati_input[5][0] = 100;
+    struct Caso {
+        int i, unita;
+        int controllo;  // the input that must follow
+        double atteso;
+    } casi[] = {
+        {0, 1, 0, 10000 / 3600.0}, {0, 1, 5, 100 / 3600.0}, {1, 2, 1, 500 / 9.80665},
+        {2, 1, 2, 20.544 * 1.8 + 32}, {3, 1, 3, 0}, {4, 1, 4, 1.2 / 16.018},
+    };
+    for (const Caso& c : casi) {
+        f->Combo1[static_cast<std::size_t>(c.i)]->setCurrentIndex(c.unita);
+        f->Combo1_Click(c.i);
+        EXPECT_NEAR(valore(c.controllo), c.atteso, 1e-9) << c.i;
+        EXPECT_EQ(s.dati_input[static_cast<std::size_t>(c.controllo)][1], c.unita);
+        EXPECT_EQ(s.unita_scelte[static_cast<std::size_t>(c.i)], c.unita);
+    }
+    for (int i = 0; i < 5; ++i) {
+        f->Combo1[static_cast<std::size_t>(i)]->setCurrentIndex(0);
+        f->Combo1_Click(i);
+    }
+    const double attesi[6] = {10000, 500, 20.544, 0, 1.2, 100};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(valore(i), attesi[i], 1e-9) << i;
+    EXPECT_EQ(box(2), "20.5");
+}
+
+TEST_F(Selezione, TheUnitsDialogGoesThroughTheUnitBoxes) {
+    apri();
+    s.unita_scelte = {3, 3, 1, 1, 1};
+    s.unita_imperiali = true;
+    emit Notifiche::istanza().unita_cambiate();
+    EXPECT_EQ(f->Combo1[0]->currentText(), "cfm");
+    EXPECT_NEAR(valore(0), 10000 / 1.6990107955, 1e-9);
+    EXPECT_NEAR(valore(2), 20.544 * 1.8 + 32, 1e-9);
+    EXPECT_EQ(cella(1, 3), "    hp");
+    EXPECT_EQ(cella(1, 5), "    fpm");
+}
+
+TEST_F(Selezione, AutomaticDensityAndTheFixedDensity) {
+    apri();
+    scrivi(2, "30");
+    const double ro = charts::densita_aria(30.0f, 0.0f).value();
+    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(ro)));
+    EXPECT_DOUBLE_EQ(valore(4), 1.2);  // the fixed density is untouched
+    // In lbm/ft3 the automatic density is divided by 16.018.
+    f->Combo1[4]->setCurrentIndex(1);
+    f->Combo1_Click(4);
+    scrivi(3, "100");
+    const double ro_lb = charts::densita_aria(30.0f, 100.0f).value() / 16.018;
+    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 100.0f).value()) / 16.018));
+    EXPECT_NEAR(box(4).toDouble(), ro_lb, 1e-5);
+    // Outside the formula's domain the box keeps what it showed: typed
+    // digit by digit, 50000 m leaves the density of 5000 m.
+    scrivi(3, "50000");
+    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 5000.0f).value()) / 16.018));
+    scrivi(3, "0");
+    scrivi(2, "-300");
+    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(-30.0f, 0.0f).value()) / 16.018));
+    // Fixed shows the density the run will use, not the automatic one.
+    f->RO_opt[1]->setChecked(true);
+    f->RO_opt_Click(1);
+    EXPECT_EQ(box(4), f->formato(4, valore(4)));
+    EXPECT_TRUE(f->MaskEdBox1[4]->isEnabled());
+    EXPECT_FALSE(f->MaskEdBox1[2]->isEnabled());
+}
+
+TEST_F(Selezione, PasteOfADutyPoint) {
+    struct Caso {
+        const char* nome;
+        const char* appunti;
+        const char* box0;
+        const char* box1;
+        double v0, v1;
+    } casi[] = {
+        {"spreadsheet row", "1234\t500\r\n", "1234", "500", 1234, 500},
+        {"no line break: the pressure runs to the end", "1234\t500", "1234", "500", 1234, 500},
+        {"units around the numbers", "1234 m3/h\t450.5 Pa\r\n", "12343", "450.5", 12343, 450.5},
+        {"a line break first: the pressure stays", "1234\r\n", "1234", "500.", 1234, 500},
+        {"no digits: the stored values stay and show", "abc\txyz", "10000.", "500.", 10000, 500},
+        {"two separators: not a number", "1.2.3\t7", "10000.", "7", 10000, 7},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        apri();
+        registrati.appunti = QString::fromLatin1(c.appunti);
+        f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box(0), QString::fromLatin1(c.box0));
+        EXPECT_EQ(box(1), QString::fromLatin1(c.box1));
+        EXPECT_DOUBLE_EQ(valore(0), c.v0);
+        EXPECT_DOUBLE_EQ(valore(1), c.v1);
+    }
+    // Ctrl+Shift+V does nothing.
+    apri();
+    registrati.appunti = QStringLiteral("1\t2\r\n");
+    f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(valore(0), 10000);
+}
+
+TEST_F(Selezione, InputVectorSlots) {
+    struct Caso {
+        const char* nome;
+        bool totale, imperiale, fissa, personalizzata, libera;
+        std::array<double, 13> atteso;
+    } casi[] = {
+        {"static, metric, auto", false, false, false, false, false,
+         {1, 2, 0, 20.544, 0, 10000, 500, 0, 0, 0, 0, 0, 0}},
+        {"total, metric, fixed, custom, free", true, false, true, true, true,
+         {2, 1, 1.2, 0, 0, 10000, 0, 500, 0, 0, 0, 0, 1.15}},
+        {"static, imperial, auto", false, true, false, false, false,
+         {1, 2, 0, 20.544, 0, 10000, 500, 0, 0, 0, 0, 0, 0}},
+        {"total, imperial, fixed", true, true, true, false, false,
+         {2, 2, 1.2, 0, 0, 10000, 0, 500, 0, 0, 0, 0, 0}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.unita_scelte = c.imperiale ? std::array<std::int16_t, 5>{3, 3, 1, 1, 1} : std::array<std::int16_t, 5>{};
+        apri();
+        spunta_tutte();
+        f->Press_opt_Click(c.totale ? 1 : 0);
+        f->RO_opt_Click(c.fissa ? 1 : 0);
+        f->FCP_opt_Click(c.personalizzata ? 1 : 0);
+        f->Outlet_Click(c.libera ? 1 : 0);
+        registrati.messaggi.clear();
+        f->Command_Start_Click();
+        for (int k = 0; k < 13; ++k)
+            EXPECT_NEAR(s.vettore_input[static_cast<std::size_t>(k)], c.atteso[static_cast<std::size_t>(k)], 1e-6)
+                << "slot " << k;
+        EXPECT_FLOAT_EQ(s.rendimento_motore, 0.85f);
+    }
+    // The pressure entered in in wg: 249.089 Pa each.
+    s.unita_scelte = {0, 3, 0, 0, 0};
+    apri();
+    spunta_tutte();
+    scrivi(1, "2");
+    f->Command_Start_Click();
+    EXPECT_NEAR(s.vettore_input[6], 2 * 249.089, 1e-9);
+}
+
+TEST_F(Selezione, RefusalsOfStartInOrder) {
+    struct Caso {
+        const char* nome;
+        bool spunta;
+        std::function<void(Selezione&)> prepara;
+        int messaggio;  // testi_messaggi index, or -1 for a run
+    } casi[] = {
+        {"no series, zero air volume", false, [](Selezione& t) { t.scrivi(0, "0"); }, 3},
+        {"zero air volume and pressure", true, [](Selezione& t) { t.scrivi(0, "0"); t.scrivi(1, "0"); }, 4},
+        {"zero pressure", true, [](Selezione& t) { t.scrivi(1, "0"); }, 5},
+        {"zero fixed density", true, [](Selezione& t) { t.f->RO_opt_Click(1); t.scrivi(4, "0"); }, 6},
+        {"zero density with Auto plays no part", true, [](Selezione& t) { t.f->RO_opt_Click(1); t.scrivi(4, "0"); t.f->RO_opt_Click(0); }, -1},
+        {"negative air volume from the box's menu", true,
+         [](Selezione& t) {
+             t.f->MaskEdBox1[0]->setText("-5000");
+             emit t.f->MaskEdBox1[0]->textEdited("-5000");
+         },
+         4},
+        {"text in the pressure box from its menu", true,
+         [](Selezione& t) {
+             t.f->MaskEdBox1[1]->setText("abc");
+             emit t.f->MaskEdBox1[1]->textEdited("abc");
+         },
+         5},
+        {"altitude past the atmosphere", true, [](Selezione& t) { t.scrivi(3, "45000"); }, 6},
+        {"temperature below absolute zero", true, [](Selezione& t) { t.scrivi(2, "-300"); }, 6},
+    };
+    for (Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        apri();
+        for (int i = 1; i <= s.n_serie; ++i) s.lista_serie(i, 0) = 0;
+        if (c.spunta) spunta_tutte();
+        c.prepara(*this);
+        registrati.messaggi.clear();
+        s.vettore_input.fill(-1);
+        f->Command_Start_Click();
+        if (c.messaggio < 0) {
+            // The run went ahead (series without a fan at the point may say so).
+            for (const auto& m : registrati.messaggi) EXPECT_NE(m.titolo, "WARNING!");
+            EXPECT_EQ(s.vettore_input[0], 1);
+            continue;
+        }
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        EXPECT_EQ(registrati.messaggi[0].testo, s.testi.testi_messaggi[c.messaggio]);
+        EXPECT_EQ(registrati.messaggi[0].titolo, "WARNING!");
+        EXPECT_EQ(s.vettore_input[0], -1);  // nothing reached the library
+    }
+}
+
+TEST_F(Selezione, RunOnTheDemoArchive) {
+    apri();
+    spunta_tutte();
+    scrivi(0, "5000");
+    scrivi(1, "400");
+    f->Command_Start_Click();
+    EXPECT_TRUE(registrati.messaggi.isEmpty()) << registrati.messaggi.value(0).testo.toStdString();
+    ASSERT_GE(s.ultimo_risultato, 3);
+    ASSERT_EQ(f->Grid1->rowCount(), s.ultimo_risultato + 4);
+    EXPECT_TRUE(f->C_soffilatore->isEnabled());
+    EXPECT_EQ(f->Grid1->currentRow(), 2);
+    for (int r = 2; r <= s.ultimo_risultato + 2; ++r) {
+        const int i = f->Grid1->item(r, 0)->data(Qt::UserRole).toInt();
+        const FanRecord& v = s.risultati[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(v.nome.toStdString());
+        EXPECT_EQ(i, r - 2);
+        if (r > 2) {
+            EXPECT_GE(s.risultati[static_cast<std::size_t>(i - 1)].rendimento, v.rendimento);
+        }
+        // The duty point, and the fan laws that tie it to power and efficiency.
+        EXPECT_NEAR(v.portata, 5000, 1);
+        EXPECT_NEAR(v.pressione_statica, 400, 0.5);
+        EXPECT_NEAR(v.pressione_statica + v.pressione_dinamica, v.pressione_totale, 0.5);
+        const double eta = 5000.0 / 3600 * v.pressione_totale / (double(v.n_ventole) * v.potenza * 1000);
+        EXPECT_NEAR(v.rendimento, eta, 2e-3);
+        // Tip speed u = pi D n / 60 within what a centrifugal fan may run at.
+        const double u = M_PI * v.diametro / 1000 * v.giri / 60;
+        EXPECT_GT(u, 5);
+        EXPECT_LT(u, 120);
+        // The cells and their rounding.
+        EXPECT_EQ(cella(r, 1), QString::number(std::floor(double(v.rendimento) * 1000 + 0.5) / 10));
+        EXPECT_EQ(cella(r, 3), QString::number(std::floor(double(v.potenza) * 1000 + 0.5) / 1000));
+        EXPECT_EQ(cella(r, 4), QString::number(std::floor(double(v.giri) + 0.5)));
+        EXPECT_NEAR(cella(r, 7).toDouble(), double(v.potenza) / (double(v.portata) / 3600) / 0.85, 1.5e-3);
+    }
+    EXPECT_EQ(cella(1, 3), "    kW");
+    EXPECT_EQ(cella(1, 7), s.nome_sfp);
+    EXPECT_EQ(cella(0, 8), "*");
+    EXPECT_TRUE(f->Grid1->horizontalHeaderItem(3)->text().endsWith("\nkW"));
+
+    // Sorting: the first click on a column ascending, the next descending.
+    f->Ordina_Click(4);
+    for (int r = 3; r <= s.ultimo_risultato + 2; ++r) EXPECT_LE(cella(r - 1, 4).toDouble(), cella(r, 4).toDouble());
+    f->Ordina_Click(4);
+    for (int r = 3; r <= s.ultimo_risultato + 2; ++r) EXPECT_GE(cella(r - 1, 4).toDouble(), cella(r, 4).toDouble());
+    f->Ordina_Click(1);  // ascending efficiency
+    EXPECT_LE(cella(2, 1).toDouble(), cella(s.ultimo_risultato + 2, 1).toDouble());
+    EXPECT_EQ(cella(s.ultimo_risultato + 3, 0), "");  // the blank row stays last
+
+    // Opening: the row shown, after the sort.
+    const int indice = f->Grid1->item(2, 0)->data(Qt::UserRole).toInt();
+    f->Grid1_KeyUp(13);
+    f->C_soffilatore_Click();
+    f->Grid1_DblClick(2);
+    f->Grid1_DblClick(s.ultimo_risultato + 3);  // the blank row
+    EXPECT_EQ(schede, (QList<int>{indice, indice, indice}));
+    EXPECT_EQ(s.risultato_corrente, indice);
+
+    // Imperial: power in hp, velocity in fpm, rows back in the order of risultati.
+    s.unita_imperiali = true;
+    f->ini_units();
+    f->change_units();
+    const FanRecord& primo = s.risultati[0];
+    EXPECT_EQ(f->Grid1->item(2, 0)->data(Qt::UserRole).toInt(), 0);
+    EXPECT_EQ(cella(2, 3), QString::number(std::floor(double(primo.potenza) * 1.341 * 1000 + 0.5) / 1000));
+    EXPECT_EQ(cella(2, 5), QString::number(std::floor(double(primo.velocita_uscita) * 196.85 + 0.5)));
+    EXPECT_EQ(cella(1, 3), "    hp");
+
+    // The other outlet empties the grid.
+    f->Outlet_Click(1);
+    EXPECT_EQ(f->Grid1->rowCount(), 3);
+    EXPECT_FALSE(f->C_soffilatore->isEnabled());
+    f->Ordina_Click(1);  // nothing to sort
+    EXPECT_EQ(f->Grid1->rowCount(), 3);
+}
+
+TEST_F(Selezione, MotorEfficiencyZeroLeavesTheSfpEmpty) {
+    apri();
+    spunta_tutte();
+    scrivi(6, "0");
+    f->Command_Start_Click();
+    ASSERT_GE(s.ultimo_risultato, 0);
+    EXPECT_EQ(cella(2, 7), "");
+    EXPECT_FALSE(cella(2, 1).isEmpty());
+}
+
+TEST_F(Selezione, DetailsNeedTheDataSheet) {
+    finestre_collegate().scheda = nullptr;
+    apri();
+    spunta_tutte();
+    f->Command_Start_Click();
+    ASSERT_GE(s.ultimo_risultato, 0);
+    EXPECT_FALSE(f->C_soffilatore->isEnabled());
+    f->Grid1_DblClick(2);
+    f->Grid1_KeyUp(13);
+    EXPECT_TRUE(schede.isEmpty());
+}
+
+TEST_F(Selezione, ARunThatFindsNothing) {
+    apri();
+    spunta_tutte();
+    scrivi(0, "5");
+    scrivi(1, "90000");
+    f->Command_Start_Click();
+    EXPECT_EQ(s.ultimo_risultato, -1);
+    EXPECT_EQ(f->Grid1->rowCount(), 3);
+    // Each series said why; nothing to open, nothing to sort.
+    EXPECT_EQ(registrati.messaggi.size(), f->ListSoffil->count());
+    EXPECT_FALSE(f->C_soffilatore->isEnabled());
+    EXPECT_TRUE(f->testo_amca->isHidden());
+    f->Ordina_Click(4);
+    f->change_units();
+    EXPECT_EQ(f->Grid1->rowCount(), 3);
+}
+
+TEST_F(Selezione, LimitMarksInBoldRed) {
+    apri();
+    const char* stati[] = {"TOO LEFT    ", "TOO RIGHT   ", "OUT OF LIMIT", "            "};
+    const char* segni[] = {"+", "-", "*", ""};
+    RispostaSerie r;
+    r.righe.resize(5);
+    std::memset(r.righe.data(), 0, r.righe.size() * sizeof(FanRecordLibreria));
+    for (int k = 0; k < 4; ++k) {
+        FanRecord v;
+        v.nome = QStringLiteral("AB %1 T").arg(k).leftJustified(18);
+        v.stato = QString::fromLatin1(stati[k]);
+        v.rendimento = 0.8f - 0.1f * k;
+        v.potenza = 1;
+        v.portata = 3600;
+        v.pressione_totale = v.pressione_statica = 100;
+        r.righe[static_cast<std::size_t>(k)] = toLibrary(v);
+    }
+    // A run fills the grid; then the rows are written again from these entries.
+    spunta_tutte();
+    f->Command_Start_Click();
+    ASSERT_GT(f->Grid1->rowCount(), 3);
+    raccogli_risultati(s, {"AB-T"}, {r});
+    f->change_units();
+    ASSERT_EQ(f->Grid1->rowCount(), 4 + 3);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(stati[k]);
+        const QTableWidgetItem* c = f->Grid1->item(k + 2, 8);
+        EXPECT_EQ(c->text(), QString::fromLatin1(segni[k]));
+        EXPECT_EQ(c->font().bold(), k < 3);
+        EXPECT_EQ(c->foreground().color(), QColor(255, 0, 0));
+        EXPECT_TRUE(c->textAlignment() & Qt::AlignLeft);
+    }
+}
+
+TEST_F(Selezione, TheCapKeepsTheBestFansOfAllSeries) {
+    // Two series of 200 fans: the second one's are all better.
+    auto serie = [](const QString& gamma, float base) {
+        RispostaSerie r;
+        r.righe.resize(201);
+        std::memset(r.righe.data(), 0, r.righe.size() * sizeof(FanRecordLibreria));
+        for (int k = 0; k < 200; ++k) {
+            FanRecord v;
+            v.nome = QStringLiteral("%1 %2 T").arg(gamma).arg(k).leftJustified(18);
+            v.stato = QString(12, ' ');
+            v.rendimento = base + 0.0001f * k;
+            r.righe[static_cast<std::size_t>(k)] = toLibrary(v);
+        }
+        return r;
+    };
+    for (int giro = 0; giro < 2; ++giro) {
+        registrati.messaggi.clear();
+        raccogli_risultati(s, {"LO-T", "HI-T"}, {serie("LO", 0.5f), serie("HI", 0.8f)});
+        EXPECT_EQ(s.ultimo_risultato, 300);
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        EXPECT_EQ(registrati.messaggi[0].testo, "Too many fans selected: more than300!");
+        int alti = 0;
+        for (int i = 0; i <= 300; ++i) {
+            if (s.risultati[static_cast<std::size_t>(i)].nome.startsWith("HI")) ++alti;
+            if (i > 0) {
+                EXPECT_GE(s.risultati[static_cast<std::size_t>(i - 1)].rendimento,
+                          s.risultati[static_cast<std::size_t>(i)].rendimento);
+            }
+        }
+        EXPECT_EQ(alti, 200);
+        // The kept fans of the first series are its best ones.
+        EXPECT_NEAR(s.risultati[300].rendimento, 0.5f + 0.0001f * 99, 1e-6);
+    }
+}
+
+TEST_F(Selezione, TextsFollowTheLanguage) {
+    apri();
+    carica_testi(5, QStringLiteral("Soffil"), s.testi);
+    emit Notifiche::istanza().testi_cambiati();
+    EXPECT_EQ(f->windowTitle(), s.testi.testi_selezione[-1]);
+    EXPECT_EQ(f->Command_Start->text(), s.testi.testi_selezione[-2]);
+    EXPECT_EQ(f->Grid1->horizontalHeaderItem(4)->toolTip(), s.testi.testi_selezione[34]);
+    EXPECT_NE(f->Command_Start->text(), "Selection");
+}
+
+TEST_F(Selezione, SubsetSwitchReloads) {
+    apri();
+    spunta_tutte();
+    scrivi(0, "1234");
+    f->Command_Start_Click();
+    f->Ordina_Click(2);
+    emit Notifiche::istanza().subset_cambiato();
+    EXPECT_DOUBLE_EQ(valore(0), 10000);
+    EXPECT_EQ(f->Grid1->rowCount(), 3);
+    EXPECT_FALSE(f->C_soffilatore->isEnabled());
+    EXPECT_TRUE(f->testo_amca->isHidden());
+    EXPECT_EQ(f->ordine_colonne, (std::array<bool, 11>{}));
+    EXPECT_EQ(f->ListSoffil->count(), s.n_serie);
+}
+
+TEST_F(Selezione, TickingASeries) {
+    apri();
+    ASSERT_GT(f->ListSoffil->count(), 0);
+    f->ListSoffil->setCurrentRow(0);
+    const int i = f->serie_in_lista[1];
+    f->ListSoffil_Click();
+    EXPECT_EQ(s.lista_serie(i, 0).toInt(), 1);
+    f->ListSoffil_Click();
+    EXPECT_EQ(s.lista_serie(i, 0).toInt(), 0);
+    // No item chosen: nothing happens.
+    f->ListSoffil->setCurrentRow(-1);
+    f->ListSoffil_Click();
+    EXPECT_FALSE(f->MaskEdBox1[5]->isEnabled());
+}
+
+}  // namespace
+}  // namespace soffil
