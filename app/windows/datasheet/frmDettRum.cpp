@@ -98,12 +98,12 @@ frmDettRum::frmDettRum(QWidget* parent) : QDialog(parent) {
 void frmDettRum::mostra(const DatiScheda& d) {
     setWindowTitle(d.titolo_dettaglio);
     Frame1->setTitle(d.titolo_tabella_dettaglio);
-    Label19->setText(d.testo_frequenza);
-    Label9[8]->setText(d.testo_totale);
-    Label9[9]->setText(d.testo_pesato);
+    testo_adattato(Label19, d.testo_frequenza, 8.25);
+    testo_adattato(Label9[8], d.testo_totale, 8.25);
+    testo_adattato(Label9[9], d.testo_pesato, 8.25);
     for (std::size_t r = 0; r < 4; ++r) {
         const RigaRumore& riga = d.rumore[r];
-        nomi[r]->setText(riga.nome);
+        testo_adattato(nomi[r], riga.nome, 8.25);
         nomi[r]->setToolTip(riga.suggerimento);
         for (std::size_t k = 0; k < 10; ++k) valori[r][k]->setText(riga.valori[k]);
         unita_bande[r]->setText(riga.unita_dettaglio[0]);

@@ -79,6 +79,11 @@ int modificatori(Qt::KeyboardModifiers m) {
            (m.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
+// Extra width of the name columns (twips): the texts of every language fit.
+constexpr int kL = 540;
+// Shift of everything right of the left frames: the names plus a wider unit column.
+constexpr int kD = kL + 200;
+
 constexpr int kRigheLavoro = 11;
 // Row k of the working point: name label, value label, unit label.
 constexpr int kRigaLavoro[kRigheLavoro][3] = {{10, 18, 16}, {1, 1, 0}, {2, 2, 1}, {3, 3, 2}, {4, 4, 3}, {5, 5, 4},
@@ -96,7 +101,7 @@ frmSoffil::frmSoffil(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
 void frmSoffil::costruisci() {
     setObjectName(QStringLiteral("frmSoffil"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(tw(9540), tw(7250));
+    setFixedSize(tw(9900 + kD), tw(7250));
     QFont grassetto = font();
     grassetto.setPointSizeF(8.25);
     grassetto.setBold(true);
@@ -106,7 +111,7 @@ void frmSoffil::costruisci() {
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(tw(0, 0, 9540, 7250));
+    Frame1->setGeometry(tw(0, 0, 9900 + kD, 7250));
 
     const QColor chiaro = palette().color(QPalette::Midlight);
     const QColor bianco = palette().color(QPalette::Base);
@@ -131,16 +136,16 @@ void frmSoffil::costruisci() {
     // Working point.
     Frame3 = new QGroupBox(Frame1);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(tw(60, 360, 3372, 3135));
+    Frame3->setGeometry(tw(60, 360, 3372 + kD, 3135));
     for (int k = 0; k < kRigheLavoro; ++k) {
         const int y = 360 + 240 * k;
-        QLabel* n = nome(Frame3, kRigaLavoro[k][0], tw(120, y, 1710, 255));
+        QLabel* n = nome(Frame3, kRigaLavoro[k][0], tw(120, y, 1710 + kL, 255));
         n->setFrameShape(QFrame::Box);
         sfondo(n, chiaro);
-        QLabel* v = valore(Frame3, kRigaLavoro[k][1], tw(1800, y, 735, 255));
+        QLabel* v = valore(Frame3, kRigaLavoro[k][1], tw(1800 + kL, y, 735, 255));
         v->setFrameShape(QFrame::Box);
         sfondo(v, bianco);
-        unita(Frame3, kRigaLavoro[k][2], tw(2640, y, 700, 255));
+        unita(Frame3, kRigaLavoro[k][2], tw(2640 + kL, y, 900, 255));
     }
     colore_testo(Label1[10], palette().color(QPalette::Highlight));
     colore_testo(Label1[1], palette().color(QPalette::Highlight));
@@ -148,8 +153,8 @@ void frmSoffil::costruisci() {
     // Operational limits.
     Frame4 = new QGroupBox(Frame1);
     Frame4->setObjectName(QStringLiteral("Frame4"));
-    Frame4->setGeometry(tw(60, 3480, 3372, 1425));
-    QLabel* fuori = valore(Frame4, 10, tw(1540, 130, 1935, 255));
+    Frame4->setGeometry(tw(60, 3480, 3372 + kD, 1425));
+    QLabel* fuori = valore(Frame4, 10, tw(1540 + kL, 130, 1935, 255));
     QFont corsivo = grassetto;
     corsivo.setItalic(true);
     fuori->setFont(corsivo);
@@ -157,19 +162,19 @@ void frmSoffil::costruisci() {
     colore_testo(fuori, kRosso);
     for (int j = 1; j <= 4; ++j) {
         const int y = 360 + 240 * (j - 1);
-        QLabel* n = nome(Frame4, j + 10, tw(120, y, 1704, 255));
+        QLabel* n = nome(Frame4, j + 10, tw(120, y, 1704 + kL, 255));
         n->setFrameShape(QFrame::Box);
         sfondo(n, kGrigio);
-        QLabel* v = valore(Frame4, j + 10, tw(1800, y, 732, 255));
+        QLabel* v = valore(Frame4, j + 10, tw(1800 + kL, y, 732, 255));
         v->setFrameShape(QFrame::Box);
         sfondo(v, kGrigio);
-        sfondo(unita(Frame4, j + 8, tw(2640, y, 700, 255)), kGrigio);
+        sfondo(unita(Frame4, j + 8, tw(2640 + kL, y, 900, 255)), kGrigio);
     }
 
     // FEG row, shown only for a fan that has one.
     for (int i = 0; i < 2; ++i) {
-        QLabel* l = etichetta(Frame1, QStringLiteral("Label4(%1)").arg(i), i == 0 ? tw(180, 5050, 1710, 300)
-                                                                                     : tw(1860, 5050, 732, 300));
+        QLabel* l = etichetta(Frame1, QStringLiteral("Label4(%1)").arg(i), i == 0 ? tw(180, 5050, 1710 + kL, 300)
+                                                                                     : tw(1860 + kL, 5050, 732, 300));
         QFont f = i == 0 ? grassetto : normale;
         f.setPointSizeF(9.75);
         l->setFont(f);
@@ -181,16 +186,16 @@ void frmSoffil::costruisci() {
     // Sound power levels.
     Frame2 = new QGroupBox(Frame1);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(tw(60, 5520, 4812, 1620));
+    Frame2->setGeometry(tw(60, 5520, 4812 + kD, 1620));
     for (int r = 0; r < 4; ++r) {
         const int y = 300 + 250 * r;
-        nome(Frame2, 15 + r, tw(60, y, 1800, 255));
+        nome(Frame2, 15 + r, tw(60, y, 1800 + kL, 255));
         const int* c = kRigaSuono[r];
         for (int lato = 0; lato < 2; ++lato) {
-            QLabel* v = valore(Frame2, c[2 * lato], tw(lato == 0 ? 1880 : 2740, y, 480, 255));
+            QLabel* v = valore(Frame2, c[2 * lato], tw((lato == 0 ? 1880 : 2740) + kL, y, 480, 255));
             v->setFrameShape(QFrame::Box);
             sfondo(v, bianco);
-            unita(Frame2, c[2 * lato + 1], tw(lato == 0 ? 2380 : 3240, y, 420, 255))->setFont(normale);
+            unita(Frame2, c[2 * lato + 1], tw((lato == 0 ? 2380 : 3240) + kL, y, 420, 255))->setFont(normale);
         }
     }
     struct Icona {
@@ -203,19 +208,19 @@ void frmSoffil::costruisci() {
                             {&Image2, "Image2", "BS", QColor(0xC8, 0xE0, 0xFF)},
                             {&Image3, "Image3", "AMCA", QColor(0xC8, 0xF0, 0xC8)}};
     for (const Icona& i : icone) {
-        QLabel* l = etichetta(Frame2, QString::fromLatin1(i.nome), tw(4080, 300, 480, 480));
+        QLabel* l = etichetta(Frame2, QString::fromLatin1(i.nome), tw(4080 + kD, 300, 480, 480));
         l->setPixmap(icona_metodo(QString::fromLatin1(i.testo), i.colore));
         l->setCursor(Qt::WhatsThisCursor);
         l->hide();
         *i.campo = l;
     }
-    Command1 = pulsante(Frame2, QStringLiteral("Command1"), tw(3720, 1080, 1000, 372));
+    Command1 = pulsante(Frame2, QStringLiteral("Command1"), tw(3720 + kD, 1080, 1000, 372));
     connect(Command1, &QPushButton::clicked, this, &frmSoffil::Command1_Click);
 
     // Chart and certification statement.
     GBilog = new charts::GraficoBox(Frame1);
     GBilog->setObjectName(QStringLiteral("GBilog"));
-    GBilog->setGeometry(tw(3480, 240, 4572, 4020));
+    GBilog->setGeometry(tw(3480 + kD, 240, 4572, 4020));
     QFont piccolo = normale;
     piccolo.setPointSizeF(7);
     GBilog->setFont(piccolo);
@@ -224,19 +229,19 @@ void frmSoffil::costruisci() {
     });
     Testo = new QPlainTextEdit(Frame1);
     Testo->setObjectName(QStringLiteral("Testo"));
-    Testo->setGeometry(tw(3480, 4320, 5892, 1185));
+    Testo->setGeometry(tw(3480 + kD, 4320, 5892, 1185));
     Testo->setReadOnly(true);
     QFont minuscolo = normale;
     minuscolo.setPointSizeF(6.75);
     Testo->setFont(minuscolo);
 
     // Command column.
-    C_cambia = pulsante(Frame1, QStringLiteral("C_cambia"), tw(8160, 525, 1226, 372));
-    C_Press = pulsante(Frame1, QStringLiteral("C_Press"), tw(8160, 1005, 1226, 372));
-    C_curve = pulsante(Frame1, QStringLiteral("C_curve"), tw(8160, 1485, 1226, 372));
-    C_DIsegno = pulsante(Frame1, QStringLiteral("C_DIsegno"), tw(8160, 1965, 1226, 372));
-    C_stampa = pulsante(Frame1, QStringLiteral("C_stampa"), tw(8160, 2445, 1226, 372));
-    C_Esci = pulsante(Frame1, QStringLiteral("C_Esci"), tw(8160, 2925, 1226, 372));
+    C_cambia = pulsante(Frame1, QStringLiteral("C_cambia"), tw(8160 + kD, 525, 1226, 372));
+    C_Press = pulsante(Frame1, QStringLiteral("C_Press"), tw(8160 + kD, 1005, 1226, 372));
+    C_curve = pulsante(Frame1, QStringLiteral("C_curve"), tw(8160 + kD, 1485, 1226, 372));
+    C_DIsegno = pulsante(Frame1, QStringLiteral("C_DIsegno"), tw(8160 + kD, 1965, 1226, 372));
+    C_stampa = pulsante(Frame1, QStringLiteral("C_stampa"), tw(8160 + kD, 2445, 1226, 372));
+    C_Esci = pulsante(Frame1, QStringLiteral("C_Esci"), tw(8160 + kD, 2925, 1226, 372));
     connect(C_cambia, &QPushButton::clicked, this, &frmSoffil::C_cambia_Click);
     connect(C_Press, &QPushButton::clicked, this, &frmSoffil::C_Press_Click);
     connect(C_Esci, &QPushButton::clicked, this, &frmSoffil::C_Esci_Click);
@@ -246,25 +251,23 @@ void frmSoffil::costruisci() {
     Line1 = new QFrame(Frame1);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
-    Line1->setGeometry(tw(8040, 3458, 1440, 15));
+    Line1->setGeometry(tw(8040 + kD, 3458, 1440, 15));
     for (int i = 0; i < 4; ++i) {
-        QLabel* l = etichetta(Frame1, QStringLiteral("Immagine_1(%1)").arg(i), tw(8160, 3600, 420, 615));
+        QLabel* l = etichetta(Frame1, QStringLiteral("Immagine_1(%1)").arg(i), tw(8160 + kD, 3600, 420, 615));
         l->hide();
         Immagine_1[static_cast<std::size_t>(i)] = l;
     }
-    C_info = pulsante(this, QStringLiteral("C_info"), tw(8560, 3360, 826, 615));
+    C_info = pulsante(this, QStringLiteral("C_info"), tw(8560 + kD, 3360, 826, 615));
     C_info->hide();
     C_info->setEnabled(false);
 
     // Belt-drive input.
     Frame6 = new QGroupBox(Frame1);
     Frame6->setObjectName(QStringLiteral("Frame6"));
-    Frame6->setGeometry(tw(4920, 5520, 4500, 1620));
-    QFont piccolo_grassetto = grassetto;
-    piccolo_grassetto.setPointSizeF(7.5);
+    Frame6->setGeometry(tw(4920 + kD, 5520, 4860, 1620));
     auto nome_cinghia = [&](int i, QRect r) {
         QLabel* l = etichetta(Frame6, QStringLiteral("Label5(%1)").arg(i), r);
-        l->setFont(piccolo_grassetto);
+        l->setFont(normale);
         Label5[static_cast<std::size_t>(i)] = l;
     };
     auto unita_cinghia = [&](int i, QRect r) {
@@ -281,35 +284,37 @@ void frmSoffil::costruisci() {
         return c;
     };
     constexpr int kRiga[3] = {270, 600, 930};
-    nome_cinghia(0, tw(90, kRiga[0], 1230, 300));
-    nome_cinghia(1, tw(90, kRiga[1], 1230, 300));
-    nome_cinghia(2, tw(90, kRiga[2], 1230, 300));
-    Tipo_cingh = lista(QStringLiteral("Tipo_cingh"), {"SPZ", "SPA", "SPB", "SPC"}, tw(1320, kRiga[0] - 15, 780, 330));
-    Poli_mot = lista(QStringLiteral("Poli_mot"), {"8", "6", "4", "2"}, tw(1320, kRiga[1] - 15, 780, 330));
-    Freq_mot = lista(QStringLiteral("Freq_mot"), {"50", "60"}, tw(1320, kRiga[2] - 15, 780, 330));
-    unita_cinghia(3, tw(2130, kRiga[2], 300, 300));
+    nome_cinghia(0, tw(90, kRiga[0], 1160, 300));
+    nome_cinghia(1, tw(90, kRiga[1], 1160, 300));
+    nome_cinghia(2, tw(90, kRiga[2], 1160, 300));
+    Tipo_cingh = lista(QStringLiteral("Tipo_cingh"), {"SPZ", "SPA", "SPB", "SPC"}, tw(1260, kRiga[0] - 15, 720, 330));
+    Poli_mot = lista(QStringLiteral("Poli_mot"), {"8", "6", "4", "2"}, tw(1260, kRiga[1] - 15, 720, 330));
+    Freq_mot = lista(QStringLiteral("Freq_mot"), {"50", "60"}, tw(1260, kRiga[2] - 15, 720, 330));
+    unita_cinghia(3, tw(2010, kRiga[2], 300, 300));
     for (int i = 0; i < 3; ++i) {
-        nome_cinghia(3 + i, tw(2430, kRiga[i], 1140, 300));
+        nome_cinghia(3 + i, tw(2330, kRiga[i], 1590, 300));
         auto* e = new QLineEdit(Frame6);
         e->setObjectName(QStringLiteral("Trasm_in(%1)").arg(i));
-        e->setGeometry(tw(3450, kRiga[i] - 15, 630, 330));
+        e->setGeometry(tw(3930, kRiga[i] - 15, 560, 330));
         e->setFont(normale);
         e->setAlignment(Qt::AlignRight);
         e->installEventFilter(this);
         Trasm_in[static_cast<std::size_t>(i)] = e;
     }
-    unita_cinghia(0, tw(4110, kRiga[0], 360, 300));
-    unita_cinghia(1, tw(4110, kRiga[1], 360, 300));
-    unita_cinghia(2, tw(4110, kRiga[2], 360, 300));
-    Standard = pulsante(Frame6, QStringLiteral("Standard"), tw(1320, 1260, 1200, 330));
-    Custom = pulsante(Frame6, QStringLiteral("Custom"), tw(2640, 1260, 1200, 330));
+    unita_cinghia(0, tw(4500, kRiga[0], 330, 300));
+    unita_cinghia(1, tw(4500, kRiga[1], 330, 300));
+    unita_cinghia(2, tw(4500, kRiga[2], 330, 300));
+    Standard = pulsante(Frame6, QStringLiteral("Standard"), tw(1260, 1260, 1560, 330));
+    Custom = pulsante(Frame6, QStringLiteral("Custom"), tw(2940, 1260, 1560, 330));
+    Standard->setFont(normale);
+    Custom->setFont(normale);
     // The belt-drive design opens its results window: disabled until it is joined.
     Standard->setEnabled(false);
     Custom->setEnabled(false);
 
     // Hidden labels: the fan type heading and the fan name.
-    nome(Frame1, 0, tw(3960, 240, 2300, 255))->hide();
-    valore(Frame1, 0, tw(6360, 240, 1800, 255))->hide();
+    nome(Frame1, 0, tw(3960 + kD, 240, 2300, 255))->hide();
+    valore(Frame1, 0, tw(6360 + kD, 240, 1800, 255))->hide();
 }
 
 void frmSoffil::carica() {
@@ -374,7 +379,7 @@ void frmSoffil::inizializza_testi() {
     Image2->setToolTip(ts[38]);
     Image3->setToolTip(ts[46]);
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20})
-        Label1[static_cast<std::size_t>(i)]->setText(dati_.etichette_nome[static_cast<std::size_t>(i)]);
+        testo_adattato(Label1[static_cast<std::size_t>(i)], dati_.etichette_nome[static_cast<std::size_t>(i)], 8.25);
 
     auto& u = dati_.etichette_unita;
     const QString potenza = s_.unita_imperiali ? QStringLiteral("hp") : s_.nome_kw;
@@ -388,7 +393,7 @@ void frmSoffil::inizializza_testi() {
     u[17] = s_.nome_sfp;
 
     Frame6->setTitle(ts[23]);
-    for (int i = 0; i < 6; ++i) Label5[static_cast<std::size_t>(i)]->setText(ts[24 + i]);
+    for (int i = 0; i < 6; ++i) testo_adattato(Label5[static_cast<std::size_t>(i)], ts[24 + i], 7.5);
     Tipo_cingh->setCurrentIndex(1);
     Poli_mot->setCurrentIndex(2);
     Freq_mot->setCurrentIndex(0);
@@ -461,7 +466,7 @@ void frmSoffil::mostra_valori() {
         colore_testo(l, rosso ? kRosso : QColor(Qt::black));
     }
     // The out-of-limits mark is longer in German and takes the frame's whole width.
-    Label2[10]->setGeometry(s_.lingua == 1 ? tw(140, 180, 3135, 255) : tw(1540, 130, 1935, 255));
+    Label2[10]->setGeometry(s_.lingua == 1 ? tw(140, 180, 3135 + kL, 255) : tw(1540 + kL, 130, 1935, 255));
 }
 
 void frmSoffil::mostra_dettagli_rumore(const FanRecord&) { finestra_dettaglio_rumore().mostra(dati_); }
@@ -471,7 +476,7 @@ void frmSoffil::inizializza_testi_rumore() {
     for (int r = 0; r < 4; ++r) {
         const RigaRumore& riga = dati_.rumore[static_cast<std::size_t>(r)];
         QLabel* n = Label1[static_cast<std::size_t>(15 + r)];
-        n->setText(riga.nome);
+        testo_adattato(n, riga.nome, 8.25);
         n->setToolTip(riga.suggerimento);
         Label3[static_cast<std::size_t>(kRigaSuono[r][1])]->setText(riga.unita_lineare);
         Label3[static_cast<std::size_t>(kRigaSuono[r][3])]->setText(riga.unita_pesato);
