@@ -215,3 +215,35 @@ TEST_F(Rumore, ProgramAndLibraryChooseTheSameNoiseArchive) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows worked out without a window: a row names itself when its linear
+// total is not 0 but shows values only when it is above 0.
+TEST(RigheRumore, ANegativeLinearTotalIsNamedButShowsNoValue) {
+    soffil::Stato s;
+    soffil::carica_testi(2, QStringLiteral("Soffil"), s.testi);
+    soffil::nomi_unita(s);
+    s.rumore_asp_est.fill(70.25f);
+    s.rumore_mand_est.fill(0);
+    s.rumore_mand_est[8] = -3;
+    soffil::DatiScheda d;
+    d.installazione = 0;
+    d.decimali_rumore = 1;
+    soffil::valori_rumore(s, d);
+    soffil::testi_rumore(s, d);
+    EXPECT_EQ(d.rumore[1].nome, "Inlet side External - Lwi");
+    EXPECT_EQ(d.rumore[1].lineare, "70.2");  // a half goes to the even neighbour
+    EXPECT_EQ(d.rumore[3].nome, "Outlet side Ext. - Lwo");
+    EXPECT_EQ(d.rumore[3].unita_pesato, "dBA");
+    EXPECT_EQ(d.rumore[3].lineare, "");
+    EXPECT_EQ(d.rumore[3].valori[0], "");
+    EXPECT_EQ(d.rumore[0].nome, "");
+    // An outlet kind other than 0 or 2 leaves the names as they were.
+    d.installazione = 1;
+    d.rumore[1].nome = "kept";
+    soffil::testi_rumore(s, d);
+    EXPECT_EQ(d.rumore[1].nome, "kept");
+}
+
+}  // namespace

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "FinestreCollegate.h"
 #include "Numeri.h"
+#include "Registrazione.h"
 #include "SchedaFixture.h"
 #include "ValoriScheda.h"
 #include "GraficoBox.h"
@@ -357,6 +359,26 @@ TEST(Certificazione, CodesConvertWithoutOverflow) {
     EXPECT_EQ(soffil::intero_pari(2147483647.0, INT32_MIN, INT32_MAX), 2147483647);
     EXPECT_FALSE(soffil::intero_pari(2147483648.0, INT32_MIN, INT32_MAX).has_value());
     EXPECT_EQ(soffil::intero_pari(1450.5, 0, 32767), 1450);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Scheda, TheSelectionOpensTheDataSheetThroughItsSlot) {
+    soffil::registra_finestre_scheda();
+    ASSERT_TRUE(soffil::finestre_collegate().scheda);
+    seleziona(kSerie, 3000, 500);
+    const int i = risultato("DDM", "S");
+    QString titolo;
+    script.rispostaModale = [&](QDialog* d) {
+        titolo = d->windowTitle();
+        EXPECT_TRUE(qobject_cast<soffil::frmSoffil*>(d));
+        return 0;
+    };
+    soffil::finestre_collegate().scheda(s, i);
+    EXPECT_EQ(s.risultato_corrente, i);
+    EXPECT_EQ(titolo, "FAN TYPE - " + s.risultati[static_cast<std::size_t>(i)].nome);
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ QPushButton* pulsante(QWidget* genitore, const QString& nome, QRect r) {
     auto* b = new QPushButton(genitore);
     b->setObjectName(nome);
     b->setGeometry(r);
+    // Enter in a box starts no command: the window has no default button.
+    b->setAutoDefault(false);
     return b;
 }
 
