@@ -10,7 +10,6 @@ namespace {
 
 using soffil::FanRecord;
 
-
 // Key release on a control of the window, as the user's keyboard sends it.
 void rilascia(QWidget* w, Qt::Key tasto, Qt::KeyboardModifiers modificatori) {
     QKeyEvent e(QEvent::KeyRelease, tasto, modificatori);
@@ -97,9 +96,9 @@ TEST_F(CopiaScheda, CtrlCAndCtrlNTextsByteForByte) {
     EXPECT_EQ(script.appunti, attesoN);
 
     // Other modifier states copy nothing.
-    for (const Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier),
-                                          Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier),
-                                          Qt::KeyboardModifiers(Qt::NoModifier)}) {
+    for (const Qt::KeyboardModifiers m :
+         {Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier), Qt::KeyboardModifiers(Qt::NoModifier)}) {
         script.appunti.clear();
         rilascia(w->Trasm_in[0], Qt::Key_C, m);
         rilascia(w->Trasm_in[0], Qt::Key_N, m);
@@ -133,10 +132,8 @@ TEST_F(CopiaScheda, RSwitchesTheRoundingOfAmca301Levels) {
     };
     const Passo passi[] = {
         {Qt::NoModifier, -1, "84", "86"},  // as opened: whole decibels, halves to the even one
-        {Qt::ControlModifier, 0, "84.5", "85.5"},
-        {Qt::NoModifier, 0, "84.5", "85.5"},  // R alone refreshes
-        {Qt::ShiftModifier, 0, "84.5", "85.5"},
-        {Qt::ControlModifier | Qt::ShiftModifier, -1, "84", "86"},
+        {Qt::ControlModifier, 0, "84.5", "85.5"}, {Qt::NoModifier, 0, "84.5", "85.5"},  // R alone refreshes
+        {Qt::ShiftModifier, 0, "84.5", "85.5"},   {Qt::ControlModifier | Qt::ShiftModifier, -1, "84", "86"},
     };
     for (const Passo& p : passi) {
         SCOPED_TRACE(int(p.modificatori));

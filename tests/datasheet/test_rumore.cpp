@@ -59,7 +59,8 @@ TEST_F(Rumore, MethodAndRowsForEachNoiseArchiveKind) {
         EXPECT_EQ(!w->Image1->isHidden(), c.metodo == 1);
         EXPECT_EQ(!w->Image2->isHidden(), c.metodo == 2);
         EXPECT_EQ(!w->Image3->isHidden(), c.metodo == 3);
-        EXPECT_EQ(w->Image3->toolTip(), "Sound power level ratings are calculated in accordance with AMCA Standard 301");
+        EXPECT_EQ(w->Image3->toolTip(),
+                  "Sound power level ratings are calculated in accordance with AMCA Standard 301");
         const frmDettRum& d = soffil::finestra_dettaglio_rumore();
         int piene = 0;
         for (int r = 0; r < 4; ++r) {
@@ -80,7 +81,8 @@ TEST_F(Rumore, MethodAndRowsForEachNoiseArchiveKind) {
                     continue;
                 }
                 EXPECT_LE(decimali(t), c.decimali) << t.toStdString();
-                EXPECT_NEAR(t.toDouble(), sp[static_cast<std::size_t>(k[lato])], 0.5 * std::pow(10.0, -c.decimali) + 1e-6);
+                EXPECT_NEAR(t.toDouble(), sp[static_cast<std::size_t>(k[lato])],
+                            0.5 * std::pow(10.0, -c.decimali) + 1e-6);
             }
             for (std::size_t b = 0; b < 10; ++b) {
                 const QString t = d.valori[static_cast<std::size_t>(r)][b]->text();

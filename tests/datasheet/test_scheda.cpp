@@ -70,9 +70,9 @@ TEST_F(Scheda, MetricWorkingPointFromATotalPressureSelection) {
     EXPECT_EQ(testo(v, 13).toFloat(), r.temperatura_min);
     EXPECT_EQ(testo(v, 14).toFloat(), r.temperatura_max);
 
-    const std::pair<int, QString> unita[] = {{0, " %"}, {1, "Pa"}, {2, "Pa"}, {3, "Pa"}, {4, "kW"},
-                                             {5, "kW"}, {6, "m³/h"}, {7, "m/s"}, {8, "rpm"}, {9, "kW"},
-                                             {10, "rpm"}, {11, "°C"}, {12, "°C"}, {16, " %"}, {17, "kW/(m³/s)"}};
+    const std::pair<int, QString> unita[] = {{0, " %"},   {1, "Pa"},   {2, "Pa"},  {3, "Pa"},  {4, "kW"},
+                                             {5, "kW"},   {6, "m³/h"}, {7, "m/s"}, {8, "rpm"}, {9, "kW"},
+                                             {10, "rpm"}, {11, "°C"},  {12, "°C"}, {16, " %"}, {17, "kW/(m³/s)"}};
     for (const auto& [k, nome] : unita) EXPECT_EQ(w->Label3[static_cast<std::size_t>(k)]->text(), nome) << k;
     EXPECT_EQ(w->Label1[10]->text(), " Total EFFICIENCY");
     EXPECT_EQ(w->Label1[20]->text(), "Specific Fan Power");
@@ -105,7 +105,7 @@ TEST_F(Scheda, ImperialAndOtherUnitsFromAStaticPressureSelection) {
         // Temperature limits in degF are cut down to the whole degree below.
         EXPECT_EQ(testo(v, 13).toDouble(), std::floor(r.temperatura_min * 1.8 + 32));
         EXPECT_EQ(testo(v, 14).toDouble(), std::floor(r.temperatura_max * 1.8 + 32));
-        const std::pair<int, QString> nomi[] = {{1, "in wg"}, {4, "hp"}, {5, "hp"}, {6, "m³/s"},
+        const std::pair<int, QString> nomi[] = {{1, "in wg"}, {4, "hp"}, {5, "hp"},  {6, "m³/s"},
                                                 {7, "fpm"},   {9, "hp"}, {11, "°F"}, {17, "kW/(m³/s)"}};
         for (const auto& [k, nome] : nomi) EXPECT_EQ(w->Label3[static_cast<std::size_t>(k)]->text(), nome) << k;
         EXPECT_EQ(w->Label6[2]->text(), "in");
@@ -322,7 +322,8 @@ TEST_F(Scheda, BeltInputDefaultsAndCommandsNotYetJoinedAreDisabled) {
     // Exit forgets the custom motor data.
     s.vettore_cinghie.fill(7);
     w->C_Esci->click();
-    for (int k = 0; k < 24; ++k) EXPECT_EQ(s.vettore_cinghie[static_cast<std::size_t>(k)], k >= 8 && k <= 16 ? 0 : 7) << k;
+    for (int k = 0; k < 24; ++k)
+        EXPECT_EQ(s.vettore_cinghie[static_cast<std::size_t>(k)], k >= 8 && k <= 16 ? 0 : 7) << k;
 }
 
 TEST_F(Scheda, ChartSwitchesAndAPickedDutyPoint) {
@@ -352,9 +353,9 @@ TEST_F(Scheda, ChartSwitchesAndAPickedDutyPoint) {
 }
 
 TEST(Certificazione, CodesConvertWithoutOverflow) {
-    const std::pair<double, int> casi[] = {{3, 3},       {2.5, 2},     {3.5, 4},     {-4, -4},
-                                           {0.4, 0},     {1e10, 0},    {-1e10, 0},   {40000, 0},
-                                           {std::nan(""), 0}, {INFINITY, 0}, {-INFINITY, 0}};
+    const std::pair<double, int> casi[] = {{3, 3},        {2.5, 2},   {3.5, 4},   {-4, -4},          {0.4, 0},
+                                           {1e10, 0},     {-1e10, 0}, {40000, 0}, {std::nan(""), 0}, {INFINITY, 0},
+                                           {-INFINITY, 0}};
     for (const auto& [codice, atteso] : casi) EXPECT_EQ(soffil::codice_certificazione(codice), atteso) << codice;
     EXPECT_EQ(soffil::intero_pari(2147483647.0, INT32_MIN, INT32_MAX), 2147483647);
     EXPECT_FALSE(soffil::intero_pari(2147483648.0, INT32_MIN, INT32_MAX).has_value());

@@ -20,7 +20,8 @@ inline void testo_adattato(QLabel* etichetta, const QString& testo, double punti
     QFont f = etichetta->font();
     f.setPointSizeF(punti);
     const int spazio = etichetta->width() - 2 * etichetta->frameWidth() - 4;
-    while (f.pointSizeF() > 6.5 && QFontMetrics(f).horizontalAdvance(testo) > spazio) f.setPointSizeF(f.pointSizeF() - 0.25);
+    while (f.pointSizeF() > 6.5 && QFontMetrics(f).horizontalAdvance(testo) > spazio)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
     etichetta->setFont(f);
     etichetta->setText(testo);
     etichetta->setToolTip(QFontMetrics(f).horizontalAdvance(testo) > spazio ? testo : QString());

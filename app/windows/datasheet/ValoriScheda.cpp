@@ -87,7 +87,8 @@ void valori_punto_lavoro(const Stato& s, const FanRecord& r, DatiScheda& d) {
     const float pressioni[3] = {r.pressione_statica, r.pressione_dinamica, r.pressione_totale};
     for (int i = 0; i < 3; ++i) {
         const double p = pressioni[i];
-        v[2 + i] = testo(u == 0 ? std::floor(p + 0.4999999) : arrotonda_scheda(p * s.conversioni[1][0][u], u == 3 ? 2 : 0));
+        v[2 + i] =
+            testo(u == 0 ? std::floor(p + 0.4999999) : arrotonda_scheda(p * s.conversioni[1][0][u], u == 3 ? 2 : 0));
         n[1 + i] = s.nomi_pressione[static_cast<std::size_t>(u)];
     }
 
@@ -110,12 +111,14 @@ void valori_punto_lavoro(const Stato& s, const FanRecord& r, DatiScheda& d) {
 
     // Limits: plain black text unless marked below.
     d.limite_superato = {};
-    v[11] = s.unita_imperiali ? testo(arrotonda_scheda(double(r.potenza_max) * hp, 1)) : testo_singolo(r.potenza_max, sep);
+    v[11] =
+        s.unita_imperiali ? testo(arrotonda_scheda(double(r.potenza_max) * hp, 1)) : testo_singolo(r.potenza_max, sep);
     v[12] = testo_singolo(r.giri_max_ammessi, sep);
     const float temperature[2] = {r.temperatura_min, r.temperatura_max};
     for (int i = 0; i < 2; ++i) {
-        v[13 + i] = t == 0 ? testo_singolo(temperature[i], sep)
-                           : testo(std::floor(double(temperature[i]) * s.conversioni[2][0][1] + s.conversioni[2][0][2]));
+        v[13 + i] = t == 0
+                        ? testo_singolo(temperature[i], sep)
+                        : testo(std::floor(double(temperature[i]) * s.conversioni[2][0][1] + s.conversioni[2][0][2]));
         n[11 + i] = s.nomi_temperatura[static_cast<std::size_t>(t)];
     }
 
@@ -143,7 +146,8 @@ void valori_rumore(const Stato& s, DatiScheda& d) {
         riga.lineare = dati ? testo(riga.spettro[8]) : QString();
         riga.pesato = dati ? testo(riga.spettro[9]) : QString();
         for (int k = 0; k < 10; ++k)
-            riga.valori[static_cast<std::size_t>(k)] = dati ? testo(riga.spettro[static_cast<std::size_t>(k)]) : QString();
+            riga.valori[static_cast<std::size_t>(k)] =
+                dati ? testo(riga.spettro[static_cast<std::size_t>(k)]) : QString();
         const ControlliRiga& c = kControlliRiga[r];
         d.etichette_valore[static_cast<std::size_t>(c.lineare)] = riga.lineare;
         d.etichette_valore[static_cast<std::size_t>(c.pesato)] = riga.pesato;

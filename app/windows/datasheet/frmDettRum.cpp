@@ -67,7 +67,8 @@ frmDettRum::frmDettRum(QWidget* parent) : QDialog(parent) {
     for (int r = 0; r < 4; ++r) {
         const auto i = static_cast<std::size_t>(r);
         const int y = kRigaY[r + 1];
-        nomi[i] = cella(Frame1, QStringLiteral("Label%1").arg(20 + r), tw(120, y, 2295, kAltezza), Qt::AlignLeft, grigio);
+        nomi[i] =
+            cella(Frame1, QStringLiteral("Label%1").arg(20 + r), tw(120, y, 2295, kAltezza), Qt::AlignLeft, grigio);
         nomi[i]->setFont(grassetto);
         auto valore = [&](int k, QRect pos) {
             QLabel* l = cella(Frame1, QStringLiteral("Label%1(%2)").arg(10 + r).arg(k), pos, Qt::AlignHCenter, sfondo);

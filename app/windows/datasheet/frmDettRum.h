@@ -23,15 +23,15 @@ public:
     void mostra(const DatiScheda& dati);
 
     QGroupBox* Frame1 = nullptr;
-    QLabel* Label19 = nullptr;                // "Frequency"
-    std::array<QLabel*, 10> Label9{};         // band headings, linear and A-weighted total
-    QLabel* Label29 = nullptr;                // "Hz"
-    std::array<QLabel*, 4> nomi{};            // Label20 .. Label23
+    QLabel* Label19 = nullptr;                        // "Frequency"
+    std::array<QLabel*, 10> Label9{};                 // band headings, linear and A-weighted total
+    QLabel* Label29 = nullptr;                        // "Hz"
+    std::array<QLabel*, 4> nomi{};                    // Label20 .. Label23
     std::array<std::array<QLabel*, 10>, 4> valori{};  // Label10 .. Label13, cells 0..9
-    std::array<QLabel*, 4> unita_bande{};     // Label30 .. Label33
-    std::array<QLabel*, 4> unita_lineare{};   // Label34 .. Label37
-    std::array<QLabel*, 4> unita_pesato{};    // Label38 .. Label41
-    QPushButton* Command1 = nullptr;          // Exit
+    std::array<QLabel*, 4> unita_bande{};             // Label30 .. Label33
+    std::array<QLabel*, 4> unita_lineare{};           // Label34 .. Label37
+    std::array<QLabel*, 4> unita_pesato{};            // Label38 .. Label41
+    QPushButton* Command1 = nullptr;                  // Exit
 };
 
 // The one noise detail window of the run, made on first use.

@@ -88,7 +88,7 @@ constexpr int kD = kL + 200;
 
 constexpr int kRigheLavoro = 11;
 // Row k of the working point: name label, value label, unit label.
-constexpr int kRigaLavoro[kRigheLavoro][3] = {{10, 18, 16}, {1, 1, 0}, {2, 2, 1}, {3, 3, 2}, {4, 4, 3}, {5, 5, 4},
+constexpr int kRigaLavoro[kRigheLavoro][3] = {{10, 18, 16}, {1, 1, 0}, {2, 2, 1}, {3, 3, 2}, {4, 4, 3},   {5, 5, 4},
                                               {6, 6, 5},    {7, 7, 6}, {8, 8, 7}, {9, 9, 8}, {20, 19, 17}};
 // Sound row r: linear value, its unit, A-weighted value, its unit.
 constexpr int kRigaSuono[4][4] = {{16, 14, 15, 13}, {17, 15, 20, 18}, {21, 19, 23, 21}, {22, 20, 24, 22}};
@@ -175,8 +175,8 @@ void frmSoffil::costruisci() {
 
     // FEG row, shown only for a fan that has one.
     for (int i = 0; i < 2; ++i) {
-        QLabel* l = etichetta(Frame1, QStringLiteral("Label4(%1)").arg(i), i == 0 ? tw(180, 5050, 1710 + kL, 300)
-                                                                                     : tw(1860 + kL, 5050, 732, 300));
+        QLabel* l = etichetta(Frame1, QStringLiteral("Label4(%1)").arg(i),
+                              i == 0 ? tw(180, 5050, 1710 + kL, 300) : tw(1860 + kL, 5050, 732, 300));
         QFont f = i == 0 ? grassetto : normale;
         f.setPointSizeF(9.75);
         l->setFont(f);
@@ -331,9 +331,9 @@ void frmSoffil::carica() {
     inizializza_testi_rumore();
     s_.flag_calcolo = 0;
     if (!dati_.fuori_limiti.isEmpty()) {
-        const auto risposta =
-            servizi().messaggio(s_.testi.testi_messaggi[9], s_.testi.titolo_avviso + QLatin1Char(' ') + s_.testi.testo_fuori_limiti,
-                                Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+        const auto risposta = servizi().messaggio(
+            s_.testi.testi_messaggi[9], s_.testi.titolo_avviso + QLatin1Char(' ') + s_.testi.testo_fuori_limiti,
+            Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
         s_.flag_calcolo = risposta == Servizi::Risposta::Ok ? 1 : 2;
     }
     bilog_scheda = s_.opzioni_grafico.bilog;

@@ -55,11 +55,11 @@ public:
     void scegli_punto(double x, double y);
 
     // Public values other windows read.
-    std::int16_t Flag_inst = 2;     // 2 ducted, 0 free outlet
-    std::int16_t flag = 0;          // the fan's certification code
-    std::int16_t noise_type = 1;    // 1 none, 2 BS 848, 3 AMCA 301
-    std::int16_t noise_dec = 1;     // decimals of the sound values
-    std::int16_t flag_round = -1;   // -1 AMCA 301 values in whole decibels
+    std::int16_t Flag_inst = 2;    // 2 ducted, 0 free outlet
+    std::int16_t flag = 0;         // the fan's certification code
+    std::int16_t noise_type = 1;   // 1 none, 2 BS 848, 3 AMCA 301
+    std::int16_t noise_dec = 1;    // decimals of the sound values
+    std::int16_t flag_round = -1;  // -1 AMCA 301 values in whole decibels
 
     // Controls, by the names the other windows and pages use.
     QFrame* Frame1 = nullptr;
