@@ -110,6 +110,11 @@ QString messaggio_rumore(const Stato& s, std::int16_t codice, const FanRecord& r
 }
 
 void carica_rumore(Stato& s, std::int16_t& stato_rumore, std::int16_t installazione, const FanRecord& record) {
+    // A failed call never leaves the previous fan's spectra to be shown as this fan's.
+    s.rumore_asp_est = {};
+    s.rumore_asp_can = {};
+    s.rumore_mand_est = {};
+    s.rumore_mand_can = {};
     auto noise = ORV_ROUTINE(GET_NOISE_DATA);
     if (!noise) {
         stato_rumore = 1;

@@ -40,7 +40,8 @@ std::vector<RigaCinghia> righe_cinghie(const Stato& s);
 void carica_curve(Stato& s, std::int16_t& risposta, const FanRecord& record);
 
 // The four sound spectra of record at installation (0 free, 2 ducted outlet);
-// status: the library's code, or 1 after its message.
+// status: the library's code, or 1 after its message. The spectra are
+// cleared first, so a failed call leaves them empty.
 void carica_rumore(Stato& s, std::int16_t& stato_rumore, std::int16_t installazione, const FanRecord& record);
 // The message of a noise status (empty for none).
 QString messaggio_rumore(const Stato& s, std::int16_t codice, const FanRecord& record);

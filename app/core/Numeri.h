@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace soffil {
 
@@ -14,5 +15,18 @@ double arrotonda(double x, int decimali);
 // significant digits), the given decimal separator, no thousands separator.
 // A value that is not a number (a quotient by zero) gives an empty text.
 QString testo_numero(double x, std::int16_t separatore_decimale);
+
+// x rounded to d decimals with a half going to the even neighbour
+// (84.5 -> 84, 85.5 -> 86).
+double arrotonda_pari(double x, int decimali);
+
+// x rounded to a whole number, halves to the even one, when it is a finite
+// number within minimo..massimo; nothing otherwise (a damaged archive value
+// never overflows the conversion).
+std::optional<std::int32_t> intero_pari(double x, std::int32_t minimo, std::int32_t massimo);
+
+// A certification code read from an archive as a whole number; 0 (not
+// certified) for a value that is not finite or lies outside 16 bits.
+std::int16_t codice_certificazione(double codice);
 
 }  // namespace soffil

@@ -1,11 +1,13 @@
 #include "Registrazione.h"
 
 #include "FinestreCollegate.h"
+#include "frmSoffil.h"
 
 namespace soffil {
 
 void registra_finestre_scheda() {
-    [[maybe_unused]] FinestreCollegate& finestre = finestre_collegate();
+    FinestreCollegate& finestre = finestre_collegate();
+    finestre.scheda = apri_scheda;
 }
 
 }  // namespace soffil
