@@ -1,11 +1,13 @@
 #include "Registrazione.h"
 
 #include "FinestreCollegate.h"
+#include "frmDisegno.h"
 
 namespace soffil {
 
 void registra_finestre_scheda() {
-    [[maybe_unused]] FinestreCollegate& finestre = finestre_collegate();
+    FinestreCollegate& finestre = finestre_collegate();
+    finestre.disegno_catalogo = [](Stato& s) { frmDisegno::apri_da_catalogo(s); };
 }
 
 }  // namespace soffil
