@@ -308,12 +308,24 @@ private:
         p_.translate(at.x(), top + ascent);
         p_.scale(1 / k, 1 / k);
         p_.setFont(q);
+        // Upright text of a sensible size goes through the glyph cache; any
+        // other (turned, sheared, mirrored, squeezed or huge) is filled as outlines,
+        // which the font rasteriser cannot fail on.
+        const QTransform d = p_.worldTransform();
+        const double ex = q.pixelSize() * d.m11(), ey = q.pixelSize() * d.m22();
+        const bool glifi = d.type() <= QTransform::TxScale && ex >= 1 && ey >= 1 && ex <= 400 && ey <= 400 &&
+                           ex <= 4 * ey && ey <= 4 * ex;
+        QPainterPath contorni;
+        const auto scrivi = [&](double x0, const QString& pezzo) {
+            if (glifi) p_.drawText(QPointF(x0, 0), pezzo);
+            else contorni.addText(QPointF(x0, 0), q, pezzo);
+        };
         if (t.dx.empty()) {
-            p_.drawText(QPointF(0, 0), text);
+            scrivi(0, text);
         } else {
-            for (std::size_t i = 0; i < t.text.size(); ++i)
-                p_.drawText(QPointF(x[i] * k, 0), QString(QChar(t.text[i])));
+            for (std::size_t i = 0; i < t.text.size(); ++i) scrivi(x[i] * k, QString(QChar(t.text[i])));
         }
+        if (!glifi) p_.fillPath(contorni, state_.textColour);
         p_.restore();
     }
 

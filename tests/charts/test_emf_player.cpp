@@ -212,6 +212,28 @@ TEST_F(Player, ImageShowsTheBorderAndNothingOutsideTheTarget) {
     EXPECT_EQ(clip.pixel(250, 150), qRgb(255, 255, 255));
 }
 
+// Text squeezed flat, mirrored or huge (a template played into a rectangle of
+// another shape) is filled as outlines: the font rasteriser fails on such
+// glyphs and must not be given them. Upright text stays text.
+TEST_F(Player, SqueezedMirroredAndHugeTextDrawsWithoutFault) {
+    const emf::Metafile m = emf::Metafile::load((demo() / "CBR-S.EMF").string());
+    const emf::Rect places[] = {{0, 0, 600, 1}, {600, 0, 0, 280}, {0, 0, 600000, 280000}, {0, 0, 1, 280}};
+    for (const emf::Rect& place : places) {
+        emf::Writer w;
+        w.setFrame(m.header().frame);
+        w.play(m, place);
+        const emf::Metafile squeezed = emf::Metafile::parse(w.finish());
+        QImage img(300, 140, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        charts::disegna_emf(p, squeezed, QRectF(0, 0, 300, 140));
+        Dispositivo d;
+        QPainter r(&d);
+        charts::disegna_emf(r, squeezed, QRectF(0, 0, 300, 140));
+        EXPECT_TRUE(d.motore.testi.empty()) << place.right << " x " << place.bottom;
+    }
+}
+
 // Every seed of the metafile fuzz target (the demo drawings and pictures) and
 // damaged copies of a drawing: what the reader takes, the player draws
 // without a fault; an empty frame or target draws nothing.
