@@ -376,6 +376,17 @@ TEST_F(Catalogo, FanTheLibraryCannotGiveShowsEmptyValues) {
     for (int c = 2; c <= 13; ++c) EXPECT_EQ(cella(1, c), "") << c;
 }
 
+// Until the drawing window is there, its command stays disabled on a fan.
+TEST_F(Catalogo, DrawingCommandNeedsItsWindow) {
+    apri();
+    f->apri_disegno = nullptr;
+    clic(nodo("V1-0-0"));
+    clic(nodo("V1-1-0"));
+    clic(nodo("V1-1-2"));
+    EXPECT_FALSE(f->Command1->isEnabled());
+    EXPECT_TRUE(disegni.isEmpty());
+}
+
 TEST_F(Catalogo, SeriesWithoutFansIsNoFan) {
     // What start-up leaves for a series whose fan archive is missing fans:
     s.catalogo(3, 1, -1) = QVariant::fromValue(std::int16_t(0));

@@ -1,6 +1,7 @@
 #include "frmDisegno.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -215,7 +216,16 @@ void frmDisegno::Form_Load() {
     dati_ = carica_disegno(s_, s_.disegno_da_esplora);
     setWindowTitle(dati_.titolo);
     Label3->setText(dati_.riga_unita);
-    for (int i = 0; i < N_QUOTE; ++i) Label2[static_cast<std::size_t>(i)]->setText(dati_.valori[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < N_QUOTE; ++i) {
+        QLabel* l = Label2[static_cast<std::size_t>(i)];
+        l->setText(dati_.valori[static_cast<std::size_t>(i)]);
+        // A long value (U x S in inches) takes a smaller font rather than
+        // losing its ends.
+        QFont f = font();
+        while (QFontMetrics(f).horizontalAdvance(l->text()) > l->width() - 4 && f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        l->setFont(f);
+    }
     Picture1->imposta(dati_.disegno);
     // Nothing to copy without a drawing; nothing to print until the page exists.
     Command2->setEnabled(dati_.disegno != nullptr);
