@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ScattaFixture.h"
+#include "SchedaFixture.h"
 #include "frmDisegno.h"
 
 namespace soffil {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "CalcoliScheda.h"
-#include "ScattaFixture.h"
+#include "SchedaFixture.h"
 #include "frmVcurves2.h"
 
 namespace soffil {
