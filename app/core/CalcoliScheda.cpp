@@ -95,6 +95,8 @@ void carica_curve(Stato& s, std::int16_t& risposta, const FanRecord& record) {
         return;
     }
     const FanRecordLibreria ventola = toLibrary(record);
+    // Rows the library does not reach stay empty, never an earlier fan's.
+    for (int i = 1; i <= ORV_CURVE_POINTS; ++i) s.punti_curva(i) = PuntoCurva{};
     pcurves(&ventola, s.punti_curva.data(), &s.flag_calcolo);
     risposta = -1;
     if (s.flag_calcolo == 301)

@@ -118,6 +118,15 @@ void drawTable(emf::Writer& w, const emf::Rect& bounds, const ArchivioRecord& re
     }
 }
 
+// Where the foot of the table's drawing lands when its frame is played onto
+// `place` (device units).
+double tableFoot(const emf::Metafile& table, const emf::Rect& place) {
+    double left, top, right, bottom;
+    table.frameInDeviceUnits(left, top, right, bottom);
+    const double scale = bottom != top ? (static_cast<double>(place.bottom) - place.top) / (bottom - top) : 1.0;
+    return place.top + (table.header().bounds.bottom - top) * scale;
+}
+
 // The temporary names are fixed: one drawing is composed at a time.
 std::mutex& temporaryFilesMutex() {
     static std::mutex m;
@@ -173,16 +182,21 @@ std::int32_t composeDrawing(const char* nome_ventola) {
     drawTable(tableWriter, t.bounds, fan.record);
     const emf::Metafile table = writeAndReopen(tableWriter, tablePath);
 
-    // The result's frame covers the table below the drawing too, so that
-    // whoever shows the picture shows all of it.
+    // The table is played into a rectangle as large as the drawing, but it
+    // fills only its top rows: the result's frame ends at the table's foot,
+    // so whoever shows the picture shows all of it and no blank below.
+    const emf::Rect& b = t.bounds;
+    const emf::Rect tablePlace{b.left, b.bottom, b.right, b.bottom + (b.bottom - b.top)};
+    const double below = tableFoot(table, tablePlace) - b.bottom;
+    const double perUnit = 100.0 * reference.millimeters.cy / reference.pixels.cy;
     emf::Writer result;
-    result.setFrame({frame.left, frame.top, frame.right, frame.bottom + (frame.bottom - frame.top)});
+    result.setFrame({frame.left, frame.top, frame.right,
+                     frame.bottom + static_cast<std::int32_t>(std::lround(below * perUnit))});
     result.setDescription(description);
     result.setMapMode(emf::MM_TEXT);
     result.setBkMode(emf::TRANSPARENT);
-    const emf::Rect& b = t.bounds;
     result.play(drawing, b);
-    result.play(table, {b.left, b.bottom, b.right, b.bottom + (b.bottom - b.top)});
+    result.play(table, tablePlace);
     emf::Metafile composed = writeAndReopen(result, resultPath);
     return addHandle(MetafileObject{std::move(composed), resultPath.string(), resultFile});
 }

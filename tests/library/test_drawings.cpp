@@ -406,7 +406,9 @@ TEST_F(DrawingExports, DrawingWithItsDimensionTable) {
     // and a frame that holds both.
     EXPECT_EQ(result->metafile.bytes(), readFile(result->path));
     const emf::Header& h = result->metafile.header();
-    EXPECT_EQ(h.frame, (emf::Rect{0, 0, 25000, 20000}));  // the template's 0..1000 x 0..400 units, twice as high
+    // The frame ends at the table's foot (units of 0.25 mm): the template's
+    // 0..1000 x 0..400 units and the two rows below, no blank drawing height.
+    EXPECT_EQ(h.frame, (emf::Rect{0, 0, 25000, (400 + 2 * H) * 25}));
     EXPECT_EQ(h.bounds, (emf::Rect{0, 0, 1000, 400 + 2 * H}));
     const Drawn r = drawnIn(result->metafile);
     EXPECT_THAT(r.transforms, ElementsAre(emf::Xform{1, 0, 0, 1, 0, 0}, emf::Xform{1, 0, 0, 1, 0, 400}));
@@ -510,8 +512,14 @@ TEST_F(DrawingExports, FrameOfATemplateFromAnotherDevice) {
     writeFile(folder() / "CBR.EMF", w.finish());
     std::int32_t handle = callGetWmf("CBR 400");
     ASSERT_NE(handle, 0);
-    // The result's frame: the template's, rescaled, and twice as high.
-    EXPECT_EQ(orvesta::metafileOf(handle)->metafile.header().frame, (emf::Rect{0, 0, 10000, 15000}));
+    // The result's frame: the template's, rescaled, down to the foot of the
+    // table's two rows of font height + 4 units (0.25 mm each) below it.
+    const emf::Metafile& result = orvesta::metafileOf(handle)->metafile;
+    const Drawn d = drawnIn(result);
+    ASSERT_EQ(d.fonts.size(), 1u);
+    const std::int32_t rows = 2 * (d.fonts[0].font.height + 4);
+    EXPECT_EQ(result.header().frame, (emf::Rect{0, 0, 10000, 7500 + rows * 25}));
+    EXPECT_EQ(result.header().bounds.bottom, 300 + rows);
     ORV_DELETE_HANDLE(&handle);
 }
 

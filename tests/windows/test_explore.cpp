@@ -93,6 +93,7 @@ protected:
         f = std::make_unique<frmExplore>(s);
         f->apri_certificazione = [this] { certificazioni << s.codice_amca_modello; };
         f->apri_lista = [this] { ++liste; };
+        f->apri_disegno = [this] { disegni << s.disegno_da_esplora; };
         f->riempi_albero();
         return *f;
     }
@@ -141,6 +142,7 @@ protected:
     std::unique_ptr<frmExplore> f;
     QList<int> certificazioni;
     int liste = 0;
+    QList<bool> disegni;  // disegno_da_esplora at each drawing opened
 };
 
 TEST_F(Catalogo, TreeHoldsEveryRangeSeriesAndFanWithLabelsFromTheArchives) {
@@ -287,6 +289,8 @@ TEST_F(Catalogo, RangeSeriesAndFanFillThePanes) {
     EXPECT_EQ(s.indice_gamma * 100 + s.indice_serie * 10 + s.indice_ventola, 112);
     EXPECT_TRUE(f->Command1->isEnabled());
     EXPECT_TRUE(f->Command2->isEnabled());
+    f->Command1->click();  // the drawing of the catalogue's fan
+    EXPECT_EQ(disegni, QList<bool>{true});
     EXPECT_EQ(cella(1, 0), "CBR 280 S");
     EXPECT_EQ(cella(1, 1), "CB0280-001");
     const ArchivioRecord r = record_archivio("CBR-S", "CBR 280 S");
@@ -370,6 +374,17 @@ TEST_F(Catalogo, FanTheLibraryCannotGiveShowsEmptyValues) {
     for (int c = 2; c <= 13; ++c) EXPECT_EQ(cella(1, c), "") << c;
     emit Notifiche::istanza().unita_cambiate();
     for (int c = 2; c <= 13; ++c) EXPECT_EQ(cella(1, c), "") << c;
+}
+
+// Until the drawing window is there, its command stays disabled on a fan.
+TEST_F(Catalogo, DrawingCommandNeedsItsWindow) {
+    apri();
+    f->apri_disegno = nullptr;
+    clic(nodo("V1-0-0"));
+    clic(nodo("V1-1-0"));
+    clic(nodo("V1-1-2"));
+    EXPECT_FALSE(f->Command1->isEnabled());
+    EXPECT_TRUE(disegni.isEmpty());
 }
 
 TEST_F(Catalogo, SeriesWithoutFansIsNoFan) {

@@ -8,6 +8,7 @@
 
 #include "Catalogo.h"
 #include "Finestre.h"
+#include "FinestreCollegate.h"
 #include "Global.h"
 #include "MDIfrm.h"
 #include "Subset.h"
@@ -39,6 +40,8 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     // >>> The catalogue window (with its tree), the selection window and the
     // offer-request window are loaded here, in this order.
     auto* catalogo = new frmExplore(s);
+    if (const auto& disegno = finestre_collegate().disegno_catalogo)
+        catalogo->apri_disegno = [&s, disegno] { disegno(s); };
     principale->aggiungi_figlia(catalogo);
     catalogo->riempi_albero();
     principale->imposta_catalogo(catalogo);

@@ -462,7 +462,7 @@ void frmExplore::mostra_nodo(QTreeWidgetItem* nodo) {
         Command1->setEnabled(false);
         Command2->setEnabled(false);
     } else {
-        Command1->setEnabled(true);
+        Command1->setEnabled(static_cast<bool>(apri_disegno));
         Command2->setEnabled(true);
         mostra_dati_standard();
         carica_accessori();

@@ -1,0 +1,269 @@
+#include "frmDisegno.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <cmath>
+
+#include "EmfPlayer.h"
+#include "Finestre.h"
+#include "Numeri.h"
+#include "RecordDat.h"
+#include "Servizi.h"
+#include "platform/ConfinedFolder.h"
+#include "platform/FormatError.h"
+
+namespace soffil {
+
+const std::array<const char*, N_QUOTE> kLettereQuote = {
+    "A", "B", "C", "E", "F", "G", "H", "L", "M", "P", "Q", "R", "S", "V", "K", "X1", "X2", "X3",
+    "X4", "t", "t1", "w", "z", "\u00D8d", "UxS"};
+
+namespace {
+
+constexpr int kPrimoParametro = 33;  // parametri_archivio(33 + i): dimension i, mm
+constexpr double kTwip = 1.0 / 15.0;  // twips to pixels at 96 dpi
+
+int px(int twips) { return static_cast<int>(std::lround(twips * kTwip)); }
+
+QString con_separatore(QString testo, std::int16_t separatore) {
+    if (separatore != '.') testo.replace(QLatin1Char('.'), QChar(static_cast<char16_t>(separatore)));
+    return testo;
+}
+
+// A single-precision value in its shortest form (up to 7 significant digits).
+QString testo_singolo(float x, std::int16_t separatore) {
+    if (!std::isfinite(x)) return {};
+    if (x == 0) x = 0;
+    return con_separatore(QString::number(static_cast<double>(x), 'g', 7), separatore);
+}
+
+// Imperial rounding of the dimensions: Int(x 10^d + 0.4999999) / 10^d.
+double arrotonda_quota(double x, int d) {
+    const double scala = std::pow(10.0, d);
+    return std::floor(x * scala + 0.4999999) / scala;
+}
+
+std::shared_ptr<const platform::emf::Metafile> leggi_disegno(const Stato& s, const QString& ventola) {
+    const QString serie = nome_serie_da_ventola(ventola);
+    if (serie.isEmpty()) return nullptr;
+    const platform::ConfinedFolder cartella(s.cartella_archivi.toStdString());
+    const auto percorso = cartella.find((serie + QStringLiteral(".emf")).toStdString());
+    if (!percorso) return nullptr;
+    try {
+        return std::make_shared<const platform::emf::Metafile>(platform::emf::Metafile::load(*percorso));
+    } catch (const platform::FormatError&) {
+        return nullptr;  // a damaged drawing shows as none; the dimensions stay
+    }
+}
+
+}  // namespace
+
+std::array<QString, N_QUOTE> valori_quote(const Stato& s, const ArchivioRecord& record) {
+    std::array<QString, N_QUOTE> v;
+    const auto P = [&](int k) { return record.parametri_archivio[k]; };
+    const std::int16_t sep = s.separatore_decimale;
+    const QString per = QStringLiteral("x");
+    if (!s.unita_imperiali) {
+        for (int i = 0; i < N_QUOTE - 1; ++i) v[static_cast<std::size_t>(i)] = testo_singolo(P(kPrimoParametro + i), sep);
+        v[N_QUOTE - 1] = testo_singolo(P(57), sep) + per + testo_singolo(P(58), sep);
+        return v;
+    }
+    const double f = s.fattori_imperiali[7];
+    for (int i = 0; i < N_QUOTE - 1; ++i) {
+        const double x = arrotonda_quota(static_cast<double>(P(kPrimoParametro + i)) * f, i < 18 ? 1 : 2);
+        v[static_cast<std::size_t>(i)] = testo_numero(x, sep);
+    }
+    const auto lato = [&](int k) {
+        return testo_singolo(static_cast<float>(arrotonda_quota(static_cast<double>(P(k)) * f, 1)), sep);
+    };
+    v[N_QUOTE - 1] = lato(57) + per + lato(58);
+    return v;
+}
+
+DisegnoVentola carica_disegno(Stato& s, bool da_esplora) {
+    DisegnoVentola d;
+    for (int i = 0; i < N_QUOTE; ++i) d.lettere[static_cast<std::size_t>(i)] = QString::fromUtf8(kLettereQuote[static_cast<std::size_t>(i)]);
+    d.riga_unita = s.testi.testi_disegno[0] + (s.unita_imperiali ? QStringLiteral(" [in]") : QStringLiteral(" [mm]"));
+
+    QString ventola;
+    if (da_esplora) {
+        ventola = s.catalogo(s.indice_gamma, s.indice_serie, s.indice_ventola).toString().section(QLatin1Char(','), 0, 0);
+    } else {
+        ventola = s.risultati[static_cast<std::size_t>(s.risultato_corrente)].nome.leftJustified(18, QLatin1Char(' '), true);
+    }
+    d.titolo = s.testi.testi_disegno[-1] + ventola;
+    d.disegno = leggi_disegno(s, ventola.trimmed());
+    if (da_esplora) cerca_record_dat(s, ventola);
+    else leggi_record_dat(s, s.risultati[static_cast<std::size_t>(s.risultato_corrente)]);
+    d.valori = valori_quote(s, s.record_dat);
+    return d;
+}
+
+QString testo_quote(const DisegnoVentola& d) {
+    QString t;
+    for (const QString& l : d.lettere) t += QLatin1Char('\t') + l;
+    t += QStringLiteral("\r\n");
+    for (const QString& v : d.valori) t += QLatin1Char('\t') + v;
+    t += QStringLiteral("\r\n");
+    return t;
+}
+
+QSize dimensione_disegno(const DisegnoVentola& d, double dpi) {
+    if (!d.disegno) return {};
+    const QSizeF mm = charts::dimensione_emf_mm(*d.disegno);
+    return {static_cast<int>(std::lround(mm.width() * dpi / 25.4)), static_cast<int>(std::lround(mm.height() * dpi / 25.4))};
+}
+
+QImage immagine_disegno(const DisegnoVentola& d, double dpi) {
+    const QSize size = dimensione_disegno(d, dpi);
+    if (size.isEmpty()) return {};
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    charts::disegna_emf(p, *d.disegno, QRectF(QPointF(0, 0), QSizeF(size)), {std::max(1.0, dpi / 96.0)});
+    return img;
+}
+
+DisegnoBox::DisegnoBox(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+}
+
+void DisegnoBox::imposta(std::shared_ptr<const platform::emf::Metafile> disegno) {
+    disegno_ = std::move(disegno);
+    update();
+}
+
+void DisegnoBox::paintEvent(QPaintEvent*) {
+    if (!disegno_) return;
+    QPainter p(this);
+    const QSizeF mm = charts::dimensione_emf_mm(*disegno_);
+    const double dpi = logicalDpiX();
+    charts::disegna_emf(p, *disegno_, QRectF(0, 0, mm.width() * dpi / 25.4, mm.height() * logicalDpiY() / 25.4));
+}
+
+frmDisegno::frmDisegno(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName(QStringLiteral("frmDisegno"));
+    setFixedSize(px(9375) - 4, px(5715) + 4);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Picture1 = new DisegnoBox(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(px(240), px(120), px(8775), px(4095));
+
+    QFont lettera(QStringLiteral("MS Sans Serif"));
+    lettera.setPointSizeF(8.25);
+    lettera.setBold(true);
+    for (int i = 0; i < N_QUOTE; ++i) {
+        const bool prima = i < 18;
+        const int x = i < 18 ? 240 + 480 * i : (i < 24 ? 240 + 480 * (i - 18) : 3120);
+        const int w = i == 24 ? 600 : 480;
+        const int y = prima ? 4440 : 5040;
+        auto* l = new QLabel(QString::fromUtf8(kLettereQuote[static_cast<std::size_t>(i)]), this);
+        l->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+        l->setGeometry(px(x), px(y), px(w), px(252));
+        l->setAlignment(Qt::AlignCenter);
+        l->setFrameShape(QFrame::Box);
+        l->setFont(lettera);
+        l->setAutoFillBackground(true);
+        l->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192); border: 1px solid gray;"));
+        Label1[static_cast<std::size_t>(i)] = l;
+        auto* v = new QLabel(this);
+        v->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+        v->setGeometry(px(x), px(y + 240), px(w), px(252));
+        v->setAlignment(Qt::AlignCenter);
+        v->setStyleSheet(QStringLiteral("background-color: palette(base); border: 1px solid gray;"));
+        Label2[static_cast<std::size_t>(i)] = v;
+    }
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(px(3960), px(5040), px(3012), px(252));
+    Label3->setWordWrap(true);
+    QFont grassetto = Label3->font();
+    grassetto.setBold(true);
+    Label3->setFont(grassetto);
+
+    const auto pulsante = [this](const char* nome, int x, int w) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setGeometry(px(x), px(5280), px(w), px(400));
+        b->setAutoDefault(false);
+        return b;
+    };
+    Command4 = pulsante("Command4", 4200, 1335);
+    Command2 = pulsante("Command2", 5640, 1335);
+    Command3 = pulsante("Command3", 7080, 972);
+    Command1 = pulsante("Command1", 8160, 972);
+    connect(Command1, &QPushButton::clicked, this, &frmDisegno::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmDisegno::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmDisegno::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmDisegno::Command4_Click);
+}
+
+void frmDisegno::Form_Load() {
+    const Testi& t = s_.testi;
+    Command1->setText(t.testi_disegno[1]);
+    Command2->setText(t.testi_disegno[2]);
+    Command3->setText(t.testi_disegno[3]);
+    Command4->setText(t.testi_disegno[4]);
+    dati_ = carica_disegno(s_, s_.disegno_da_esplora);
+    setWindowTitle(dati_.titolo);
+    Label3->setText(dati_.riga_unita);
+    for (int i = 0; i < N_QUOTE; ++i) {
+        QLabel* l = Label2[static_cast<std::size_t>(i)];
+        l->setText(dati_.valori[static_cast<std::size_t>(i)]);
+        // A long value (U x S in inches) takes a smaller font rather than
+        // losing its ends.
+        QFont f = font();
+        while (QFontMetrics(f).horizontalAdvance(l->text()) > l->width() - 4 && f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        l->setFont(f);
+    }
+    Picture1->imposta(dati_.disegno);
+    // Nothing to copy without a drawing; nothing to print until the page exists.
+    Command2->setEnabled(dati_.disegno != nullptr);
+    Command3->setEnabled(static_cast<bool>(stampa));
+}
+
+void frmDisegno::apri_da_scheda(Stato& s, QWidget* parent) {
+    s.disegno_da_esplora = false;
+    frmDisegno f(s, parent);
+    f.Form_Load();
+    mostra_form(&f, 1);
+}
+
+void frmDisegno::apri_da_catalogo(Stato& s, QWidget* parent) {
+    s.disegno_da_esplora = true;
+    frmDisegno f(s, parent);
+    f.Form_Load();
+    mostra_form(&f, 1);
+}
+
+void frmDisegno::Command1_Click() { close(); }
+
+void frmDisegno::Command2_Click() {
+    if (!dati_.disegno) return;
+    auto* dati = new QMimeData;
+    const auto& byte = dati_.disegno->bytes();
+    dati->setData(QStringLiteral("image/x-emf"),
+                  QByteArray(reinterpret_cast<const char*>(byte.data()), static_cast<qsizetype>(byte.size())));
+    dati->setImageData(immagine_disegno(dati_, 192.0));
+    servizi().copiaDati(dati);
+}
+
+void frmDisegno::Command3_Click() {
+    if (!stampa) return;
+    s_.tipo_stampa = 2;
+    stampa(dati_);
+}
+
+void frmDisegno::Command4_Click() { servizi().copiaTesto(testo_quote(dati_)); }
+
+}  // namespace soffil

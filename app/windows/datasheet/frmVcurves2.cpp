@@ -1,0 +1,319 @@
+#include "frmVcurves2.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "CalcoliScheda.h"
+#include "Finestre.h"
+#include "GraficoBox.h"
+#include "Numeri.h"
+#include "Servizi.h"
+
+namespace soffil {
+namespace {
+
+constexpr double kTwip = 1.0 / 15.0;  // twips to pixels at 96 dpi
+int px(int twips) { return static_cast<int>(std::lround(twips * kTwip)); }
+
+const QColor kCiano(0, 255, 255);  // the duty point's row
+
+// A unit index as stored (a double): the nearest whole number, halves to
+// the even one, within the lists.
+int indice(double valore) {
+    if (!std::isfinite(valore)) return 0;
+    return std::clamp(static_cast<int>(std::nearbyint(valore)), 0, 3);
+}
+
+// Round(x, d) with a half going to the even neighbour.
+double arrotonda_pari(double x, int d) {
+    const double scala = std::pow(10.0, d);
+    return std::nearbyint(x * scala) / scala;
+}
+
+bool scritto(const PuntoCurva& p) {
+    static const PuntoCurva vuoto{};
+    return std::memcmp(&p, &vuoto, sizeof p) != 0;
+}
+
+QString nome18(const FanRecord& r) { return r.nome.leftJustified(18, QLatin1Char(' '), true); }
+
+}  // namespace
+
+std::int16_t lato_rumore(const FanRecord& v, std::int16_t richiesta) {
+    if (richiesta == -1 && v.lwa_aspirazione > 0) return 0;
+    if (richiesta == -2 && v.lwa_mandata > 0) return -1;
+    return v.lwa_mandata > 0 ? -1 : 0;
+}
+
+TabellaCurve tabella_curve(const Stato& s, int noise_dec, std::int16_t lato) {
+    const TabellaTesti& t = s.testi.testi_curve;
+    TabellaCurve tab;
+    for (int c = 0; c < 6; ++c) tab[0][static_cast<std::size_t>(c)] = t[c];
+    tab[0][6] = lato == -1 ? t[14] : t[6];
+
+    const int u = indice(s.dati_input[0][1]);
+    const int p = indice(s.dati_input[1][1]);
+    const double f_portata = u == 0 ? 1.0 : s.conversioni[0][0][static_cast<std::size_t>(u)];
+    const double f_pressione = p == 0 ? 1.0 : s.conversioni[1][0][static_cast<std::size_t>(p)];
+    const double f_potenza = s.unita_imperiali ? s.fattori_imperiali[3] : 1.0;
+    tab[1] = {s.nomi_portata[static_cast<std::size_t>(u)], s.nomi_pressione[static_cast<std::size_t>(p)],
+              s.nomi_pressione[static_cast<std::size_t>(p)], s.nomi_pressione[static_cast<std::size_t>(p)],
+              s.unita_imperiali ? QStringLiteral("hp") : s.nome_kw, QStringLiteral("    %"), s.nome_dba};
+    const std::array<double, COLONNE_CURVE> fattori{f_portata, f_pressione, f_pressione, f_pressione, f_potenza, 1, 1};
+    const int dec_p = p == 0 ? 1 : 2;
+    const std::array<int, COLONNE_CURVE> decimali{u == 1 ? 2 : 0, dec_p, dec_p, dec_p, 3, 1, 1};
+    const int dec_rumore = std::clamp(noise_dec, 0, 3);
+
+    for (int r = 2; r < RIGHE_CURVE; ++r) {
+        const PuntoCurva& q = s.punti_curva(r - 1);
+        if (!scritto(q)) continue;  // a row the library did not reach stays empty
+        const std::array<double, COLONNE_CURVE> v{q.portata, q.pressione_statica, q.pressione_dinamica,
+                                                  q.pressione_totale, q.potenza, q.rendimento, q.rumore};
+        for (int c = 0; c < COLONNE_CURVE; ++c) {
+            const auto k = static_cast<std::size_t>(c);
+            double x = arrotonda(v[k] * fattori[k], decimali[k]);
+            if (c == 6) {
+                x = arrotonda_pari(x, dec_rumore);
+                if (x == 0) continue;  // no sound level: an empty cell
+            }
+            tab[static_cast<std::size_t>(r)][k] = testo_numero(x, s.separatore_decimale);
+        }
+    }
+    return tab;
+}
+
+charts::IngressiCurve ingressi_curve(const Stato& s, const QString& titolo_rumore) {
+    charts::IngressiCurve in;
+    const int u = indice(s.dati_input[0][1]);
+    const int p = indice(s.dati_input[1][1]);
+    in.fattore_portata = u == 0 ? 1.0 : s.conversioni[0][0][static_cast<std::size_t>(u)];
+    in.fattore_pressione = p == 0 ? 1.0 : s.conversioni[1][0][static_cast<std::size_t>(p)];
+    in.unita_imperiali = s.unita_imperiali;
+    in.fattore_hp = s.fattori_imperiali[3];
+    in.fattore_ft_min = s.fattori_imperiali[12];
+    in.nome_portata = s.nomi_portata[static_cast<std::size_t>(u)];
+    in.nome_pressione = s.nomi_pressione[static_cast<std::size_t>(p)];
+    in.nome_kw = s.nome_kw;
+    for (int c = 0; c < 6; ++c) in.testi_curve[static_cast<std::size_t>(c)] = s.testi.testi_curve[c];
+    in.titolo_rumore = titolo_rumore;
+    return in;
+}
+
+frmVcurves2::frmVcurves2(Stato& s, DaScheda scheda, QWidget* parent) : QDialog(parent), s_(s), scheda_(scheda) {
+    setObjectName(QStringLiteral("frmVcurves2"));
+    setFixedSize(px(9405) - 2, px(5760));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    graph = new charts::GraficoBox(this);
+    graph->setObjectName(QStringLiteral("graph"));
+    graph->setGeometry(0, 0, px(5532), px(5760));
+
+    const auto etichetta = [this](const char* nome, int x, int w) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(nome));
+        l->setGeometry(px(x), px(60), px(w), px(252));
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    Label1 = etichetta("Label1", 5640, 1692);
+    Label1->setStyleSheet(QStringLiteral("background-color: palette(light); border: 1px solid gray;"));
+    Label2 = etichetta("Label2", 7320, 852);
+    Label2->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); border: 1px solid gray;"));
+    Label3 = etichetta("Label3", 8280, 372);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    Grid1 = new QTableWidget(RIGHE_CURVE, COLONNE_CURVE, this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setGeometry(px(5520), px(360), px(3852), px(4788));
+    Grid1->horizontalHeader()->hide();
+    Grid1->verticalHeader()->hide();
+    Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->setSelectionMode(QAbstractItemView::NoSelection);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(7);
+    Grid1->setFont(arial);
+    for (int c = 0; c < COLONNE_CURVE; ++c) Grid1->setColumnWidth(c, px(540));
+    for (int r = 0; r < RIGHE_CURVE; ++r) {
+        Grid1->setRowHeight(r, r < 2 ? 18 : 14);
+        for (int c = 0; c < COLONNE_CURVE; ++c) {
+            auto* cella = new QTableWidgetItem;
+            cella->setTextAlignment(Qt::AlignCenter);
+            if (r < 2) cella->setBackground(palette().button());
+            Grid1->setItem(r, c, cella);
+        }
+    }
+
+    const auto pulsante = [this](const char* nome, int x) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setGeometry(px(x), px(5280) - 4, px(972), px(372));
+        b->setAutoDefault(false);
+        return b;
+    };
+    Command1 = pulsante("Command1", 5640);
+    Command2 = pulsante("Command2", 6960);
+    Command3 = pulsante("Command3", 8280);
+    connect(Command1, &QPushButton::clicked, this, &frmVcurves2::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmVcurves2::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmVcurves2::Command3_Click);
+
+    // The window sees its controls' keys first.
+    for (QWidget* w : {static_cast<QWidget*>(Grid1), Grid1->viewport(), static_cast<QWidget*>(graph),
+                       static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
+                       static_cast<QWidget*>(Command3)})
+        w->installEventFilter(this);
+}
+
+void frmVcurves2::apri(Stato& s, const DaScheda& scheda, QWidget* parent) {
+    frmVcurves2 f(s, scheda, parent);
+    f.Form_Load();
+    mostra_form(&f, 1);
+}
+
+void frmVcurves2::Form_Load() {
+    const TabellaTesti& t = s_.testi.testi_curve;
+    dati_.titolo = t[-1] + QLatin1Char(' ') + nome18(s_.risultati[static_cast<std::size_t>(s_.risultato_corrente)]);
+    setWindowTitle(dati_.titolo);
+    dati_.etichetta_giri = QLatin1Char(' ') + t[-2];
+    dati_.giri = QString::number(s_.giri_curve);
+    dati_.unita_giri = s_.nome_rpm;
+    Label1->setText(dati_.etichetta_giri);
+    Label2->setText(dati_.giri);
+    Label3->setText(dati_.unita_giri);
+    Command1->setText(t[7]);
+    Command2->setText(t[8]);
+    Command3->setText(t[9]);
+    Command2->setEnabled(static_cast<bool>(stampa));
+    riempi(lato_rumore(s_.scheda_corrente, scheda_.richiesta));
+    disegna();
+}
+
+void frmVcurves2::riempi(std::int16_t lato) {
+    Output = lato;
+    dati_.tabella = tabella_curve(s_, scheda_.noise_dec, lato);
+    const int riga = s_.flag_calcolo >= 1 && s_.flag_calcolo <= ORV_CURVE_POINTS ? s_.flag_calcolo + 1 : -1;
+    dati_.riga_lavoro = riga;
+    QFont normale = Grid1->font();
+    QFont grassetto = normale;
+    grassetto.setBold(true);
+    for (int r = 0; r < RIGHE_CURVE; ++r) {
+        for (int c = 0; c < COLONNE_CURVE; ++c) {
+            QTableWidgetItem* cella = Grid1->item(r, c);
+            cella->setText(dati_.tabella[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            if (r < 2) continue;
+            // Only the row of this duty point is marked.
+            cella->setFont(r == riga ? grassetto : normale);
+            cella->setBackground(r == riga ? QBrush(kCiano) : QBrush());
+        }
+    }
+    Grid1->setCurrentCell(1, 0);
+}
+
+void frmVcurves2::disegna() {
+    // Rows the library did not reach repeat the last point it wrote, so no
+    // curve runs back to the origin.
+    charts::PuntiCurva punti{};
+    PuntoCurva ultimo{};
+    for (int i = 0; i < charts::kPuntiCurva; ++i) {
+        const PuntoCurva& p = s_.punti_curva(i + 1);
+        if (scritto(p)) ultimo = p;
+        punti[static_cast<std::size_t>(i)] = scritto(p) ? p : ultimo;
+    }
+    const std::int16_t riga = static_cast<std::int16_t>(dati_.riga_lavoro > 0 ? dati_.riga_lavoro - 1 : 0);
+    const charts::IngressiCurve in = ingressi_curve(s_, dati_.tabella[0][6]);
+    const FanRecordLibreria ventola = toLibrary(s_.scheda_corrente);
+    graph->disegna([&](charts::Canvas& c) {
+        charts::disegna_curve(c, punti, riga, ventola, in);
+        return true;
+    });
+    dati_.grafico = graph->immagine();
+}
+
+bool frmVcurves2::ricalcola_curve() {
+    const auto punti = s_.punti_curva;
+    const std::int16_t riga = static_cast<std::int16_t>(dati_.riga_lavoro > 0 ? dati_.riga_lavoro - 1 : 0);
+    const std::int16_t richiesta = s_.flag_calcolo;
+    std::int16_t ok = 0;
+    carica_curve(s_, ok, s_.scheda_corrente);
+    if (ok != -1) {
+        // The message has been shown; the window and the shared points stay
+        // as they were shown.
+        s_.punti_curva = punti;
+        s_.flag_calcolo = riga;
+        return false;
+    }
+    dati_.titolo = s_.testi.testi_curve[-1] + nome18(s_.risultati[static_cast<std::size_t>(s_.risultato_corrente)]);
+    setWindowTitle(dati_.titolo);
+    riempi(lato_rumore(s_.scheda_corrente, richiesta));
+    const float giri = s_.scheda_corrente.giri;
+    s_.giri_curve = static_cast<std::int16_t>(std::isfinite(giri) ? std::clamp(std::nearbyint(giri), -32768.0f, 32767.0f) : 0);
+    dati_.giri = QString::number(s_.giri_curve);
+    Label2->setText(dati_.giri);
+    disegna();
+    return true;
+}
+
+void frmVcurves2::Command1_Click() { CopySelectedTextToClipboard(Grid1); }
+
+void frmVcurves2::Command2_Click() {
+    if (!stampa) return;
+    s_.tipo_stampa = 4;
+    stampa(dati_);
+}
+
+void frmVcurves2::Command3_Click() { close(); }
+
+void frmVcurves2::CopySelectedTextToClipboard(QTableWidget* myFlex) {
+    QString testo;
+    for (int r = 2; r < myFlex->rowCount(); ++r) {
+        for (int c = 0; c < myFlex->columnCount(); ++c) {
+            const QTableWidgetItem* cella = myFlex->item(r, c);
+            testo += (cella ? cella->text() : QString()) + QLatin1Char('\t');
+        }
+        testo += QStringLiteral("\r\n");
+    }
+    servizi().copiaTesto(testo);
+}
+
+void frmVcurves2::Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
+    if (modificatori != Qt::ControlModifier) return;
+    switch (tasto) {
+    case Qt::Key_C:
+        CopySelectedTextToClipboard(Grid1);
+        break;
+    case Qt::Key_I:
+        if (Output != -1) return;
+        s_.flag_calcolo = -1;
+        ricalcola_curve();
+        break;
+    case Qt::Key_O:
+        if (Output != 0) return;
+        s_.flag_calcolo = -2;
+        ricalcola_curve();
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmVcurves2::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Copy))
+        return true;  // the table's own copy would bypass the window's
+    if (evento->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (!k->isAutoRepeat()) Form_KeyUp(k->key(), k->modifiers() & ~Qt::KeypadModifier);
+        return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+}  // namespace soffil

@@ -1,0 +1,272 @@
+// The metafile player: a demo drawing and composed drawings played onto a
+// recording paint device, whose lines and texts land where the frame-to-
+// target mapping puts them; an image for clipping; damaged files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <filesystem>
+#include <fstream>
+
+#include "EmfPlayer.h"
+#include "platform/emf/EmfWriter.h"
+
+namespace emf = platform::emf;
+namespace fs = std::filesystem;
+
+namespace {
+
+QGuiApplication& appGui() {
+    static int argc = 1;
+    static char nome[] = "test";
+    static char* argv[] = {nome, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+struct Linea {
+    QPolygonF punti;  // device coordinates
+};
+struct Testo {
+    QString testo;
+    QPointF base;       // baseline origin, device coordinates
+    double em = 0;      // font size in device pixels
+};
+
+// A paint engine that keeps what is drawn, mapped to device coordinates.
+class Registratore : public QPaintEngine {
+public:
+    Registratore() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& s) override {
+        if (s.state() & DirtyTransform) t_ = s.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF* points, int n, PolygonDrawMode) override {
+        Linea l;
+        for (int i = 0; i < n; ++i) l.punti << t_.map(points[i]);
+        linee.push_back(l);
+    }
+    void drawPath(const QPainterPath& path) override {
+        for (const QPolygonF& p : path.toSubpathPolygons(t_)) linee.push_back({p});
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        const double scala = std::sqrt(std::abs(t_.determinant()));
+        testi.push_back({item.text(), t_.map(p), item.font().pixelSize() * scala});
+    }
+
+    std::vector<Linea> linee;
+    std::vector<Testo> testi;
+
+private:
+    QTransform t_;
+};
+
+class Dispositivo : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &motore; }
+    mutable Registratore motore;
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: case PdmHeight: return 2000;
+        case PdmWidthMM: case PdmHeightMM: return 500;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return 1 * QPaintDevice::devicePixelRatioFScale();
+        default: return 0;
+        }
+    }
+};
+
+fs::path demo() { return fs::path(SOFFIL_BIN_DIR) / "Orvesta_it"; }
+
+void expectNear(QPointF a, QPointF b, double tol, const char* what) {
+    EXPECT_NEAR(a.x(), b.x(), tol) << what;
+    EXPECT_NEAR(a.y(), b.y(), tol) << what;
+}
+
+struct Player : ::testing::Test {
+    void SetUp() override { appGui(); }
+};
+
+// The demo drawing of a belt-driven series: a border of 600 x 280 units from
+// the origin, its frame the same (0.25 mm a unit). Played into a target of
+// 1200 x 560 at (10, 20), every unit becomes 2 device pixels.
+TEST_F(Player, DemoDrawingLinesAndTextsWhereTheFrameMapsThem) {
+    const emf::Metafile m = emf::Metafile::load((demo() / "CBR-S.EMF").string());
+    ASSERT_EQ(m.header().frame, (emf::Rect{0, 0, 600 * 25, 280 * 25}));
+    EXPECT_NEAR(charts::dimensione_emf_mm(m).width(), 150.0, 1e-9);
+
+    Dispositivo d;
+    {
+        QPainter p(&d);
+        charts::disegna_emf(p, m, QRectF(10, 20, 1200, 560));
+    }
+    const Registratore& r = d.motore;
+    ASSERT_FALSE(r.linee.empty());
+    // The border, first line of the drawing.
+    const QPolygonF bordo = r.linee.front().punti;
+    ASSERT_EQ(bordo.size(), 5);
+    expectNear(bordo[0], {10, 20}, 1e-6, "top left");
+    expectNear(bordo[2], {1210, 580}, 1e-6, "bottom right");
+
+    // Every line and text of the file in the same order, each point mapped.
+    std::vector<emf::Poly> linee;
+    std::vector<emf::TextRecord> testi;
+    for (std::size_t i = 0; i < m.recordCount(); ++i) {
+        const emf::RecordView rec = m.record(i);
+        if (emf::isPoly(rec.type)) linee.push_back(emf::decodePoly(rec));
+        if (rec.type == emf::EMR_EXTTEXTOUTW) testi.push_back(emf::decodeText(rec));
+    }
+    ASSERT_EQ(r.linee.size(), linee.size());
+    for (std::size_t i = 0; i < linee.size(); ++i) {
+        ASSERT_EQ(r.linee[i].punti.size(), static_cast<qsizetype>(linee[i].points.size())) << i;
+        for (std::size_t k = 0; k < linee[i].points.size(); ++k)
+            expectNear(r.linee[i].punti[static_cast<qsizetype>(k)],
+                       {10 + 2.0 * linee[i].points[k].x, 20 + 2.0 * linee[i].points[k].y}, 1e-6, "line point");
+    }
+
+    // Texts are drawn a character at a time at the file's advances; the
+    // series name stands first, its top-left corner at (8, 6). The font's
+    // cell is 16 units: Arial Bold's ascent is 1854 / 2288 of it, 12.96.
+    std::size_t n = 0;
+    for (const auto& t : testi) n += t.text.size();
+    ASSERT_EQ(r.testi.size(), n);
+    ASSERT_EQ(testi.front().text, u"CBR-S");
+    const double ascent = 16.0 * 1854 / 2288;
+    double x = 8;
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(r.testi[i].testo, QString(QChar(testi.front().text[i])));
+        expectNear(r.testi[i].base, {10 + 2 * x, 20 + 2 * (6 + ascent)}, 1.0, "series name");
+        x += testi.front().dx[i];
+    }
+    // Em of a 16-unit cell: 16 x 2048 / 2288 = 14.3 units, 28.6 pixels here.
+    EXPECT_NEAR(r.testi.front().em, 2 * 16.0 * 2048 / 2288, 0.2);
+}
+
+// The library composes a drawing by playing metafiles into others (saved
+// state, advanced mode, world transform, restored state): a copy played below
+// the original lands one drawing height lower, and the state after it is the
+// metafile's own again.
+TEST_F(Player, PlayedMetafilesFollowTheirWorldTransform) {
+    const emf::Metafile m = emf::Metafile::load((demo() / "PLR-S.EMF").string());
+    emf::Writer w;
+    w.setMapMode(emf::MM_TEXT);
+    w.play(m, {0, 0, 600, 280});
+    w.play(m, {0, 280, 300, 420});  // half size, below
+    const emf::Point after[] = {{0, 0}, {100, 100}};
+    w.polyline(after);
+    const emf::Metafile both = emf::Metafile::parse(w.finish());
+
+    Dispositivo d;
+    {
+        QPainter p(&d);
+        charts::disegna_emf(p, both, QRectF(0, 0, 600, 420));
+    }
+    const auto& l = d.motore.linee;
+    ASSERT_EQ(l.size() % 2, 1u);
+    const std::size_t half = l.size() / 2;
+    for (std::size_t i = 0; i < half; ++i) {
+        ASSERT_EQ(l[i].punti.size(), l[half + i].punti.size());
+        for (qsizetype k = 0; k < l[i].punti.size(); ++k)
+            expectNear(l[half + i].punti[k], l[i].punti[k] / 2 + QPointF(0, 280), 1e-3, "copy below");
+    }
+    expectNear(l.back().punti[1], {100, 100}, 1e-6, "after the played metafiles");
+}
+
+// On an image: the border's pixels are dark, the inside stays white, and
+// nothing is drawn outside the target rectangle however the drawing lies.
+TEST_F(Player, ImageShowsTheBorderAndNothingOutsideTheTarget) {
+    const emf::Metafile m = emf::Metafile::load((demo() / "DDM-S.EMF").string());
+    QImage img(700, 400, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        charts::disegna_emf(p, m, QRectF(50, 50, 600, 280));
+    }
+    EXPECT_LT(qGray(img.pixel(300, 50)), 128);   // top border
+    EXPECT_LT(qGray(img.pixel(50, 200)), 128);   // left border
+    EXPECT_EQ(img.pixel(320, 180), qRgb(255, 255, 255));  // empty between the views
+
+    emf::Writer w;
+    w.setFrame({0, 0, 2500, 2500});  // 100 x 100 units
+    const emf::Point far[] = {{-500, 50}, {500, 50}};
+    w.polyline(far);
+    QImage clip(300, 300, QImage::Format_RGB32);
+    clip.fill(Qt::white);
+    {
+        QPainter p(&clip);
+        charts::disegna_emf(p, emf::Metafile::parse(w.finish()), QRectF(100, 100, 100, 100));
+    }
+    EXPECT_LT(qGray(clip.pixel(150, 150)), 128);
+    EXPECT_EQ(clip.pixel(50, 150), qRgb(255, 255, 255));
+    EXPECT_EQ(clip.pixel(250, 150), qRgb(255, 255, 255));
+}
+
+// Text squeezed flat, mirrored or huge (a template played into a rectangle of
+// another shape) is filled as outlines: the font rasteriser fails on such
+// glyphs and must not be given them. Upright text stays text.
+TEST_F(Player, SqueezedMirroredAndHugeTextDrawsWithoutFault) {
+    const emf::Metafile m = emf::Metafile::load((demo() / "CBR-S.EMF").string());
+    const emf::Rect places[] = {{0, 0, 600, 1}, {600, 0, 0, 280}, {0, 0, 600000, 280000}, {0, 0, 1, 280}};
+    for (const emf::Rect& place : places) {
+        emf::Writer w;
+        w.setFrame(m.header().frame);
+        w.play(m, place);
+        const emf::Metafile squeezed = emf::Metafile::parse(w.finish());
+        QImage img(300, 140, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        charts::disegna_emf(p, squeezed, QRectF(0, 0, 300, 140));
+        Dispositivo d;
+        QPainter r(&d);
+        charts::disegna_emf(r, squeezed, QRectF(0, 0, 300, 140));
+        EXPECT_TRUE(d.motore.testi.empty()) << place.right << " x " << place.bottom;
+    }
+}
+
+// Every seed of the metafile fuzz target (the demo drawings and pictures) and
+// damaged copies of a drawing: what the reader takes, the player draws
+// without a fault; an empty frame or target draws nothing.
+TEST_F(Player, DemoFilesAndDamagedCopiesPlayWithoutFault) {
+    std::vector<std::vector<std::uint8_t>> files;
+    for (const auto& e : fs::directory_iterator(demo())) {
+        const std::string ext = e.path().extension().string();
+        if (ext != ".EMF" && ext != ".BMP") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GE(files.size(), 6u);
+    std::ifstream drawing(demo() / "CBR-S.EMF", std::ios::binary);
+    const std::vector<std::uint8_t> base{std::istreambuf_iterator<char>(drawing), std::istreambuf_iterator<char>()};
+    for (std::size_t at = 0; at < base.size(); at += 7) {
+        std::vector<std::uint8_t> f = base;
+        f[at] ^= 0xA5;
+        files.push_back(f);
+        files.emplace_back(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    QImage img(200, 120, QImage::Format_RGB32);
+    int played = 0;
+    for (const auto& f : files) {
+        try {
+            const emf::Metafile m = emf::Metafile::parse(f);
+            QPainter p(&img);
+            charts::disegna_emf(p, m, QRectF(0, 0, 200, 120));
+            charts::disegna_emf(p, m, QRectF());
+            ++played;
+        } catch (const platform::FormatError&) {
+        }
+    }
+    EXPECT_GT(played, 50);  // flipped coordinates and colours still read
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The performance-curves window: the table against the library's curve
+// export in both unit systems, the duty row, the sound side and its switch,
+// a failed recalculation, rows the library did not write, and the copy.
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <cmath>
+
+#include "CalcoliScheda.h"
+#include "FinestreDemoFixture.h"
+#include "frmVcurves2.h"
+
+namespace soffil {
+namespace {
+
+// The curve export called here directly, for the expected values.
+std::array<PuntoCurva, ORV_CURVE_POINTS> esporta(const FanRecord& fan, std::int16_t richiesta, std::int16_t& riga) {
+    std::array<PuntoCurva, ORV_CURVE_POINTS> punti{};
+    auto pcurves = ORV_ROUTINE(GET_PCURVES);
+    EXPECT_NE(pcurves, nullptr);
+    const FanRecordLibreria ventola = toLibrary(fan);
+    riga = richiesta;
+    pcurves(&ventola, punti.data(), &riga);
+    return punti;
+}
+
+QString numero(double v, double fattore, int decimali) {
+    const double scala = std::pow(10.0, decimali);
+    return QString::number(std::floor(v * fattore * scala + 0.5) / scala, 'g', 15);
+}
+
+class Curve : public fixture::SchedaDemo {
+protected:
+    // The data sheet's Curves command: the fan's curve with the default side.
+    void carica(const FanRecord& fan) {
+        s.scheda_corrente = fan;
+        s.giri_curve = static_cast<std::int16_t>(std::nearbyint(fan.giri));
+        s.flag_calcolo = 0;
+        std::int16_t ok = 0;
+        carica_curve(s, ok, fan);
+        ASSERT_EQ(ok, -1);
+    }
+    QString cella(const frmVcurves2& f, int r, int c) const { return f.Grid1->item(r, c)->text(); }
+};
+
+TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
+    const int i = seleziona("CBR-S", "CBR 400 S");
+    s.risultato_corrente = static_cast<std::int16_t>(i);
+    const FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
+    ASSERT_GT(fan.lwa_mandata, 0);
+    std::int16_t riga = 0;
+    const auto punti = esporta(fan, 0, riga);
+    ASSERT_GE(riga, 1);
+
+    struct Caso {
+        bool imperiali;
+        int portata, pressione;  // unit indexes
+        int dec_portata, dec_pressione;
+        const char* nome_portata;
+        const char* nome_pressione;
+        const char* nome_potenza;
+    };
+    const Caso casi[] = {
+        {false, 0, 0, 0, 1, "m³/h", "Pa", "kW"},
+        {false, 1, 1, 2, 2, "m³/s", "N/m²", "kW"},
+        {false, 2, 2, 0, 2, "l/s", "mm wg", "kW"},
+        {true, 3, 3, 0, 2, "cfm", "in wg", "hp"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome_portata);
+        s.unita_imperiali = c.imperiali;
+        s.dati_input[0][1] = c.portata;
+        s.dati_input[1][1] = c.pressione;
+        carica(fan);
+        frmVcurves2 f(s, DaScheda{1, 0});
+        f.Form_Load();
+        EXPECT_EQ(f.windowTitle(), "Performance Curves - Fan  CBR 400 S         ");
+        EXPECT_EQ(f.Label1->text(), " Fan Speed");
+        EXPECT_EQ(f.Label2->text(), QString::number(s.giri_curve));
+        EXPECT_EQ(f.Label3->text(), "rpm");
+        const QStringList intestazione{"A.Vol.", "P.Stat", "P.Dyn", "P.Tot", "Power", "Effic.", "LwoA"};
+        const QStringList unita{QString::fromUtf8(c.nome_portata), QString::fromUtf8(c.nome_pressione),
+                                QString::fromUtf8(c.nome_pressione), QString::fromUtf8(c.nome_pressione),
+                                c.nome_potenza, "    %", "dBA"};
+        for (int col = 0; col < 7; ++col) {
+            EXPECT_EQ(cella(f, 0, col), intestazione[col]);
+            EXPECT_EQ(cella(f, 1, col).normalized(QString::NormalizationForm_KC),
+                      unita[col].normalized(QString::NormalizationForm_KC));
+        }
+        const double fq = c.portata == 0 ? 1 : s.conversioni[0][0][static_cast<std::size_t>(c.portata)];
+        const double fp = c.pressione == 0 ? 1 : s.conversioni[1][0][static_cast<std::size_t>(c.pressione)];
+        const double fw = c.imperiali ? 0.0 + s.fattori_imperiali[3] : 1.0;
+        for (int r = 2; r < 22; ++r) {
+            const PuntoCurva& p = punti[static_cast<std::size_t>(r - 2)];
+            SCOPED_TRACE(r);
+            EXPECT_EQ(cella(f, r, 0), numero(p.portata, fq, c.dec_portata));
+            EXPECT_EQ(cella(f, r, 1), numero(p.pressione_statica, fp, c.dec_pressione));
+            EXPECT_EQ(cella(f, r, 2), numero(p.pressione_dinamica, fp, c.dec_pressione));
+            EXPECT_EQ(cella(f, r, 3), numero(p.pressione_totale, fp, c.dec_pressione));
+            EXPECT_EQ(cella(f, r, 4), numero(p.potenza, fw, 3));
+            EXPECT_EQ(cella(f, r, 5), numero(p.rendimento, 1, 1));
+            EXPECT_EQ(cella(f, r, 6), numero(p.rumore, 1, 1));
+            // Only the duty row is marked, bold on cyan.
+            const QTableWidgetItem* it = f.Grid1->item(r, 3);
+            EXPECT_EQ(it->font().bold(), r == riga + 1);
+            EXPECT_EQ(it->background().color() == QColor(0, 255, 255), r == riga + 1);
+        }
+        EXPECT_EQ(f.dati().riga_lavoro, riga + 1);
+        EXPECT_EQ(f.Output, -1);  // the library's default side is the outlet
+        EXPECT_FALSE(f.dati().grafico.isNull());
+    }
+}
+
+// Ctrl+I asks for the inlet side and Ctrl+O for the outlet; each acts only
+// from the other side. A failed recalculation keeps everything shown.
+TEST_F(Curve, SideSwitchItsRefusalAndAFailedRecalculation) {
+    const int i = seleziona("CBR-S", "CBR 400 S");
+    s.risultato_corrente = static_cast<std::int16_t>(i);
+    const FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
+    ASSERT_GT(fan.lwa_aspirazione, 0);
+    carica(fan);
+    frmVcurves2 f(s, DaScheda{1, 0});
+    f.Form_Load();
+    ASSERT_EQ(f.Output, -1);
+    const TabellaCurve uscita = f.dati().tabella;
+
+    // Refused: Ctrl+O on the outlet side, Ctrl+Shift+I, a plain I.
+    f.Form_KeyUp(Qt::Key_O, Qt::ControlModifier);
+    f.Form_KeyUp(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    f.Form_KeyUp(Qt::Key_I, {});
+    EXPECT_EQ(f.Output, -1);
+    EXPECT_EQ(f.dati().tabella, uscita);
+    EXPECT_EQ(s.flag_calcolo, f.dati().riga_lavoro - 1);
+
+    // The inlet side: the library's inlet column, one blank less in the caption.
+    f.Form_KeyUp(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(f.Output, 0);
+    EXPECT_EQ(cella(f, 0, 6), "LwiA");
+    EXPECT_EQ(f.windowTitle(), "Performance Curves - Fan CBR 400 S         ");
+    std::int16_t riga = 0;
+    const auto ingresso = esporta(fan, -1, riga);
+    for (int r = 2; r < 22; ++r) EXPECT_EQ(cella(f, r, 6), numero(ingresso[static_cast<std::size_t>(r - 2)].rumore, 1, 1));
+    EXPECT_NE(f.dati().tabella, uscita);
+    const TabellaCurve aspirazione = f.dati().tabella;
+
+    // A recalculation the library refuses: its message, and the inlet table,
+    // caption, side and points stay.
+    s.scheda_corrente.n_record = 999;
+    const QString titolo = f.windowTitle();
+    f.Form_KeyUp(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_EQ(f.Output, 0);
+    EXPECT_EQ(f.dati().tabella, aspirazione);
+    EXPECT_EQ(f.windowTitle(), titolo);
+    EXPECT_EQ(s.flag_calcolo, f.dati().riga_lavoro - 1);
+    EXPECT_EQ(s.punti_curva(1).rumore, ingresso[0].rumore);
+    for (int c = 0; c < 7; ++c) EXPECT_TRUE(f.Grid1->item(f.dati().riga_lavoro, c)->font().bold());
+
+    // Back to the outlet once the fan is readable again.
+    s.scheda_corrente.n_record = fan.n_record;
+    f.Form_KeyUp(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(f.Output, -1);
+    EXPECT_EQ(f.dati().tabella, uscita);
+}
+
+// A fan without an inlet level: the library gives the outlet column for an
+// inlet request, and the caption names the outlet.
+TEST_F(Curve, CaptionNamesTheSideTheLibraryUsed) {
+    FanRecord v;
+    v.lwa_mandata = 80;
+    v.lwa_aspirazione = 0;
+    EXPECT_EQ(lato_rumore(v, -1), -1);
+    EXPECT_EQ(lato_rumore(v, -2), -1);
+    EXPECT_EQ(lato_rumore(v, 0), -1);
+    v.lwa_aspirazione = 78;
+    EXPECT_EQ(lato_rumore(v, -1), 0);
+    v.lwa_mandata = 0;
+    EXPECT_EQ(lato_rumore(v, -2), 0);
+    EXPECT_EQ(lato_rumore(v, 0), 0);
+}
+
+// A duty point above every point of the curve is not inserted: 19 rows, the
+// 20th empty although an earlier fan's table filled it, no row marked.
+TEST_F(Curve, RowsTheLibraryDidNotWriteStayEmpty) {
+    const int i = seleziona("CBR-S", "CBR 400 S");
+    s.risultato_corrente = static_cast<std::int16_t>(i);
+    FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
+    carica(fan);  // 20 rows of this fan
+    ASSERT_NE(s.punti_curva(20).portata, 0);
+    fan.portata = 1e7f;
+    carica(fan);
+    EXPECT_EQ(s.flag_calcolo, 0);
+    frmVcurves2 f(s, DaScheda{1, 0});
+    f.Form_Load();
+    EXPECT_FALSE(cella(f, 20, 0).isEmpty());
+    for (int c = 0; c < 7; ++c) EXPECT_TRUE(cella(f, 21, c).isEmpty()) << c;
+    EXPECT_EQ(f.dati().riga_lavoro, -1);
+    for (int r = 2; r < 22; ++r) EXPECT_FALSE(f.Grid1->item(r, 0)->font().bold());
+}
+
+// Points set by hand: the copy's text, sound rounded to whole decibels with
+// halves to the even one, empty sound cells and rows.
+TEST_F(Curve, CopyTextOfTheTable) {
+    PuntoCurva a{3000.4f, 450.25f, 49.75f, 500, 0.6544f, 72.46f, 72.5f};
+    PuntoCurva b{3600, 400, 60, 460, 0.71f, 70, 73.5f};
+    PuntoCurva c{4000, 300, 80, 380, 0.7f, 65, 0};
+    s.punti_curva(1) = a;
+    s.punti_curva(2) = b;
+    s.punti_curva(3) = c;
+    s.flag_calcolo = 2;
+    frmVcurves2 f(s, DaScheda{0, 0});
+    f.Form_Load();
+    EXPECT_EQ(cella(f, 0, 6), "LwiA");  // a record without levels: the inlet
+    f.Form_KeyUp(Qt::Key_C, Qt::ControlModifier);
+    QString atteso = "3000\t450.3\t49.8\t500\t0.654\t72.5\t72\t\r\n"
+                     "3600\t400\t60\t460\t0.71\t70\t74\t\r\n"
+                     "4000\t300\t80\t380\t0.7\t65\t\t\r\n";
+    for (int r = 4; r <= 20; ++r) atteso += "\t\t\t\t\t\t\t\r\n";
+    EXPECT_EQ(registrati.appunti, atteso);
+    registrati.appunti.clear();
+    f.Command1->click();
+    EXPECT_EQ(registrati.appunti, atteso);
+    EXPECT_TRUE(f.Grid1->item(3, 0)->font().bold());
+    EXPECT_FALSE(f.Command2->isEnabled());  // no printed page yet
+}
+
+}  // namespace
+}  // namespace soffil
