@@ -31,12 +31,6 @@ int indice(double valore) {
     return std::clamp(static_cast<int>(std::nearbyint(valore)), 0, 3);
 }
 
-// Round(x, d) with a half going to the even neighbour.
-double arrotonda_pari(double x, int d) {
-    const double scala = std::pow(10.0, d);
-    return std::nearbyint(x * scala) / scala;
-}
-
 bool scritto(const PuntoCurva& p) {
     static const PuntoCurva vuoto{};
     return std::memcmp(&p, &vuoto, sizeof p) != 0;
