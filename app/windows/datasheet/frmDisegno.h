@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "DatiDisegno.h"
 #include "Global.h"
 #include "platform/emf/EmfReader.h"
 
@@ -18,18 +19,6 @@ class QPushButton;
 
 namespace soffil {
 
-constexpr int N_QUOTE = 25;
-
-// What the window shows; the dimension drawing page and the data sheet's
-// drawing block print only this.
-struct DisegnoVentola {
-    QString titolo;  // the window's caption
-    // The series' drawing; none when its file is missing or cannot be read.
-    std::shared_ptr<const platform::emf::Metafile> disegno;
-    std::array<QString, N_QUOTE> lettere;  // "A" ... "UxS"
-    std::array<QString, N_QUOTE> valori;   // in the unit of riga_unita
-    QString riga_unita;                    // "All dimensions in [mm]"
-};
 
 // The dimension letters, fixed captions of the window.
 extern const std::array<const char*, N_QUOTE> kLettereQuote;

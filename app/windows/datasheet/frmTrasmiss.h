@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "DatiTrasmissione.h"
 #include "Global.h"
 
 class QGroupBox;
@@ -17,23 +18,6 @@ class QTableWidget;
 
 namespace soffil {
 
-// What the window shows of the chosen drive, as the belt-drive sheet prints
-// it: every text as shown, already in the chosen units and rounded.
-struct FoglioTrasmissione {
-    QString titolo;        // the window's caption
-    QString trasmissione;  // frame captions: drive (with pulleys and belts),
-    QString motore;        //   motor,
-    QString soffilatore;   //   fan,
-    QString nuovo_pf;      //   new working point
-    // Rows 0 to 32: name, value, unit; 33 the required pressure (name: the
-    // heading of the required point), 34 the required air volume (no name).
-    std::array<QString, 35> nomi;
-    std::array<QString, 35> valori;
-    std::array<QString, 35> unita;
-    std::array<QString, 2> simboli;  // "Pst" or "Pt", and "V"
-    bool bussola_motore_mancante = false;   // row 14 on red
-    bool bussola_ventola_mancante = false;  // row 22 on red
-};
 
 // Clipboard text of a sheet: drive, motor, fan, required point, new working
 // point; TAB between fields, CR LF after every line.
