@@ -1,5 +1,6 @@
 #include "Programma.h"
 
+#include "frmConferma.h"
 #include "frmExplore.h"
 
 #include <QDir>
@@ -41,6 +42,12 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     principale->aggiungi_figlia(catalogo);
     catalogo->riempi_albero();
     principale->imposta_catalogo(catalogo);
+    // Add, a right click or Enter on a fan opens the list window on it.
+    MDIfrm* finestra = principale.get();
+    catalogo->apri_lista = [&s, catalogo, finestra] {
+        frmConferma lista(s, frmConferma::accessori_da(catalogo->ListAccessori), finestra);
+        mostra_form(&lista, 1);
+    };
     return principale;
 }
 
