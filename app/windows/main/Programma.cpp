@@ -2,9 +2,12 @@
 
 #include "frmConferma.h"
 #include "frmExplore.h"
+#include "frmOrdine.h"
 
 #include <QDir>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "Catalogo.h"
 #include "Finestre.h"
@@ -48,6 +51,11 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
         frmConferma lista(s, frmConferma::accessori_da(catalogo->ListAccessori), finestra);
         mostra_form(&lista, 1);
     };
+    auto* ordine = new frmOrdine(s);
+    principale->aggiungi_figlia(ordine);
+    principale->imposta_ordine(ordine);
+    // The program starts with the catalogue in front.
+    principale->area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(catalogo->parentWidget()));
     return principale;
 }
 
