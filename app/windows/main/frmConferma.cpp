@@ -27,6 +27,7 @@ QTableWidget* griglia(QWidget* padre, const char* nome, int larghezza_nome) {
     auto* g = new QTableWidget(1, 3, padre);
     g->setObjectName(QString::fromLatin1(nome));
     g->verticalHeader()->setVisible(false);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().lineSpacing() + 8);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setSelectionBehavior(QAbstractItemView::SelectItems);
     g->setColumnWidth(0, larghezza_nome);

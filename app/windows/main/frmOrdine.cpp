@@ -38,13 +38,14 @@ QTableWidget* griglia(QWidget* padre, const char* nome, std::initializer_list<in
     auto* g = new QTableWidget(1, static_cast<int>(larghezze.size()), padre);
     g->setObjectName(QString::fromLatin1(nome));
     g->verticalHeader()->setVisible(false);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().lineSpacing() + 8);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     int c = 0;
     for (int l : larghezze) g->setColumnWidth(c++, l);
     g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     // Long titles ("Actual Quantity") wrap onto a second line.
     g->horizontalHeader()->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignCenter | Qt::TextWordWrap));
-    g->setMinimumSize(480, 150);
+    g->setMinimumSize(480, 100);
     return g;
 }
 
@@ -114,7 +115,7 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     TextBox3->setObjectName(QStringLiteral("TextBox3"));
     TextBox3->setReadOnly(true);
     for (QPlainTextEdit* t : {TextBox2, TextBox3}) {
-        t->setFixedHeight(t->fontMetrics().lineSpacing() * 5 + 12);
+        t->setFixedHeight(t->fontMetrics().lineSpacing() * 5 + 10);
         t->setTabChangesFocus(true);
         t->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
@@ -190,7 +191,7 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Label6->setObjectName(QStringLiteral("Label6"));
     Text1 = new QPlainTextEdit(Frame2);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFixedHeight(Text1->fontMetrics().lineSpacing() * 3 + 12);
+    Text1->setFixedHeight(Text1->fontMetrics().lineSpacing() * 2 + 14);
     Text1->setTabChangesFocus(true);
     Text1->setReadOnly(true);
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
@@ -234,7 +235,6 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     tutto->addWidget(Frame2, 0, 1, 2, 1);
     tutto->addLayout(pulsanti, 2, 0, 1, 2);
     tutto->setColumnStretch(1, 1);
-    tutto->setRowStretch(1, 1);
 
     connect(Combo1, &QComboBox::activated, this, &frmOrdine::Combo1_Click);
     connect(Command1, &QPushButton::clicked, this, &frmOrdine::Command1_Click);
@@ -271,7 +271,7 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     // The saved office is chosen as the user would choose it: its address
     // shows and the settings are written.
     Combo1_Click(s_.sede_scelta);
-    resize(960, 620);
+    resize(sizeHint());
 }
 
 void frmOrdine::load_testi() {
