@@ -142,6 +142,22 @@ TEST_F(Conferma, DuplicateFanAndFullListAreRefusedWithAMessage) {
     EXPECT_EQ(f->MSFlexGrid1->rowCount(), 50);
 }
 
+TEST_F(Conferma, BlankRowsOpenNoEditor) {
+    frmConferma& w = apri();
+    w.MSFlexGrid1->setCurrentCell(0, 1);
+    w.MSFlexGrid1->setFocus();
+    QTest::keyClick(w.MSFlexGrid1, Qt::Key_5);
+    EXPECT_FALSE(w.txtEdit->aperto());
+    w.Aggiungi_Click();
+    w.txtEdit->conferma();
+    w.MSFlexGrid2->setCurrentCell(0, 1);
+    w.TxtEdit1->apri('5');
+    EXPECT_FALSE(w.TxtEdit1->aperto());
+    w.MSFlexGrid1->setCurrentCell(0, 1);
+    w.txtEdit->apri('5');
+    EXPECT_TRUE(w.txtEdit->aperto());
+}
+
 TEST_F(Conferma, OnlyAFanNodeCanBeAdded) {
     scegli(0);  // the series node: its cell has no comma
     frmConferma& w = apri();

@@ -212,6 +212,10 @@ TEST_F(Ordine, OnlyDatesAndAnnualQuantitiesAreTyped) {
         QTest::keyClick(c.editor->editor(), Qt::Key_Return);
         EXPECT_EQ(cella(c.griglia, 0, c.colonna), "xmas 27");
     }
+    // The blank last row belongs to no product.
+    w.MSFlexGrid1->setCurrentCell(1, 3);
+    w.txtEdit->apri(32);
+    EXPECT_FALSE(w.txtEdit->aperto());
 }
 
 TEST_F(Ordine, NotesOfSpecialProducts) {

@@ -38,6 +38,7 @@ void EditorGriglia::apri(int codice) {
     const int riga = griglia_->currentRow();
     const int colonna = griglia_->currentColumn();
     if (riga < 0 || !modificabile(colonna)) return;
+    if (riga_modificabile && !riga_modificabile(riga)) return;
     conferma();
     if (!griglia_->item(riga, colonna)) griglia_->setItem(riga, colonna, new QTableWidgetItem);
     codice_ = codice;
@@ -134,7 +135,7 @@ bool EditorGriglia::tasto_griglia(QKeyEvent* evento) {
     const int colonna = griglia_->currentColumn();
     if (riga >= 0 && modificabile(colonna)) {
         apri(codice);
-        return true;
+        return true;  // also on a row with nothing to edit: the key does nothing else
     }
     emit carattere(riga, colonna, codice);
     // Enter stays in the grid rather than pressing the window's default button.

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStyledItemDelegate>
+#include <functional>
 
 #include <QLineEdit>
 class QTableWidget;
@@ -32,6 +33,9 @@ public:
     EditorGriglia(QTableWidget* griglia, Modo modo, QSet<int> colonne, Stato& s);
 
     bool modificabile(int colonna) const { return colonne_.contains(colonna); }
+    // Which rows hold something to edit (all when not set): a grid's blank
+    // row is no product.
+    std::function<bool(int riga)> riga_modificabile;
     // Opens the editor over the current cell with a character code, as a
     // key on the cell does (32 keeps the text); nothing on a column that is
     // not edited.

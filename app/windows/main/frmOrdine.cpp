@@ -205,6 +205,9 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     txtEdit->setObjectName(QStringLiteral("txtEdit"));
     txtEdit1 = new EditorGriglia(MSFlexGrid2, EditorGriglia::Modo::testo, {3, 4}, s_);
     txtEdit1->setObjectName(QStringLiteral("txtEdit1"));
+    // What is typed in the blank last row would belong to no product.
+    txtEdit->riga_modificabile = [this](int riga) { return riga + 1 < MSFlexGrid1->rowCount(); };
+    txtEdit1->riga_modificabile = [this](int riga) { return riga + 1 < MSFlexGrid2->rowCount(); };
     auto* g2 = new QVBoxLayout(Frame2);
     g2->addWidget(Label3);
     g2->addWidget(MSFlexGrid1, 1);
