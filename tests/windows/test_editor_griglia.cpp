@@ -205,6 +205,20 @@ TEST_F(Editor, KeysOnOtherColumnsReachTheWindow) {
     EXPECT_FALSE(editor->aperto());
 }
 
+TEST_F(Editor, KeypadDecimalKeyTypesTheLocaleSeparator) {
+    s.separatore_decimale = ',';
+    prepara(EditorGriglia::Modo::numerico);
+    griglia->setCurrentCell(0, 1);
+    griglia->setFocus();
+    QTest::keyClick(griglia, Qt::Key_2);
+    QTest::keyClick(editor->editor(), Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(editor->editor(), Qt::Key_Period);  // the main keyboard's "." is no separator here
+    QTest::keyClick(editor->editor(), Qt::Key_5);
+    EXPECT_EQ(editor->editor()->text(), "2,5");
+    QTest::keyClick(editor->editor(), Qt::Key_Return);
+    EXPECT_EQ(griglia->item(0, 1)->text(), "2,5");
+}
+
 TEST_F(Editor, RefusedQuantityBeeps) {
     prepara(EditorGriglia::Modo::numerico);
     griglia->setCurrentCell(0, 1);

@@ -170,6 +170,12 @@ bool EditorGriglia::tasto_editor(QKeyEvent* evento) {
     }
     if (modo_ == Modo::numerico) {
         const QString testo = evento->text();
+        // The keypad's decimal key types the locale's separator, whatever the keyboard layout gives.
+        if ((evento->modifiers() & Qt::KeypadModifier) &&
+            (testo == QLatin1String(".") || testo == QLatin1String(","))) {
+            editor_->insert(QString(QChar(static_cast<char16_t>(s_.separatore_decimale))));
+            return true;
+        }
         if (!testo.isEmpty() && testo.at(0).isPrint() &&
             filtro_tasto_decimale(testo.at(0).unicode(), s_.separatore_decimale) == 0)
             return true;  // the key is dropped
