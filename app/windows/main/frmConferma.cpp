@@ -1,7 +1,5 @@
 #include "frmConferma.h"
 
-#include <QApplication>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
