@@ -19,6 +19,7 @@ namespace soffil {
 class frmBrowser;
 class frmExplore;
 class frmSelezione;
+class frmOrdine;
 
 class MDIfrm : public QMainWindow {
     Q_OBJECT
@@ -65,6 +66,10 @@ public:
     void imposta_selezione(frmSelezione* selezione);
     frmSelezione* selezione() const;
     void mnu_Scelta_Click();
+    // The offer-request window, loaded by the start-up; the Order command shows it.
+    void imposta_ordine(frmOrdine* ordine);
+    frmOrdine* ordine() const;
+    void mnu_Ordine_Click();
 
     void mnu_PrinterSet_Click();
     void mnu_CloseAll_Click();
@@ -93,6 +98,7 @@ private:
     QPointer<frmBrowser> browser_;
     QPointer<frmExplore> catalogo_;
     QPointer<frmSelezione> selezione_;
+    QPointer<frmOrdine> ordine_;
     QList<QPointer<QWidget>> libere_;
 };
 

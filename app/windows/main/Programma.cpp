@@ -1,10 +1,14 @@
 #include "Programma.h"
 
+#include "frmConferma.h"
 #include "frmExplore.h"
 #include "frmSelezione.h"
+#include "frmOrdine.h"
 
 #include <QDir>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "Catalogo.h"
 #include "Finestre.h"
@@ -48,6 +52,17 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     auto* selezione = new frmSelezione(s);
     principale->aggiungi_figlia(selezione);
     principale->imposta_selezione(selezione);
+    // Add, a right click or Enter on a fan opens the list window on it.
+    MDIfrm* finestra = principale.get();
+    catalogo->apri_lista = [&s, catalogo, finestra] {
+        frmConferma lista(s, frmConferma::accessori_da(catalogo->ListAccessori), finestra);
+        mostra_form(&lista, 1);
+    };
+    auto* ordine = new frmOrdine(s);
+    principale->aggiungi_figlia(ordine);
+    principale->imposta_ordine(ordine);
+    // The program starts with the catalogue in front.
+    principale->area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(catalogo->parentWidget()));
     return principale;
 }
 
