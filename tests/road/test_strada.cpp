@@ -66,6 +66,10 @@ namespace fs = std::filesystem;
 // the road and checked.
 const std::set<int> kTipiStampati = {};
 
+// The buyer as the first start asks for it: company, name, street, city,
+// province, country, postcode, phone, fax, e-mail.
+const QString kUtente[10] = {"Fan Buyers Ltd", "Anna Verdi", "Via Roma 12", "Milano",    "MI",
+                             "Italy",          "20100",      "02 1234",     "02 1235",   "anna@fanbuyers.example"};
 const QString kCliente = QStringLiteral("Road Test Customer");
 const QString kNota = QStringLiteral("Stainless steel impeller");
 
@@ -211,8 +215,12 @@ protected:
         };
         d.utente = [this] {
             frmUserData f(s);
-            f.impostaTesto(0, QStringLiteral("Fan Buyers Ltd"));
-            f.impostaTesto(1, QStringLiteral("Anna Verdi"));
+            for (int i = 0; i < 10; ++i) {
+                if (i == 2)
+                    QTest::keyClicks(f.Text1_indirizzo, kUtente[i]);
+                else
+                    QTest::keyClicks(f.Text1[static_cast<std::size_t>(i)], kUtente[i]);
+            }
             f.Command1->click();
         };
         d.unita = [this] {
@@ -469,10 +477,11 @@ protected:
         QTest::keyClicks(f->Text1, kNota);
         const DatiOrdine d = f->dati_ordine();
         EXPECT_EQ(d.note.value(0), kNota);
-        EXPECT_EQ(d.compilatore, QStringLiteral("Anna Verdi"));
+        EXPECT_EQ(d.compilatore, kUtente[1]);
+        EXPECT_TRUE(d.mittente.startsWith(kUtente[0] + QLatin1Char('\n'))) << d.mittente.toStdString();
         stampa(f, "Command3", 6,
                {d.titolo, QStringLiteral("CBR 280 S"), QStringLiteral("PLR 400 S"), accessori[0], kNota, ufficio,
-                d.compilatore});
+                d.compilatore, kUtente[0]});
     }
 
     fixture::TempFolder cartella;
