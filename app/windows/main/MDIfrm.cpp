@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -208,6 +209,7 @@ void MDIfrm::closeEvent(QCloseEvent* evento) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();
     QMainWindow::closeEvent(evento);
+    if (evento->isAccepted()) emit programma_chiuso();
 }
 
 void MDIfrm::mnu_WebInfo_Click() {

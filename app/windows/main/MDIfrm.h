@@ -73,6 +73,11 @@ public:
     // The caption: "ORVESTA Morsland - " title " Ver. " numbers " - " comment.
     static QString didascalia();
 
+signals:
+    // The main window has closed (Exit or its window box): the program ends,
+    // whatever other windows, shown or hidden, still exist.
+    void programma_chiuso();
+
 protected:
     // Closing the main window closes every window of the program.
     void closeEvent(QCloseEvent* evento) override;

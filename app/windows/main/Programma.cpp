@@ -2,6 +2,7 @@
 
 #include "frmExplore.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLocale>
 
@@ -42,6 +43,16 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     catalogo->riempi_albero();
     principale->imposta_catalogo(catalogo);
     return principale;
+}
+
+int esegui_programma(MDIfrm& principale) {
+    // The program's end is the main window's: no count of open windows decides it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QMetaObject::Connection fine = QObject::connect(
+        &principale, &MDIfrm::programma_chiuso, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    const int codice = QApplication::exec();
+    QObject::disconnect(fine);
+    return codice;
 }
 
 }  // namespace soffil
