@@ -123,16 +123,26 @@ struct MotorClasses {
     float limit1, limit2, margin1, margin2, margin3;
 };
 
-// Dimensions of the drawing per impeller diameter, in the order of p(33..60).
+// Dimensions of the drawing per impeller diameter, in the order of p(33..60);
+// the shaft slot is overwritten by the fan's shaft diameter.
 using Dimensions = std::array<double, 28>;
+constexpr int kSlotShaft = 23;  // "Ød" in the drawing's dimension table
 
-const Dimensions kScrollHousing = {1.62, 1.74, 1.12, 0.66, 0.58, 0.72, 0.86, 0.95, 1.30, 0.98,
+// The slots of the overall width, height and depth in a series' drawing: the
+// housing drawings show the width as A (side view), the height as H and the
+// depth as B (front view); the plug fan's frame shows A across, B upright
+// and C along the shaft.
+struct SizeSlots {
+    int width, height, depth;
+};
+
+const Dimensions kScrollHousing = {1.62, 0.86, 1.12, 0.66, 0.58, 0.72, 1.74, 0.95, 1.30, 0.98,
                                    1.18, 0.86, 0.10, 0.04, 0.45, 0.52, 0.30, 0.25, 0.12, 0.08,
                                    0.60, 0.70, 0.35, 0.20, 0.16, 0.05, 0.40, 0.22};
-const Dimensions kDoubleInlet = {1.48, 1.62, 1.36, 1.20, 1.04, 0.82, 0.76, 0.90, 1.24, 1.20,
+const Dimensions kDoubleInlet = {1.48, 1.30, 1.36, 1.20, 1.04, 0.82, 1.62, 0.90, 1.24, 1.20,
                                  1.10, 1.06, 0.12, 0.04, 0.50, 0.58, 0.34, 0.28, 0.12, 0.09,
                                  0.66, 0.74, 0.40, 0.22, 0.18, 0.05, 0.44, 0.24};
-const Dimensions kTwinDoubleInlet = {3.05, 1.62, 1.36, 1.20, 1.04, 0.82, 0.76, 0.90, 2.80, 1.20,
+const Dimensions kTwinDoubleInlet = {1.48, 2.70, 1.36, 1.20, 1.04, 0.82, 1.62, 0.90, 2.80, 1.20,
                                      2.62, 1.06, 0.12, 0.04, 1.52, 0.58, 0.34, 0.28, 0.12, 0.09,
                                      0.66, 0.74, 0.40, 0.22, 0.18, 0.05, 0.44, 0.24};
 const Dimensions kPlugFan = {1.70, 1.70, 0.96, 1.05, 0.74, 0.88, 0.62, 0.55, 1.50, 1.50,
@@ -514,6 +524,8 @@ ArchivioRecord buildFan(const Series& s, const FanSize& size) {
     p[32] = static_cast<float>(std::round(s.impellerWidth * size.diameterMm));
     for (int i = 0; i < 28; ++i)
         p[33 + i] = static_cast<float>(std::max(5.0, std::round((*s.dimensions)[i] * size.diameterMm)));
+    // The drawing's shaft (its slot "Ød") is the shaft of the standard data.
+    p[33 + kSlotShaft] = static_cast<float>(shaft);
     p[65] = m.limit1;
     p[66] = m.limit2;
     p[67] = m.margin1;
@@ -536,9 +548,11 @@ ArchivioRecord buildFan(const Series& s, const FanSize& size) {
     v[4] = static_cast<float>(roundTo(s.fans * 0.35 * impellerMass * d * d / 4.0, 0.001));
     v[5] = static_cast<float>(s.blades);
     v[6] = static_cast<float>(std::round(s.weight * d * d + 5.0));
-    v[7] = p[33];
-    v[8] = p[34];
-    v[9] = p[35];
+    // The standard data's sizes are the drawing's.
+    const SizeSlots sizes = s.dimensions == &kPlugFan ? SizeSlots{0, 1, 2} : SizeSlots{0, 6, 1};
+    v[7] = p[33 + sizes.width];
+    v[8] = p[33 + sizes.height];
+    v[9] = p[33 + sizes.depth];
     v[10] = static_cast<float>(shaft);
     v[11] = static_cast<float>(roundTo(0.25 * bearingRating, 10.0));
     std::memcpy(r.parametri_archivio, p, sizeof p);
