@@ -12,6 +12,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "Avvio.h"
 #include "Finestre.h"
@@ -170,6 +173,10 @@ void MDIfrm::mnu_Catalogo_Click() {
     for (qsizetype i = 1; i < nodi.size(); ++i) nodi[i]->setExpanded(false);
     if (!nodi.isEmpty()) albero->setCurrentItem(nodi.first());
     catalogo_->clear_all();
+    // A maximised window (the information page) would stay maximised behind
+    // the catalogue and the cascade would leave it there, out of reach.
+    for (QMdiSubWindow* f : area->subWindowList())
+        if (f->isMaximized()) f->showNormal();
     for (QMdiSubWindow* f : area->subWindowList()) {
         if (f->widget() != catalogo_) continue;
         f->move(0, 0);
@@ -177,7 +184,24 @@ void MDIfrm::mnu_Catalogo_Click() {
         area->setActiveSubWindow(f);
     }
     catalogo_->tvSoffil->setFocus();
+    cascata(area->activeSubWindow());
+}
+
+void MDIfrm::cascata(QMdiSubWindow* davanti) {
     area->cascadeSubWindows();
+    // The window the command brought up comes last, in front and lowest in
+    // the cascade, so every window behind it shows its title bar.
+    QList<QMdiSubWindow*> ordine;
+    for (QMdiSubWindow* f : area->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (f->isVisible() && f != davanti) ordine.append(f);
+    if (davanti && davanti->isVisible()) ordine.append(davanti);
+    for (qsizetype k = 0; k < ordine.size(); ++k) {
+        QMdiSubWindow* f = ordine[k];
+        const int passo = std::max(20, f->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, f) + 4);
+        f->move(static_cast<int>(k) * passo, static_cast<int>(k) * passo);
+        f->raise();
+    }
+    if (davanti) area->setActiveSubWindow(davanti);
 }
 
 void MDIfrm::mostra_libera(QWidget* w) {

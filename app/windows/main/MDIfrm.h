@@ -11,6 +11,7 @@
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QPrinter;
 
@@ -84,6 +85,8 @@ protected:
 
 private:
     void load_subsets_menu();
+    // Cascades the visible child windows with davanti last, in front.
+    void cascata(QMdiSubWindow* davanti);
     // Shows a modeless window of ours and keeps track of it for Close All.
     void mostra_libera(QWidget* w);
 
