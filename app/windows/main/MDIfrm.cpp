@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -158,7 +159,18 @@ void MDIfrm::imposta_catalogo(frmExplore* catalogo) {
         f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         f->setWindowIcon(QIcon(QPixmap(1, 1)));
         f->adjustSize();
+        f->move(0, 0);
         f->show();
+        // The main window grows, within the screen, to hold the catalogue whole.
+        if (!isMaximized() && !isFullScreen()) {
+            const QSize serve(f->width() + 8, f->height() + menuBar()->sizeHint().height() +
+                                                  statusBar()->sizeHint().height() + 8);
+            const QRect schermo = screen() ? screen()->availableGeometry() : QRect(0, 0, serve.width(), serve.height());
+            const QSize prima = size();
+            resize(std::min(std::max(width(), serve.width()), schermo.width()),
+                   std::min(std::max(height(), serve.height()), schermo.height()));
+            if (size() != prima) move(schermo.center() - rect().center());
+        }
     }
 }
 

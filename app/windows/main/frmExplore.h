@@ -134,6 +134,10 @@ public:
     const QString& gamma_mostrata() const { return gamma_mostrata_; }
     const QString& serie_mostrata() const { return serie_mostrata_; }
 
+    // The window keeps the size it sets itself (its frame has no sizing
+    // border), whatever its panes would like.
+    QSize sizeHint() const override { return size(); }
+
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
