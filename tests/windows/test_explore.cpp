@@ -391,6 +391,18 @@ TEST_F(Catalogo, TreeShowsItsLabelsWholeAndThePanesStayInside) {
         EXPECT_EQ(f->Divisore->sizes()[0], prima[0] + 40);
         f.reset();
     }
+    // A change of language while the program runs widens the window for the
+    // new labels.
+    carica_testi(1, QStringLiteral("Soffil"), s.testi);
+    apri();
+    f->show();
+    for (QTreeWidgetItemIterator it(f->tvSoffil); *it; ++it) (*it)->setExpanded(true);
+    const int tedesco = f->width();
+    carica_testi(3, QStringLiteral("Soffil"), s.testi);
+    emit Notifiche::istanza().testi_cambiati();
+    QApplication::processEvents();
+    EXPECT_GT(f->width(), tedesco);
+    EXPECT_EQ(f->tvSoffil->horizontalScrollBar()->maximum(), 0);
 }
 
 // The information page fills the window area; the Catalog command then

@@ -158,19 +158,26 @@ void MDIfrm::imposta_catalogo(frmExplore* catalogo) {
         if (f->widget() != catalogo) continue;
         f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         f->setWindowIcon(QIcon(QPixmap(1, 1)));
-        f->adjustSize();
         f->move(0, 0);
+        adatta_al_catalogo();
         f->show();
+    }
+    if (catalogo) connect(catalogo, &frmExplore::dimensione_cambiata, this, &MDIfrm::adatta_al_catalogo);
+}
+
+void MDIfrm::adatta_al_catalogo() {
+    for (QMdiSubWindow* f : area->subWindowList()) {
+        if (!catalogo_ || f->widget() != catalogo_) continue;
+        f->adjustSize();
         // The main window grows, within the screen, to hold the catalogue whole.
-        if (!isMaximized() && !isFullScreen()) {
-            const QSize serve(f->width() + 8, f->height() + menuBar()->sizeHint().height() +
-                                                  statusBar()->sizeHint().height() + 8);
-            const QRect schermo = screen() ? screen()->availableGeometry() : QRect(0, 0, serve.width(), serve.height());
-            const QSize prima = size();
-            resize(std::min(std::max(width(), serve.width()), schermo.width()),
-                   std::min(std::max(height(), serve.height()), schermo.height()));
-            if (size() != prima) move(schermo.center() - rect().center());
-        }
+        if (isMaximized() || isFullScreen()) continue;
+        const QSize serve(f->x() + f->width() + 8,
+                          f->y() + f->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 8);
+        const QRect schermo = screen() ? screen()->availableGeometry() : QRect(0, 0, serve.width(), serve.height());
+        const QSize prima = size();
+        resize(std::min(std::max(width(), serve.width()), schermo.width()),
+               std::min(std::max(height(), serve.height()), schermo.height()));
+        if (size() != prima && !isVisible()) move(schermo.center() - rect().center());
     }
 }
 

@@ -58,6 +58,8 @@ public:
     // brings it back emptied.
     void imposta_catalogo(frmExplore* catalogo);
     frmExplore* catalogo() const;
+    // The catalogue's window at its size, the main window grown to hold it.
+    void adatta_al_catalogo();
     void mnu_Catalogo_Click();
 
     void mnu_PrinterSet_Click();

@@ -368,6 +368,7 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     connect(&notifiche, &Notifiche::testi_cambiati, this, [this] {
         inizializza_testi();
         ricarica_descrizioni();
+        adatta_larghezza();  // the labels of the new language
     });
     connect(&notifiche, &Notifiche::unita_cambiate, this, [this] {
         ini_units();
@@ -447,7 +448,9 @@ void frmExplore::adatta_larghezza() {
     const int albero = std::clamp(larghezza_albero(), px(3100), kAlberoMassimo);
     const int riquadri = px(9560 - 3100);
     const int margini = 8 + Divisore->handleWidth();
+    const QSize prima = size();
     setFixedSize(std::max(px(9560), albero + riquadri + margini), height());
+    if (size() != prima) emit dimensione_cambiata();
     Divisore->setSizes({albero, width() - margini - albero});
     // The designation column takes the grid's extra width; the value columns
     // keep their widths.

@@ -134,6 +134,11 @@ public:
     const QString& gamma_mostrata() const { return gamma_mostrata_; }
     const QString& serie_mostrata() const { return serie_mostrata_; }
 
+signals:
+    // The window set itself another size (the tree's labels changed).
+    void dimensione_cambiata();
+
+public:
     // The window keeps the size it sets itself (its frame has no sizing
     // border), whatever its panes would like.
     QSize sizeHint() const override { return size(); }
