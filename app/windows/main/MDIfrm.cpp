@@ -178,6 +178,12 @@ void MDIfrm::adatta_al_catalogo() {
         resize(std::min(std::max(width(), serve.width()), schermo.width()),
                std::min(std::max(height(), serve.height()), schermo.height()));
         if (size() != prima && !isVisible()) move(schermo.center() - rect().center());
+        // Grown on screen past its right or bottom edge: back inside.
+        if (isVisible() && size() != prima) {
+            const QRect cornice = frameGeometry();
+            move(std::max(schermo.left(), std::min(cornice.left(), schermo.right() - cornice.width())),
+                 std::max(schermo.top(), std::min(cornice.top(), schermo.bottom() - cornice.height())));
+        }
     }
 }
 
@@ -221,6 +227,7 @@ void MDIfrm::cascata(QMdiSubWindow* davanti) {
         f->raise();
     }
     if (davanti) area->setActiveSubWindow(davanti);
+    adatta_al_catalogo();  // the cascade moved it: the main window still holds it whole
 }
 
 void MDIfrm::mostra_libera(QWidget* w) {
