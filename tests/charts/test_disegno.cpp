@@ -305,6 +305,30 @@ TEST(DisegnaGrafico, SpeedLabelsAtBothEnds) {
         }
 }
 
+// A speed curve that starts exactly on the first sample and ends on the last
+// one gets no start label anywhere, and its end label on every chart kind.
+TEST(DisegnaGrafico, SpeedCurveFromFirstToLastSampleIsLabelledAtItsEnd) {
+    Archive a;
+    std::memset(&a.rec.curve_giri[1], 0, 2 * sizeof(CurvaRecord));
+    std::memset(a.rec.curve_potenza, 0, sizeof a.rec.curve_potenza);
+    std::memset(a.rec.curve_rumore, 0, sizeof a.rec.curve_rumore);
+    std::memset(a.rec.curve_rendimento, 0, sizeof a.rec.curve_rendimento);
+    for (bool bilog : {true, false})
+        for (bool libera : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "bilog " << bilog << " free outlet " << libera);
+            charts::IngressiGrafico in = inputs(bilog, true);
+            in.uscita_libera = libera;
+            const Drawn drawn(a, in, fan());
+            ASSERT_TRUE(drawn.ok);
+            ASSERT_NEAR(drawn.d().portata_min_grafico, 1500.0, 1e-6);
+            ASSERT_NEAR(drawn.d().portata_max_grafico, 9000.0, 1e-6);
+            EXPECT_EQ(drawn.texts("1000 ").size(), 1u);
+            const auto leaders = drawn.lines(pal(10), 1);
+            ASSERT_EQ(leaders.size(), 1u);
+            EXPECT_NEAR(leaders[0].from.x(), bilog ? std::log10(9000.0) : 9000.0, 1e-4);
+        }
+}
+
 TEST(DisegnaGrafico, DutyPointMarks) {
     const Archive a;
     // Duty point on the 1400 rpm curve at 8000 m3/h.
