@@ -47,11 +47,13 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
 
 int esegui_programma(MDIfrm& principale) {
     // The program's end is the main window's: no count of open windows decides it.
+    const bool prima = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(false);
     const QMetaObject::Connection fine = QObject::connect(
         &principale, &MDIfrm::programma_chiuso, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     const int codice = QApplication::exec();
     QObject::disconnect(fine);
+    QApplication::setQuitOnLastWindowClosed(prima);
     return codice;
 }
 
