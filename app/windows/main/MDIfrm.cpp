@@ -162,7 +162,8 @@ void MDIfrm::imposta_catalogo(frmExplore* catalogo) {
         adatta_al_catalogo();
         f->show();
     }
-    if (catalogo) connect(catalogo, &frmExplore::dimensione_cambiata, this, &MDIfrm::adatta_al_catalogo);
+    if (catalogo)
+        connect(catalogo, &frmExplore::dimensione_cambiata, this, &MDIfrm::adatta_al_catalogo, Qt::UniqueConnection);
 }
 
 void MDIfrm::adatta_al_catalogo() {
