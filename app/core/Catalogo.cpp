@@ -36,7 +36,8 @@ void leggi_prodotti(Stato& s, const QString& nome_file, const std::string& perco
         throw ErroreCatalogo{kErroreLettura, nome_file + QStringLiteral(" cannot be read")};
     const std::int64_t n = file.count() > 2 ? file.count() - 2 : 0;
     if (n > MAX_CELLE_VENTOLE)
-        throw ErroreCatalogo{kFuoriLimiti, nome_file + QStringLiteral(" lists more than %1 fans").arg(MAX_CELLE_VENTOLE)};
+        throw ErroreCatalogo{kFuoriLimiti,
+                             nome_file + QStringLiteral(" lists more than %1 fans").arg(MAX_CELLE_VENTOLE)};
     for (std::int64_t r = 3; r <= file.count(); ++r) {
         char record[LUNGHEZZA_PRODOTTO];
         if (!file.read(r, record))
@@ -66,7 +67,8 @@ void leggi_certificazioni(Stato& s, const QString& nome_dat, const std::string& 
     // The series' code goes to the cell after the last fan's but one.
     const QString nome_prd = nome_dat.left(nome_dat.size() - 3) + QStringLiteral("PRD");
     if (n > MAX_VENTOLE_SERIE)
-        throw ErroreCatalogo{kFuoriLimiti, nome_prd + QStringLiteral(" lists more than %1 fans").arg(MAX_VENTOLE_SERIE)};
+        throw ErroreCatalogo{kFuoriLimiti,
+                             nome_prd + QStringLiteral(" lists more than %1 fans").arg(MAX_VENTOLE_SERIE)};
     for (std::int64_t i = 1; i <= m; ++i) {
         if (!file.read(i, &s.record_dat_serie))
             throw ErroreCatalogo{kErroreLettura, nome_dat + QStringLiteral(" cannot be read")};

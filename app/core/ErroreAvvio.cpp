@@ -20,8 +20,8 @@ void mostra_file_mancante(const QString& file, const QString& cartella) {
 }
 
 void mostra_file_vuoto(const QString& file, const QString& cartella) {
-    servizi().messaggio(file + QStringLiteral(" holds no complete record in ") + cartella, QStringLiteral("FATAL ERROR"),
-                        Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
+    servizi().messaggio(file + QStringLiteral(" holds no complete record in ") + cartella,
+                        QStringLiteral("FATAL ERROR"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
 }
 
 }  // namespace soffil

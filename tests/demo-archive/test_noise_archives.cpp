@@ -235,7 +235,8 @@ SpettroLato senzaFineCondotto(const Fan& f, SpettroLato s, bool uscita, std::int
     const double c0 = f.bs848 ? 108.97173 : 87.177383;
     const double area = uscita ? f.outletArea() : f.dat.parametri_archivio[74];
     for (std::size_t b = 0; b < 8; ++b)
-        s[kPrimaBanda + b] += static_cast<float>(correzioneTerminale(c0, area, double(kFrequenzeOttava[b]), 3.14159265));
+        s[kPrimaBanda + b] +=
+            static_cast<float>(correzioneTerminale(c0, area, double(kFrequenzeOttava[b]), 3.14159265));
     s[kTotaleLineare] = static_cast<float>(total(s, false));
     s[kTotaleA] = static_cast<float>(total(s, true));
     return s;

@@ -139,7 +139,8 @@ TEST_F(DemoArchive, EveryFanHasInletAndOutletSpectraWithAWeightingBelowLinear) {
                 for (const auto& [lwa, lw, bande] :
                      {std::tuple{f->lwa_mandata, f->lw_mandata_tot, f->spettro_mandata},
                       std::tuple{f->lwa_aspirazione, f->lw_aspirazione_tot, f->spettro_aspirazione}}) {
-                    SCOPED_TRACE(testing::Message() << "outlet " << uscita << (bande == f->spettro_mandata ? " outlet side" : " inlet side"));
+                    SCOPED_TRACE(testing::Message() << "outlet " << uscita
+                                                    << (bande == f->spettro_mandata ? " outlet side" : " inlet side"));
                     EXPECT_GT(lwa, 40.f);
                     EXPECT_NEAR(lw, somma(bande, nullptr), 0.05);
                     EXPECT_NEAR(lwa, somma(bande, pesi), 0.1);

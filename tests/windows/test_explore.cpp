@@ -339,7 +339,8 @@ TEST_F(Catalogo, RangeSeriesAndFanFillThePanes) {
 TEST_F(Catalogo, ButtonsAreEnabledOnlyWhileTheirWindowsExist) {
     f = std::make_unique<frmExplore>(s);
     f->riempi_albero();
-    for (QPushButton* b : {f->Command1, f->Command2, f->Command3}) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    for (QPushButton* b : {f->Command1, f->Command2, f->Command3})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     int disegni = 0, grafici = 0, liste_aperte = 0;
     f->apri_lista = [&] { ++liste_aperte; };
     EXPECT_TRUE(f->Command3->isEnabled());
@@ -438,7 +439,8 @@ TEST_F(Catalogo, CatalogOverAMaximisedInformationPageKeepsBothReachable) {
     EXPECT_NE(pagina->geometry().topLeft(), catalogo->geometry().topLeft());
     const QRect davanti = catalogo->geometry();
     const QRect dietro = pagina->geometry();
-    EXPECT_FALSE(davanti.contains(dietro.topLeft() + QPoint(5, 5)) && davanti.contains(dietro.topRight() + QPoint(-5, 5)));
+    EXPECT_FALSE(davanti.contains(dietro.topLeft() + QPoint(5, 5)) &&
+                 davanti.contains(dietro.topRight() + QPoint(-5, 5)));
 }
 
 TEST_F(Catalogo, MetricAndImperialRowsAgree) {

@@ -137,7 +137,8 @@ std::optional<FanNoise> planFan(const ArchivioRecord& fan, const SoundSpectrum& 
     for (std::size_t b = 0; b < 8; ++b) {
         const double f = orvesta::kFrequenzeOttava[b];
         const double s = n.shapeAt(std::log10(f / r)) + orvesta::kPesiA[b];
-        const double end = orvesta::correzioneTerminale(static_cast<double>(orvesta::kC0Amca301), freeOutlet, f, 3.14159265);
+        const double end =
+            orvesta::correzioneTerminale(static_cast<double>(orvesta::kC0Amca301), freeOutlet, f, 3.14159265);
         weightedNse += std::pow(10.0, s / 10.0);
         weightedNsa +=
             std::pow(10.0, (s - 20.0 - 10.0 * std::log10(f) + orvesta::kLarghezzeBanda[b] - end) / 10.0);
@@ -171,7 +172,8 @@ void fillBlocks(Record& r, const FanNoise& n, bool nse) {
                     t.T(i + 2, j + 2) = static_cast<float>(n.level + offset + kRise(n, k) + shape);
                     t.T(m + i + 2, j + 2) = static_cast<float>(kNseSpeedTerm);
                 } else {
-                    t.T(i + 2, j + 2) = static_cast<float>(n.levelNsa + offset + kRise(n, k) + shape - (10.0 * x + 20.0));
+                    t.T(i + 2, j + 2) =
+                        static_cast<float>(n.levelNsa + offset + kRise(n, k) + shape - (10.0 * x + 20.0));
                 }
             }
         }
