@@ -689,3 +689,44 @@ TEST(DemoArchive, DrawingOfAFanReadsBackWithItsDimensionTable) {
     ORV_DELETE_HANDLE(&list.metafile);
     orvesta::resetDataFolder();
 }
+
+// Every demo fan: where its drawing's dimension table and its standard data
+// name the same quantity they give the same value: the shaft "Ød" and the
+// standard data's shaft diameter; the overall width, height and depth and the
+// slots that show them (A, H, B on a housing; A, B, C on a plug fan's frame).
+TEST(DemoArchive, DrawingDimensionsAreTheStandardData) {
+    orvesta::setDataFolder(SOFFIL_BIN_DIR);
+    const fs::path folder = fs::path(SOFFIL_BIN_DIR) / "Orvesta_it";
+    int fans = 0;
+    for (const char* series : {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"}) {
+        const bool plug = std::string(series) == "PLR-S";
+        std::ifstream archive(folder / (std::string(series) + ".DAT"), std::ios::binary);
+        ArchivioRecord r;
+        archive.read(reinterpret_cast<char*>(&r), sizeof r);  // the header
+        while (archive.read(reinterpret_cast<char*>(&r), sizeof r)) {
+            const std::string fan(r.nome, strnlen(r.nome, sizeof r.nome));
+            SCOPED_TRACE(fan);
+            DimensionList list;
+            list.call(fan.substr(0, fan.find_last_not_of(' ') + 1), 0);
+            ASSERT_NE(list.metafile, 0);
+            ORV_DELETE_HANDLE(&list.metafile);
+            auto slot = [&](std::string_view label) {
+                for (int s = 0; s < ORV_DIMENSIONS; ++s)
+                    if (std::string_view(list.labels + 2 * s, 2) == label) return list.values[s];
+                ADD_FAILURE() << label;
+                return -1.0;
+            };
+            double standard[14];
+            const Name name(fan.substr(0, fan.find_last_not_of(' ') + 1));
+            GET_STANDARDS_FANALONE(name.buffer, nullptr, nullptr, standard);
+            EXPECT_EQ(standard[2 + 10], slot("\xD8" "d"));  // shaft diameter
+            EXPECT_EQ(standard[2 + 7], slot("A "));         // width
+            EXPECT_EQ(standard[2 + 8], slot(plug ? "B " : "H "));  // height
+            EXPECT_EQ(standard[2 + 9], slot(plug ? "C " : "B "));  // depth
+            EXPECT_GT(standard[2 + 10], 10.0);
+            ++fans;
+        }
+    }
+    EXPECT_EQ(fans, 29);
+    orvesta::resetDataFolder();
+}
