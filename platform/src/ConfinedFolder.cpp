@@ -37,15 +37,18 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
     if (!isSafeFileName(name)) return std::nullopt;
     std::error_code ec;
     const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
+    // A plain entry of a safe name lies in the folder by construction; only
+    // a link needs its target resolved.
     fs::path resolvedBase;
-    if (!wantDirectory) {
-        resolvedBase = fs::canonical(base, ec);
-        if (ec) return std::nullopt;
-    }
     const auto matches = [&](const fs::path& p) {
         std::error_code e;
         if (wantDirectory) return fs::is_directory(p, e);
-        return fs::is_regular_file(p, e) && staysInside(p, resolvedBase);
+        const fs::file_status own = fs::symlink_status(p, e);
+        if (e) return false;
+        if (fs::is_regular_file(own)) return true;
+        if (!fs::is_symlink(own) || !fs::is_regular_file(fs::status(p, e)) || e) return false;
+        if (resolvedBase.empty()) resolvedBase = fs::canonical(base, e);
+        return !e && staysInside(p, resolvedBase);
     };
     const fs::path exact = base / std::string(name);
     if (matches(exact)) return exact.string();
