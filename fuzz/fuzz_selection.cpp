@@ -15,14 +15,22 @@ namespace {
 
 constexpr size_t kDatBytes = 3 * sizeof(ArchivioRecord);
 
+// Flag bits: 1 the .nsa archive, 2 static pressure (else total), 4 free
+// outlet (else ducted), 8 density from temperature and altitude; bits 4-5
+// the installation and 6-7 the side of the noise calls.
 std::vector<double> dutyPoint(double flow, double pressure, uint8_t flags) {
     std::vector<double> v(13, 0.0);
-    v[0] = 1 + (flags >> 1) % 2;  // static or total pressure
-    v[1] = (flags >> 2) % 4;      // installation
-    v[2] = 1.2;
-    v[3] = 20;
+    const bool statica = flags & 2;
+    v[0] = statica ? 1 : 2;
+    v[1] = flags & 4 ? 1 : 2;
+    if (flags & 8) {
+        v[3] = 20;
+        v[4] = 300;
+    } else {
+        v[2] = 1.2;
+    }
     v[5] = flow;
-    v[7] = pressure;
+    v[statica ? 6 : 7] = pressure;
     return v;
 }
 
@@ -84,44 +92,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         points.push_back(dutyPoint(flow, pressure, flags));
     }
 
+    // Every duty point through the selection; the first fan found then
+    // through the exports that take a selected fan.
     const fuzz::Name series(base);
     static FanRecord rows[ORV_MAX_SELECTED];
+    FanRecord chosen{};
+    const std::vector<double>* chosenPoint = nullptr;
     for (const auto& in : points) {
         std::memset(rows, 0, sizeof rows);
         double code = -1;
         GET_CALCULATION_MULTIFANS(nullptr, nullptr, in.data(), series.bytes, nullptr, nullptr, &code, rows);
-        for (int i = 0; i < 2 && rows[i].nome[0] != '\0'; ++i) {
-            const FanRecord& f = rows[i];
-            PuntoCurva curve[ORV_CURVE_POINTS + 1];
-            int16_t row = 0;
-            GET_PCURVES(&f, curve, &row);
-
-            float spectra[4][10];
-            float reserved[10];
-            for (int16_t installation = 0; installation <= 3; ++installation) {
-                int16_t noiseCode = -1;
-                GET_NOISE_DATA(spectra[0], spectra[1], spectra[2], spectra[3], reserved, &installation, &noiseCode, &f);
-            }
-
-            const fuzz::Name fan(std::string(f.nome, strnlen(f.nome, sizeof f.nome)));
-            double out[ORV_OUTPUT_VECTOR];
-            GET_CALCULATION_FANALONE(nullptr, nullptr, in.data(), fan.bytes, nullptr, nullptr, out);
-
-            float pressures[ORV_DB_POINTS], flows[ORV_DB_POINTS];
-            const float level = std::isfinite(f.lwa_mandata) ? f.lwa_mandata : 80.f;
-            const float end = 0, density = 1.2f;
-            const int16_t points_n = 20;
-            for (int16_t side : {int16_t(0), int16_t(1)}) {
-                float start = 0;
-                const int16_t installation = static_cast<int16_t>(in[1]);
-                int16_t dbCode = -1;
-                POINTS_DB_CONST(fan.bytes, &level, &start, &end, pressures, flows, &points_n, &installation, &side,
-                                &density, &dbCode);
-            }
-            float start = 0;
-            int16_t dbCode = -1;
-            PRESS_DB_CONST(fan.bytes, &level, &start, &end, pressures, flows, &points_n, &dbCode);
+        if (!chosenPoint && rows[0].nome[0] != '\0') {
+            chosen = rows[0];
+            chosenPoint = &in;
         }
     }
+    if (!chosenPoint) return 0;
+
+    PuntoCurva curve[ORV_CURVE_POINTS + 1];
+    int16_t row = 0;
+    GET_PCURVES(&chosen, curve, &row);
+
+    float spectra[4][10];
+    float reserved[10];
+    const int16_t installation = static_cast<int16_t>(flags >> 4 & 3);
+    for (int16_t i : {int16_t(0), installation}) {
+        int16_t noiseCode = -1;
+        GET_NOISE_DATA(spectra[0], spectra[1], spectra[2], spectra[3], reserved, &i, &noiseCode, &chosen);
+    }
+
+    const fuzz::Name fan(std::string(chosen.nome, strnlen(chosen.nome, sizeof chosen.nome)));
+    double out[ORV_OUTPUT_VECTOR];
+    GET_CALCULATION_FANALONE(nullptr, nullptr, chosenPoint->data(), fan.bytes, nullptr, nullptr, out);
+
+    float pressures[ORV_DB_POINTS], flows[ORV_DB_POINTS];
+    const float level = std::isfinite(chosen.lwa_mandata) ? chosen.lwa_mandata : 80.f;
+    const float end = 0, density = 1.2f;
+    const int16_t count = 20;
+    const int16_t side = static_cast<int16_t>(flags >> 6 & 3);
+    float start = 0;
+    int16_t dbCode = -1;
+    POINTS_DB_CONST(fan.bytes, &level, &start, &end, pressures, flows, &count, &installation, &side, &density, &dbCode);
+    start = 0;
+    PRESS_DB_CONST(fan.bytes, &level, &start, &end, pressures, flows, &count, &dbCode);
     return 0;
 }

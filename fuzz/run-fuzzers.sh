@@ -50,12 +50,12 @@ renamed() {
 }
 
 # series <flag byte> <dat> <noise> <noise record length>: a selection input,
-# the flag, a fan archive's first three records and two noise records.
+# the flag, a fan archive's first three records and three noise records.
 series() {
   local dir=$build/corpus/fuzz_selection
   mkdir -p "$dir"
   [ -f "$2" ] && [ -f "$3" ] || return 0
-  { printf "\\x$1"; head -c $((3 * 4942)) "$2"; head -c $((2 * $4)) "$3"; } > "$dir/$1-$(basename "$3")"
+  { printf "\\x$1"; head -c $((3 * 4942)) "$2"; head -c $((3 * $4)) "$3"; } > "$dir/$1-$(basename "$3")"
 }
 
 seed fuzz_fan_archive - "$demo"/*.DAT
@@ -72,8 +72,8 @@ seed fuzz_drawing_files 02 "$demo"/*.BMP
 seed fuzz_emf_reader - "$demo"/*.EMF "$demo"/*.BMP
 seed fuzz_program_files 02 "$demo"/subsets/*
 seed fuzz_program_files 03 "$demo"/ORV_INI.INI
-for f in "$demo"/*.nse; do series 00 "${f%.nse}.DAT" "$f" 12041; series 06 "${f%.nse}.DAT" "$f" 12041; done
-for f in "$demo"/*.nsa; do series 01 "${f%.nsa}.DAT" "$f" 6489; series 03 "${f%.nsa}.DAT" "$f" 6489; done
+for f in "$demo"/*.nse; do series 00 "${f%.nse}.DAT" "$f" 12041; series 2e "${f%.nse}.DAT" "$f" 12041; done
+for f in "$demo"/*.nsa; do series 01 "${f%.nsa}.DAT" "$f" 6489; series 27 "${f%.nsa}.DAT" "$f" 6489; done
 for d in fuzz/seeds/*/; do seed "$(basename "$d")" - "$d"*; done
 
 # No allocation stacks in the long runs (a fifth of the time goes to them);
