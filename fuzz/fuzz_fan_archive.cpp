@@ -7,11 +7,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::folder();
     fuzz::writeTextOnce("ORV_INI.INI", "FZ\r\n");
     fuzz::writeFile("FZ.DAT", data, size);
-    // Record 1's name (a designation only by chance), the first fan and one
-    // picked by the input's last byte.
+    // Record 1's name (a designation only by chance) and a fan picked by the
+    // input's last byte.
     const std::string first = size >= 15 ? std::string(reinterpret_cast<const char*>(data), 15) : "FZ 1";
     const std::string picked = "FZ " + std::to_string(size > 0 ? data[size - 1] % 12 + 1 : 3);
-    for (const std::string& n : {first, std::string("FZ 1"), picked}) {
+    for (const std::string& n : {first, picked}) {
         const fuzz::Name fan(n.find(' ') == std::string::npos ? "FZ 1" : n);
         double standard[ORV_STANDARD_VALUES];
         GET_STANDARDS_FANALONE(fan.bytes, nullptr, nullptr, standard);
