@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
     std::filesystem::remove(fuzz::folder() / "Orvesta_it" / (base + (amca ? ".nse" : ".nsa")), ec);
 
-    std::vector<std::vector<double>> points{dutyPoint(3000, 600, flags)};
+    std::vector<std::vector<double>> points;
     double flow = 0, pressure = 0;
     if (pointOnCurve(data, datSize, flow, pressure)) points.push_back(dutyPoint(flow, pressure, flags));
     if (size >= 16) {
