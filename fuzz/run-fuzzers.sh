@@ -84,16 +84,17 @@ run() {
   local target=$1 name shm status=0
   name=$(basename "$target")
   mkdir -p "$build/corpus/$name" "$build/artifacts/$name"
-  # The target's archive folder, in memory, removed when the run ends.
+  # The target's archive folder and temporary metafiles, in memory, removed
+  # when the run ends.
   shm=$(mktemp -d "${FUZZ_SHM:-/dev/shm}/soffil-fuzz-$name.XXXXXX")
   trap 'rm -rf "$shm"' RETURN
   local regressions=(fuzz/regressions/"$name"/*)
   if [ -e "${regressions[0]}" ] &&
-     ! SOFFIL_FUZZ_DIR=$shm "$target" "${regressions[@]}" > "$build/$name.regressions.log" 2>&1; then
+     ! SOFFIL_FUZZ_DIR=$shm TMPDIR=$shm "$target" "${regressions[@]}" > "$build/$name.regressions.log" 2>&1; then
     echo "$name: REGRESSION"; tail -n 40 "$build/$name.regressions.log"
     return 1
   fi
-  SOFFIL_FUZZ_DIR=$shm "$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  SOFFIL_FUZZ_DIR=$shm TMPDIR=$shm "$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$build/artifacts/$name/" -print_final_stats=1 "$build/corpus/$name" \
     > "$build/$name.log" 2>&1 || status=$?
   if [ $status -ne 0 ]; then
