@@ -78,9 +78,11 @@ private:
         g_.setPosition(ax - 2.0 * d_.passo_x, ay + 5.0 * d_.passo_y);
         g_.print(testo(parametro(kRendimento, d_.curva)) + QLatin1Char(' '));
     }
-    // The label at a curve's right end (its end or the chart's last sample).
-    void etichetta_fine(int f) {
-        if (f == kGiri && d_.etichetta_giri_inizio == 0) etichetta_giri(d_.pos_x, d_.pos_y);
+    // The label at a curve's right end. A speed curve that ends inside the
+    // chart carries it only where its label does not sit at its start; one
+    // that reaches the chart's last sample is labelled there in every case.
+    void etichetta_fine(int f, bool ultimo_campione) {
+        if (f == kGiri && (ultimo_campione || d_.etichetta_giri_inizio == 0)) etichetta_giri(d_.pos_x, d_.pos_y);
         if (f == kRendimento) etichetta_rendimento(d_.pos_x, d_.pos_y);
     }
 
@@ -127,7 +129,9 @@ private:
                     g_.point(d_.inizio_x, d_.inizio_y, colore());
                 }
                 g_.lineTo(d_.pos_x, d_.pos_y, colore());
-                etichetta_fine(f);
+                // A curve ending on the frame's right edge may miss the last
+                // sample by a rounding: it still reaches it.
+                etichetta_fine(f, k == kIntervalli && fine >= static_cast<float>(qb));
                 return;
             }
             if (in_.bilog)
@@ -149,7 +153,7 @@ private:
                 g_.point(d_.pos_x, d_.pos_y, colore());
             } else {
                 g_.lineTo(d_.pos_x, d_.pos_y, colore());
-                if (k == kIntervalli) etichetta_fine(f);
+                if (k == kIntervalli) etichetta_fine(f, true);
             }
             d_.curva_iniziata = 1;
         }

@@ -17,7 +17,6 @@ namespace {
 const QString kOrigine = QStringLiteral("Soffil");
 constexpr int kFuoriLimiti = 9;  // subscript out of range
 constexpr int kErroreLettura = 57;
-constexpr int kOltreFine = 62;  // input past end of file
 
 // An error after the archive list was read: start-up ends after its message.
 struct ErroreCatalogo {
@@ -36,8 +35,9 @@ void leggi_prodotti(Stato& s, const QString& nome_file, const std::string& perco
     if (!file.open(percorso, LUNGHEZZA_PRODOTTO))
         throw ErroreCatalogo{kErroreLettura, nome_file + QStringLiteral(" cannot be read")};
     const std::int64_t n = file.count() > 2 ? file.count() - 2 : 0;
-    if (n > MAX_VENTOLE_SERIE)
-        throw ErroreCatalogo{kFuoriLimiti, nome_file + QStringLiteral(" lists more than %1 fans").arg(MAX_VENTOLE_SERIE)};
+    if (n > MAX_CELLE_VENTOLE)
+        throw ErroreCatalogo{kFuoriLimiti,
+                             nome_file + QStringLiteral(" lists more than %1 fans").arg(MAX_CELLE_VENTOLE)};
     for (std::int64_t r = 3; r <= file.count(); ++r) {
         char record[LUNGHEZZA_PRODOTTO];
         if (!file.read(r, record))
@@ -54,10 +54,21 @@ void leggi_certificazioni(Stato& s, const QString& nome_dat, const std::string& 
     if (!file.open(percorso, sizeof(ArchivioRecord)))
         throw ErroreCatalogo{kErroreLettura, nome_dat + QStringLiteral(" cannot be read")};
     const std::int64_t m = file.count();
-    if (m == 0) throw ErroreCatalogo{kOltreFine, nome_dat + QStringLiteral(" holds no complete record")};
+    if (m == 0) {
+        // The library reads an empty or cut-short fan archive as one without
+        // fans: the series goes on without certification codes, as when the
+        // file is missing.
+        mostra_file_vuoto(nome_dat, s.cartella_archivi);
+        return;
+    }
     if (m > MAX_RECORD_DAT)
         throw ErroreCatalogo{kFuoriLimiti, nome_dat + QStringLiteral(" holds more than %1 records").arg(MAX_RECORD_DAT)};
     const int n = s.catalogo(g, v, -1).toInt();
+    // The series' code goes to the cell after the last fan's but one.
+    const QString nome_prd = nome_dat.left(nome_dat.size() - 3) + QStringLiteral("PRD");
+    if (n > MAX_VENTOLE_SERIE)
+        throw ErroreCatalogo{kFuoriLimiti,
+                             nome_prd + QStringLiteral(" lists more than %1 fans").arg(MAX_VENTOLE_SERIE)};
     for (std::int64_t i = 1; i <= m; ++i) {
         if (!file.read(i, &s.record_dat_serie))
             throw ErroreCatalogo{kErroreLettura, nome_dat + QStringLiteral(" cannot be read")};

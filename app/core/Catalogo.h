@@ -16,7 +16,8 @@ constexpr int MAX_VOCI_INI = 150;
 constexpr int MAX_GAMME = 50;
 constexpr int MAX_SERIE_GAMMA = 50;
 constexpr int MAX_SERIE = 150;
-constexpr int MAX_VENTOLE_SERIE = 48;  // the series' certification code goes to cell n + 2 <= 50
+constexpr int MAX_CELLE_VENTOLE = 50;  // fan cells 1..50 of a series
+constexpr int MAX_VENTOLE_SERIE = 48;  // with a fan archive: the series' certification code goes to cell n + 2 <= 50
 constexpr int MAX_RECORD_DAT = 51;     // header and 50 fans
 constexpr int LUNGHEZZA_VOCE_INI = 10;
 constexpr int LUNGHEZZA_PRODOTTO = 30;  // designation 20, code 10

@@ -19,4 +19,9 @@ void mostra_file_mancante(const QString& file, const QString& cartella) {
                         Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
 }
 
+void mostra_file_vuoto(const QString& file, const QString& cartella) {
+    servizi().messaggio(file + QStringLiteral(" holds no complete record in ") + cartella,
+                        QStringLiteral("FATAL ERROR"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
+}
+
 }  // namespace soffil

@@ -16,4 +16,8 @@ void mostra_errore_avvio(int numero, const QString& origine, const QString& desc
 // file & " not found in " & folder, OK only, title "FATAL ERROR".
 void mostra_file_mancante(const QString& file, const QString& cartella);
 
+// file & " holds no complete record in " & folder, OK only, title "FATAL ERROR":
+// an archive read as empty, reported as a missing one is.
+void mostra_file_vuoto(const QString& file, const QString& cartella);
+
 }  // namespace soffil

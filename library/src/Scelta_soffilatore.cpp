@@ -152,8 +152,9 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
     ArchivioRecord r;
     bool trovata = false;
     // Read in runs of records: one system call for many fans.
-    constexpr std::int32_t kBlocco = 64;
-    std::vector<ArchivioRecord> blocco(kBlocco);
+    // A short archive needs no more room than its records.
+    const std::int32_t kBlocco = std::min<std::int32_t>(64, archivio.count());
+    std::vector<ArchivioRecord> blocco(static_cast<std::size_t>(kBlocco));
     std::int32_t inizio = 0, letti = 0;
     auto leggi = [&](std::int32_t k) {
         if (k >= inizio + letti) {

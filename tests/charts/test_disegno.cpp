@@ -225,37 +225,108 @@ TEST(DisegnaGrafico, ScaleMarginsAndTitles) {
 
 TEST(DisegnaGrafico, CurveLabels) {
     const Archive a;
-    // Logarithmic ducted chart: speed labels at the curves' right ends, at the frame's edge.
+    // Logarithmic ducted chart: the other families' labels.
     {
         const Drawn drawn(a, inputs(true, true), fan(), {}, units(0, 0, true));
-        const double edge = std::log10(9.0 * 1800.0);
-        for (const char* t : {"1000 ", "1400 ", "1800 "}) {
-            const auto label = drawn.texts(t);
-            ASSERT_EQ(label.size(), 1u) << t;
-            EXPECT_NEAR(label[0].from.x(), edge, 1e-6);
-        }
-        // The green leaders run to the frame's right edge.
-        const auto leaders = drawn.lines(pal(10), 1);
-        ASSERT_EQ(leaders.size(), 3u);
-        for (const CanvasOp& op : leaders) EXPECT_NEAR(op.to.x(), edge, 1e-6);
         // 7.5 kW in hp with one decimal: 7.5 x 1.341 = 10.0575.
         const auto power = drawn.texts("10.1");
         ASSERT_EQ(power.size(), 1u);
         EXPECT_EQ(power[0].colour, pal(9));
         EXPECT_EQ(drawn.texts("0.75 ").size(), 1u);  // efficiency, with its 0
     }
-    // Linear chart: the speed labels move to the curves' left ends; the
-    // 1000 rpm curve starts on the first sample, has no start between two
-    // samples and ends before the last one, so it goes unlabelled.
     {
         const Drawn drawn(a, inputs(false, true), fan());
         EXPECT_EQ(drawn.texts("7.5").size(), 1u);
-        EXPECT_TRUE(drawn.texts("1000 ").empty());
-        for (const char* t : {"1400 ", "1800 "}) EXPECT_EQ(drawn.texts(t).size(), 1u) << t;
-        const auto leaders = drawn.lines(pal(10), 1);
-        ASSERT_EQ(leaders.size(), 2u);
-        for (int j = 1; j < 3; ++j) EXPECT_NEAR(leaders[j - 1].from.x(), 1.5 * (1000.0 + 400.0 * j), 1e-3);
     }
+}
+
+// Speed labels: at the curve's left end on a linear chart or with a free
+// outlet (when the curve starts between two samples), else at its right end;
+// a curve that reaches the chart's last sample is labelled there in every case.
+// The speed curves run from 1.5 n to 9 n for n = 1000, 1400 and 1800 rpm, so
+// the chart spans 1500..16200 m3/h: the 1000 rpm curve starts on the first
+// sample and ends inside, the 1400 rpm curve starts and ends between samples,
+// the 1800 rpm curve starts between samples and reaches the last one.
+TEST(DisegnaGrafico, SpeedLabelsAtBothEnds) {
+    const Archive a;
+    const double qa = 1500.0, qb = 9.0 * 1800.0;
+    for (bool bilog : {true, false})
+        for (bool libera : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "bilog " << bilog << " free outlet " << libera);
+            charts::IngressiGrafico in = inputs(bilog, true);
+            in.uscita_libera = libera;
+            const Drawn drawn(a, in, fan());
+            ASSERT_TRUE(drawn.ok);
+            auto axis = [&](double v) { return bilog ? std::log10(v) : v; };
+            const double edge = axis(qb);
+            const bool a_sinistra = !bilog || libera;
+            auto campione = [&](int k) { return bilog ? qa * std::pow(qb / qa, k / 60.0) : qa + (qb - qa) * k / 60.0; };
+            auto su_campione = [&](double q) {
+                for (int k = 0; k <= 60; ++k)
+                    if (std::fabs(campione(k) - q) < 1e-6 * q) return true;
+                return false;
+            };
+            // Where each curve's leaders must start: (x, y) on the chart's scale.
+            std::vector<std::pair<double, double>> attesi;
+            for (int j = 0; j < 3; ++j) {
+                const double n = 1000.0 + 400.0 * j, q1 = 1.5 * n, q2 = 9.0 * n;
+                const Coefficients coef = a.speed(j);
+                const bool fino_al_bordo = q2 >= qb * (1 - 1e-9);
+                std::size_t numero = 0;
+                if (a_sinistra && !su_campione(q1)) {
+                    // Anchored at the start air volume, at the first sample's pressure inside the curve.
+                    int k = 0;
+                    while (campione(k) < q1) ++k;
+                    const double q = campione(k);
+                    attesi.emplace_back(axis(q1), axis(poly(coef, q) * 1.2 / kRef));
+                    ++numero;
+                }
+                if (fino_al_bordo || !a_sinistra) {
+                    attesi.emplace_back(axis(q2), axis(poly(coef, q2) * 1.2 / kRef));
+                    ++numero;
+                }
+                const QString t = QString::number(n) + QLatin1Char(' ');
+                const auto labels = drawn.texts(t);
+                EXPECT_EQ(labels.size(), numero) << "curve " << n;
+                for (const CanvasOp& op : labels) EXPECT_NEAR(op.from.x(), edge, 1e-6);
+            }
+            // The green leaders start at the anchors and run to the frame's right edge.
+            const auto leaders = drawn.lines(pal(10), 1);
+            ASSERT_EQ(leaders.size(), attesi.size());
+            for (const auto& [x, y] : attesi) {
+                bool trovato = false;
+                for (const CanvasOp& op : leaders)
+                    if (std::fabs(op.from.x() - x) <= 1e-4 * std::max(1.0, std::fabs(x)) &&
+                        std::fabs(op.from.y() - y) <= 1e-4 * std::max(1.0, std::fabs(y)) &&
+                        std::fabs(op.to.x() - edge) <= 1e-6 * std::max(1.0, std::fabs(edge)))
+                        trovato = true;
+                EXPECT_TRUE(trovato) << "leader from " << x << ", " << y;
+            }
+        }
+}
+
+// A speed curve that starts exactly on the first sample and ends on the last
+// one gets no start label anywhere, and its end label on every chart kind.
+TEST(DisegnaGrafico, SpeedCurveFromFirstToLastSampleIsLabelledAtItsEnd) {
+    Archive a;
+    std::memset(&a.rec.curve_giri[1], 0, 2 * sizeof(CurvaRecord));
+    std::memset(a.rec.curve_potenza, 0, sizeof a.rec.curve_potenza);
+    std::memset(a.rec.curve_rumore, 0, sizeof a.rec.curve_rumore);
+    std::memset(a.rec.curve_rendimento, 0, sizeof a.rec.curve_rendimento);
+    for (bool bilog : {true, false})
+        for (bool libera : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "bilog " << bilog << " free outlet " << libera);
+            charts::IngressiGrafico in = inputs(bilog, true);
+            in.uscita_libera = libera;
+            const Drawn drawn(a, in, fan());
+            ASSERT_TRUE(drawn.ok);
+            ASSERT_NEAR(drawn.d().portata_min_grafico, 1500.0, 1e-6);
+            ASSERT_NEAR(drawn.d().portata_max_grafico, 9000.0, 1e-6);
+            EXPECT_EQ(drawn.texts("1000 ").size(), 1u);
+            const auto leaders = drawn.lines(pal(10), 1);
+            ASSERT_EQ(leaders.size(), 1u);
+            EXPECT_NEAR(leaders[0].from.x(), bilog ? std::log10(9000.0) : 9000.0, 1e-4);
+        }
 }
 
 TEST(DisegnaGrafico, DutyPointMarks) {

@@ -1,10 +1,13 @@
 // The demo archive's noise archives: which series have them, that each
 // record belongs to the fan of the same record of the fan archive, and that
 // the spectra the library draws from them follow the shape the README gives:
-// the free outlet's linear total at the reference speed and mid-range equals
-// the fan's sound polynomial, every band rises 50 dB per decade of speed,
-// 4 dB from the first to the last K row, fixed offsets per block, and no
-// range failure anywhere a fan can run.
+// the free outlet's A-weighted total at the reference speed and mid-range
+// equals the fan's sound polynomial, the spectrum moves with the speed (a
+// band at twice the speed is the band an octave lower, 50 dB per decade
+// louder), 4 dB from the first to the last K row, fixed offsets per block,
+// no range failure anywhere a fan can run; and that the spectra look like a
+// fan's: A-weighted levels several dB below linear ones, falling towards
+// 8 kHz, the two archive kinds of one series agreeing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,10 +74,15 @@ struct Fan {
     std::int16_t spectra(float k, float giri, std::int16_t installazione, SpettroLato& inlet,
                          SpettroLato& outlet) const {
         CacheSpettro cache;
-        const float outletArea = static_cast<float>(dat.area_uscita);
+        const float outletArea = static_cast<float>(this->outletArea());
         return bs848 ? SPETTRO_BS848(k, installazione, 0, giri, nse, inlet, outlet, outletArea, cache)
                      : SPETTRO_AMCA301(k, installazione, 0, giri, nsa, inlet, outlet, outletArea,
                                        dat.parametri_archivio[74], cache);
+    }
+    // The outlet area the selection passes: AMCA 301 corrects the free outlet
+    // with the area over the root of the free-outlet factor.
+    double outletArea() const {
+        return bs848 ? dat.area_uscita : dat.area_uscita / std::sqrt(static_cast<double>(dat.parametri_archivio[9]));
     }
     // K of the unit at a fan air volume, reference speed and density.
     double kAt(double q) const {
@@ -131,19 +139,15 @@ TEST(DemoNoiseArchives, SeriesHaveTheirArchivesRecordForRecord) {
     EXPECT_EQ(noiseFans().size(), 9u + 4u + 4u + 5u + 3u + 5u);
 }
 
-TEST(DemoNoiseArchives, FreeOutletTableMatchesTheSoundPolynomialAtMidRange) {
-    // The free outlet's table level, before any duct-end correction: the
-    // BS 848 free outlet itself; for AMCA 301 the ducted outlet (which it
-    // leaves uncorrected) less its 1 dB block offset.
+TEST(DemoNoiseArchives, FreeOutletMatchesTheSoundPolynomialAtMidRange) {
+    // The free outlet's A-weighted level as each method reports it.
     for (const Fan& f : noiseFans()) {
         SCOPED_TRACE(nameOf(f.dat) + (f.bs848 ? " .nse" : " .nsa"));
         const double qMid = (f.dat.portata_min + f.dat.portata_max) / 2;
         SpettroLato inlet, outlet;
-        ASSERT_EQ(f.spectra(static_cast<float>(f.kAt(qMid)), static_cast<float>(f.dat.giri_rif), f.bs848 ? 0 : 2, inlet,
-                            outlet),
+        ASSERT_EQ(f.spectra(static_cast<float>(f.kAt(qMid)), static_cast<float>(f.dat.giri_rif), 0, inlet, outlet),
                   kRumoreOk);
-        EXPECT_NEAR(outlet[kTotaleLineare] - (f.bs848 ? 0.0 : 1.0),
-                    poly(coefficients(&f.dat.coeff_rumore), qMid / 1000), 0.01);
+        EXPECT_NEAR(outlet[kTotaleA], poly(coefficients(&f.dat.coeff_rumore), qMid / 1000), 0.01);
     }
 }
 
@@ -153,10 +157,21 @@ TEST(DemoNoiseArchives, BandsFollowSpeedKBlockAndEndCorrections) {
         const float k1 = f.firstK(), km = f.lastK();
         const float n = static_cast<float>(f.dat.giri_rif);
         SpettroLato i1, o1, i2, o2;
-        // Twice the speed: +50·log10(2) in every band.
+        // Twice the speed: each band reads the table where the band an
+        // octave lower read it, 50·log10(2) louder. BS 848: its free outlet;
+        // AMCA 301: its ducted outlet (both free of duct-end corrections),
+        // whose bands carry their bandwidths. (63 Hz is not half of 125 Hz:
+        // that pair is left out.)
+        const std::int16_t senzaCorrezione = f.bs848 ? 0 : 2;
+        const float lento = static_cast<float>(f.dat.giri_min);
+        ASSERT_EQ(f.spectra(k1, lento, senzaCorrezione, i1, o1), kRumoreOk);
+        ASSERT_EQ(f.spectra(k1, 2 * lento, senzaCorrezione, i2, o2), kRumoreOk);
+        for (std::size_t b = 1; b + 1 < 8; ++b) {
+            const double larghezze = f.bs848 ? 0.0 : kLarghezzeBanda[b + 1] - kLarghezzeBanda[b] -
+                                                         10 * std::log10(2.0);
+            EXPECT_NEAR(o2[kPrimaBanda + b + 1] - o1[kPrimaBanda + b], 50 * std::log10(2.0) + larghezze, 0.01) << b;
+        }
         ASSERT_EQ(f.spectra(k1, n, 0, i1, o1), kRumoreOk);
-        ASSERT_EQ(f.spectra(k1, 2 * n, 0, i2, o2), kRumoreOk);
-        for (std::size_t b = kPrimaBanda; b < 10; ++b) EXPECT_NEAR(o2[b] - o1[b], 50 * std::log10(2.0), 0.01);
         // Last K row: 4 dB up; a quarter of the way: 1 dB up.
         ASSERT_EQ(f.spectra(km, n, 0, i2, o2), kRumoreOk);
         for (std::size_t b = kPrimaBanda; b < 10; ++b) EXPECT_NEAR(o2[b] - o1[b], 4.0, 0.01);
@@ -177,7 +192,7 @@ TEST(DemoNoiseArchives, BandsFollowSpeedKBlockAndEndCorrections) {
                 EXPECT_NEAR(i2[at] - i1[at], 1.0, 0.01);
                 EXPECT_NEAR(o2[at] - o1[at], 1.0 - end, 0.01);
             } else {
-                const double endOutlet = correzioneTerminale(87.177383, f.dat.area_uscita, freq, 3.14159265);
+                const double endOutlet = correzioneTerminale(87.177383, f.outletArea(), freq, 3.14159265);
                 const double endInlet = correzioneTerminale(87.177383, inletArea, freq, 3.14159265);
                 EXPECT_NEAR(o1[at] - i1[at], 3.0 - endOutlet + endInlet, 0.01);
                 EXPECT_NEAR(i2[at] - i1[at], 1.0, 0.01);
@@ -200,4 +215,104 @@ TEST(DemoNoiseArchives, TablesCoverEveryAcceptedSpeedAndTheWholeRange) {
                         << k << " " << n;
                 }
     }
+}
+
+namespace {
+
+double total(const SpettroLato& s, bool weighted) {
+    double sum = 0;
+    for (std::size_t b = 0; b < 8; ++b) sum += std::pow(10.0, (s[kPrimaBanda + b] + (weighted ? kPesiA[b] : 0)) / 10);
+    return 10 * std::log10(sum);
+}
+
+}  // namespace
+
+// The sound power the fan gives into the duct or room at its side, before the
+// duct end reflects part of it back (what each method subtracts for it).
+SpettroLato senzaFineCondotto(const Fan& f, SpettroLato s, bool uscita, std::int16_t installazione) {
+    const bool corretto = f.bs848 ? (uscita && installazione == 2) : !(uscita && installazione == 2);
+    if (!corretto) return s;
+    const double c0 = f.bs848 ? 108.97173 : 87.177383;
+    const double area = uscita ? f.outletArea() : f.dat.parametri_archivio[74];
+    for (std::size_t b = 0; b < 8; ++b)
+        s[kPrimaBanda + b] +=
+            static_cast<float>(correzioneTerminale(c0, area, double(kFrequenzeOttava[b]), 3.14159265));
+    s[kTotaleLineare] = static_cast<float>(total(s, false));
+    s[kTotaleA] = static_cast<float>(total(s, true));
+    return s;
+}
+
+// Where a fan runs (its K range, its accepted speeds, both installations),
+// every side's spectrum peaks at or below 1 kHz, falls to 8 kHz by at least
+// 8 dB, and its A-weighted total lies 2 to 15 dB below its linear one. The
+// duct end takes low bands off what it radiates (most for a small outlet at
+// a high speed); at the reference speed, where the catalogue rates a fan,
+// the A-weighted level stays at least 1 dB below the linear one even so.
+TEST(DemoNoiseArchives, SpectraLookLikeAFans) {
+    for (const Fan& f : noiseFans()) {
+        SCOPED_TRACE(nameOf(f.dat) + (f.bs848 ? " .nse" : " .nsa"));
+        for (const float k : {f.firstK(), (f.firstK() + f.lastK()) / 2, f.lastK()})
+            for (const double n : {f.dat.giri_min, f.dat.giri_rif, f.dat.giri_max})
+                for (const std::int16_t installazione : {0, 2}) {
+                    SpettroLato inlet, outlet;
+                    ASSERT_EQ(f.spectra(k, static_cast<float>(n), installazione, inlet, outlet), kRumoreOk);
+                    for (const bool uscita : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << "K " << k << " n " << n << " installation "
+                                                        << installazione << (uscita ? " outlet" : " inlet"));
+                        const SpettroLato& dato = uscita ? outlet : inlet;
+                        EXPECT_NEAR(dato[kTotaleLineare], total(dato, false), 0.01);
+                        EXPECT_NEAR(dato[kTotaleA], total(dato, true), 0.01);
+                        if (n == f.dat.giri_rif) {
+                            EXPECT_GE(dato[kTotaleLineare] - dato[kTotaleA], 1.0);
+                        }
+                        const SpettroLato s = senzaFineCondotto(f, dato, uscita, installazione);
+                        const double lineare = s[kTotaleLineare], pesato = s[kTotaleA];
+                        EXPECT_GE(lineare - pesato, 2.0);
+                        EXPECT_LE(lineare - pesato, 15.0);
+                        std::size_t picco = 0;
+                        for (std::size_t b = 1; b < 8; ++b)
+                            if (s[kPrimaBanda + b] > s[kPrimaBanda + picco]) picco = b;
+                        EXPECT_LE(kFrequenzeOttava[picco], 1000.f);
+                        EXPECT_LE(s[kPrimaBanda + 7], s[kPrimaBanda + picco] - 8.0);
+                    }
+                }
+    }
+}
+
+// A series with both archive kinds (CBR-HT): at the same fan, duty and speed
+// the two methods give A-weighted levels within 2 dB on every side. For a
+// ducted outlet AMCA 301 reports the level in the duct, BS 848 the level the
+// duct end radiates; the data sheet adds the duct end's correction to the
+// latter for its duct row, and so does this comparison.
+TEST(DemoNoiseArchives, BothKindsOfOneSeriesAgree) {
+    const std::vector<Fan> fans = noiseFans();
+    int pairs = 0;
+    for (const Fan& e : fans) {
+        if (!e.bs848) continue;
+        for (const Fan& a : fans) {
+            if (a.bs848 || nameOf(a.dat) != nameOf(e.dat)) continue;
+            SCOPED_TRACE(nameOf(e.dat));
+            ++pairs;
+            for (const double share : {0.1, 0.5, 0.9}) {
+                const double q = e.dat.portata_min + share * (e.dat.portata_max - e.dat.portata_min);
+                const float k = static_cast<float>(e.kAt(q));
+                for (const double n : {e.dat.giri_min, e.dat.giri_rif, e.dat.giri_max})
+                    for (const std::int16_t installazione : {0, 2}) {
+                        SCOPED_TRACE(testing::Message() << share << " " << n << " " << installazione);
+                        SpettroLato ie, oe, ia, oa;
+                        ASSERT_EQ(e.spectra(k, static_cast<float>(n), installazione, ie, oe), kRumoreOk);
+                        ASSERT_EQ(a.spectra(k, static_cast<float>(n), installazione, ia, oa), kRumoreOk);
+                        if (installazione == 2) {
+                            for (std::size_t b = 0; b < 8; ++b)
+                                oe[kPrimaBanda + b] += static_cast<float>(correzioneTerminale(
+                                    108.97173, e.dat.area_uscita, double(kFrequenzeOttava[b]), 3.14159265));
+                            oe[kTotaleA] = static_cast<float>(total(oe, true));
+                        }
+                        EXPECT_NEAR(ie[kTotaleA], ia[kTotaleA], 2.0);
+                        EXPECT_NEAR(oe[kTotaleA], oa[kTotaleA], 2.0);
+                    }
+            }
+        }
+    }
+    EXPECT_EQ(pairs, 4);
 }

@@ -218,9 +218,12 @@ protected:
     void TearDown() override { orvesta::resetDataFolder(); }
 };
 
-TEST_F(DbConstNoise, SpeedFollowsTheTablesByTheFanLaws) {
-    // Each table level rises by 50 log10 of the speed at a fixed K, so 5 dB
-    // more moves every grid point by the speed ratio 10^(5/50).
+TEST_F(DbConstNoise, PointsLieWhereTheSelectionHearsTheLevel) {
+    // Each point of a line lies where the fan, selected there on its own
+    // (the selection computes its speed and spectra by another path), emits
+    // the line's level on the side asked for: here the ducted inlet. A line
+    // 5 dB louder moves every grid point along its system parabola: air
+    // volume by the speed ratio, pressure by its square.
     for (const char* nome : {"CBR 400 S", "DDM 9-9 S", "PLR 500 S"}) {
         SCOPED_TRACE(nome);
         const Linea a = linea(nome, 80, 20, 500.f);
@@ -230,9 +233,26 @@ TEST_F(DbConstNoise, SpeedFollowsTheTablesByTheFanLaws) {
         EXPECT_EQ(a.portata_iniziale, 0.f);
         ASSERT_EQ(a.n(), 20);
         ASSERT_EQ(b.n(), 20);
-        const double r = std::pow(10.0, 5.0 / 50.0);
+        int sentiti = 0;
+        for (const auto& [l, livello] : {std::pair{&a, 80.0}, std::pair{&b, 85.0}})
+            for (int i = 1; i <= 20; ++i) {
+                std::vector<double> in(13, 0.0);
+                in[0] = 2;  // total pressure
+                in[1] = 2;  // ducted outlet
+                in[2] = 1.2;
+                in[3] = 15;
+                in[5] = l->portate[i];
+                in[7] = l->pressioni[i];
+                std::vector<double> out(32, 0.0);
+                GET_CALCULATION_FANALONE(nullptr, nullptr, in.data(), Name(nome), nullptr, nullptr, out.data());
+                if (out[0] != 0) continue;  // outside the fan's limits there
+                EXPECT_NEAR(out[31], livello, 0.1) << i;
+                ++sentiti;
+            }
+        EXPECT_GE(sentiti, 20);
         for (int i = 1; i <= 20; ++i) {
-            EXPECT_NEAR(b.portate[i] / a.portate[i], r, 0.005 * r) << i;
+            const double r = b.portate[i] / a.portate[i];
+            EXPECT_GT(r, 1.0) << i;
             EXPECT_NEAR(b.pressioni[i] / a.pressioni[i], r * r, 0.01 * r * r) << i;
             if (i > 1) {
                 EXPECT_GT(a.portate[i] / a.pressioni[i], a.portate[i - 1] / a.pressioni[i - 1]) << i;

@@ -3,6 +3,7 @@
 // series picture, unsafe names and the handles the caller frees.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -484,6 +485,90 @@ TEST_F(DrawingExports, PrivateFolderRemovedAtExit) {
     ORV_DELETE_HANDLE(&kept);
 }
 
+// A private folder that was removed and made again by someone else (another
+// user, or open to all) is not used: a fresh one is made and the impostor's
+// folder is left as it is.
+TEST_F(DrawingExports, PrivateFolderRecreatedBySomeoneElseIsNotUsed) {
+    struct Case {
+        const char* name;
+        fs::perms perms;
+        bool otherOwner;
+    };
+    const Case cases[] = {{"open to all", fs::perms::all, false}, {"another user's", fs::perms::owner_all, true}};
+    for (const Case& c : cases) {
+        if (c.otherOwner && ::geteuid() != 0) continue;  // only root can give a folder away
+        SCOPED_TRACE(c.name);
+        std::int32_t handle = callGetWmf("CBR 400");
+        ASSERT_NE(handle, 0);
+        const fs::path own = orvesta::tempFolder();
+        ORV_DELETE_HANDLE(&handle);
+        fs::remove_all(own);
+        fs::create_directory(own);
+        fs::permissions(own, c.perms);
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+        }
+
+        handle = callGetWmf("CBR 400");
+        ASSERT_NE(handle, 0);
+        const fs::path fresh = orvesta::tempFolder();
+        EXPECT_NE(fresh, own);
+        EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_all);
+        EXPECT_EQ(orvesta::metafileOf(handle)->path, (fresh / "Orvtemp2.emf").string());
+        EXPECT_TRUE(fs::is_empty(own));
+        ORV_DELETE_HANDLE(&handle);
+        fs::remove_all(own);
+    }
+}
+
+// A process killed while it held a drawing leaves its folder behind; the next
+// process of the same user removes it. Folders of live processes, of other
+// users and of other programs stay.
+TEST_F(DrawingExports, FoldersOfDeadProcessesAreRemoved) {
+    const fs::path shared = root_ / "shared-tmp";
+    fs::create_directories(shared);
+    const auto runChild = [&](bool crash) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("TMPDIR", shared.c_str(), 1);
+            const std::int32_t handle = callGetWmf("CBR 400");
+            if (crash) ::kill(::getpid(), SIGKILL);
+            std::exit(handle != 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return std::pair{child, status};
+    };
+    const auto [dead, status] = runChild(true);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(shared)) left.push_back(e.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].filename().string().rfind("Orvesta-" + std::to_string(dead) + "-", 0), 0u);
+    EXPECT_TRUE(fs::exists(left[0] / "Orvtemp2.emf"));
+
+    const fs::path live = shared / ("Orvesta-" + std::to_string(::getpid()) + "-live00");
+    const fs::path other = shared / "Orvesta-other";
+    fs::create_directories(live);
+    fs::create_directories(other);
+    fs::path foreign;
+    if (::geteuid() == 0) {
+        foreign = shared / ("Orvesta-" + std::to_string(dead) + "-other0");
+        fs::create_directories(foreign);
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    }
+
+    const auto [next, nextStatus] = runChild(false);
+    ASSERT_TRUE(WIFEXITED(nextStatus));
+    EXPECT_EQ(WEXITSTATUS(nextStatus), 0);
+    EXPECT_FALSE(fs::exists(left[0]));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
+    if (!foreign.empty()) {
+        EXPECT_TRUE(fs::exists(foreign));
+    }
+}
+
 // A description longer than the 256 characters kept is cut and ends as a
 // description does, in two NULs.
 TEST_F(DrawingExports, LongTemplateDescriptionIsCut) {
@@ -545,6 +630,15 @@ TEST_F(DrawingExports, DrawingFailures) {
         {"no archive", [&] { fs::remove(f / "CBR.DAT"); }, "CBR 400"},
         {"no template", [&] { fs::remove(f / "CBR.EMF"); }, "CBR 400"},
         {"damaged template", [&] { writeText(f / "CBR.EMF", std::string(200, 'x')); }, "CBR 400"},
+        {"template too high to put the table below",
+         [&] {
+             emf::Writer w;
+             w.setFrame({0, 0, 1000, 1500000000});
+             const emf::Point outline[] = {{0, 0}, {10, 1500000000}};
+             w.polyline(outline);
+             writeFile(f / "CBR.EMF", w.finish());
+         },
+         "CBR 400"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -687,5 +781,46 @@ TEST(DemoArchive, DrawingOfAFanReadsBackWithItsDimensionTable) {
         EXPECT_EQ(list.values[p], values[static_cast<std::size_t>(s)]) << p;
     }
     ORV_DELETE_HANDLE(&list.metafile);
+    orvesta::resetDataFolder();
+}
+
+// Every demo fan: where its drawing's dimension table and its standard data
+// name the same quantity they give the same value: the shaft "Ød" and the
+// standard data's shaft diameter; the overall width, height and depth and the
+// slots that show them (A, H, B on a housing; A, B, C on a plug fan's frame).
+TEST(DemoArchive, DrawingDimensionsAreTheStandardData) {
+    orvesta::setDataFolder(SOFFIL_BIN_DIR);
+    const fs::path folder = fs::path(SOFFIL_BIN_DIR) / "Orvesta_it";
+    int fans = 0;
+    for (const char* series : {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"}) {
+        const bool plug = std::string(series) == "PLR-S";
+        std::ifstream archive(folder / (std::string(series) + ".DAT"), std::ios::binary);
+        ArchivioRecord r;
+        archive.read(reinterpret_cast<char*>(&r), sizeof r);  // the header
+        while (archive.read(reinterpret_cast<char*>(&r), sizeof r)) {
+            const std::string fan(r.nome, strnlen(r.nome, sizeof r.nome));
+            SCOPED_TRACE(fan);
+            DimensionList list;
+            list.call(fan.substr(0, fan.find_last_not_of(' ') + 1), 0);
+            ASSERT_NE(list.metafile, 0);
+            ORV_DELETE_HANDLE(&list.metafile);
+            auto slot = [&](std::string_view label) {
+                for (int s = 0; s < ORV_DIMENSIONS; ++s)
+                    if (std::string_view(list.labels + 2 * s, 2) == label) return list.values[s];
+                ADD_FAILURE() << label;
+                return -1.0;
+            };
+            double standard[14];
+            const Name name(fan.substr(0, fan.find_last_not_of(' ') + 1));
+            GET_STANDARDS_FANALONE(name.buffer, nullptr, nullptr, standard);
+            EXPECT_EQ(standard[2 + 10], slot("\xD8" "d"));  // shaft diameter
+            EXPECT_EQ(standard[2 + 7], slot("A "));         // width
+            EXPECT_EQ(standard[2 + 8], slot(plug ? "B " : "H "));  // height
+            EXPECT_EQ(standard[2 + 9], slot(plug ? "C " : "B "));  // depth
+            EXPECT_GT(standard[2 + 10], 10.0);
+            ++fans;
+        }
+    }
+    EXPECT_EQ(fans, 29);
     orvesta::resetDataFolder();
 }

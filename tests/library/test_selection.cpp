@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ArchiveFixture.h"
@@ -98,6 +99,59 @@ TEST_F(DemoArchive, FanOnItsReferenceCurveIsSelectedAtReferenceSpeed) {
         for (std::size_t i = 1; i < righe.size() && righe[i].nome[0] != '\0'; ++i)
             EXPECT_GE(righe[i - 1].rendimento, righe[i].rendimento);
     }
+}
+
+// Every demo fan at the middle of its range and its reference speed, free and
+// ducted: inlet and outlet carry sound, each side's A-weighted level is the
+// A-weighted sum of its own bands and lies 1 to 15 dB below its linear total
+// (which is the plain sum of the bands), as a fan's spectrum gives.
+TEST_F(DemoArchive, EveryFanHasInletAndOutletSpectraWithAWeightingBelowLinear) {
+    const double pesi[8] = {-25.5, -15.5, -8.5, -3, 0, 1, 1, -1};
+    auto somma = [](const float* bande, const double* peso) {
+        double e = 0;
+        for (int b = 0; b < 8; ++b) e += std::pow(10.0, (bande[b] + (peso ? peso[b] : 0.0)) / 10.0);
+        return 10.0 * std::log10(e);
+    };
+    int controllate = 0;
+    for (const char* serie : {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"}) {
+        orvesta::FanArchive a;
+        ASSERT_TRUE(a.open(std::string(SOFFIL_BIN_DIR) + "/Orvesta_it/" + serie + ".DAT"));
+        ArchivioRecord r{};
+        for (std::int32_t k = 2; a.read(k, r); ++k) {
+            const std::string nome = orvesta::rtrim(std::string(r.nome, sizeof r.nome));
+            SCOPED_TRACE(nome);
+            const double n = std::trunc(r.parametri_archivio[5]);
+            const double q = (r.portata_min + r.portata_max) / 2;
+            double cp[7];
+            std::memcpy(cp, r.coeff_pressione, sizeof cp);
+            for (const double uscita : {1.0, 2.0}) {
+                auto in = ingresso(q * n, 100 * poli(cp, 5, q / 1000), static_cast<float>(kRhoRif));
+                in[1] = uscita;
+                std::vector<FanRecord> righe(100);
+                double codice = -1;
+                GET_CALCULATION_MULTIFANS(nullptr, nullptr, in.data(), fixture::Name(serie), nullptr, nullptr,
+                                          &codice, righe.data());
+                ASSERT_GE(codice, 0);
+                const FanRecord* f = nullptr;
+                for (const FanRecord& riga : righe)
+                    if (nomeDi(riga) == nome) f = &riga;
+                ASSERT_NE(f, nullptr);
+                for (const auto& [lwa, lw, bande] :
+                     {std::tuple{f->lwa_mandata, f->lw_mandata_tot, f->spettro_mandata},
+                      std::tuple{f->lwa_aspirazione, f->lw_aspirazione_tot, f->spettro_aspirazione}}) {
+                    SCOPED_TRACE(testing::Message() << "outlet " << uscita
+                                                    << (bande == f->spettro_mandata ? " outlet side" : " inlet side"));
+                    EXPECT_GT(lwa, 40.f);
+                    EXPECT_NEAR(lw, somma(bande, nullptr), 0.05);
+                    EXPECT_NEAR(lwa, somma(bande, pesi), 0.1);
+                    EXPECT_GE(lw - lwa, 1.0);
+                    EXPECT_LE(lw - lwa, 15.0);
+                }
+                ++controllate;
+            }
+        }
+    }
+    EXPECT_EQ(controllate, 2 * 29);
 }
 
 // ---- small archives made here -----------------------------------------------

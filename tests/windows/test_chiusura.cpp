@@ -2,6 +2,7 @@
 // state, and windows that delete themselves are never used afterwards.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QListWidget>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include "Global.h"
 #include "Impostazioni.h"
 #include "MDIfrm.h"
+#include "Programma.h"
 #include "Servizi.h"
 #include "Versione.h"
 #include "frmAbout.h"
@@ -162,6 +164,66 @@ TEST_F(Chiusura, SelfDeletingWindowsOfTheMainWindow) {
     EXPECT_TRUE(m.area->subWindowList().first()->isVisible());
     m.close();
     eliminaRinviati();
+}
+
+// A window that refuses to close and hides instead, as windows that live for
+// the run do, or (nascondi false) one that stays on screen.
+class Ostinata : public QWidget {
+public:
+    explicit Ostinata(bool nascondi = true) : nascondi_(nascondi) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (nascondi_) hide();
+    }
+
+private:
+    bool nascondi_;
+};
+
+// Exit and the main window's box end the event loop whatever windows remain:
+// hidden ones, a child of the window area, one that refuses to close, one left
+// on screen, and a modal dialog's own loop.
+TEST_F(Chiusura, ExitEndsTheProgramWhateverWindowsRemain) {
+    enum class Modo { Esci, Box, DaDialogoModale };
+    for (const Modo modo : {Modo::Esci, Modo::Box, Modo::DaDialogoModale}) {
+        SCOPED_TRACE(static_cast<int>(modo));
+        MDIfrm m(s);
+        m.show();
+        auto* figlia = new QWidget;
+        m.aggiungi_figlia(figlia);
+        Ostinata nascosta, si_nasconde, resta(false);
+        nascosta.show();
+        nascosta.close();  // hidden, alive
+        si_nasconde.show();
+        resta.show();
+        QWidget libera;
+        libera.setAttribute(Qt::WA_QuitOnClose, false);
+        libera.show();
+        m.mnu_plot_Click();  // a window of the main window's own
+
+        QTimer guardia;
+        guardia.setSingleShot(true);
+        QObject::connect(&guardia, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guardia.start(20000);
+        QTimer::singleShot(0, &m, [&] {
+            switch (modo) {
+                case Modo::Esci: m.mnu_FileExit_Click(); break;
+                case Modo::Box: m.close(); break;
+                case Modo::DaDialogoModale: {
+                    QDialog dialogo(&m);
+                    QTimer::singleShot(0, &m, [&m] { m.close(); });
+                    dialogo.exec();
+                    break;
+                }
+            }
+        });
+        EXPECT_EQ(esegui_programma(m), 0);
+        guardia.stop();
+        EXPECT_FALSE(m.isVisible());
+        eliminaRinviati();
+    }
 }
 
 // A damaged custom-language file chosen while the program runs: the message,

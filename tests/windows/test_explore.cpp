@@ -2,6 +2,13 @@
 // subset, what a range, a series and a fan show, units, language, keys.
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <QSplitter>
+
+#include <QScrollBar>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -287,8 +294,9 @@ TEST_F(Catalogo, RangeSeriesAndFanFillThePanes) {
     clic(nodo("V1-1-2"));
     EXPECT_EQ(liste, 0);  // a left click only shows the fan
     EXPECT_EQ(s.indice_gamma * 100 + s.indice_serie * 10 + s.indice_ventola, 112);
+    // Drawing has its window here; Graph's is not there.
     EXPECT_TRUE(f->Command1->isEnabled());
-    EXPECT_TRUE(f->Command2->isEnabled());
+    EXPECT_FALSE(f->Command2->isEnabled());
     f->Command1->click();  // the drawing of the catalogue's fan
     EXPECT_EQ(disegni, QList<bool>{true});
     EXPECT_EQ(cella(1, 0), "CBR 280 S");
@@ -328,6 +336,115 @@ TEST_F(Catalogo, RangeSeriesAndFanFillThePanes) {
     // Choosing a series empties the row and the list.
     clic(nodo("V1-2-0"));
     EXPECT_EQ(riga().join(""), "");
+}
+
+// A button is enabled only while the window it opens exists: the rule holds
+// whenever a window joins or leaves, before and after a fan is shown.
+TEST_F(Catalogo, ButtonsAreEnabledOnlyWhileTheirWindowsExist) {
+    f = std::make_unique<frmExplore>(s);
+    f->riempi_albero();
+    for (QPushButton* b : {f->Command1, f->Command2, f->Command3})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    int disegni = 0, grafici = 0, liste_aperte = 0;
+    f->apri_lista = [&] { ++liste_aperte; };
+    EXPECT_TRUE(f->Command3->isEnabled());
+    f->apri_disegno = [&] { ++disegni; };
+    f->apri_grafico = [&] { ++grafici; };
+    EXPECT_FALSE(f->Command1->isEnabled());  // no fan shown yet
+    EXPECT_FALSE(f->Command2->isEnabled());
+    clic(nodo("V1-0-0"));
+    clic(nodo("V1-1-0"));
+    clic(nodo("V1-1-2"));
+    EXPECT_TRUE(f->Command1->isEnabled());
+    EXPECT_TRUE(f->Command2->isEnabled());
+    f->Command1->click();
+    f->Command2->click();
+    f->Command3->click();
+    EXPECT_EQ(disegni, 1);
+    EXPECT_EQ(grafici, 1);
+    EXPECT_EQ(liste_aperte, 1);
+    f->apri_grafico = nullptr;  // its window went
+    EXPECT_TRUE(f->Command1->isEnabled());
+    EXPECT_FALSE(f->Command2->isEnabled());
+    clic(nodo("V1-1-0"));  // a series: no fan shown
+    EXPECT_FALSE(f->Command1->isEnabled());
+}
+
+// The tree starts wide enough to show the catalogue's labels whole in every
+// language, beside panes that keep their width, and the splitter lets the
+// user widen it further; the series picture sits whole inside its frame and
+// inside the window.
+TEST_F(Catalogo, TreeShowsItsLabelsWholeAndThePanesStayInside) {
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        SCOPED_TRACE(lingua);
+        carica_testi(lingua, QStringLiteral("Soffil"), s.testi);
+        apri();
+        f->show();
+        for (QTreeWidgetItemIterator it(f->tvSoffil); *it; ++it) (*it)->setExpanded(true);
+        QApplication::processEvents();
+        EXPECT_EQ(f->tvSoffil->horizontalScrollBar()->maximum(), 0);
+        const QRect immagine = f->Picture1->contentsRect();
+        EXPECT_GE(immagine.width(), 160);
+        EXPECT_GE(immagine.height(), 120);
+        const QPoint fine = f->Picture1->mapTo(f.get(), f->Picture1->rect().bottomRight());
+        EXPECT_LT(fine.x(), f->width() - 2);
+        EXPECT_LT(fine.y(), f->height() - 2);
+        const QPoint destra = f->Serie_txt->mapTo(f.get(), f->Serie_txt->rect().bottomRight());
+        EXPECT_LT(destra.x(), f->width() - 2);
+        const QList<int> prima = f->Divisore->sizes();
+        f->Divisore->setSizes({prima[0] + 40, prima[1] - 40});
+        EXPECT_EQ(f->Divisore->sizes()[0], prima[0] + 40);
+        f.reset();
+    }
+    // A change of language while the program runs widens the window for the
+    // new labels.
+    carica_testi(1, QStringLiteral("Soffil"), s.testi);
+    apri();
+    f->show();
+    for (QTreeWidgetItemIterator it(f->tvSoffil); *it; ++it) (*it)->setExpanded(true);
+    const int tedesco = f->width();
+    carica_testi(3, QStringLiteral("Soffil"), s.testi);
+    emit Notifiche::istanza().testi_cambiati();
+    QApplication::processEvents();
+    EXPECT_GT(f->width(), tedesco);
+    EXPECT_EQ(f->tvSoffil->horizontalScrollBar()->maximum(), 0);
+}
+
+// The information page fills the window area; the Catalog command then
+// shows the catalogue and cascades the windows, so the page is no longer
+// maximised behind it: both keep a title bar the user can reach.
+TEST_F(Catalogo, CatalogOverAMaximisedInformationPageKeepsBothReachable) {
+    MDIfrm principale(s);
+    principale.resize(1200, 900);
+    principale.show();
+    f = std::make_unique<frmExplore>(s);
+    frmExplore* finestra = f.release();
+    principale.aggiungi_figlia(finestra);
+    finestra->riempi_albero();
+    principale.imposta_catalogo(finestra);
+    principale.mnu_WebInfo_Click();
+    QApplication::processEvents();
+    QMdiSubWindow* pagina = nullptr;
+    QMdiSubWindow* catalogo = nullptr;
+    for (QMdiSubWindow* w : principale.area->subWindowList()) (w->widget() == finestra ? catalogo : pagina) = w;
+    ASSERT_NE(pagina, nullptr);
+    ASSERT_NE(catalogo, nullptr);
+    ASSERT_TRUE(pagina->isMaximized());
+
+    principale.mnu_Catalogo_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(principale.area->activeSubWindow(), catalogo);
+    EXPECT_TRUE(catalogo->isVisible());
+    EXPECT_TRUE(pagina->isVisible());
+    EXPECT_FALSE(pagina->isMaximized());
+    EXPECT_FALSE(catalogo->isMaximized());
+    // Cascaded: neither lies exactly over the other; the one behind shows its
+    // title bar above or beside the one in front.
+    EXPECT_NE(pagina->geometry().topLeft(), catalogo->geometry().topLeft());
+    const QRect davanti = catalogo->geometry();
+    const QRect dietro = pagina->geometry();
+    EXPECT_FALSE(davanti.contains(dietro.topLeft() + QPoint(5, 5)) &&
+                 davanti.contains(dietro.topRight() + QPoint(-5, 5)));
 }
 
 TEST_F(Catalogo, MetricAndImperialRowsAgree) {

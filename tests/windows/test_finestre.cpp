@@ -2,6 +2,7 @@
 // subset choice, the About box, the archive versions and the information page.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -13,10 +14,12 @@
 #include <QTableWidget>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "AppQt.h"
 #include "ArchiveFixture.h"
+#include "Finestre.h"
 #include "Global.h"
 #include "Impostazioni.h"
 #include "Libreria.h"
@@ -417,3 +420,35 @@ TEST_F(Finestre, InformationPageStaysInItsFolder) {
 }
 
 }  // namespace
+
+// Each dialog, in each language, once placed as it is shown: wide enough for
+// its title in the window manager's title bar, and every caption whole.
+TEST_F(Finestre, DialogsHoldTheirTitlesAndCaptionsInEveryLanguage) {
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        carica_testi(lingua, versione::titolo, s.testi);
+        s.lingua = static_cast<std::int16_t>(lingua);
+        std::vector<std::unique_ptr<QWidget>> dialoghi;
+        dialoghi.emplace_back(new frmLanguage(s));
+        dialoghi.emplace_back(new frmUnitsData(s));
+        dialoghi.emplace_back(new frmUserData(s));
+        dialoghi.emplace_back(new frmGraphOptions(s));
+        dialoghi.emplace_back(new frmSubset(s));
+        dialoghi.emplace_back(new frmAbout(s));
+        for (const auto& d : dialoghi) {
+            SCOPED_TRACE(testing::Message() << "language " << lingua << " " << d->objectName().toStdString() << " "
+                                            << d->windowTitle().toStdString());
+            centra_form(d.get());
+            d->show();
+            QApplication::processEvents();
+            EXPECT_FALSE(d->windowTitle().isEmpty());
+            EXPECT_GE(d->width(), larghezza_titolo(d.get()));
+            for (QWidget* w : d->findChildren<QWidget*>()) {
+                if (!w->isVisible()) continue;
+                if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+                if (auto* l = qobject_cast<QLabel*>(w); l && (l->wordWrap() || l->hasScaledContents())) continue;
+                EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+            }
+            d->hide();
+        }
+    }
+}

@@ -184,22 +184,43 @@ TEST_F(Programma, MissingArchiveListOrProductArchiveEndsTheStart) {
     }
 }
 
-TEST_F(Programma, MissingFanArchiveIsReportedAndTheStartGoesOn) {
+// A fan archive that is missing, empty or shorter than one record: the
+// library reads it as a series without fans; start-up reports it and goes on.
+TEST_F(Programma, MissingEmptyOrShortFanArchiveIsReportedAndTheStartGoesOn) {
     s.lingua = 2;
     ASSERT_TRUE(salva_default(s));
     const fs::path dat = archivio(".DAT");
-    ASSERT_TRUE(fs::remove(dat));
-    Stato avvio;
-    stato_iniziale(avvio);
-    avvio.cartella_programma = s.cartella_programma;
+    const fs::path salvato = cartella.path() / "salvato.dat";
+    ASSERT_TRUE(fs::exists(dat));
+    fs::copy_file(dat, salvato);
+    struct Caso {
+        const char* nome;
+        std::ptrdiff_t byte;  // negative: no file
+        const char* messaggio;
+    };
+    const Caso casi[] = {{"missing", -1, ".dat not found in "},
+                         {"empty", 0, ".dat holds no complete record in "},
+                         {"short", 4941, ".dat holds no complete record in "}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        fs::remove(dat);
+        if (c.byte >= 0) fixture::writeText(dat, std::string(static_cast<std::size_t>(c.byte), '\0'));
+        registrati.messaggi.clear();
+        Stato avvio;
+        stato_iniziale(avvio);
+        avvio.cartella_programma = s.cartella_programma;
 
-    const auto principale = avvia_programma(avvio, dialoghi(1));
-    ASSERT_NE(principale, nullptr);
-    ASSERT_EQ(registrati.messaggi.size(), 1);
-    EXPECT_TRUE(registrati.messaggi[0].testo.endsWith(QStringLiteral(".dat not found in ") + archivi()))
-        << registrati.messaggi[0].testo.toStdString();
-    EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("FATAL ERROR"));
-    EXPECT_GT(avvio.n_serie, 0);
+        const auto principale = avvia_programma(avvio, dialoghi(1));
+        ASSERT_NE(principale, nullptr);
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        EXPECT_TRUE(registrati.messaggi[0].testo.endsWith(QString::fromLatin1(c.messaggio) + archivi()))
+            << registrati.messaggi[0].testo.toStdString();
+        EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("FATAL ERROR"));
+        EXPECT_GT(avvio.n_serie, 1);
+        EXPECT_GT(avvio.catalogo(1, 1, -1).toInt(), 0);  // the series keeps its fans
+    }
+    fs::remove(dat);
+    fs::copy_file(salvato, dat);
 }
 
 // The main window's menus in each language of the tables.

@@ -18,6 +18,7 @@
 
 #include "DemoWriters.h"
 #include "FanModel.h"
+#include "SoundSpectrum.h"
 #include "Get_ini.h"
 #include "orvesta.h"
 #include "platform/Win1252.h"
@@ -122,16 +123,26 @@ struct MotorClasses {
     float limit1, limit2, margin1, margin2, margin3;
 };
 
-// Dimensions of the drawing per impeller diameter, in the order of p(33..60).
+// Dimensions of the drawing per impeller diameter, in the order of p(33..60);
+// the shaft slot is overwritten by the fan's shaft diameter.
 using Dimensions = std::array<double, 28>;
+constexpr int kSlotShaft = 23;  // "Ød" in the drawing's dimension table
 
-const Dimensions kScrollHousing = {1.62, 1.74, 1.12, 0.66, 0.58, 0.72, 0.86, 0.95, 1.30, 0.98,
+// The slots of the overall width, height and depth in a series' drawing: the
+// housing drawings show the width as A (side view), the height as H and the
+// depth as B (front view); the plug fan's frame shows A across, B upright
+// and C along the shaft.
+struct SizeSlots {
+    int width, height, depth;
+};
+
+const Dimensions kScrollHousing = {1.62, 0.86, 1.12, 0.66, 0.58, 0.72, 1.74, 0.95, 1.30, 0.98,
                                    1.18, 0.86, 0.10, 0.04, 0.45, 0.52, 0.30, 0.25, 0.12, 0.08,
                                    0.60, 0.70, 0.35, 0.20, 0.16, 0.05, 0.40, 0.22};
-const Dimensions kDoubleInlet = {1.48, 1.62, 1.36, 1.20, 1.04, 0.82, 0.76, 0.90, 1.24, 1.20,
+const Dimensions kDoubleInlet = {1.48, 1.30, 1.36, 1.20, 1.04, 0.82, 1.62, 0.90, 1.24, 1.20,
                                  1.10, 1.06, 0.12, 0.04, 0.50, 0.58, 0.34, 0.28, 0.12, 0.09,
                                  0.66, 0.74, 0.40, 0.22, 0.18, 0.05, 0.44, 0.24};
-const Dimensions kTwinDoubleInlet = {3.05, 1.62, 1.36, 1.20, 1.04, 0.82, 0.76, 0.90, 2.80, 1.20,
+const Dimensions kTwinDoubleInlet = {1.48, 2.70, 1.36, 1.20, 1.04, 0.82, 1.62, 0.90, 2.80, 1.20,
                                      2.62, 1.06, 0.12, 0.04, 1.52, 0.58, 0.34, 0.28, 0.12, 0.09,
                                      0.66, 0.74, 0.40, 0.22, 0.18, 0.05, 0.44, 0.24};
 const Dimensions kPlugFan = {1.70, 1.70, 0.96, 1.05, 0.74, 0.88, 0.62, 0.55, 1.50, 1.50,
@@ -152,8 +163,7 @@ struct Series {
     int fans;
     float tempMin, tempMax;
     float powerFactor, soundAddition, freeOutletFactor;
-    float soundOutlet, soundInlet;
-    std::array<float, 8> octaveOutlet, octaveInlet;
+    float soundOutlet, soundInlet;  // p(11), p(20): -9999 the polynomial itself, else dB added to it
     MotorClasses motor;
     double lossPerArea;    // extra power loss at the reference speed, W per m2 of D^2
     int blades;
@@ -174,12 +184,6 @@ constexpr ImpellerShape kForward{0.55, 1.35, 2.90, 1.40, 0.30, 2.2, 0.68, 0.90, 
 constexpr ImpellerShape kForwardHeavy{0.55, 1.35, 2.80, 1.35, 0.30, 2.3, 0.66, 0.90, 0.75, 0.90};
 constexpr ImpellerShape kPlug{0.06, 0.32, 0.95, 0.38, 0.20, 2.3, 0.82, 0.20, 0.26, 0.22};
 
-constexpr std::array<float, 8> kOctBackwardOut = {-6, -7, -8, -10, -12, -15, -18, -20};
-constexpr std::array<float, 8> kOctBackwardIn = {-5, -6, -8, -11, -13, -16, -19, -20};
-constexpr std::array<float, 8> kOctForwardOut = {-4, -5, -7, -10, -13, -16, -19, -20};
-constexpr std::array<float, 8> kOctForwardIn = {-5, -5, -8, -11, -14, -17, -20, -20};
-constexpr std::array<float, 8> kOctPlugOut = {-7, -7, -8, -9, -11, -13, -16, -20};
-constexpr std::array<float, 8> kOctPlugIn = {-6, -7, -8, -10, -12, -14, -17, -20};
 
 constexpr MotorClasses kMotorStandard{0.75f, 7.5f, 1.3f, 1.2f, 1.15f};
 constexpr MotorClasses kMotorBelt{1.1f, 11.0f, 1.35f, 1.25f, 1.15f};
@@ -188,7 +192,7 @@ constexpr MotorClasses kMotorPlug{2.2f, 0.0f, 1.25f, 1.15f, 1.1f};
 const std::vector<Series>& catalogue() {
     static const std::vector<Series> list = {
         {"CBR-S", "CBR V2.3 2026", "P2.3 2026", "A2.1 2026", "Backward-curved centrifugal", 1, kBackward, 3,
-         55.0, 34.0, 1, -20, 60, 1.0f, 0.0f, 1.2f, -9999, -3, kOctBackwardOut, kOctBackwardIn, kMotorStandard,
+         55.0, 34.0, 1, -20, 60, 1.0f, 0.0f, 1.2f, -9999, -3, kMotorStandard,
          160.0, 9, 0.46, 0.385, 0.30, 70.0, 200.0, &kScrollHousing,
          {{InletCone, 1}, {FlexOutlet, 1}, {InspectionDoor, 1}, {DrainPlug, 1}, {Mounts, 4}, {InletGuard, 1}},
          {{"CBR 250 S", 250, "CB0250-001", 1, 71, 0},
@@ -201,7 +205,7 @@ const std::vector<Series>& catalogue() {
           {"CBR 560 S", 560, "CB0560-001", 5, 85, 6},
           {"CBR 630 S", 630, "CB0630-001", 1, 85, -1}}},
         {"CBR-HT", "CBR-HT V1.1 2026", "P1.1 2026", "A1.0 2026", "Backward-curved up to 200 °C", -2,
-         kBackwardHot, 4, 50.0, 35.0, 1, -20, 200, 1.03f, 1.0f, 1.2f, -9999, -3, kOctBackwardOut, kOctBackwardIn,
+         kBackwardHot, 4, 50.0, 35.0, 1, -20, 200, 1.03f, 1.0f, 1.2f, -9999, -3,
          kMotorStandard, 400.0, 9, 0.46, 0.385, 0.30, 78.0, 240.0, &kScrollHousing,
          {{FlexOutletHot, 1}, {CoolingDisc, 1}, {InspectionDoor, 1}, {DrainPlug, 1}, {Mounts, 4}, {InletGuard, 1}},
          {{"CBR 315 HT", 315, "CH0315-001", 0, 63, 3},
@@ -209,7 +213,7 @@ const std::vector<Series>& catalogue() {
           {"CBR 500 HT", 500, "CH0500-001", 2, 71, 5},
           {"CBR 630 HT", 630, "CH0630-001", 2, 71, 6}}},
         {"DDM-S", "DDM V3.0 2026", "P3.0 2026", "A3.0 2026", "Double-inlet forward-curved", 0, kForward, 3,
-         22.0, 41.0, 1, -10, 40, 1.0f, 0.0f, 1.1f, -9999, -9999, kOctForwardOut, kOctForwardIn, kMotorStandard,
+         22.0, 41.0, 1, -10, 40, 1.0f, 0.0f, 1.1f, -9999, -9999, kMotorStandard,
          0.0, 42, 1.25, 0.94, 1.00, 40.0, 260.0, &kDoubleInlet,
          {{FlexOutlet, 1}, {Mounts, 4}, {SlideRails, 2}, {InletGuard, 2}, {OutletDamper, 1}, {DrainPlug, 1}},
          {{"DDM 7-7 S", 178, "DD0707-001", 0, 56, 1},
@@ -218,21 +222,21 @@ const std::vector<Series>& catalogue() {
           {"DDM 12-12 S", 305, "DD1212-001", 1, 60, 4},
           {"DDM 15-15 S", 381, "DD1515-001", 0, 63, 5}}},
         {"DDM-T", "DDM-T V1.4 2026", "P1.4 2026", "A1.2 2026", "Double-inlet heavy duty", 3, kForwardHeavy,
-         5, 28.0, 41.0, 1, -20, 60, 1.05f, 1.0f, 1.1f, 2, -9999, kOctForwardOut, kOctForwardIn, kMotorBelt, 480.0,
+         5, 28.0, 41.0, 1, -20, 60, 1.05f, 1.0f, 1.1f, 2, -9999, kMotorBelt, 480.0,
          42, 1.25, 0.94, 1.00, 46.0, 300.0, &kDoubleInlet,
          {{SlideRails, 2}, {BeltGuard, 1}, {FlexOutlet, 1}, {Mounts, 4}, {InspectionDoor, 1}, {InletGuard, 2}},
          {{"DDM 9-9 T", 229, "DT0909-001", 3, 0, 2},
           {"DDM 10-10 T", 254, "DT1010-001", 3, 0, 0},
           {"DDM 12-12 T", 305, "DT1212-001", 2, 0, 4}}},
         {"DDM-TW", "DDM-TW V1.0 2026", "P1.0 2026", "A1.0 2026", "Twin double-inlet fans", -5, kForward,
-         3, 22.0, 41.0, 2, -10, 40, 1.02f, 3.0f, 1.15f, -9999, 0, kOctForwardOut, kOctForwardIn, kMotorStandard,
+         3, 22.0, 41.0, 2, -10, 40, 1.02f, 3.0f, 1.15f, -9999, -3, kMotorStandard,
          0.0, 42, 1.25, 0.94, 1.00, 40.0, 520.0, &kTwinDoubleInlet,
          {{FlexOutlet, 2}, {Mounts, 6}, {SlideRails, 2}, {InletGuard, 4}, {OutletDamper, 2}, {DrainPlug, 1}},
          {{"DDM 9-9 TW", 229, "DW0909-001", 0, 60, 3},
           {"DDM 10-10 TW", 254, "DW1010-001", 1, 60, 4},
           {"DDM 12-12 TW", 305, "DW1212-001", 1, 63, 5}}},
         {"PLR-S", "PLR V2.0 2026", "P2.0 2026", "A2.0 2026", "Plug fans with free impeller", 4, kPlug, 2, 60.0,
-         31.0, 1, -20, 70, 1.0f, 2.0f, 1.0f, 0, -9999, kOctPlugOut, kOctPlugIn, kMotorPlug, 0.0, 7, 1.60, 0.41,
+         31.0, 1, -20, 70, 1.0f, 2.0f, 1.0f, 0, -9999, kMotorPlug, 0.0, 7, 1.60, 0.41,
          0.32, 70.0, 180.0, &kPlugFan,
          {{MeasuringCone, 1}, {Mounts, 4}, {InletGuard, 1}, {FlexInlet, 1}, {InspectionDoor, 1}, {DrainPlug, 1}},
          {{"PLR 400 S", 400, "PL0400-001", 4, 80, 2},
@@ -507,9 +511,12 @@ ArchivioRecord buildFan(const Series& s, const FanSize& size) {
     p[9] = s.freeOutletFactor;
     p[11] = s.soundOutlet;
     p[20] = s.soundInlet;
-    for (int i = 0; i < 8; ++i) {
-        p[12 + i] = s.octaveOutlet[i];
-        p[21 + i] = s.octaveInlet[i];
+    // Band corrections of the polynomial's level (used where a series has no
+    // noise archive): the series' spectrum at the reference speed.
+    const std::array<float, 8> octave = octaveCorrections(*soundSpectrumOf(s.name), s.blades, speedRef);
+    for (std::size_t i = 0; i < 8; ++i) {
+        p[12 + i] = octave[i];
+        p[21 + i] = octave[i];
     }
     p[29] = 3.0f;
     p[30] = static_cast<float>(bearingRating);
@@ -517,6 +524,8 @@ ArchivioRecord buildFan(const Series& s, const FanSize& size) {
     p[32] = static_cast<float>(std::round(s.impellerWidth * size.diameterMm));
     for (int i = 0; i < 28; ++i)
         p[33 + i] = static_cast<float>(std::max(5.0, std::round((*s.dimensions)[i] * size.diameterMm)));
+    // The drawing's shaft (its slot "Ød") is the shaft of the standard data.
+    p[33 + kSlotShaft] = static_cast<float>(shaft);
     p[65] = m.limit1;
     p[66] = m.limit2;
     p[67] = m.margin1;
@@ -539,9 +548,11 @@ ArchivioRecord buildFan(const Series& s, const FanSize& size) {
     v[4] = static_cast<float>(roundTo(s.fans * 0.35 * impellerMass * d * d / 4.0, 0.001));
     v[5] = static_cast<float>(s.blades);
     v[6] = static_cast<float>(std::round(s.weight * d * d + 5.0));
-    v[7] = p[33];
-    v[8] = p[34];
-    v[9] = p[35];
+    // The standard data's sizes are the drawing's.
+    const SizeSlots sizes = s.dimensions == &kPlugFan ? SizeSlots{0, 1, 2} : SizeSlots{0, 6, 1};
+    v[7] = p[33 + sizes.width];
+    v[8] = p[33 + sizes.height];
+    v[9] = p[33 + sizes.depth];
     v[10] = static_cast<float>(shaft);
     v[11] = static_cast<float>(roundTo(0.25 * bearingRating, 10.0));
     std::memcpy(r.parametri_archivio, p, sizeof p);

@@ -1,8 +1,9 @@
 // Writes the noise archives: <series>.nse (BS 848 tables) and <series>.nsa
 // (AMCA 301 tables) beside the fan archives, for the series of ORV_INI.INI
-// that have them. The tables are linear in K and in the frequency axis, so
-// the spectra the library interpolates from them follow closed formulas;
-// tools/demo-archive/README.md gives them.
+// that have them. Both kinds carry the same spectrum shape of the series
+// (SoundSpectrum.h) over the dimensionless frequency axis, linear in K, and
+// are levelled on the same A-weighted sound power, so a .nse series and its
+// .nsa sibling agree; tools/demo-archive/README.md gives the formulas.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "Archivi_rumore.h"
 #include "DemoWriters.h"
 #include "Get_ini.h"
+#include "SoundSpectrum.h"
 #include "Spettri.h"
 #include "orvesta.h"
 
@@ -41,7 +43,8 @@ constexpr int kKRows = 8;  // K rows of every table
 // inlet, ducted outlet.
 constexpr std::array<double, 4> kBlockOffset = {-3, 0, -2, 1};
 constexpr double kKRise = 4.0;          // dB from the first to the last K row
-constexpr double kNseSpeedTerm = 40.0;  // B, dB per decade of revolutions per second
+constexpr double kNseSpeedTerm = 50.0;  // B, dB per decade of revolutions per second
+constexpr double kFirstAxisStep = 0.1;  // decades; widened until the axis fits the table
 constexpr double kReferenceDensity = 1.22309485549;
 
 double poly(const double* c, int terms, double x) {
@@ -57,10 +60,19 @@ double roundSignificant(double v, int digits) {
 
 // What the tables of one fan are built from.
 struct FanNoise {
-    std::vector<double> k;     // K rows, increasing
-    std::vector<double> axis;  // x = log10(f / r) columns, increasing
-    double level = 0;          // a: A = a + offset + g(K) - 10 x
-    double levelNsa = 0;       // c: C = c + offset + g(K) - x'
+    std::vector<double> k;      // K rows, increasing
+    std::vector<double> axis;   // x = log10(f / r) columns, increasing
+    std::vector<double> shape;  // S(x) of the series at each column, dB
+    double level = 0;           // a: A = a + offset + g(K) + S(x)
+    double levelNsa = 0;        // c: C = c + offset + g(K) + S(x) - x'
+
+    // S between the columns, as the library's interpolation reads it.
+    double shapeAt(double x) const {
+        std::size_t j = 1;
+        while (j + 1 < axis.size() && axis[j] < x) ++j;
+        const double t = (x - axis[j - 1]) / (axis[j] - axis[j - 1]);
+        return shape[j - 1] + t * (shape[j] - shape[j - 1]);
+    }
 };
 
 double kRise(const FanNoise& n, double k) {
@@ -69,7 +81,7 @@ double kRise(const FanNoise& n, double k) {
 
 // Nothing for a fan whose data give no usable table (it then gets a record
 // with empty blocks).
-std::optional<FanNoise> planFan(const ArchivioRecord& fan) {
+std::optional<FanNoise> planFan(const ArchivioRecord& fan, const SoundSpectrum& spectrum) {
     const double d = fan.parametri_archivio[31] / 1000.0;
     const double fans = std::max(1.0, std::trunc(static_cast<double>(fan.parametri_archivio[5])));
     double c[7], e[3];
@@ -96,27 +108,43 @@ std::optional<FanNoise> planFan(const ArchivioRecord& fan) {
     const double rLow = (fan.giri_min - 20.0) * std::min(1.0, factor) / 60.0;
     const double rHigh = fan.giri_max * std::max(1.0, factor) / 60.0;
     if (!(rLow > 0 && rHigh > rLow && std::isfinite(rHigh))) return std::nullopt;
-    for (double step = 0.25; n.axis.empty(); step *= 2) {
+    // A fine axis, so that the blade-passing hump keeps its shape.
+    for (double step = kFirstAxisStep; n.axis.empty(); step += 0.025) {
         const double lo = std::floor((std::log10(63.0 / rHigh) - 0.05) / step) * step;
         const double hi = std::ceil((std::log10(8000.0 / rLow) + 0.05) / step) * step;
         const double count = std::round((hi - lo) / step) + 1;
         if (count > orvesta::RumoreNse::Blocco::kColonne - 1) continue;
         for (int j = 0; j < static_cast<int>(count); ++j) n.axis.push_back(lo + j * step);
     }
+    const int blades = static_cast<int>(std::lround(fan.valori_standard[5]));
+    for (const double x : n.axis) n.shape.push_back(spectrum.level(x, blades));
 
-    // Levels: the free outlet's linear total at the reference speed and the
-    // middle of the range equals the fan archive's sound polynomial there.
+    // Levels: the free outlet's A-weighted total at the reference speed and
+    // the middle of the range, as each method reports it, equals the fan
+    // archive's sound polynomial there (the level the program shows for a
+    // fan without noise archive). BS 848 reports the free outlet as its table
+    // gives it; AMCA 301 takes off the duct-end correction of the outlet
+    // (its area over the root of the free-outlet factor, as the selection
+    // passes it), so its table lies that much higher.
     const double qMid = (fan.portata_min + fan.portata_max) / 2;
     const double target = poly(e, 3, qMid / 1000.0);
-    const double base = target - kRise(n, kAt(qMid)) - 50.0 * std::log10(fan.giri_rif * factor / 60.0);
-    double perHz = 0, perBand = 0;
+    const double r = fan.giri_rif * factor / 60.0;
+    const double base = target - kRise(n, kAt(qMid)) - 50.0 * std::log10(r);
+    const double freeOutlet = fan.parametri_archivio[9] > 0
+                                  ? fan.area_uscita / std::sqrt(static_cast<double>(fan.parametri_archivio[9]))
+                                  : fan.area_uscita;
+    double weightedNse = 0, weightedNsa = 0;
     for (std::size_t b = 0; b < 8; ++b) {
         const double f = orvesta::kFrequenzeOttava[b];
-        perHz += 1.0 / f;
-        perBand += std::pow(10.0, orvesta::kLarghezzeBanda[b] / 10.0) / f;
+        const double s = n.shapeAt(std::log10(f / r)) + orvesta::kPesiA[b];
+        const double end =
+            orvesta::correzioneTerminale(static_cast<double>(orvesta::kC0Amca301), freeOutlet, f, 3.14159265);
+        weightedNse += std::pow(10.0, s / 10.0);
+        weightedNsa +=
+            std::pow(10.0, (s - 20.0 - 10.0 * std::log10(f) + orvesta::kLarghezzeBanda[b] - end) / 10.0);
     }
-    n.level = base - 10.0 * std::log10(perHz);
-    n.levelNsa = base + 20.0 - 10.0 * std::log10(perBand);
+    n.level = base - 10.0 * std::log10(weightedNse);
+    n.levelNsa = base - 10.0 * std::log10(weightedNsa);
     return n;
 }
 
@@ -139,11 +167,13 @@ void fillBlocks(Record& r, const FanNoise& n, bool nse) {
             if (nse) t.T(m + i + 2, 1) = static_cast<float>(k);
             for (int j = 0; j < c; ++j) {
                 const double x = n.axis[static_cast<std::size_t>(j)];
+                const double shape = n.shape[static_cast<std::size_t>(j)];
                 if (nse) {
-                    t.T(i + 2, j + 2) = static_cast<float>(n.level + offset + kRise(n, k) - 10.0 * x);
+                    t.T(i + 2, j + 2) = static_cast<float>(n.level + offset + kRise(n, k) + shape);
                     t.T(m + i + 2, j + 2) = static_cast<float>(kNseSpeedTerm);
                 } else {
-                    t.T(i + 2, j + 2) = static_cast<float>(n.levelNsa + offset + kRise(n, k) - (10.0 * x + 20.0));
+                    t.T(i + 2, j + 2) =
+                        static_cast<float>(n.levelNsa + offset + kRise(n, k) + shape - (10.0 * x + 20.0));
                 }
             }
         }
@@ -221,13 +251,15 @@ void writeNoiseArchives(const std::filesystem::path& folder) {
         orvesta::FanArchive archive;
         if (!path || !archive.open(*path) || archive.count() < 2) continue;  // no fans, no noise
 
+        const SoundSpectrum* spectrum = soundSpectrumOf(series);
+        if (!spectrum) continue;
         std::string nse, nsa;
         ArchivioRecord record;
         for (std::int32_t k = 1; archive.read(k, record); ++k) {
             auto e = namedRecord<orvesta::RumoreNse>(record);
             auto a = namedRecord<orvesta::RumoreNsa>(record);
             if (k > 1) {  // the header's noise record holds no table
-                if (const auto plan = planFan(record)) {
+                if (const auto plan = planFan(record, *spectrum)) {
                     fillBlocks(e, *plan, true);
                     fillBlocks(a, *plan, false);
                 }

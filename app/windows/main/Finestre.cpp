@@ -2,17 +2,37 @@
 
 #include "Servizi.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 namespace soffil {
 
+int larghezza_titolo(const QWidget* w) {
+    QFont carattere = QApplication::font();
+    carattere.setBold(true);
+    if (carattere.pointSizeF() > 0) carattere.setPointSizeF(carattere.pointSizeF() * 1.2);
+    else if (carattere.pixelSize() > 0) carattere.setPixelSize(carattere.pixelSize() * 6 / 5);
+    constexpr int kIconaEPulsanti = 120;  // icon, close box and padding of a title bar
+    return QFontMetrics(carattere).horizontalAdvance(w->windowTitle()) + kIconaEPulsanti;
+}
+
 void centra_form(QWidget* w) {
     QScreen* schermo = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!schermo) return;
     w->adjustSize();
+    if (w->isWindow() && !w->windowTitle().isEmpty()) {
+        const int titolo = std::min(larghezza_titolo(w), schermo->availableGeometry().width());
+        if (w->width() < titolo && w->maximumWidth() >= titolo) {
+            w->setMinimumWidth(titolo);
+            w->resize(titolo, w->height());
+        }
+    }
     const QRect area = schermo->availableGeometry();
     const QSize dimensione = w->frameGeometry().size();
     w->move(area.x() + (area.width() - dimensione.width()) / 2, area.y() + (area.height() - dimensione.height()) / 2);

@@ -8,8 +8,14 @@ class QWidget;
 
 namespace soffil {
 
-// Moves w to the centre of its screen without showing it.
+// Moves w to the centre of its screen without showing it, at a width that
+// leaves its title whole in the frame's title bar.
 void centra_form(QWidget* w);
+
+// The narrowest width at which the window manager's title bar shows w's title
+// whole: the title in a bold face a little larger than the program's, plus
+// room for the icon and the frame's buttons.
+int larghezza_titolo(const QWidget* w);
 // Centres w and shows it: modeless (0, returns at once) or modal (1,
 // returns when the window has closed; a dialog runs through the services,
 // so tests answer for the user).

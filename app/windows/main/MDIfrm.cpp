@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+
+#include <algorithm>
 
 #include "Avvio.h"
 #include "Finestre.h"
@@ -153,8 +157,33 @@ void MDIfrm::imposta_catalogo(frmExplore* catalogo) {
         if (f->widget() != catalogo) continue;
         f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         f->setWindowIcon(QIcon(QPixmap(1, 1)));
-        f->adjustSize();
+        f->move(0, 0);
+        adatta_al_catalogo();
         f->show();
+    }
+    if (catalogo)
+        connect(catalogo, &frmExplore::dimensione_cambiata, this, &MDIfrm::adatta_al_catalogo, Qt::UniqueConnection);
+}
+
+void MDIfrm::adatta_al_catalogo() {
+    for (QMdiSubWindow* f : area->subWindowList()) {
+        if (!catalogo_ || f->widget() != catalogo_) continue;
+        f->adjustSize();
+        // The main window grows, within the screen, to hold the catalogue whole.
+        if (isMaximized() || isFullScreen()) continue;
+        const QSize serve(f->x() + f->width() + 8,
+                          f->y() + f->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 8);
+        const QRect schermo = screen() ? screen()->availableGeometry() : QRect(0, 0, serve.width(), serve.height());
+        const QSize prima = size();
+        resize(std::min(std::max(width(), serve.width()), schermo.width()),
+               std::min(std::max(height(), serve.height()), schermo.height()));
+        if (size() != prima && !isVisible()) move(schermo.center() - rect().center());
+        // Grown on screen past its right or bottom edge: back inside.
+        if (isVisible() && size() != prima) {
+            const QRect cornice = frameGeometry();
+            move(std::max(schermo.left(), std::min(cornice.left(), schermo.right() - cornice.width())),
+                 std::max(schermo.top(), std::min(cornice.top(), schermo.bottom() - cornice.height())));
+        }
     }
 }
 
@@ -169,6 +198,10 @@ void MDIfrm::mnu_Catalogo_Click() {
     for (qsizetype i = 1; i < nodi.size(); ++i) nodi[i]->setExpanded(false);
     if (!nodi.isEmpty()) albero->setCurrentItem(nodi.first());
     catalogo_->clear_all();
+    // A maximised window (the information page) would stay maximised behind
+    // the catalogue and the cascade would leave it there, out of reach.
+    for (QMdiSubWindow* f : area->subWindowList())
+        if (f->isMaximized()) f->showNormal();
     for (QMdiSubWindow* f : area->subWindowList()) {
         if (f->widget() != catalogo_) continue;
         f->move(0, 0);
@@ -176,7 +209,25 @@ void MDIfrm::mnu_Catalogo_Click() {
         area->setActiveSubWindow(f);
     }
     catalogo_->tvSoffil->setFocus();
+    cascata(area->activeSubWindow());
+}
+
+void MDIfrm::cascata(QMdiSubWindow* davanti) {
     area->cascadeSubWindows();
+    // The window the command brought up comes last, in front and lowest in
+    // the cascade, so every window behind it shows its title bar.
+    QList<QMdiSubWindow*> ordine;
+    for (QMdiSubWindow* f : area->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (f->isVisible() && f != davanti) ordine.append(f);
+    if (davanti && davanti->isVisible()) ordine.append(davanti);
+    for (qsizetype k = 0; k < ordine.size(); ++k) {
+        QMdiSubWindow* f = ordine[k];
+        const int passo = std::max(20, f->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, f) + 4);
+        f->move(static_cast<int>(k) * passo, static_cast<int>(k) * passo);
+        f->raise();
+    }
+    if (davanti) area->setActiveSubWindow(davanti);
+    adatta_al_catalogo();  // the cascade moved it: the main window still holds it whole
 }
 
 void MDIfrm::imposta_selezione(frmSelezione* selezione) {
@@ -218,7 +269,7 @@ void MDIfrm::mnu_Scelta_Click() {
         area->setActiveSubWindow(f);
     }
     selezione_->setFocus();
-    area->cascadeSubWindows();
+    cascata(area->activeSubWindow());
 }
 
 frmOrdine* MDIfrm::ordine() const { return ordine_; }
@@ -233,7 +284,7 @@ void MDIfrm::mnu_Ordine_Click() {
         area->setActiveSubWindow(f);
     }
     ordine_->setFocus();
-    area->cascadeSubWindows();
+    cascata(area->activeSubWindow());
 }
 
 void MDIfrm::mostra_libera(QWidget* w) {
@@ -262,6 +313,7 @@ void MDIfrm::closeEvent(QCloseEvent* evento) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();
     QMainWindow::closeEvent(evento);
+    if (evento->isAccepted()) emit programma_chiuso();
 }
 
 void MDIfrm::mnu_WebInfo_Click() {

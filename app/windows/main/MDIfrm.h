@@ -11,6 +11,7 @@
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QPrinter;
 
@@ -60,6 +61,8 @@ public:
     // brings it back emptied.
     void imposta_catalogo(frmExplore* catalogo);
     frmExplore* catalogo() const;
+    // The catalogue's window at its size, the main window grown to hold it.
+    void adatta_al_catalogo();
     void mnu_Catalogo_Click();
     // The selection window, loaded by the start-up; the Selection command
     // brings it back as it was.
@@ -85,12 +88,19 @@ public:
     // The caption: "ORVESTA Morsland - " title " Ver. " numbers " - " comment.
     static QString didascalia();
 
+signals:
+    // The main window has closed (Exit or its window box): the program ends,
+    // whatever other windows, shown or hidden, still exist.
+    void programma_chiuso();
+
 protected:
     // Closing the main window closes every window of the program.
     void closeEvent(QCloseEvent* evento) override;
 
 private:
     void load_subsets_menu();
+    // Cascades the visible child windows with davanti last, in front.
+    void cascata(QMdiSubWindow* davanti);
     // Shows a modeless window of ours and keeps track of it for Close All.
     void mostra_libera(QWidget* w);
 

@@ -56,7 +56,5 @@ int main(int argc, char** argv) {
     if (splash) splash->close();
     s.avvio_in_corso = false;
 
-    QApplication::setQuitOnLastWindowClosed(true);
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
-    return app.exec();
+    return esegui_programma(*principale);
 }

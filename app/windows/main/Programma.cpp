@@ -5,6 +5,7 @@
 #include "frmSelezione.h"
 #include "frmOrdine.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QMdiArea>
@@ -64,6 +65,18 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     // The program starts with the catalogue in front.
     principale->area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(catalogo->parentWidget()));
     return principale;
+}
+
+int esegui_programma(MDIfrm& principale) {
+    // The program's end is the main window's: no count of open windows decides it.
+    const bool prima = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QMetaObject::Connection fine = QObject::connect(
+        &principale, &MDIfrm::programma_chiuso, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    const int codice = QApplication::exec();
+    QObject::disconnect(fine);
+    QApplication::setQuitOnLastWindowClosed(prima);
+    return codice;
 }
 
 }  // namespace soffil

@@ -20,4 +20,9 @@ void stato_iniziale(Stato& s);
 // must end: the reason has been shown already.
 std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d);
 
+// Runs the event loop until the main window closes, and returns the exit
+// code. Hidden windows that live for the run, or a window that will not
+// close, never keep the program alive once the main window has gone.
+int esegui_programma(MDIfrm& principale);
+
 }  // namespace soffil

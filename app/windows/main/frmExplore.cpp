@@ -11,9 +11,13 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "Catalogo_albero.h"
@@ -182,16 +186,20 @@ void AlberoCatalogo::keyReleaseEvent(QKeyEvent* evento) {
 frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     setObjectName(QStringLiteral("frmExplore"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // Window 9560 x 7395 twips; its client area holds the grid at the bottom.
-    setFixedSize(px(9560), px(6294 + 600) + 2);
-
-    const int destra = px(3100) + 6;        // left edge of the right side
-    const int larghezza_destra = width() - destra - 2;
-    lblInfoWnd[0] = titolo(this, "lblInfoWnd_0");
-    lblInfoWnd[0]->setGeometry(2, 2, destra - 6, 22);
-    tvSoffil = new AlberoCatalogo(this);
+    // The tree on the left and the panes on the right share the window
+    // through a splitter, so the user may widen the tree; the grid of
+    // standard data lies below both.
+    Divisore = new QSplitter(Qt::Horizontal, this);
+    Divisore->setObjectName(QStringLiteral("Divisore"));
+    Divisore->setChildrenCollapsible(false);
+    auto* sinistra = new QWidget(Divisore);
+    auto* colonna_albero = new QVBoxLayout(sinistra);
+    colonna_albero->setContentsMargins(0, 0, 0, 0);
+    colonna_albero->setSpacing(2);
+    lblInfoWnd[0] = titolo(sinistra, "lblInfoWnd_0");
+    lblInfoWnd[0]->setFixedHeight(22);
+    tvSoffil = new AlberoCatalogo(sinistra);
     tvSoffil->setObjectName(QStringLiteral("tvSoffil"));
-    tvSoffil->setGeometry(2, 26, destra - 6, px(6294) - 30);
     tvSoffil->setHeaderHidden(true);
     tvSoffil->setColumnCount(1);
     tvSoffil->setExpandsOnDoubleClick(false);
@@ -199,56 +207,83 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     // Long labels scroll sideways rather than being cut.
     tvSoffil->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tvSoffil->header()->setStretchLastSection(false);
+    tvSoffil->setMinimumWidth(120);
+    colonna_albero->addWidget(lblInfoWnd[0]);
+    colonna_albero->addWidget(tvSoffil, 1);
 
-    Image1 = new QLabel(this);
+    auto* destra = new QWidget(Divisore);
+    auto* riquadri = new QVBoxLayout(destra);
+    riquadri->setContentsMargins(0, 0, 0, 0);
+    riquadri->setSpacing(3);
+    Image1 = new QLabel(destra);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Image1->setGeometry(destra, 2, larghezza_destra, 48);
+    Image1->setFixedHeight(48);
     Image1->setScaledContents(true);
-    Image1->setPixmap(banner(QSize(larghezza_destra * 2, 96)));
+    Image1->setPixmap(banner(QSize(px(9560 - 3100) * 2, 96)));
+    riquadri->addWidget(Image1);
 
-    lblInfoWnd[1] = titolo(this, "lblInfoWnd_1");
-    lblInfoWnd[1]->setGeometry(destra, 54, larghezza_destra, 22);
-    Gamma_txt = riquadro(this, "Gamma_txt");
-    Gamma_txt->setGeometry(destra, 78, larghezza_destra, 112);
+    lblInfoWnd[1] = titolo(destra, "lblInfoWnd_1");
+    lblInfoWnd[1]->setFixedHeight(22);
+    riquadri->addWidget(lblInfoWnd[1]);
+    Gamma_txt = riquadro(destra, "Gamma_txt");
+    Gamma_txt->setMinimumHeight(60);
+    riquadri->addWidget(Gamma_txt, 1);
 
-    const int alto_centro = 194, altezza_centro = 118;
-    const int larghezza_immagine = altezza_centro * 4 / 3;
-    Frame1 = new QFrame(this);
+    // The buttons in their frame and the series picture beside it, whole:
+    // the picture keeps the bitmap's 4:3 shape inside its frame.
+    const int altezza_centro = 118;
+    auto* centro = new QHBoxLayout;
+    centro->setSpacing(4);
+    Frame1 = new QFrame(destra);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    Frame1->setGeometry(destra, alto_centro, larghezza_destra - larghezza_immagine - 4, altezza_centro);
-    const int larghezza_pulsante = 150;
-    const int x_pulsante = (Frame1->width() - larghezza_pulsante) / 2;
+    Frame1->setFixedHeight(altezza_centro);
+    auto* pulsanti = new QVBoxLayout(Frame1);
+    pulsanti->setContentsMargins(8, 8, 8, 8);
+    pulsanti->setSpacing(6);
     Command1 = new QPushButton(Frame1);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(x_pulsante, 10, larghezza_pulsante, 28);
     Command2 = new QPushButton(Frame1);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(x_pulsante, 44, larghezza_pulsante, 28);
     Command3 = new QPushButton(Frame1);
     Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setGeometry(x_pulsante, 78, larghezza_pulsante, 30);
     QFont grassetto = Command3->font();
     grassetto.setBold(true);
     Command3->setFont(grassetto);
+    for (QPushButton* b : {Command1, Command2, Command3}) {
+        b->setMinimumWidth(150);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        pulsanti->addWidget(b, 0, Qt::AlignHCenter);
+    }
     Command4 = new QPushButton(QStringLiteral("Help"), Frame1);
     Command4->setObjectName(QStringLiteral("Command4"));
     Command4->setVisible(false);
+    centro->addWidget(Frame1, 1);
 
-    Picture1 = new QLabel(this);
+    Picture1 = new QLabel(destra);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setScaledContents(true);
     Picture1->setStyleSheet(QStringLiteral("QLabel#Picture1 { background: white; }"));
-    Picture1->setGeometry(destra + larghezza_destra - larghezza_immagine, alto_centro, larghezza_immagine,
-                          altezza_centro);
+    // 160 x 120 inside the frame's line on every side.
+    const int bordo = Picture1->frameWidth();
+    Picture1->setFixedSize(160 + 2 * bordo, 120 + 2 * bordo);
+    centro->addWidget(Picture1, 0, Qt::AlignTop);
+    riquadri->addLayout(centro);
 
-    lblInfoWnd[2] = titolo(this, "lblInfoWnd_2");
-    lblInfoWnd[2]->setGeometry(destra, alto_centro + altezza_centro + 4, larghezza_destra, 22);
-    Serie_txt = riquadro(this, "Serie_txt");
-    const int alto_serie = lblInfoWnd[2]->geometry().bottom() + 3;
-    Serie_txt->setGeometry(destra, alto_serie, larghezza_destra, px(6294) - 4 - alto_serie);
+    lblInfoWnd[2] = titolo(destra, "lblInfoWnd_2");
+    lblInfoWnd[2]->setFixedHeight(22);
+    riquadri->addWidget(lblInfoWnd[2]);
+    Serie_txt = riquadro(destra, "Serie_txt");
+    Serie_txt->setMinimumHeight(60);
+    riquadri->addWidget(Serie_txt, 1);
+    destra->setMinimumWidth(Picture1->width() + 4 + 170);
+
+    Divisore->addWidget(sinistra);
+    Divisore->addWidget(destra);
+    Divisore->setStretchFactor(0, 0);
+    Divisore->setStretchFactor(1, 1);
 
     ListAccessori = new QTreeWidget(this);
     ListAccessori->setObjectName(QStringLiteral("ListAccessori"));
@@ -258,7 +293,7 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
 
     Grid1 = new QTableWidget(2, 14, this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setGeometry(0, px(6294), px(9495), px(600) + 2);
+    Grid1->setFixedHeight(px(600) + 2);
     Grid1->horizontalHeader()->setVisible(false);
     Grid1->verticalHeader()->setVisible(false);
     Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -290,6 +325,14 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Grid1->setMouseTracking(true);
     Grid1->viewport()->setMouseTracking(true);
     Grid1->viewport()->installEventFilter(this);
+
+    auto* finestra = new QVBoxLayout(this);
+    finestra->setContentsMargins(4, 4, 4, 4);
+    finestra->setSpacing(4);
+    finestra->addWidget(Divisore, 1);
+    finestra->addWidget(Grid1);
+    setFixedSize(px(9560), px(6294 + 600) + 10);
+    Divisore->setSizes({px(3100), width() - px(3100)});
 
     Tip1 = new QFrame(this);
     Tip1->setObjectName(QStringLiteral("Tip1"));
@@ -325,6 +368,7 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     connect(&notifiche, &Notifiche::testi_cambiati, this, [this] {
         inizializza_testi();
         ricarica_descrizioni();
+        adatta_larghezza();  // the labels of the new language
     });
     connect(&notifiche, &Notifiche::unita_cambiate, this, [this] {
         ini_units();
@@ -342,8 +386,10 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     const std::array<int, 14> larghezze = {1200, 1000, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600};
     for (int c = 0; c < 14; ++c) Grid1->setColumnWidth(c, px(larghezze[static_cast<std::size_t>(c)]));
     ini_units();
-    Command1->setEnabled(false);
-    Command2->setEnabled(false);
+    // A button is enabled only while the window it opens is there to open.
+    for (Aggancio* a : {&apri_certificazione, &apri_lista, &apri_disegno, &apri_grafico})
+        a->al_cambio([this] { aggiorna_comandi(); });
+    aggiorna_comandi();
     nodo_libero_ = true;
     da_evento_albero_ = false;
     amca_gestito_ = false;
@@ -375,6 +421,42 @@ void frmExplore::riempi_albero() {
     QTreeWidgetItem* r = aggiungi(aggiungi, nullptr, radice);
     // Each range is made visible: the root opens.
     if (r->childCount() > 0) r->setExpanded(true);
+    adatta_larghezza();
+}
+
+int frmExplore::larghezza_albero() const {
+    // Every label whole at its depth: measured with every node open, then
+    // the nodes are left as they were (without telling the window).
+    const QSignalBlocker blocco(tvSoffil);
+    QList<QTreeWidgetItem*> chiusi;
+    for (QTreeWidgetItemIterator it(tvSoffil); *it; ++it)
+        if ((*it)->childCount() > 0 && !(*it)->isExpanded()) {
+            chiusi.append(*it);
+            (*it)->setExpanded(true);
+        }
+    const int etichette = tvSoffil->sizeHintForColumn(0);
+    for (QTreeWidgetItem* n : chiusi) n->setExpanded(false);
+    const int bordi = 2 * tvSoffil->frameWidth() + tvSoffil->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    return etichette + bordi;
+}
+
+void frmExplore::adatta_larghezza() {
+    // The window grows (up to a limit) so that the tree shows the catalogue's
+    // labels whole beside panes of their first width; the user may move the
+    // splitter from there.
+    constexpr int kAlberoMassimo = 720;
+    const int albero = std::clamp(larghezza_albero(), px(3100), kAlberoMassimo);
+    const int riquadri = px(9560 - 3100);
+    const int margini = 8 + Divisore->handleWidth();
+    const QSize prima = size();
+    setFixedSize(std::max(px(9560), albero + riquadri + margini), height());
+    if (size() != prima) emit dimensione_cambiata();
+    Divisore->setSizes({albero, width() - margini - albero});
+    // The designation column takes the grid's extra width; the value columns
+    // keep their widths.
+    int altre = 0;
+    for (int c = 1; c < 14; ++c) altre += Grid1->columnWidth(c);
+    Grid1->setColumnWidth(0, std::max(px(1200), width() - 8 - 2 * Grid1->frameWidth() - altre));
 }
 
 QTreeWidgetItem* frmExplore::nodo(const QString& chiave) const {
@@ -387,8 +469,8 @@ void frmExplore::ricarica() {
     // A new product subset: the window starts again, as freshly loaded.
     tvSoffil->clear();
     clear_all();
-    Command1->setEnabled(false);
-    Command2->setEnabled(false);
+    ventola_mostrata_ = false;
+    aggiorna_comandi();
     gamma_mostrata_.clear();
     serie_mostrata_.clear();
     show_amca = true;
@@ -459,11 +541,11 @@ void frmExplore::mostra_nodo(QTreeWidgetItem* nodo) {
             lblInfoWnd[1]->setText(s_.testi.testi_catalogo[2]);
             lblInfoWnd[2]->setText(s_.testi.testi_catalogo[7]);
         }
-        Command1->setEnabled(false);
-        Command2->setEnabled(false);
+        ventola_mostrata_ = false;
+        aggiorna_comandi();
     } else {
-        Command1->setEnabled(static_cast<bool>(apri_disegno));
-        Command2->setEnabled(true);
+        ventola_mostrata_ = true;
+        aggiorna_comandi();
         mostra_dati_standard();
         carica_accessori();
         conferma_selezione();
@@ -613,6 +695,12 @@ void frmExplore::conferma_selezione() {
 
 // ---- buttons ------------------------------------------------------------------------------------
 
+void frmExplore::aggiorna_comandi() {
+    Command1->setEnabled(ventola_mostrata_ && static_cast<bool>(apri_disegno));
+    Command2->setEnabled(ventola_mostrata_ && static_cast<bool>(apri_grafico));
+    Command3->setEnabled(static_cast<bool>(apri_lista));
+}
+
 void frmExplore::Command1_Click() {
     if (s_.indice_gamma == 0 ||
         !s_.catalogo(s_.indice_gamma, s_.indice_serie, s_.indice_ventola).toString().contains(QLatin1Char(',')))
@@ -704,7 +792,7 @@ void frmExplore::Grid1_MouseMove(double x, double y) {
     if (scelta >= 0) {
         Label1->setText(QLatin1Char(' ') + s_.testi.testi_dati_standard[scelta] + QLatin1Char(' '));
         Label1->adjustSize();
-        a = 2240 + 600 * scelta;
+        a = 2240 + 600 * scelta + (Grid1->columnWidth(0) - px(1200)) * TWIP;
         const double larghezza = width() * TWIP;
         const double etichetta = Label1->width() * TWIP;
         if (scelta >= 10 && larghezza - a - etichetta - 80 < 0) a = std::round(larghezza - etichetta - 80);

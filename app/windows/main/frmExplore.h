@@ -15,6 +15,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 class QTextEdit;
 class QTimer;
@@ -28,6 +29,7 @@ class AlberoCatalogo : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
     using QTreeWidget::indexFromItem;
+    using QTreeWidget::sizeHintForColumn;
 signals:
     void MouseDown(Qt::MouseButton pulsante);
     void NodeClick(QTreeWidgetItem* nodo);
@@ -45,6 +47,26 @@ private:
     QTreeWidgetItem* premuto_ = nullptr;
 };
 
+// A window another window opens: empty until that window exists. The owner
+// hears of every change, so the controls that use it follow.
+class Aggancio {
+public:
+    Aggancio& operator=(std::function<void()> apri) {
+        apri_ = std::move(apri);
+        if (cambiato_) cambiato_();
+        return *this;
+    }
+    explicit operator bool() const { return static_cast<bool>(apri_); }
+    void operator()() const {
+        if (apri_) apri_();
+    }
+    void al_cambio(std::function<void()> cambiato) { cambiato_ = std::move(cambiato); }
+
+private:
+    std::function<void()> apri_;
+    std::function<void()> cambiato_;
+};
+
 class frmExplore : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +74,7 @@ public:
 
     // Controls, by their names.
     std::array<QLabel*, 3> lblInfoWnd{};
+    QSplitter* Divisore;  // between the tree and the panes
     AlberoCatalogo* tvSoffil;
     QLabel* Image1;
     QTextEdit* Gamma_txt;
@@ -70,11 +93,12 @@ public:
 
     bool show_amca = true;
 
-    // Windows reached from here; each does nothing until its window exists.
-    std::function<void()> apri_certificazione;  // modal certification text of codice_amca_modello
-    std::function<void()> apri_lista;           // modal list window of the catalogue fan
-    std::function<void()> apri_disegno;         // modal dimension drawing
-    std::function<void()> apri_grafico;         // modal chart
+    // Windows reached from here; each does nothing until its window exists,
+    // and the buttons that open them stay disabled until then.
+    Aggancio apri_certificazione;  // modal certification text of codice_amca_modello
+    Aggancio apri_lista;           // modal list window of the catalogue fan
+    Aggancio apri_disegno;         // modal dimension drawing
+    Aggancio apri_grafico;         // modal chart
 
     // Adds every node of the catalogue (with the subset in force).
     void riempi_albero();
@@ -101,6 +125,8 @@ public:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
+    // Drawing and Graph for a fan shown, TO SELECT, each while its window exists.
+    void aggiorna_comandi();
     // Pointer position in twips relative to the grid.
     void Grid1_MouseMove(double x, double y);
     void Timer1_Timer();
@@ -108,10 +134,23 @@ public:
     const QString& gamma_mostrata() const { return gamma_mostrata_; }
     const QString& serie_mostrata() const { return serie_mostrata_; }
 
+signals:
+    // The window set itself another size (the tree's labels changed).
+    void dimensione_cambiata();
+
+public:
+    // The window keeps the size it sets itself (its frame has no sizing
+    // border), whatever its panes would like.
+    QSize sizeHint() const override { return size(); }
+
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    // Width of the tree that shows every label whole; the window made wide
+    // enough for it.
+    int larghezza_albero() const;
+    void adatta_larghezza();
     void mostra_nodo(QTreeWidgetItem* nodo);
     void mostra_info_gamma();
     void mostra_info_serie();
@@ -140,6 +179,7 @@ private:
     QString gamma_mostrata_;
     QString serie_mostrata_;
     bool riga_ventola_ = false;  // row 1 shows a fan whose standard data were read
+    bool ventola_mostrata_ = false;
 };
 
 }  // namespace soffil
