@@ -1,0 +1,33 @@
+// The catalogue chart as its window shows it.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+namespace soffil {
+
+// What the catalogue chart window shows; the chart page prints only this.
+struct DatiGrafico {
+    QString titolo;  // the window's caption: chart title and the 18-character fan name (trailing blanks kept)
+    QString nome;    // the fan's 18-character name
+
+    // The chart as drawn now (axes and pressure kind of the window's switches).
+    bool bilog = true;
+    bool totale = true;
+    QImage grafico;
+
+    // Certification: the statement beside the chart and the seal shown.
+    std::int16_t codice_certificazione = 0;  // the fan's code as read from the catalogue
+    bool dichiarazione_visibile = false;     // Etichetta_1 shown
+    QString dichiarazione;                   // its caption; empty when hidden
+    std::int16_t sigillo = -1;               // seal 0..3 shown (Immagine_1(i)); -1 none
+    QImage immagine_sigillo;                 // that seal's picture; null when none
+
+    // The chart's caption line under the chart: the density it is drawn at,
+    // in the unit system shown ("Performance Curves at Standard Air Density
+    // (1.2 kg/m³)" or the imperial wording), without the fan name.
+    QString didascalia;
+};
+
+}  // namespace soffil
