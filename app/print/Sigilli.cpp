@@ -98,8 +98,8 @@ void disegna_sigillo(QPainter& p, const QRectF& r, int indice) {
         p.setPen(c.segno);
         banda.setBottom(fascia.top());
     }
-    const QStringList righe = suono ? QStringList{QStringLiteral("SOUND"), QStringLiteral("AIR")}
-                                    : QStringList{QStringLiteral("AIR")};
+    const QStringList righe =
+        suono ? QStringList{QStringLiteral("SOUND"), QStringLiteral("AIR")} : QStringList{QStringLiteral("AIR")};
     const double alt = banda.height() / righe.size();
     for (int i = 0; i < righe.size(); ++i)
         testo_centrato(p, QRectF(banda.left() + w * 0.05, banda.top() + alt * i, banda.width() - w * 0.10, alt),

@@ -25,20 +25,20 @@ namespace {
 using soffil::Certificazione;
 
 struct CasoCodice {
-    float codice;           // tipo_amca as the archive stores it
-    int sigillo;            // data sheet and statement window
-    int scheda_canalizzata; // testi_scheda of the short statement, ducted outlet (-1 none)
-    int info_canalizzata;   // testi_scheda of the full statement, ducted outlet
+    float codice;            // tipo_amca as the archive stores it
+    int sigillo;             // data sheet and statement window
+    int scheda_canalizzata;  // testi_scheda of the short statement, ducted outlet (-1 none)
+    int info_canalizzata;    // testi_scheda of the full statement, ducted outlet
 };
 
 TEST(Certificazione, SealAndStatementOverCodesAndOutlets) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // Codes of 6 and above are no defined certification: no seal, as below 1.
+    // Halves go to the even code (4.5 is 4, 5.5 is 6).
     const CasoCodice casi[] = {
-        {-2, -1, -1, -1}, {-1, -1, -1, -1}, {0, -1, -1, -1}, {1, 0, 39, 41},   {2, 1, 47, 49},
-        {3, 1, 69, 53},   {4, 3, 65, 63},   {5, 3, 65, 67},  {6, -1, -1, -1},  {7, -1, -1, -1},
-        {4.5f, 3, 65, 63}, // halves go to the even code
-        {5.5f, -1, -1, -1}, {nan, -1, -1, -1},
+        {-2, -1, -1, -1},  {-1, -1, -1, -1},   {0, -1, -1, -1},   {1, 0, 39, 41},  {2, 1, 47, 49},
+        {3, 1, 69, 53},    {4, 3, 65, 63},     {5, 3, 65, 67},    {6, -1, -1, -1}, {7, -1, -1, -1},
+        {4.5f, 3, 65, 63}, {5.5f, -1, -1, -1}, {nan, -1, -1, -1},
     };
     for (const CasoCodice& c : casi) {
         SCOPED_TRACE(c.codice);
@@ -57,8 +57,8 @@ TEST(Certificazione, SealAndStatementOverCodesAndOutlets) {
 
 TEST(Certificazione, CatalogueChartAndSeriesSeals) {
     const std::pair<double, Certificazione> grafico[] = {
-        {5, {3, 11}}, {4, {3, 10}}, {3, {1, 9}},   {2, {1, 8}},  {1, {0, 5}},  {0, {}},
-        {-3, {}},     {6, {}},      {4.5, {}},     {5.5, {}},    {std::nan(""), {}},
+        {5, {3, 11}}, {4, {3, 10}}, {3, {1, 9}}, {2, {1, 8}}, {1, {0, 5}},        {0, {}},
+        {-3, {}},     {6, {}},      {4.5, {}},   {5.5, {}},   {std::nan(""), {}},
     };
     for (const auto& [codice, atteso] : grafico) {
         const Certificazione c = soffil::certificazione_grafico(codice);
@@ -66,7 +66,7 @@ TEST(Certificazione, CatalogueChartAndSeriesSeals) {
         EXPECT_EQ(c.testo, atteso.testo) << codice;
     }
     // A series code stands for its absolute value; 0 and codes beyond 5 show no seal.
-    const std::pair<int, int> serie[] = {{1, 0}, {-1, 0}, {2, 1}, {-3, 1}, {4, 3},
+    const std::pair<int, int> serie[] = {{1, 0},  {-1, 0}, {2, 1},  {-3, 1}, {4, 3},
                                          {-5, 3}, {0, -1}, {6, -1}, {8, -1}, {-6, -1}};
     for (const auto& [codice, sigillo] : serie)
         EXPECT_EQ(soffil::sigillo_serie(static_cast<std::int16_t>(codice)), sigillo) << codice;
@@ -110,8 +110,8 @@ int visibile(const std::array<QLabel*, 4>& immagini) {
 
 TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
     // Fans of the demo archive by their certification code.
-    const std::pair<const char*, int> ventole[] = {{"CBR 500 S", 1}, {"CBR 355 S", 2}, {"CBR 450 S", 3},
-                                                   {"PLR 400 S", 4}, {"CBR 560 S", 5}, {"CBR 400 S", 0},
+    const std::pair<const char*, int> ventole[] = {{"CBR 500 S", 1},  {"CBR 355 S", 2}, {"CBR 450 S", 3},
+                                                   {"PLR 400 S", 4},  {"CBR 560 S", 5}, {"CBR 400 S", 0},
                                                    {"CBR 400 HT", -3}};
     std::set<int> codici_provati;
     for (const bool libera : {false, true}) {
@@ -149,8 +149,7 @@ TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
                 ++aperte;
                 EXPECT_EQ(f->sigillo(), info.sigillo);
                 EXPECT_EQ(visibile(f->Immagine_1), info.sigillo);
-                EXPECT_EQ(f->Testo->toPlainText(),
-                          QString(s.testi.testi_scheda[info.testo]).replace("\r\n", "\n"));
+                EXPECT_EQ(f->Testo->toPlainText(), QString(s.testi.testi_scheda[info.testo]).replace("\r\n", "\n"));
                 EXPECT_EQ(f->Bottone_1->text(), "Exit");
                 EXPECT_TRUE(f->windowTitle().isEmpty());
                 return 1;
@@ -187,8 +186,8 @@ bool trova_ventola(soffil::Stato& s, const QString& nome) {
 TEST_F(SchedaDemo, CertificationTextInEachLanguageAndTheCustomFallback) {
     ASSERT_TRUE(trova_ventola(s, "CBR 400 HT"));
     s.codice_amca_modello = -2;
-    const std::pair<int, const char*> lingue[] = {{1, "bestätigt"}, {2, "certifies that"}, {3, "certifica que"},
-                                                  {4, "certifie que"}, {5, "certifica che"}};
+    const std::pair<int, const char*> lingue[] = {
+        {1, "bestätigt"}, {2, "certifies that"}, {3, "certifica que"}, {4, "certifie que"}, {5, "certifica che"}};
     for (const auto& [lingua, parola] : lingue) {
         s.lingua = static_cast<std::int16_t>(lingua);
         soffil::frmCertificazione f(s);

@@ -54,12 +54,8 @@ TEST_F(Comandi, EachButtonOpensItsWindowWithTheDataSheetsFan) {
         QPushButton* pulsante;
         QStringList finestre;
     } casi[] = {
-        {w->C_curve, {"frmVcurves2"}},
-        {w->C_DIsegno, {"frmDisegno"}},
-        {w->C_info, {"frmSoffil_info"}},
-        {w->Command1, {"frmDettRum"}},
-        {w->Standard, {"frmTrasmiss"}},
-        {w->Custom, {"frmCustom", "frmTrasmiss"}},
+        {w->C_curve, {"frmVcurves2"}}, {w->C_DIsegno, {"frmDisegno"}}, {w->C_info, {"frmSoffil_info"}},
+        {w->Command1, {"frmDettRum"}}, {w->Standard, {"frmTrasmiss"}}, {w->Custom, {"frmCustom", "frmTrasmiss"}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.pulsante->objectName().toStdString());

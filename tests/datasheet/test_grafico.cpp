@@ -47,7 +47,7 @@ TEST_F(SchedaDemo, CatalogueChartRecordCaptionAndCertificationByUnitSystem) {
         int sigillo;  // -1 none
         int testo;    // testi_grafico
     };
-    const Caso casi[] = {{"PLR 400 S", 3, 10}, {"CBR 560 S", 3, 11}, {"CBR 450 S", 1, 9}, {"CBR 355 S", 1, 8},
+    const Caso casi[] = {{"PLR 400 S", 3, 10}, {"CBR 560 S", 3, 11},  {"CBR 450 S", 1, 9},   {"CBR 355 S", 1, 8},
                          {"CBR 250 S", 0, 5},  {"CBR 400 S", -1, -1}, {"CBR 400 HT", -1, -1}};
     for (const bool imperiali : {false, true}) {
         s.unita_imperiali = imperiali;
@@ -59,9 +59,8 @@ TEST_F(SchedaDemo, CatalogueChartRecordCaptionAndCertificationByUnitSystem) {
             EXPECT_EQ(w.record().nome, nome18);
             EXPECT_FLOAT_EQ(w.record().densita, 1.2f);
             EXPECT_EQ(w.record().portata, 0.0f);  // no duty point
-            const QString titolo =
-                imperiali ? "Performance Curves at Standard Air Density (0.075 lbm/ft³) - Fan Type: "
-                          : "Performance Curves at Standard Air Density (1.2 kg/m³) - Fan Type: ";
+            const QString titolo = imperiali ? "Performance Curves at Standard Air Density (0.075 lbm/ft³) - Fan Type: "
+                                             : "Performance Curves at Standard Air Density (1.2 kg/m³) - Fan Type: ";
             EXPECT_EQ(w.windowTitle(), titolo + nome18);
             EXPECT_EQ(w.dati().titolo, w.windowTitle());
             EXPECT_EQ(w.dati().didascalia + nome18, w.dati().titolo);
@@ -136,9 +135,10 @@ TEST_F(SchedaDemo, CatalogueHooksOpenTheChartAndTheCertificationModally) {
     finestre.grafico_catalogo(s);
     s.codice_amca_modello = 3;
     finestre.certificazione(s);
-    EXPECT_EQ(aperte, QStringList({"frmGrafico",
-                                   "Performance Curves at Standard Air Density (1.2 kg/m³) - Fan Type: DDM 9-9 T         ",
-                                   "frmCertificazione", "DDM-T"}));
+    EXPECT_EQ(aperte,
+              QStringList({"frmGrafico",
+                           "Performance Curves at Standard Air Density (1.2 kg/m³) - Fan Type: DDM 9-9 T         ",
+                           "frmCertificazione", "DDM-T"}));
 }
 
 }  // namespace

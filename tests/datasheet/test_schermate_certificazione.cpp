@@ -50,8 +50,8 @@ TEST_F(SchermateCertificazione, CertifiedDataSheetPickAndCatalogueChart) {
     fotografa(*scheda, cartella + "/cert_scheda.png");
     // A click right of and above the duty point.
     const QPointF punto(scheda->GBilog->width() * 0.62, scheda->GBilog->height() * 0.35);
-    QMouseEvent e(QEvent::MouseButtonPress, punto, scheda->GBilog->mapToGlobal(punto), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonPress, punto, scheda->GBilog->mapToGlobal(punto), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
     QCoreApplication::sendEvent(scheda->GBilog, &e);
     fotografa(*scheda, cartella + "/cert_scheda_scelta.png");
     soffil::frmSoffil_info info(s, true, "Exit");

@@ -63,7 +63,8 @@ QString testo_certificazione(const Stato& s, int g) {
     };
     const int lingua = s.lingua >= 1 && s.lingua <= 6 ? s.lingua : 2;
     auto percorso = cartella.find(nome_file(s.testi.codici_lingua[lingua]));
-    if (!percorso && s.lingua_custom_presente && lingua == 6) percorso = cartella.find(nome_file(QStringLiteral("ENU")));
+    if (!percorso && s.lingua_custom_presente && lingua == 6)
+        percorso = cartella.find(nome_file(QStringLiteral("ENU")));
     if (!percorso) return QString::fromLatin1(kFileCertificazioneMancante);
     QFile file(QFile::decodeName(QByteArray::fromStdString(*percorso)));
     if (!file.open(QIODevice::ReadOnly)) return QString::fromLatin1(kFileCertificazioneMancante);

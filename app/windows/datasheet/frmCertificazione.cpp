@@ -29,8 +29,8 @@ frmCertificazione::frmCertificazione(Stato& s, QWidget* parent) : QDialog(parent
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 
     const int g = s.indice_gamma, v = s.indice_serie;
-    const bool valido = g >= s.catalogo.basso(0) && g <= s.catalogo.alto(0) && v >= s.catalogo.basso(1) &&
-                        v <= s.catalogo.alto(1);
+    const bool valido =
+        g >= s.catalogo.basso(0) && g <= s.catalogo.alto(0) && v >= s.catalogo.basso(1) && v <= s.catalogo.alto(1);
     if (valido)
         setWindowTitle(s.catalogo(g, 0, 0).toString().trimmed() + QLatin1Char('-') +
                        s.catalogo(g, v, 0).toString().trimmed());

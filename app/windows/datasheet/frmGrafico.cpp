@@ -22,8 +22,7 @@ constexpr float kDensitaStandard = 1.2f;
 
 bool cella_valida(const Stato& s, int g, int v, int k) {
     const auto& c = s.catalogo;
-    return g >= c.basso(0) && g <= c.alto(0) && v >= c.basso(1) && v <= c.alto(1) && k >= c.basso(2) &&
-           k <= c.alto(2);
+    return g >= c.basso(0) && g <= c.alto(0) && v >= c.basso(1) && v <= c.alto(1) && k >= c.basso(2) && k <= c.alto(2);
 }
 
 QPushButton* pulsante(QWidget* genitore, const QString& nome, QRect r) {
@@ -93,8 +92,7 @@ frmGrafico::frmGrafico(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     dati_.sigillo = static_cast<std::int16_t>(c.sigillo);
     dati_.dichiarazione_visibile = c.certificata();
     dati_.dichiarazione = c.certificata() ? s_.testi.testi_grafico[c.testo] : QString();
-    if (c.certificata())
-        dati_.immagine_sigillo = Immagine_1[static_cast<std::size_t>(c.sigillo)]->pixmap().toImage();
+    if (c.certificata()) dati_.immagine_sigillo = Immagine_1[static_cast<std::size_t>(c.sigillo)]->pixmap().toImage();
     mostra_sigillo(Immagine_1, c.sigillo);
     Etichetta_1->setText(QString(dati_.dichiarazione).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     Etichetta_1->setVisible(dati_.dichiarazione_visibile);

@@ -50,8 +50,9 @@ frmSoffil_info::frmSoffil_info(Stato& s, bool canalizzata, const QString& titolo
     // Only a certified data sheet opens this window; anything else shows nothing.
     sigillo_ = c.sigillo;
     mostra_sigillo(Immagine_1, sigillo_);
-    Testo->setPlainText(c.certificata() ? QString(s.testi.testi_scheda[c.testo]).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                        : QString());
+    Testo->setPlainText(
+        c.certificata() ? QString(s.testi.testi_scheda[c.testo]).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                        : QString());
     if (parent) move(parent->geometry().center() - rect().center());
 }
 
