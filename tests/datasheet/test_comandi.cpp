@@ -219,7 +219,7 @@ TEST_F(Comandi, APickWithoutAChartScaleIsIgnored) {
     premi(w->GBilog, {50, 50}, Qt::LeftButton);
     w->scegli_punto(3300, 520);
     EXPECT_EQ(w->record().portata, r.portata);
-    EXPECT_EQ(script.segnali - segnali, 1);
+    EXPECT_EQ(script.segnali - segnali, 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "Calcolo2.h"
@@ -234,7 +235,10 @@ void frmSoffil::costruisci() {
     piccolo.setPointSizeF(7);
     GBilog->setFont(piccolo);
     connect(GBilog, &charts::GraficoBox::premuto, this, [this](QPointF punto, Qt::MouseButton) {
-        if (const auto valori = GBilog->valori(punto, bilog_scheda)) scegli_punto(valori->first, valori->second);
+        // A point the chart's scale cannot read is refused like any unreadable pick.
+        const auto valori = GBilog->valori(punto, bilog_scheda);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        scegli_punto(valori ? valori->first : nan, valori ? valori->second : nan);
     });
     Testo = new QPlainTextEdit(Frame1);
     Testo->setObjectName(QStringLiteral("Testo"));
