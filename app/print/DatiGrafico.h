@@ -24,7 +24,7 @@ struct DatiGrafico {
     // Seal 0..3 shown (Immagine_1(i)), -1 none; a page draws it sharp with
     // disegna_sigillo (Sigilli.h).
     std::int16_t sigillo = -1;
-    QImage immagine_sigillo;                 // that seal's picture; null when none
+    QImage immagine_sigillo;  // that seal's picture; null when none
 
     // The chart title by unit system, testi_grafico(-1) ("... (1.2 kg/m³) - Fan
     // Type: ") or testi_grafico(-2) (the 0.075 lbm/ft³ one): titolo is this
