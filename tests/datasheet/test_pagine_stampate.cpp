@@ -1,0 +1,276 @@
+// The chart, drawing, curves and belt-drive pages printed into PDF files from
+// the demo archive, in English and German: one sheet in its orientation, the
+// key phrases where the pages put them, the chart's axis labels inside its
+// frame, and no word over another or off the printable area. The windows'
+// Print buttons print through the dialog.
+#include <QDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <functional>
+#include <optional>
+
+#include "../print/PdfCheck.h"
+#include "CalcoliScheda.h"
+#include "Calcolo2_programma.h"
+#include "ComandiCinghie.h"
+#include "FinestreDemoFixture.h"
+#include "RecordDat.h"
+#include "Stampa_curve.h"
+#include "Stampa_disegno.h"
+#include "Stampa_grafico.h"
+#include "Stampa_trasmissione.h"
+#include "Stampante.h"
+#include "frmDisegno.h"
+#include "frmTrasmiss.h"
+#include "frmVcurves2.h"
+#include "frm_printbox.h"
+
+namespace soffil {
+namespace {
+
+struct Lingua {
+    int codice;
+    const char* nome;
+};
+const Lingua kLingue[] = {{2, "ENU"}, {1, "DEU"}};
+
+class PagineStampate : public fixture::SchedaDemo {
+protected:
+    void lingua(int codice) {
+        s.lingua = static_cast<std::int16_t>(codice);
+        carica_testi(codice, QStringLiteral("Soffil"), s.testi);
+        nomi_unita(s);
+    }
+    // The data sheet's fan at the selection's duty point, its curves loaded.
+    FanRecord scheda(const QString& serie, const QString& nome) {
+        const int i = seleziona(serie, nome);
+        s.risultato_corrente = static_cast<std::int16_t>(i);
+        FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
+        s.scheda_corrente = fan;
+        leggi_record_dat(s, fan);
+        s.giri_curve = static_cast<std::int16_t>(std::nearbyint(fan.giri));
+        s.flag_calcolo = 0;
+        std::int16_t ok = 0;
+        carica_curve(s, ok, fan);
+        EXPECT_EQ(ok, -1);
+        return fan;
+    }
+    // Chooses the catalogue node of a fan.
+    void scegli(const QString& ventola) {
+        for (int g = 1; g <= s.n_gamme; ++g)
+            for (int se = 0; se <= 50; ++se)
+                for (int v = 0; v <= 50; ++v)
+                    if (s.catalogo(g, se, v).toString().section(QLatin1Char(','), 0, 0) == ventola) {
+                        s.indice_gamma = static_cast<std::int16_t>(g);
+                        s.indice_serie = static_cast<std::int16_t>(se);
+                        s.indice_ventola = static_cast<std::int16_t>(v);
+                        return;
+                    }
+        ADD_FAILURE() << "no catalogue node " << ventola.toStdString();
+    }
+    CampiStampa campi() const {
+        CampiStampa c;
+        for (std::size_t i = 0; i < 3; ++i) c.etichette[i] = s.testi.testi_opzioni_stampa[static_cast<int>(i) + 5];
+        c.dati = {QStringLiteral("ACME Ventilation Ltd"), QStringLiteral("Hall 4 extraction"), QStringLiteral("Q-2026/117")};
+        return c;
+    }
+    static QString nome_pdf(const char* pagina, const Lingua& l) {
+        return QStringLiteral("pagina_%1_%2").arg(QLatin1String(pagina), QLatin1String(l.nome));
+    }
+    // The sheet: one landscape or portrait page, every word in order.
+    static void foglio(const pdfcheck::Documento& doc, bool orizzontale) {
+        ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+        ASSERT_EQ(doc.pagine.size(), 1u);
+        EXPECT_EQ(doc.pagine[0].orizzontale(), orizzontale);
+    }
+    // The phrase among the words whose centre lies in area.
+    static std::optional<QRectF> frase_in(const pdfcheck::Documento& doc, const QString& frase, const QRectF& area) {
+        pdfcheck::Documento parte = doc;
+        auto& parole = parte.pagine[0].parole;
+        std::erase_if(parole, [&](const pdfcheck::Parola& w) { return !area.contains(w.mm.center()); });
+        return parte.frase(0, frase);
+    }
+    static bool dentro(const pdfcheck::Documento& doc, const QString& frase, const QRectF& area) {
+        const auto r = frase_in(doc, frase, area);
+        return r && area.adjusted(-0.3, -0.3, 0.3, 0.3).contains(*r);
+    }
+    // A page with a chart: the chart's own words (at least minimo) lie inside
+    // its frame, and the page's words keep off them, off each other and on
+    // the sheet. How the chart places its labels among themselves is the
+    // chart's, as on the screen.
+    static void con_grafico(const pdfcheck::Documento& doc, const QRectF& grafico, int minimo) {
+        ASSERT_EQ(doc.pagine.size(), 1u);
+        pdfcheck::Documento pagina = doc;
+        std::vector<pdfcheck::Parola> del_grafico;
+        std::erase_if(pagina.pagine[0].parole, [&](const pdfcheck::Parola& w) {
+            if (!grafico.contains(w.mm.center())) return false;
+            del_grafico.push_back(w);
+            return true;
+        });
+        EXPECT_GE(static_cast<int>(del_grafico.size()), minimo);
+        EXPECT_TRUE(pdfcheck::parole_in_ordine(pagina));
+        for (const pdfcheck::Parola& g : del_grafico) {
+            EXPECT_TRUE(grafico.adjusted(-0.3, -0.3, 0.3, 0.3).contains(g.mm))
+                << g.testo.toStdString() << " at " << g.mm.left() << ", " << g.mm.top();
+            for (const pdfcheck::Parola& w : pagina.pagine[0].parole) {
+                const QRectF comune = g.mm.intersected(w.mm);
+                EXPECT_FALSE(comune.width() > 0.05 && comune.height() > 0.05)
+                    << w.testo.toStdString() << " over the chart's " << g.testo.toStdString();
+            }
+        }
+    }
+};
+
+QImage sigillo_prova() {
+    QImage img(250, 350, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 60, 140), 12));
+    p.drawEllipse(QRectF(20, 60, 210, 210));
+    return img;
+}
+
+TEST_F(PagineStampate, ChartPage) {
+    for (const Lingua& l : kLingue) {
+        SCOPED_TRACE(l.nome);
+        lingua(l.codice);
+        FanRecord fan = scheda(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
+        DatiGrafico d;
+        d.nome = fan.nome.leftJustified(18, QLatin1Char(' '), true);
+        d.titolo = s.testi.testi_curve[-1] + d.nome;
+        d.disegno = [this, fan](charts::Canvas& c) mutable {
+            s.ricalcola_famiglie = true;
+            return charts::disegna_grafico(c, s, true, true, fan, false);
+        };
+        d.dichiarazione_visibile = true;
+        d.dichiarazione = s.testi.testi_curve[16];
+        d.sigillo = 1;
+        d.immagine_sigillo = sigillo_prova();
+        const auto doc = pdfcheck::stampa(nome_pdf("grafico", l), [&](Superficie& sup) { stampa_grafico(sup, d, campi()); });
+        foglio(doc, true);
+        const LayoutGrafico lay = layout_grafico(doc.pagine[0].area.width(), doc.pagine[0].area.height());
+        con_grafico(doc, lay.grafico, 20);
+        const auto titolo = doc.frase(0, d.titolo.simplified());
+        ASSERT_TRUE(titolo);
+        EXPECT_NEAR(titolo->top(), 30, 1.0);
+        EXPECT_NEAR(titolo->center().x(), doc.pagine[0].area.width() / 2, 8.0);  // the name's padding counts
+        const QString inizio = d.dichiarazione.section(QLatin1Char(' '), 0, 2);
+        const auto dichiarazione = doc.frase(0, inizio);
+        ASSERT_TRUE(dichiarazione);
+        EXPECT_NEAR(dichiarazione->left(), lay.dichiarazione.left(), 0.7);
+        EXPECT_NEAR(dichiarazione->top(), 45, 1.0);
+        // The whole statement stays beside the chart and above the seal.
+        const QRectF colonna(lay.dichiarazione.left(), 44, lay.dichiarazione.width() + 0.5, 135 - 44);
+        for (const QString& parola : d.dichiarazione.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 12))
+            EXPECT_TRUE(dentro(doc, parola, colonna)) << parola.toStdString();
+        const auto piede = doc.frase(0, QStringLiteral("Soffil Ver. 3.3.0"));
+        ASSERT_TRUE(piede);
+        EXPECT_NEAR(piede->left(), lay.piede.x(), 0.7);
+        EXPECT_NEAR(piede->top(), 175, 1.5);
+    }
+}
+
+TEST_F(PagineStampate, DrawingPage) {
+    for (const Lingua& l : kLingue) {
+        SCOPED_TRACE(l.nome);
+        lingua(l.codice);
+        scegli(QStringLiteral("CBR 400 S"));
+        s.disegno_da_esplora = true;
+        const DisegnoVentola d = carica_disegno(s, true);
+        ASSERT_NE(d.disegno, nullptr);
+        const auto doc = pdfcheck::stampa(nome_pdf("disegno", l), [&](Superficie& sup) { stampa_disegno(sup, d, campi()); });
+        foglio(doc, true);
+        EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
+        const double W = doc.pagine[0].area.width(), H = doc.pagine[0].area.height();
+        EXPECT_TRUE(dentro(doc, d.titolo.simplified(), QRectF(0, 19, W, 8)));
+        const auto unita = frase_in(doc, d.riga_unita, QRectF(0, 150, W, H - 150));
+        ASSERT_TRUE(unita);
+        EXPECT_NEAR(unita->left(), 15, 0.7);
+        // The table under the unit line: letters over values, from x 15, on the sheet.
+        const QRectF tabella(15, unita->bottom(), 250, H - unita->bottom());
+        const auto a = frase_in(doc, QStringLiteral("A"), tabella);
+        ASSERT_TRUE(a);
+        EXPECT_NEAR(a->center().x(), 20, 1.0);
+        const auto valore = frase_in(doc, d.valori[0], tabella);
+        ASSERT_TRUE(valore);
+        EXPECT_NEAR(valore->center().x(), 20, 1.0);
+        EXPECT_GT(valore->top(), a->bottom());
+        // The drawing's own words stay above the unit line.
+        for (const pdfcheck::Parola& w : doc.pagine[0].parole)
+            if (w.mm.top() > 27 && w.mm.bottom() < unita->top()) {
+                EXPECT_LT(w.mm.bottom(), unita->top() - 1.5) << w.testo.toStdString();
+            }
+        EXPECT_TRUE(frase_in(doc, QStringLiteral("UxS"), tabella));
+    }
+}
+
+TEST_F(PagineStampate, CurvesPage) {
+    for (const Lingua& l : kLingue) {
+        SCOPED_TRACE(l.nome);
+        lingua(l.codice);
+        scheda(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
+        frmVcurves2 f(s, DaScheda{1, 0});
+        f.Form_Load();
+        const CurveVentola& d = f.dati();
+        ASSERT_GE(d.riga_lavoro, 2);
+        const auto doc = pdfcheck::stampa(nome_pdf("curve", l), [&](Superficie& sup) { stampa_curve(sup, d, campi()); });
+        foglio(doc, true);
+        const double W = doc.pagine[0].area.width(), H = doc.pagine[0].area.height();
+        const LayoutCurve lay = layout_curve(W, H);
+        con_grafico(doc, lay.grafico, 20);
+        EXPECT_TRUE(dentro(doc, d.titolo.simplified(), QRectF(0, lay.y_titolo - 1, W, 8)));
+        const QRectF tabella(lay.tabella.x(), lay.tabella.y(), 7 * lay.colonna, H - lay.tabella.y());
+        // The first caption in the table's first cell; the duty row's values in its row.
+        const auto cap = frase_in(doc, d.tabella[0][0].trimmed(), tabella);
+        ASSERT_TRUE(cap);
+        EXPECT_LT(cap->right(), lay.tabella.x() + lay.colonna);
+        EXPECT_NEAR(cap->top(), lay.tabella.y() + lay.pad, 1.0);
+        const auto& duty = d.tabella[static_cast<std::size_t>(d.riga_lavoro)];
+        const auto portata = frase_in(doc, duty[0], tabella);
+        const auto rendimento = frase_in(doc, duty[5], QRectF(lay.tabella.x() + 5 * lay.colonna, lay.tabella.y(), lay.colonna, H));
+        ASSERT_TRUE(portata);
+        ASSERT_TRUE(rendimento);
+        EXPECT_NEAR(portata->top(), rendimento->top(), 0.3);
+        EXPECT_TRUE(frase_in(doc, d.etichetta_giri.trimmed() + QLatin1Char(':'), QRectF(lay.giri.left(), lay.giri.top() - 1, lay.giri.width(), 8)));
+        const auto piede = frase_in(doc, QStringLiteral("Soffil Ver. 3.3.0"), QRectF(lay.tabella.x(), 0, W - lay.tabella.x(), H));
+        ASSERT_TRUE(piede);
+        EXPECT_GT(piede->top(), portata->bottom());
+    }
+}
+
+TEST_F(PagineStampate, BeltDriveSheet) {
+    for (const Lingua& l : kLingue) {
+        SCOPED_TRACE(l.nome);
+        lingua(l.codice);
+        FanRecord fan = scheda(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
+        IngressoCinghie ingresso;
+        std::optional<FoglioTrasmissione> foglio_mostrato;
+        registrati.rispostaModale = [&](QDialog* dlg) {
+            if (auto* w = qobject_cast<frmTrasmiss*>(dlg)) foglio_mostrato = w->foglio();
+            return 1;
+        };
+        ASSERT_TRUE(Standard_Click(s, ingresso, fan, s.testi.testi_scheda[-1] + QStringLiteral(" - ") + fan.nome.trimmed()));
+        ASSERT_TRUE(foglio_mostrato);
+        FoglioTrasmissione f = *foglio_mostrato;
+        f.momento = QDateTime(QDate(2026, 12, 14), QTime(13, 30));
+        const auto doc = pdfcheck::stampa(nome_pdf("trasmissione", l), [&](Superficie& sup) { stampa_trasmissione(sup, f, campi()); });
+        foglio(doc, false);
+        EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
+        const auto sede = doc.frase(0, QStringLiteral("Orvesta Morsland S.p.A."));
+        ASSERT_TRUE(sede);
+        EXPECT_NEAR(sede->left(), 51, 0.7);
+        EXPECT_TRUE(dentro(doc, QStringLiteral("info@orvesta-morsland.example"), QRectF(49, 5, 61, 28)));
+        EXPECT_TRUE(dentro(doc, QStringLiteral("ACME Ventilation Ltd"), QRectF(135, 5, 60, 28)));
+        EXPECT_TRUE(dentro(doc, f.motore.trimmed(), QRectF(105, 46, 82, 8)));
+        EXPECT_TRUE(dentro(doc, f.nomi[33].trimmed(), QRectF(105, 179, 82, 8)));
+        EXPECT_TRUE(dentro(doc, f.valori[31].trimmed(), QRectF(20, 155, 82, 46)));
+        const auto piede = doc.frase(0, QStringLiteral("- ") + f.versione + QStringLiteral(" 3.3.0"));
+        ASSERT_TRUE(piede);
+        EXPECT_NEAR(piede->top(), 204, 1.5);
+    }
+}
+
+}  // namespace
+}  // namespace soffil
