@@ -90,6 +90,11 @@ void stampa_curve(Superficie& s, const CurveVentola& d, const CampiStampa&) {
     }
     s.impostaPunti(8);
     adatta_tabella(s, t);
+    // A caption still too wide for its column wraps within it.
+    t.intestazione = true;
+    t.a_capo_intestazione.assign(COLONNE_CURVE, false);
+    for (std::size_t i = 0; i < COLONNE_CURVE; ++i)
+        t.a_capo_intestazione[i] = s.larghezzaTesto(t.celle[0][i]) > l.colonna - margine_cella(t, i);
     double y = stampa_tabella(s, t) + l.stacco;
 
     // The footer stays on the sheet; the note takes the room above it.

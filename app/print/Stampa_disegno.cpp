@@ -62,9 +62,9 @@ void stampa_disegno(Superficie& s, const DisegnoVentola& d, const CampiStampa&) 
     s.impostaPunti(punti_adatti(s, d.titolo, W));
     stampa_centrato(s, 0, 20, W, d.titolo);
 
-    // The table: letters over values, one 10 mm column each; a value wider
-    // than its column widens it while the page has room, else the table's
-    // font gets smaller.
+    // The table: letters over values, one 10 mm column each. A value wider
+    // than its column widens it while the page has room, taking it from the
+    // narrower columns when it must; else the table's font gets smaller.
     TabellaStampa t;
     t.x0 = kXTabella;
     t.pad = kPad;
@@ -79,15 +79,20 @@ void stampa_disegno(Superficie& s, const DisegnoVentola& d, const CampiStampa&) 
     const double spazio = std::max(0.0, W - 2 * kXTabella);
     const double colonna = std::min(kColonna, spazio / N_QUOTE);
     t.larghezze.assign(N_QUOTE, colonna);
-    double totale = 0;
-    std::vector<double> larghe(N_QUOTE);
+    std::vector<double> serve(N_QUOTE), larghe(N_QUOTE);
+    double somma_serve = 0, somma_larghe = 0;
     for (std::size_t i = 0; i < N_QUOTE; ++i) {
-        const double serve = std::max(s.larghezzaTesto(t.celle[0][i]), s.larghezzaTesto(t.celle[1][i])) +
-                             2 * margine_cella(t, i);
-        larghe[i] = std::max(colonna, serve);
-        totale += larghe[i];
+        serve[i] = std::max(s.larghezzaTesto(t.celle[0][i]), s.larghezzaTesto(t.celle[1][i])) + 2 * margine_cella(t, i);
+        larghe[i] = std::max(colonna, serve[i]);
+        somma_serve += serve[i];
+        somma_larghe += larghe[i];
     }
-    if (totale <= spazio) t.larghezze = larghe;
+    if (somma_larghe <= spazio) {
+        t.larghezze = larghe;
+    } else if (somma_serve <= spazio) {
+        const double resto = (spazio - somma_serve) / N_QUOTE;
+        for (std::size_t i = 0; i < N_QUOTE; ++i) t.larghezze[i] = serve[i] + resto;
+    }
     adatta_tabella(s, t);
 
     // The table keeps its place unless the sheet is too short for it; the

@@ -79,9 +79,10 @@ void stampa_trasmissione(Superficie& s, const FoglioTrasmissione& f, const Campi
 
     const double x_sede = kXSede + 2;
     const double w_sede = kXNomi - kMargine - x_sede;
+    // The office's name on one line of its font, or smaller on two; the
+    // address below it fills the box down to the band's foot.
     s.impostaFont(arial(11, true));
-    stampa_in(s, x_sede, 6, w_sede, f.sede.trimmed());
-    const double y_indirizzo = 6 + s.altezzaTesto();
+    const double y_indirizzo = std::max(6 + s.altezzaTesto(), stampa_blocco(s, QRectF(x_sede, 6, w_sede, s.altezzaTesto()), f.sede.trimmed()));
     s.impostaFont(arial(8, false));
     stampa_blocco(s, QRectF(x_sede, y_indirizzo, w_sede, kFondoTesta - 0.5 - y_indirizzo), f.indirizzo_sede, 1.1);
 

@@ -4,9 +4,11 @@
 // frame, and no word over another or off the printable area. The windows'
 // Print buttons print through the dialog.
 #include <QDialog>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <functional>
 #include <optional>
 
@@ -21,6 +23,7 @@
 #include "Stampa_grafico.h"
 #include "Stampa_trasmissione.h"
 #include "Stampante.h"
+#include "SuperficieRegistrata.h"
 #include "frmDisegno.h"
 #include "frmTrasmiss.h"
 #include "frmVcurves2.h"
@@ -269,6 +272,97 @@ TEST_F(PagineStampate, BeltDriveSheet) {
         const auto piede = doc.frase(0, QStringLiteral("- ") + f.versione + QStringLiteral(" 3.3.0"));
         ASSERT_TRUE(piede);
         EXPECT_NEAR(piede->top(), 204, 1.5);
+    }
+}
+
+// After a recalculation the library refuses, the window shows the table it
+// showed before with its duty row marked; the page prints that row, and only
+// that row, in red.
+TEST_F(PagineStampate, CurvesPageAfterAFailedRecalculation) {
+    FanRecord fan = scheda(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
+    ASSERT_GT(fan.lwa_aspirazione, 0);
+    frmVcurves2 f(s, DaScheda{1, 0});
+    f.Form_Load();
+    f.Form_KeyUp(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(f.Output, 0);
+    s.scheda_corrente.n_record = 999;  // the library cannot read the fan now
+    f.Form_KeyUp(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    ASSERT_EQ(f.Output, 0);
+
+    QStringList segnata;
+    for (int r = 2; r < 22; ++r)
+        if (f.Grid1->item(r, 0)->font().bold())
+            for (int c = 0; c < 7; ++c) segnata << f.Grid1->item(r, c)->text();
+    ASSERT_EQ(segnata.size(), 7);
+    SuperficieRegistrata sup(195, 280);
+    stampa_curve(sup, f.dati(), campi());
+    QStringList rossi;
+    for (const OpStampa& op : sup.testi())
+        if (op.colore == QColor(255, 0, 0)) rossi << op.testo;
+    EXPECT_EQ(rossi, segnata);
+    // The chart's duty point is the same row.
+    EXPECT_EQ(f.dati().riga_grafico, f.dati().riga_lavoro - 1);
+}
+
+// Print on the drawing, curves and belt-drive windows opens the print
+// dialog for its kind; the dialog's Print writes the page (here into a PDF
+// file, as where no printer is installed).
+TEST_F(PagineStampate, PrintButtonsPrintThroughTheDialog) {
+    QPrinter& stampante = stampante_applicazione();
+    stampante.setOutputFileName(QString());
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    const auto stampa = [&](const char* nome, const std::function<void()>& premi) {
+        registrati.fileSalvataggio = pdfcheck::pdf_temporaneo(QStringLiteral("pulsante_") + QLatin1String(nome));
+        int dialoghi = 0;
+        const auto prima = registrati.rispostaModale;
+        registrati.rispostaModale = [&](QDialog* d) {
+            auto* box = qobject_cast<frm_printbox*>(d);
+            if (!box) return prima ? prima(d) : 0;
+            ++dialoghi;
+            box->Command1->click();
+            return box->result();
+        };
+        premi();
+        registrati.rispostaModale = prima;
+        EXPECT_EQ(dialoghi, 1);
+        return pdfcheck::leggi_pdf(registrati.fileSalvataggio);
+    };
+
+    FanRecord fan = scheda(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
+    {
+        s.disegno_da_esplora = false;
+        frmDisegno w(s);
+        w.Form_Load();
+        const auto doc = stampa("disegno", [&] { w.Command3->click(); });
+        EXPECT_EQ(s.tipo_stampa, 2);
+        foglio(doc, true);
+        EXPECT_TRUE(doc.frase(0, QStringLiteral("All dimensions in [mm]")));
+    }
+    {
+        frmVcurves2 w(s, DaScheda{1, 0});
+        w.Form_Load();
+        const auto doc = stampa("curve", [&] { w.Command2->click(); });
+        EXPECT_EQ(s.tipo_stampa, 4);
+        foglio(doc, true);
+        EXPECT_TRUE(doc.frase(0, QStringLiteral("Fan Speed:")));
+    }
+    {
+        IngressoCinghie ingresso;
+        std::optional<pdfcheck::Documento> doc;
+        registrati.rispostaModale = [&](QDialog* d) {
+            if (auto* w = qobject_cast<frmTrasmiss*>(d)) doc = stampa("trasmissione", [&] { w->C_stampa->click(); });
+            return 1;
+        };
+        ASSERT_TRUE(Standard_Click(s, ingresso, fan, QStringLiteral("Data Sheet - CBR 400 S")));
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(s.tipo_stampa, 5);
+        foglio(*doc, false);
+        EXPECT_TRUE(doc->frase(0, QStringLiteral("Belt Selection - Data Sheet - CBR 400 S")));
+        // The moment of printing comes from the services' clock.
+        const QDateTime ora = registrati.adesso();
+        EXPECT_TRUE(doc->frase(0, QStringLiteral("printed ") + QLocale().toString(ora.date(), QLocale::ShortFormat) +
+                                      QStringLiteral(" at ") + QLocale().toString(ora.time(), QLocale::ShortFormat)));
     }
 }
 
