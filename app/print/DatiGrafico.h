@@ -29,12 +29,14 @@ struct DatiGrafico {
     std::int16_t codice_certificazione = 0;  // the fan's code as read from the catalogue
     bool dichiarazione_visibile = false;     // Etichetta_1 shown
     QString dichiarazione;                   // its caption; empty when hidden
-    std::int16_t sigillo = -1;               // seal 0..3 shown (Immagine_1(i)); -1 none
-    QImage immagine_sigillo;                 // that seal's picture; null when none
+    // Seal 0..3 shown (Immagine_1(i)), -1 none; a page draws it sharp with
+    // disegna_sigillo (Sigilli.h).
+    std::int16_t sigillo = -1;
+    QImage immagine_sigillo;  // that seal's picture; null when none
 
-    // The chart's caption line under the chart: the density it is drawn at,
-    // in the unit system shown ("Performance Curves at Standard Air Density
-    // (1.2 kg/m³)" or the imperial wording), without the fan name.
+    // The chart title by unit system, testi_grafico(-1) ("... (1.2 kg/m³) - Fan
+    // Type: ") or testi_grafico(-2) (the 0.075 lbm/ft³ one): titolo is this
+    // followed by nome.
     QString didascalia;
 };
 
