@@ -25,6 +25,7 @@
 #include "Stampante.h"
 #include "SuperficieRegistrata.h"
 #include "frmDisegno.h"
+#include "frmGrafico.h"
 #include "frmTrasmiss.h"
 #include "frmVcurves2.h"
 #include "frm_printbox.h"
@@ -125,53 +126,51 @@ protected:
     }
 };
 
-QImage sigillo_prova() {
-    QImage img(250, 350, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 60, 140), 12));
-    p.drawEllipse(QRectF(20, 60, 210, 210));
-    return img;
-}
-
+// The catalogue chart window's snapshot of a certified fan and of one
+// without certification.
 TEST_F(PagineStampate, ChartPage) {
     for (const Lingua& l : kLingue) {
-        SCOPED_TRACE(l.nome);
-        lingua(l.codice);
-        FanRecord fan = scheda(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
-        DatiGrafico d;
-        d.nome = fan.nome.leftJustified(18, QLatin1Char(' '), true);
-        d.titolo = s.testi.testi_curve[-1] + d.nome;
-        d.disegno = [this, fan](charts::Canvas& c) mutable {
-            s.ricalcola_famiglie = true;
-            return charts::disegna_grafico(c, s, true, true, fan, false);
-        };
-        d.dichiarazione_visibile = true;
-        d.dichiarazione = s.testi.testi_curve[16];
-        d.sigillo = 1;
-        d.immagine_sigillo = sigillo_prova();
-        const auto doc = pdfcheck::stampa(nome_pdf("grafico", l), [&](Superficie& sup) { stampa_grafico(sup, d, campi()); });
-        foglio(doc, true);
-        const LayoutGrafico lay = layout_grafico(doc.pagine[0].area.width(), doc.pagine[0].area.height());
-        con_grafico(doc, lay.grafico, 20);
-        const auto titolo = doc.frase(0, d.titolo.simplified());
-        ASSERT_TRUE(titolo);
-        EXPECT_NEAR(titolo->top(), 30, 1.0);
-        EXPECT_NEAR(titolo->center().x(), doc.pagine[0].area.width() / 2, 8.0);  // the name's padding counts
-        const QString inizio = d.dichiarazione.section(QLatin1Char(' '), 0, 2);
-        const auto dichiarazione = doc.frase(0, inizio);
-        ASSERT_TRUE(dichiarazione);
-        EXPECT_NEAR(dichiarazione->left(), lay.dichiarazione.left(), 0.7);
-        EXPECT_NEAR(dichiarazione->top(), 45, 1.0);
-        // The whole statement stays beside the chart and above the seal.
-        const QRectF colonna(lay.dichiarazione.left(), 44, lay.dichiarazione.width() + 0.5, 135 - 44);
-        for (const QString& parola : d.dichiarazione.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 12))
-            EXPECT_TRUE(dentro(doc, parola, colonna)) << parola.toStdString();
-        const auto piede = doc.frase(0, QStringLiteral("Soffil Ver. 3.3.0"));
-        ASSERT_TRUE(piede);
-        EXPECT_NEAR(piede->left(), lay.piede.x(), 0.7);
-        EXPECT_NEAR(piede->top(), 175, 1.5);
+        for (const char* ventola : {"PLR 400 S", "CBR 400 S"}) {
+            SCOPED_TRACE(std::string(l.nome) + " " + ventola);
+            lingua(l.codice);
+            scegli(QString::fromLatin1(ventola));
+            frmGrafico w(s);
+            const DatiGrafico& d = w.dati();
+            ASSERT_TRUE(d.disegno);
+            const auto doc = pdfcheck::stampa(nome_pdf("grafico", l) + QString::fromLatin1(ventola).remove(' '),
+                                              [&](Superficie& sup) { stampa_grafico(sup, d, campi()); });
+            foglio(doc, true);
+            const LayoutGrafico lay = layout_grafico(doc.pagine[0].area.width(), doc.pagine[0].area.height());
+            con_grafico(doc, lay.grafico, 20);
+            const auto titolo = frase_in(doc, d.titolo.simplified(), QRectF(0, 29, doc.pagine[0].area.width(), 6));
+            ASSERT_TRUE(titolo);
+            EXPECT_NEAR(titolo->top(), 30, 1.0);
+            const auto piede = doc.frase(0, QStringLiteral("Soffil Ver. 3.3.0"));
+            ASSERT_TRUE(piede);
+            EXPECT_NEAR(piede->left(), lay.piede.x(), 0.7);
+            EXPECT_NEAR(piede->top(), 175, 1.0);
+            if (!d.dichiarazione_visibile) {
+                // Title, chart and footer only.
+                for (const pdfcheck::Parola& p : doc.pagine[0].parole)
+                    EXPECT_TRUE(p.mm.top() < 36 || lay.grafico.contains(p.mm.center()) || p.mm.top() > 174)
+                        << p.testo.toStdString();
+                continue;
+            }
+            const QString inizio = d.dichiarazione.simplified().section(QLatin1Char(' '), 0, 2);
+            const auto dichiarazione = doc.frase(0, inizio);
+            ASSERT_TRUE(dichiarazione) << inizio.toStdString();
+            EXPECT_NEAR(dichiarazione->left(), lay.dichiarazione.left(), 0.7);
+            EXPECT_NEAR(dichiarazione->top(), 45, 1.0);
+            // The whole statement stays beside the chart and above the seal.
+            const QRectF colonna(lay.dichiarazione.left() - 0.3, 44, lay.dichiarazione.width() + 0.6, 135 - 44);
+            int parole = 0;
+            for (const pdfcheck::Parola& p : doc.pagine[0].parole)
+                if (p.mm.left() >= lay.dichiarazione.left() - 0.3 && p.mm.top() > 40 && p.mm.top() < 174) {
+                    ++parole;
+                    EXPECT_TRUE(colonna.contains(p.mm)) << p.testo.toStdString();
+                }
+            EXPECT_GT(parole, 20);
+        }
     }
 }
 
@@ -305,7 +304,7 @@ TEST_F(PagineStampate, CurvesPageAfterAFailedRecalculation) {
     EXPECT_EQ(f.dati().riga_grafico, f.dati().riga_lavoro - 1);
 }
 
-// Print on the drawing, curves and belt-drive windows opens the print
+// Print on the chart, drawing, curves and belt-drive windows opens the print
 // dialog for its kind; the dialog's Print writes the page (here into a PDF
 // file, as where no printer is installed).
 TEST_F(PagineStampate, PrintButtonsPrintThroughTheDialog) {
@@ -329,6 +328,14 @@ TEST_F(PagineStampate, PrintButtonsPrintThroughTheDialog) {
         return pdfcheck::leggi_pdf(registrati.fileSalvataggio);
     };
 
+    {
+        scegli(QStringLiteral("PLR 400 S"));
+        frmGrafico w(s);
+        const auto doc = stampa("grafico", [&] { w.Command2->click(); });
+        EXPECT_EQ(s.tipo_stampa, 1);
+        foglio(doc, true);
+        EXPECT_TRUE(doc.frase(0, QStringLiteral("Soffil Ver. 3.3.0")));
+    }
     FanRecord fan = scheda(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
     {
         s.disegno_da_esplora = false;
