@@ -210,14 +210,15 @@ TEST_F(PagineStampate, DrawingPage) {
 
 TEST_F(PagineStampate, CurvesPage) {
     for (const Lingua& l : kLingue) {
-        SCOPED_TRACE(l.nome);
+      for (const auto& [serie, ventola] : {std::pair{"CBR-S", "CBR 400 S"}, std::pair{"PLR-S", "PLR 400 S"}}) {
+        SCOPED_TRACE(std::string(l.nome) + " " + ventola);
         lingua(l.codice);
-        scheda(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
+        scheda(QString::fromLatin1(serie), QString::fromLatin1(ventola));
         frmVcurves2 f(s, DaScheda{1, 0});
         f.Form_Load();
         const CurveVentola& d = f.dati();
         ASSERT_GE(d.riga_lavoro, 2);
-        const auto doc = pdfcheck::stampa(nome_pdf("curve", l), [&](Superficie& sup) { stampa_curve(sup, d, campi()); });
+        const auto doc = pdfcheck::stampa(nome_pdf("curve", l) + QString::fromLatin1(ventola).remove(' '), [&](Superficie& sup) { stampa_curve(sup, d, campi()); });
         foglio(doc, true);
         const double W = doc.pagine[0].area.width(), H = doc.pagine[0].area.height();
         const LayoutCurve lay = layout_curve(W, H);
@@ -239,6 +240,15 @@ TEST_F(PagineStampate, CurvesPage) {
         const auto piede = frase_in(doc, QStringLiteral("Soffil Ver. 3.3.0"), QRectF(lay.tabella.x(), 0, W - lay.tabella.x(), H));
         ASSERT_TRUE(piede);
         EXPECT_GT(piede->top(), portata->bottom());
+        // A certified fan's statement under the table, the footer under it.
+        if (!d.nota.isEmpty()) {
+            const auto nota = frase_in(doc, d.nota.simplified().section(QLatin1Char(' '), 0, 2), tabella);
+            ASSERT_TRUE(nota);
+            EXPECT_GT(nota->top(), portata->bottom());
+            EXPECT_GT(piede->top(), nota->bottom());
+        }
+        EXPECT_EQ(d.nota.isEmpty(), QString::fromLatin1(ventola) == "CBR 400 S");
+      }
     }
 }
 
