@@ -47,9 +47,7 @@ QImage logo_produttore(QSize dimensione) {
 }
 
 QImage logo_pagina(QSizeF mm, double dpi) {
-    const auto pixel = [dpi](double x) {
-        return std::clamp(static_cast<int>(std::lround(x * dpi / 25.4)), 1, 4000);
-    };
+    const auto pixel = [dpi](double x) { return std::clamp(static_cast<int>(std::lround(x * dpi / 25.4)), 1, 4000); };
     return logo_produttore(QSize(pixel(mm.width()), pixel(mm.height())));
 }
 

@@ -100,7 +100,8 @@ double stampa_blocco(Superficie& s, const QRectF& box, const QString& testo, dou
 }
 
 QString riga_versione() {
-    return versione::titolo + QStringLiteral(" Ver. ") + versione::numeri() + QStringLiteral(" - ") + versione::commenti;
+    return versione::titolo + QStringLiteral(" Ver. ") + versione::numeri() + QStringLiteral(" - ") +
+           versione::commenti;
 }
 
 bool stampa_grafico_vettoriale(Superficie& s, const QRectF& area, const std::function<bool(charts::Canvas&)>& disegno,

@@ -42,7 +42,7 @@ QStringList righe_blocco(Superficie& s, const QString& testo, double larghezza);
 // Returns the foot of the last line printed (the box's top when none was).
 // The font is left as it was.
 double stampa_blocco(Superficie& s, const QRectF& box, const QString& testo, double passo = 1.0,
-                  double minimo = kPuntiMinimi);
+                     double minimo = kPuntiMinimi);
 
 // The program's version line of the page footers: title, " Ver. ",
 // major.minor.revision, " - ", the build comment.

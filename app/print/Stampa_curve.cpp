@@ -70,8 +70,8 @@ void stampa_curve(Superficie& s, const CurveVentola& d, const CampiStampa&) {
 
     // Speed line and table in bold Arial.
     s.impostaFont(FontStampa{QStringLiteral("Arial"), 12, true, false, false});
-    const QString giri =
-        d.etichetta_giri.trimmed() + QStringLiteral(":  ") + d.giri.trimmed() + QStringLiteral("  ") + d.unita_giri.trimmed();
+    const QString giri = d.etichetta_giri.trimmed() + QStringLiteral(":  ") + d.giri.trimmed() + QStringLiteral("  ") +
+                         d.unita_giri.trimmed();
     s.impostaPunti(punti_adatti(s, giri, l.giri.width()));
     stampa_centrato(s, l.giri.left(), l.giri.top(), l.giri.width(), giri);
 

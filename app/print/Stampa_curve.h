@@ -21,7 +21,7 @@ QString nota_certificazione_curve(const Testi& t, double codice, bool uscita_can
 struct LayoutCurve {
     QRectF logo, grafico;
     double y_titolo = 0;
-    QRectF giri;                  // the speed line: x, y and width
+    QRectF giri;  // the speed line: x, y and width
     QPointF tabella;
     double colonna = 0, pad = 0;  // the table's column width and padding
     double stacco = 0;            // between the table, the note and the footer

@@ -18,15 +18,14 @@ constexpr double kYTabella = 175;
 constexpr double kSopraTabella = 5;  // the unit line stands this far above the table
 constexpr double kColonna = 10;
 constexpr double kPad = 2.5;
-constexpr double kStacco = 2;        // clear space between the drawing and the unit line
+constexpr double kStacco = 2;  // clear space between the drawing and the unit line
 
 }  // namespace
 
 QSizeF dimensione_disegno_stampa(const DisegnoVentola& d) {
     if (!d.disegno) return {};
     const QSizeF mm = charts::dimensione_emf_mm(*d.disegno);
-    if (!(mm.width() > 0) || !(mm.height() > 0) || !std::isfinite(mm.width()) || !std::isfinite(mm.height()))
-        return {};
+    if (!(mm.width() > 0) || !(mm.height() > 0) || !std::isfinite(mm.width()) || !std::isfinite(mm.height())) return {};
     return mm;
 }
 

@@ -43,8 +43,7 @@ void stampa_grafico(Superficie& s, const DatiGrafico& d, const CampiStampa&) {
     s.impostaPunti(punti_adatti(s, d.titolo, W));
     stampa_centrato(s, 0, l.y_titolo, W, d.titolo);
 
-    if (!stampa_grafico_vettoriale(s, l.grafico, d.disegno) && !d.grafico.isNull())
-        s.immagine(l.grafico, d.grafico);
+    if (!stampa_grafico_vettoriale(s, l.grafico, d.disegno) && !d.grafico.isNull()) s.immagine(l.grafico, d.grafico);
 
     const bool sigillo = d.sigillo >= 0 && !d.immagine_sigillo.isNull();
     if (d.dichiarazione_visibile && !d.dichiarazione.trimmed().isEmpty()) {

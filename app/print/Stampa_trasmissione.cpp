@@ -51,8 +51,10 @@ TabellaStampa tabella3(const FoglioTrasmissione& f, const Tabella3& d) {
 void stampa_in(Superficie& s, double x, double y, double w, const QString& testo, bool centrato = false) {
     const FontStampa prima = s.font();
     s.impostaPunti(punti_adatti(s, testo, w));
-    if (centrato) stampa_centrato(s, x, y, w, testo);
-    else stampa_xy(s, x, y, testo);
+    if (centrato)
+        stampa_centrato(s, x, y, w, testo);
+    else
+        stampa_xy(s, x, y, testo);
     s.impostaFont(prima);
 }
 
@@ -60,10 +62,11 @@ void stampa_in(Superficie& s, double x, double y, double w, const QString& testo
 
 QString piede_trasmissione(const FoglioTrasmissione& f) {
     const QLocale locale;
-    return f.legale.trimmed() + f.avvertenza.trimmed() + QStringLiteral(" - ") + f.versione.trimmed() +
-           QLatin1Char(' ') + versione::numeri() + QLatin1Char(' ') + f.stampato.trimmed() + QLatin1Char(' ') +
-           locale.toString(f.momento.date(), QLocale::ShortFormat) + QLatin1Char(' ') + f.alle.trimmed() +
-           QLatin1Char(' ') + locale.toString(f.momento.time(), QLocale::ShortFormat);
+    // The texts as the tables hold them: the legal line ends in the blank
+    // that parts it from the disclaimer.
+    return f.legale + f.avvertenza + QStringLiteral(" - ") + f.versione + QLatin1Char(' ') + versione::numeri() +
+           QLatin1Char(' ') + f.stampato + QLatin1Char(' ') + locale.toString(f.momento.date(), QLocale::ShortFormat) +
+           QLatin1Char(' ') + f.alle + QLatin1Char(' ') + locale.toString(f.momento.time(), QLocale::ShortFormat);
 }
 
 void stampa_trasmissione(Superficie& s, const FoglioTrasmissione& f, const CampiStampa& campi) {
@@ -73,7 +76,8 @@ void stampa_trasmissione(Superficie& s, const FoglioTrasmissione& f, const Campi
     const double destra = std::min(kDestra, s.larghezza() - 0.2);
 
     // Head: logo, office, header-field names, their values.
-    for (const auto& [x1, x2] : {std::pair{kSinistra, kXSede}, {kXSede, kXNomi}, {kXNomi, kXValori}, {kXValori, destra}})
+    for (const auto& [x1, x2] :
+         {std::pair{kSinistra, kXSede}, {kXSede, kXNomi}, {kXNomi, kXValori}, {kXValori, destra}})
         s.rettangolo(x1, kCimaTesta, x2, kFondoTesta);
     s.immagine(QRectF(16, 17, 32, 3), logo_pagina(QSizeF(32, 3)));
 
@@ -82,7 +86,8 @@ void stampa_trasmissione(Superficie& s, const FoglioTrasmissione& f, const Campi
     // The office's name on one line of its font, or smaller on two; the
     // address below it fills the box down to the band's foot.
     s.impostaFont(arial(11, true));
-    const double y_indirizzo = std::max(6 + s.altezzaTesto(), stampa_blocco(s, QRectF(x_sede, 6, w_sede, s.altezzaTesto()), f.sede.trimmed()));
+    const double y_indirizzo =
+        std::max(6 + s.altezzaTesto(), stampa_blocco(s, QRectF(x_sede, 6, w_sede, s.altezzaTesto()), f.sede.trimmed()));
     s.impostaFont(arial(8, false));
     stampa_blocco(s, QRectF(x_sede, y_indirizzo, w_sede, kFondoTesta - 0.5 - y_indirizzo), f.indirizzo_sede, 1.1);
 

@@ -76,7 +76,8 @@ protected:
     CampiStampa campi() const {
         CampiStampa c;
         for (std::size_t i = 0; i < 3; ++i) c.etichette[i] = s.testi.testi_opzioni_stampa[static_cast<int>(i) + 5];
-        c.dati = {QStringLiteral("ACME Ventilation Ltd"), QStringLiteral("Hall 4 extraction"), QStringLiteral("Q-2026/117")};
+        c.dati = {QStringLiteral("ACME Ventilation Ltd"), QStringLiteral("Hall 4 extraction"),
+                  QStringLiteral("Q-2026/117")};
         return c;
     }
     static QString nome_pdf(const char* pagina, const Lingua& l) {
@@ -182,7 +183,8 @@ TEST_F(PagineStampate, DrawingPage) {
         s.disegno_da_esplora = true;
         const DisegnoVentola d = carica_disegno(s, true);
         ASSERT_NE(d.disegno, nullptr);
-        const auto doc = pdfcheck::stampa(nome_pdf("disegno", l), [&](Superficie& sup) { stampa_disegno(sup, d, campi()); });
+        const auto doc =
+            pdfcheck::stampa(nome_pdf("disegno", l), [&](Superficie& sup) { stampa_disegno(sup, d, campi()); });
         foglio(doc, true);
         EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
         const double W = doc.pagine[0].area.width(), H = doc.pagine[0].area.height();
@@ -210,45 +212,49 @@ TEST_F(PagineStampate, DrawingPage) {
 
 TEST_F(PagineStampate, CurvesPage) {
     for (const Lingua& l : kLingue) {
-      for (const auto& [serie, ventola] : {std::pair{"CBR-S", "CBR 400 S"}, std::pair{"PLR-S", "PLR 400 S"}}) {
-        SCOPED_TRACE(std::string(l.nome) + " " + ventola);
-        lingua(l.codice);
-        scheda(QString::fromLatin1(serie), QString::fromLatin1(ventola));
-        frmVcurves2 f(s, DaScheda{1, 0});
-        f.Form_Load();
-        const CurveVentola& d = f.dati();
-        ASSERT_GE(d.riga_lavoro, 2);
-        const auto doc = pdfcheck::stampa(nome_pdf("curve", l) + QString::fromLatin1(ventola).remove(' '), [&](Superficie& sup) { stampa_curve(sup, d, campi()); });
-        foglio(doc, true);
-        const double W = doc.pagine[0].area.width(), H = doc.pagine[0].area.height();
-        const LayoutCurve lay = layout_curve(W, H);
-        con_grafico(doc, lay.grafico, 20);
-        EXPECT_TRUE(dentro(doc, d.titolo.simplified(), QRectF(0, lay.y_titolo - 1, W, 8)));
-        const QRectF tabella(lay.tabella.x(), lay.tabella.y(), 7 * lay.colonna, H - lay.tabella.y());
-        // The first caption in the table's first cell; the duty row's values in its row.
-        const auto cap = frase_in(doc, d.tabella[0][0].trimmed(), tabella);
-        ASSERT_TRUE(cap);
-        EXPECT_LT(cap->right(), lay.tabella.x() + lay.colonna);
-        EXPECT_NEAR(cap->top(), lay.tabella.y() + lay.pad, 1.0);
-        const auto& duty = d.tabella[static_cast<std::size_t>(d.riga_lavoro)];
-        const auto portata = frase_in(doc, duty[0], tabella);
-        const auto rendimento = frase_in(doc, duty[5], QRectF(lay.tabella.x() + 5 * lay.colonna, lay.tabella.y(), lay.colonna, H));
-        ASSERT_TRUE(portata);
-        ASSERT_TRUE(rendimento);
-        EXPECT_NEAR(portata->top(), rendimento->top(), 0.3);
-        EXPECT_TRUE(frase_in(doc, d.etichetta_giri.trimmed() + QLatin1Char(':'), QRectF(lay.giri.left(), lay.giri.top() - 1, lay.giri.width(), 8)));
-        const auto piede = frase_in(doc, QStringLiteral("Soffil Ver. 3.3.0"), QRectF(lay.tabella.x(), 0, W - lay.tabella.x(), H));
-        ASSERT_TRUE(piede);
-        EXPECT_GT(piede->top(), portata->bottom());
-        // A certified fan's statement under the table, the footer under it.
-        if (!d.nota.isEmpty()) {
-            const auto nota = frase_in(doc, d.nota.simplified().section(QLatin1Char(' '), 0, 2), tabella);
-            ASSERT_TRUE(nota);
-            EXPECT_GT(nota->top(), portata->bottom());
-            EXPECT_GT(piede->top(), nota->bottom());
+        for (const auto& [serie, ventola] : {std::pair{"CBR-S", "CBR 400 S"}, std::pair{"PLR-S", "PLR 400 S"}}) {
+            SCOPED_TRACE(std::string(l.nome) + " " + ventola);
+            lingua(l.codice);
+            scheda(QString::fromLatin1(serie), QString::fromLatin1(ventola));
+            frmVcurves2 f(s, DaScheda{1, 0});
+            f.Form_Load();
+            const CurveVentola& d = f.dati();
+            ASSERT_GE(d.riga_lavoro, 2);
+            const auto doc = pdfcheck::stampa(nome_pdf("curve", l) + QString::fromLatin1(ventola).remove(' '),
+                                              [&](Superficie& sup) { stampa_curve(sup, d, campi()); });
+            foglio(doc, true);
+            const double W = doc.pagine[0].area.width(), H = doc.pagine[0].area.height();
+            const LayoutCurve lay = layout_curve(W, H);
+            con_grafico(doc, lay.grafico, 20);
+            EXPECT_TRUE(dentro(doc, d.titolo.simplified(), QRectF(0, lay.y_titolo - 1, W, 8)));
+            const QRectF tabella(lay.tabella.x(), lay.tabella.y(), 7 * lay.colonna, H - lay.tabella.y());
+            // The first caption in the table's first cell; the duty row's values in its row.
+            const auto cap = frase_in(doc, d.tabella[0][0].trimmed(), tabella);
+            ASSERT_TRUE(cap);
+            EXPECT_LT(cap->right(), lay.tabella.x() + lay.colonna);
+            EXPECT_NEAR(cap->top(), lay.tabella.y() + lay.pad, 1.0);
+            const auto& duty = d.tabella[static_cast<std::size_t>(d.riga_lavoro)];
+            const auto portata = frase_in(doc, duty[0], tabella);
+            const auto rendimento =
+                frase_in(doc, duty[5], QRectF(lay.tabella.x() + 5 * lay.colonna, lay.tabella.y(), lay.colonna, H));
+            ASSERT_TRUE(portata);
+            ASSERT_TRUE(rendimento);
+            EXPECT_NEAR(portata->top(), rendimento->top(), 0.3);
+            EXPECT_TRUE(frase_in(doc, d.etichetta_giri.trimmed() + QLatin1Char(':'),
+                                 QRectF(lay.giri.left(), lay.giri.top() - 1, lay.giri.width(), 8)));
+            const auto piede =
+                frase_in(doc, QStringLiteral("Soffil Ver. 3.3.0"), QRectF(lay.tabella.x(), 0, W - lay.tabella.x(), H));
+            ASSERT_TRUE(piede);
+            EXPECT_GT(piede->top(), portata->bottom());
+            // A certified fan's statement under the table, the footer under it.
+            if (!d.nota.isEmpty()) {
+                const auto nota = frase_in(doc, d.nota.simplified().section(QLatin1Char(' '), 0, 2), tabella);
+                ASSERT_TRUE(nota);
+                EXPECT_GT(nota->top(), portata->bottom());
+                EXPECT_GT(piede->top(), nota->bottom());
+            }
+            EXPECT_EQ(d.nota.isEmpty(), QString::fromLatin1(ventola) == "CBR 400 S");
         }
-        EXPECT_EQ(d.nota.isEmpty(), QString::fromLatin1(ventola) == "CBR 400 S");
-      }
     }
 }
 
@@ -263,11 +269,13 @@ TEST_F(PagineStampate, BeltDriveSheet) {
             if (auto* w = qobject_cast<frmTrasmiss*>(dlg)) foglio_mostrato = w->foglio();
             return 1;
         };
-        ASSERT_TRUE(Standard_Click(s, ingresso, fan, s.testi.testi_scheda[-1] + QStringLiteral(" - ") + fan.nome.trimmed()));
+        ASSERT_TRUE(
+            Standard_Click(s, ingresso, fan, s.testi.testi_scheda[-1] + QStringLiteral(" - ") + fan.nome.trimmed()));
         ASSERT_TRUE(foglio_mostrato);
         FoglioTrasmissione f = *foglio_mostrato;
         f.momento = QDateTime(QDate(2026, 12, 14), QTime(13, 30));
-        const auto doc = pdfcheck::stampa(nome_pdf("trasmissione", l), [&](Superficie& sup) { stampa_trasmissione(sup, f, campi()); });
+        const auto doc = pdfcheck::stampa(nome_pdf("trasmissione", l),
+                                          [&](Superficie& sup) { stampa_trasmissione(sup, f, campi()); });
         foglio(doc, false);
         EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
         const auto sede = doc.frase(0, QStringLiteral("Orvesta Morsland S.p.A."));

@@ -58,12 +58,13 @@ void sul_foglio(const SuperficieRegistrata& s) {
     const QRectF foglio(-kEps, -kEps, s.larghezza() + 2 * kEps, s.altezza() + 2 * kEps);
     for (const OpStampa& op : s.operazioni) {
         const QRectF r = op.tipo == Tipo::Linea ? QRectF(op.da, op.a).normalized() : op.area;
-        EXPECT_TRUE(std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height()));
+        EXPECT_TRUE(std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+                    std::isfinite(r.height()));
         const bool dentro = r.left() >= foglio.left() && r.top() >= foglio.top() && r.right() <= foglio.right() &&
                             r.bottom() <= foglio.bottom();
         if (op.tipo == Tipo::Testo || op.tipo == Tipo::Vettori || op.tipo == Tipo::Immagine) {
-            EXPECT_TRUE(dentro) << op.testo.toStdString() << " at " << r.x() << ", " << r.y() << " size "
-                                            << r.width() << " x " << r.height();
+            EXPECT_TRUE(dentro) << op.testo.toStdString() << " at " << r.x() << ", " << r.y() << " size " << r.width()
+                                << " x " << r.height();
         }
     }
 }
@@ -88,7 +89,8 @@ DatiGrafico grafico_certificato() {
         return true;
     };
     d.dichiarazione_visibile = true;
-    d.dichiarazione = QStringLiteral("Orvesta Morsland certifies that the fan shown herein is licensed to bear the seal.");
+    d.dichiarazione =
+        QStringLiteral("Orvesta Morsland certifies that the fan shown herein is licensed to bear the seal.");
     d.sigillo = 1;
     d.immagine_sigillo = QImage(25, 35, QImage::Format_RGB32);
     return d;
@@ -114,7 +116,8 @@ TEST(PaginaGrafico, PartsAtTheirPlacesOn280By195) {
     // Centred with its padding blanks.
     EXPECT_NEAR(titolo->area.center().x(), 140, 0.01);
     const auto testi = s->testi();
-    const auto prima = std::find_if(testi.begin(), testi.end(), [](const OpStampa& op) { return op.testo.startsWith("Orvesta"); });
+    const auto prima =
+        std::find_if(testi.begin(), testi.end(), [](const OpStampa& op) { return op.testo.startsWith("Orvesta"); });
     ASSERT_NE(prima, testi.end());
     EXPECT_NEAR(prima->da.x(), 196, kEps);
     EXPECT_NEAR(prima->da.y(), 45, kEps);
@@ -156,7 +159,8 @@ TEST(PaginaGrafico, LongStatementStaysAboveTheSealAndTheFooter) {
         SCOPED_TRACE(sigillo);
         DatiGrafico d = grafico_certificato();
         d.dichiarazione = QString();
-        for (int i = 0; i < 40; ++i) d.dichiarazione += QStringLiteral("Zertifizierte Leistungsdaten gemäß AMCA-Norm. ");
+        for (int i = 0; i < 40; ++i)
+            d.dichiarazione += QStringLiteral("Zertifizierte Leistungsdaten gemäß AMCA-Norm. ");
         if (!sigillo) {
             d.sigillo = -1;
             d.immagine_sigillo = {};
@@ -296,7 +300,8 @@ CurveVentola curve_prova() {
         for (int c = 0; c < COLONNE_CURVE; ++c)
             d.tabella[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = QString::number(r * 10 + c);
     d.riga_lavoro = 9;
-    d.nota = QStringLiteral("Orvesta Morsland S.p.A. certifies that the fan shown herein is licensed to bear the seal.");
+    d.nota =
+        QStringLiteral("Orvesta Morsland S.p.A. certifies that the fan shown herein is licensed to bear the seal.");
     return d;
 }
 
@@ -359,8 +364,8 @@ TEST(PaginaCurve, RedRowOnlyBesideItsOwnValues) {
         bool svuota;
         int rossa;  // table row, 0 none
     } casi[] = {
-        {"duty row 9", 9, false, 10}, {"first point", 2, false, 3}, {"last point", 21, false, 22},
-        {"none", -1, false, 0},       {"captions", 0, false, 0},    {"units", 1, false, 0},
+        {"duty row 9", 9, false, 10},     {"first point", 2, false, 3}, {"last point", 21, false, 22},
+        {"none", -1, false, 0},           {"captions", 0, false, 0},    {"units", 1, false, 0},
         {"past the table", 22, false, 0}, {"empty row", 21, true, 0},
     };
     for (const auto& c : casi) {
@@ -388,8 +393,8 @@ TEST(PaginaCurve, CertificationNoteByCodeAndOutlet) {
         double codice;
         QString canalizzata, libera;
     } casi[] = {
-        {0, "", ""},     {0.4, "", ""},   {1, "10", "11"}, {2, "12", "13"}, {3, "15", "16"},
-        {4, "17", "18"}, {4.5, "17", "18"}, {5, "19", "20"}, {5.5, "", ""}, {6, "", ""}, {-3, "", ""},
+        {0, "", ""},       {0.4, "", ""},   {1, "10", "11"}, {2, "12", "13"}, {3, "15", "16"}, {4, "17", "18"},
+        {4.5, "17", "18"}, {5, "19", "20"}, {5.5, "", ""},   {6, "", ""},     {-3, "", ""},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.codice);
@@ -402,7 +407,8 @@ TEST(PaginaCurve, CertificationNoteByCodeAndOutlet) {
 TEST(PaginaCurve, LongCaptionsAndNoteStayInTheirColumns) {
     fixture::appQt();
     CurveVentola d = curve_prova();
-    d.tabella[0] = {"Volumenstrom", "Statischer Druck", "P.Dyn", "Gesamtdruck", "Wellenleistung", "Wirkungsgrad", "LwoA"};
+    d.tabella[0] = {"Volumenstrom",   "Statischer Druck", "P.Dyn", "Gesamtdruck",
+                    "Wellenleistung", "Wirkungsgrad",     "LwoA"};
     d.nota.clear();
     for (int i = 0; i < 60; ++i) d.nota += QStringLiteral("Zertifizierte Leistungsdaten. ");
     const auto s = orizzontale(280, 195);
@@ -448,8 +454,9 @@ FoglioTrasmissione foglio_prova() {
     f.nomi[33] = QStringLiteral("Required Point");
     f.simboli = {QStringLiteral("Pst"), QStringLiteral("V")};
     f.sede = QStringLiteral("Orvesta Morsland S.p.A.");
-    f.indirizzo_sede = QStringLiteral("Via delle Pale 1\r\n00000 Orvesano (XX) - Italy\r\nTel. +39 000 0000100\r\n"
-                                      "Fax +39 000 0000199\r\nwww.orvesta-morsland.example\r\ninfo@orvesta-morsland.example");
+    f.indirizzo_sede = QStringLiteral(
+        "Via delle Pale 1\r\n00000 Orvesano (XX) - Italy\r\nTel. +39 000 0000100\r\n"
+        "Fax +39 000 0000199\r\nwww.orvesta-morsland.example\r\ninfo@orvesta-morsland.example");
     f.legale = QStringLiteral("Orvesta Morsland S.p.A. - VAT IT00000000000. ");
     f.avvertenza = QStringLiteral("Dimensions and performances can be modified without prior notice");
     f.versione = QStringLiteral("Version");
@@ -511,9 +518,11 @@ TEST(FoglioTrasmissione, HeadTablesAndFooterAtTheirPlaces) {
         EXPECT_NEAR(op.da.y(), 204 + 2.4 * (piede.isEmpty() ? 0 : 1), kEps);
         piede += op.testo;
     }
-    EXPECT_EQ(piede, f.legale.trimmed() + f.avvertenza + " - Version 3.3.0 printed " +
-                         QLocale().toString(QDate(2026, 12, 14), QLocale::ShortFormat) + " at " +
-                         QLocale().toString(QTime(13, 30), QLocale::ShortFormat));
+    EXPECT_EQ(piede,
+              "Orvesta Morsland S.p.A. - VAT IT00000000000. Dimensions and performances can be modified "
+              "without prior notice - Version 3.3.0 printed " +
+                  QLocale().toString(QDate(2026, 12, 14), QLocale::ShortFormat) + " at " +
+                  QLocale().toString(QTime(13, 30), QLocale::ShortFormat));
     sul_foglio(s);
 }
 
@@ -527,17 +536,28 @@ TEST(FoglioTrasmissione, HeadBlocksStayInTheirBoxes) {
         QString sede, indirizzo, campo;
         QStringList righe;  // the address lines expected, when known
     } casi[] = {
-        {"CR LF", "Orvesta Morsland S.p.A.", "Via delle Pale 1\r\n00000 Orvesano", "ACME",
+        {"CR LF",
+         "Orvesta Morsland S.p.A.",
+         "Via delle Pale 1\r\n00000 Orvesano",
+         "ACME",
          {"Via delle Pale 1", "00000 Orvesano"}},
-        {"lone CR and LF", "Orvesta Morsland S.p.A.", "Via delle Pale 1\rOrvesano\nItaly", "ACME",
+        {"lone CR and LF",
+         "Orvesta Morsland S.p.A.",
+         "Via delle Pale 1\rOrvesano\nItaly",
+         "ACME",
          {"Via delle Pale 1", "Orvesano", "Italy"}},
         {"ends with CR LF", "Orvesta Morsland S.p.A.", "Via delle Pale 1\r\n", "ACME", {"Via delle Pale 1", ""}},
-        {"no break", "Orvesta Morsland S.p.A.",
+        {"no break",
+         "Orvesta Morsland S.p.A.",
          "Via delle Pale 1 - 00000 Orvesano (XX) - Italy - Tel. +39 000 0000100 - Fax +39 000 0000199 - "
          "www.orvesta-morsland.example - info@orvesta-morsland.example",
-         "ACME", {}},
-        {"ten lines", "Orvesta Morsland North America Incorporated Ventilation Division",
-         "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", {}},
+         "ACME",
+         {}},
+        {"ten lines",
+         "Orvesta Morsland North America Incorporated Ventilation Division",
+         "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10",
+         "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+         {}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
