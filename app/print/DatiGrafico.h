@@ -4,6 +4,11 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
+
+namespace charts {
+class Canvas;
+}
 
 namespace soffil {
 
@@ -16,6 +21,9 @@ struct DatiGrafico {
     bool bilog = true;
     bool totale = true;
     QImage grafico;
+    // The same chart as vectors: draws it again on any surface (the page keeps
+    // it sharp). Empty: the page prints grafico.
+    std::function<bool(charts::Canvas&)> disegno;
 
     // Certification: the statement beside the chart and the seal shown.
     std::int16_t codice_certificazione = 0;  // the fan's code as read from the catalogue

@@ -77,8 +77,7 @@ TEST_F(SchedaDemo, CatalogueChartRecordCaptionAndCertificationByUnitSystem) {
             EXPECT_EQ(w.Command1->text(), "Exit");
             EXPECT_EQ(w.Command2->text(), "Print");
             EXPECT_EQ(w.Command4->text(), "Copy");
-            // The chart page joins later: Print is disabled until then.
-            EXPECT_FALSE(w.Command2->isEnabled());
+            EXPECT_TRUE(w.Command2->isEnabled());
         }
     }
 }

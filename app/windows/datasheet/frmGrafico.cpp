@@ -11,6 +11,7 @@
 #include "GraficoBox.h"
 #include "Servizi.h"
 #include "Sigilli.h"
+#include "Stampa_grafico.h"
 #include "Testo1252.h"
 #include "Twips.h"
 #include "frmSoffil_info.h"
@@ -76,8 +77,6 @@ frmGrafico::frmGrafico(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     connect(Command4, &QPushButton::clicked, this, &frmGrafico::Command4_Click);
     connect(Command2, &QPushButton::clicked, this, &frmGrafico::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &frmGrafico::Command1_Click);
-    // The chart page joins later; until then Print does nothing and is disabled.
-    Command2->setEnabled(false);
 
     // The fan.
     record_grafico = record_catalogo(s_);
@@ -129,14 +128,21 @@ void frmGrafico::disegna() {
     dati_.bilog = bilog_grafico;
     dati_.totale = totale_grafico;
     dati_.grafico = GBilog->immagine();
+    // The page draws the same chart again as vectors, recalculating the
+    // families: another chart may have been drawn since.
+    dati_.disegno = [s = &s_, record = record_grafico, bilog = bilog_grafico, totale = totale_grafico,
+                     libera = s_.vista_selezione.uscita_libera](charts::Canvas& canvas) mutable {
+        s->ricalcola_famiglie = true;
+        const bool fatto = charts::disegna_grafico(canvas, *s, bilog, totale, record, libera);
+        s->ricalcola_famiglie = false;
+        return fatto;
+    };
 }
 
 void frmGrafico::Command1_Click() { accept(); }
 
 void frmGrafico::Command2_Click() {
-    if (!stampa) return;
-    s_.tipo_stampa = 1;
-    stampa(dati_);
+    apri_stampa(1, [d = dati_](Superficie& s, const CampiStampa& c) { stampa_grafico(s, d, c); }, this, s_);
 }
 
 void frmGrafico::Command3_Click() {

@@ -40,11 +40,8 @@ public:
     QPushButton* Command3;  // axes switch
     QPushButton* Command5;  // pressure switch
     QPushButton* Command4;  // Copy
-    QPushButton* Command2;  // Print
+    QPushButton* Command2;  // Print: the chart page
     QPushButton* Command1;  // Exit
-
-    // The chart page; Print stays disabled until it is set.
-    std::function<void(const DatiGrafico&)> stampa;
 
     const DatiGrafico& dati() const { return dati_; }
     const FanRecord& record() const { return record_grafico; }
