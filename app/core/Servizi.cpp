@@ -37,6 +37,7 @@ Servizi* impostaServizi(Servizi* s) {
 void ServiziRegistrati::copiaDati(QMimeData* dati) {
     formatiCopiati.append(dati ? dati->formats() : QStringList{});
     if (dati && dati->hasText()) appunti = dati->text();
+    if (dati && dati->hasImage()) immagineAppunti = qvariant_cast<QImage>(dati->imageData());
     delete dati;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -74,6 +75,7 @@ public:
     QDateTime adesso() override { return ora; }
 
     QList<QStringList> formatiCopiati;  // the formats of each copiaDati call
+    QImage immagineAppunti;             // the picture of the last copiaDati that held one
     void copiaDati(QMimeData* dati) override;
     // Called for each modal dialog; without one the dialog is rejected at once.
     std::function<int(QDialog*)> rispostaModale;

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <cstdint>
+
+#include "Calcolo2_curve.h"
 
 namespace soffil {
 
@@ -20,6 +23,16 @@ struct CurveVentola {
     TabellaCurve tabella;       // grid rows 0..21
     int riga_lavoro = -1;       // grid row (2..21) of the duty point; -1 none
     QImage grafico;             // the chart as drawn
+
+    // What the chart was drawn from, so that a page draws it again as vectors.
+    bool con_grafico = false;
+    charts::PuntiCurva punti{};
+    std::int16_t riga_grafico = 0;  // the duty point's row of the points (1..20); 0 none
+    ::FanRecord ventola{};
+    charts::IngressiCurve ingressi;
+
+    // The fan's certification statement for the outlet chosen; empty: none.
+    QString nota;
 };
 
 }  // namespace soffil

@@ -1,6 +1,7 @@
 // The chosen belt drive as its results window shows it.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <array>
 
@@ -22,6 +23,14 @@ struct FoglioTrasmissione {
     std::array<QString, 2> simboli;  // "Pst" or "Pt", and "V"
     bool bussola_motore_mancante = false;   // row 14 on red
     bool bussola_ventola_mancante = false;  // row 22 on red
+
+    // The printed sheet's head and foot in the language shown: the maker's
+    // head office (name, and its address with CR LF between lines), and the
+    // legal line, the disclaimer, "Version", "printed" and "at".
+    QString sede;
+    QString indirizzo_sede;
+    QString legale, avvertenza, versione, stampato, alle;
+    QDateTime momento;  // when the sheet is printed
 };
 
 }  // namespace soffil

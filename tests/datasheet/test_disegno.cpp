@@ -56,7 +56,7 @@ TEST_F(Disegno, CatalogueFanInMillimetres) {
     EXPECT_EQ(f.windowTitle(), "Fan Dimensional Data: CBR 400 S");
     ASSERT_NE(f.dati().disegno, nullptr);
     EXPECT_TRUE(f.Command2->isEnabled());
-    EXPECT_FALSE(f.Command3->isEnabled());  // no printed page yet
+    EXPECT_TRUE(f.Command3->isEnabled());
     EXPECT_EQ(f.Label3->text(), "All dimensions in [mm]");
     EXPECT_EQ(f.Command1->text(), "EXIT");
     EXPECT_EQ(f.Command4->text(), "Copy Data");

@@ -298,7 +298,7 @@ TEST_F(Scheda, AFailedArchiveLookupShowsNothingOfAnotherFan) {
     }
 }
 
-TEST_F(Scheda, BeltInputDefaultsAndCommandsNotYetJoinedAreDisabled) {
+TEST_F(Scheda, BeltInputDefaultsAndCommands) {
     seleziona(kSerie, 3000, 500);
     auto w = apri(risultato("CBR", "S"));
     EXPECT_EQ(w->Tipo_cingh->currentText(), "SPA");
@@ -308,9 +308,10 @@ TEST_F(Scheda, BeltInputDefaultsAndCommandsNotYetJoinedAreDisabled) {
     EXPECT_EQ(w->Trasm_in[1]->text(), "50");
     EXPECT_EQ(w->Trasm_in[2]->text(), "0");
     EXPECT_EQ(w->Label6[2]->text(), "mm");
-    for (QPushButton* b : {w->C_curve, w->C_DIsegno, w->C_stampa, w->Standard, w->Custom})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(w->C_info->isHidden());
+    for (QPushButton* b : {w->C_curve, w->C_DIsegno, w->Standard, w->Custom, w->C_info})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    // The printed data sheet is not joined yet.
+    EXPECT_FALSE(w->C_stampa->isEnabled());
     // Only digits reach the belt-input boxes.
     w->Trasm_in[0]->clear();
     for (const QString& t : {QString("1"), QString("a"), QString("."), QString("2")}) {

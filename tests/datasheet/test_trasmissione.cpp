@@ -111,7 +111,7 @@ TEST_F(Cinghie, DrivesAndDetailsAgainstTheGeometry) {
         ASSERT_TRUE(standard([&](frmTrasmiss& w) {
             ++mostrate;
             EXPECT_EQ(w.windowTitle(), "Belt Selection - Data Sheet - CBR 400 S");
-            EXPECT_FALSE(w.C_stampa->isEnabled());
+            EXPECT_TRUE(w.C_stampa->isEnabled());
             const int n = w.Trasmis_Grid->rowCount() - 3;
             ASSERT_GE(n, 1);
             EXPECT_EQ(s.soluzioni(n + 1 > 30 ? 30 : n + 1).n_cinghie == 0, n < 30);

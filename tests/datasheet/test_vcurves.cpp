@@ -221,7 +221,7 @@ TEST_F(Curve, CopyTextOfTheTable) {
     f.Command1->click();
     EXPECT_EQ(registrati.appunti, atteso);
     EXPECT_TRUE(f.Grid1->item(3, 0)->font().bold());
-    EXPECT_FALSE(f.Command2->isEnabled());  // no printed page yet
+    EXPECT_TRUE(f.Command2->isEnabled());
 }
 
 }  // namespace

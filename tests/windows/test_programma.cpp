@@ -12,6 +12,8 @@
 #include <filesystem>
 
 #include "AppQt.h"
+#include "FinestreCollegate.h"
+#include "frmExplore.h"
 #include "ArchiveFixture.h"
 #include "Global.h"
 #include "Impostazioni.h"
@@ -141,6 +143,33 @@ TEST_F(Programma, NormalStartOpensNoDialog) {
     EXPECT_TRUE(principale->mnu_Scelta->isEnabled());
     EXPECT_EQ(principale->selezione()->windowTitle(), avvio.testi.testi_selezione[-1]);
     EXPECT_DOUBLE_EQ(avvio.dati_input[0][0], 10000);
+}
+
+TEST_F(Programma, TheCatalogueReachesTheWindowsOfTheDataSheetArea) {
+    s.lingua = 2;
+    s.subset_corrente = 10;
+    ASSERT_TRUE(salva_default(s));
+    Stato avvio;
+    stato_iniziale(avvio);
+    avvio.cartella_programma = s.cartella_programma;
+    // The data-sheet area's slots as they are when it has registered.
+    FinestreCollegate& finestre = finestre_collegate();
+    const FinestreCollegate precedenti_finestre = finestre;
+    QStringList aperte;
+    finestre.certificazione = [&](Stato& stato) { aperte << "certificazione" << QString::number(&stato == &avvio); };
+    finestre.grafico_catalogo = [&](Stato& stato) { aperte << "grafico" << QString::number(&stato == &avvio); };
+    finestre.disegno_catalogo = [&](Stato& stato) { aperte << "disegno" << QString::number(&stato == &avvio); };
+    const auto principale = avvia_programma(avvio, dialoghi(0));
+    finestre = precedenti_finestre;
+    ASSERT_NE(principale, nullptr);
+    frmExplore* catalogo = principale->catalogo();
+    ASSERT_NE(catalogo, nullptr);
+    for (const auto* aggancio : {&catalogo->apri_certificazione, &catalogo->apri_grafico, &catalogo->apri_disegno})
+        ASSERT_TRUE(*aggancio);
+    catalogo->apri_certificazione();
+    catalogo->apri_grafico();
+    catalogo->apri_disegno();
+    EXPECT_EQ(aperte, QStringList({"certificazione", "1", "grafico", "1", "disegno", "1"}));
 }
 
 TEST_F(Programma, UnreadableSettingsAreReportedThenTheFirstStartRunsInEnglish) {

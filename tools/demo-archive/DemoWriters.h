@@ -23,4 +23,8 @@ struct Entry {
 // The writers registered so far, in registration order.
 std::vector<Entry> registeredWriters();
 
+// A text file in Windows-1252 from UTF-8 lines separated by "\n", each line
+// ended by CR LF.
+void writeText1252(const std::filesystem::path& path, const std::string& utf8);
+
 }  // namespace demo

@@ -96,18 +96,6 @@ const std::vector<Description> kDescriptions = {
       "Serie S: esecuzione standard fino a 70 °C, con cono di misura."}},
 };
 
-void writeText(const std::filesystem::path& path, const std::string& utf8) {
-    std::string text;
-    for (const char c : utf8) {
-        if (c == '\n') text += "\r\n";
-        else text += c;
-    }
-    text += "\r\n";
-    const std::string bytes = platform::utf8ToWin1252(text);
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The maker's mark: five white blades on a blue disc, a bar beneath.
 platform::Bitmap logo() {
     platform::Bitmap b;
@@ -140,7 +128,7 @@ platform::Bitmap logo() {
 void writeDescriptions(const std::filesystem::path& folder) {
     for (const Description& d : kDescriptions)
         for (std::size_t l = 0; l < kLanguages.size(); ++l)
-            writeText(folder / (std::string(d.name) + "_" + kLanguages[l] + ".txt"), d.texts[l]);
+            demo::writeText1252(folder / (std::string(d.name) + "_" + kLanguages[l] + ".txt"), d.texts[l]);
     const std::vector<std::uint8_t> bytes = platform::writeBmp24(logo());
     std::ofstream out(folder / "logo.bmp", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

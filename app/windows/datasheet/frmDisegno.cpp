@@ -14,6 +14,7 @@
 #include "Numeri.h"
 #include "RecordDat.h"
 #include "Servizi.h"
+#include "Stampa_disegno.h"
 #include "platform/ConfinedFolder.h"
 #include "platform/FormatError.h"
 
@@ -227,9 +228,8 @@ void frmDisegno::Form_Load() {
         l->setFont(f);
     }
     Picture1->imposta(dati_.disegno);
-    // Nothing to copy without a drawing; nothing to print until the page exists.
+    // Nothing to copy without a drawing; the page prints the table without one.
     Command2->setEnabled(dati_.disegno != nullptr);
-    Command3->setEnabled(static_cast<bool>(stampa));
 }
 
 void frmDisegno::apri_da_scheda(Stato& s, QWidget* parent) {
@@ -259,9 +259,7 @@ void frmDisegno::Command2_Click() {
 }
 
 void frmDisegno::Command3_Click() {
-    if (!stampa) return;
-    s_.tipo_stampa = 2;
-    stampa(dati_);
+    apri_stampa(2, [d = dati_](Superficie& s, const CampiStampa& c) { stampa_disegno(s, d, c); }, this, s_);
 }
 
 void frmDisegno::Command4_Click() { servizi().copiaTesto(testo_quote(dati_)); }

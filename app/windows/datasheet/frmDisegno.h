@@ -67,11 +67,8 @@ public:
     QLabel* Label3;
     QPushButton* Command1;  // Exit
     QPushButton* Command2;  // Copy Drawing
-    QPushButton* Command3;  // Print
+    QPushButton* Command3;  // Print: the dimension drawing page
     QPushButton* Command4;  // Copy Data
-
-    // The dimension drawing page; Print stays disabled until it is set.
-    std::function<void(const DisegnoVentola&)> stampa;
 
     // Fills the window for the fan that disegno_da_esplora names.
     void Form_Load();

@@ -10,11 +10,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "Calcolo2.h"
 #include "Calcolo2_programma.h"
 #include "CalcoliScheda.h"
+#include "CasellaNumerica.h"
+#include "Certificazione.h"
+#include "ComandiCinghie.h"
 #include "FiltriTasti.h"
 #include "Global.h"
 #include "GraficoBox.h"
@@ -24,6 +29,9 @@
 #include "Twips.h"
 #include "ValoriScheda.h"
 #include "frmDettRum.h"
+#include "frmDisegno.h"
+#include "frmSoffil_info.h"
+#include "frmVcurves2.h"
 
 namespace soffil {
 namespace {
@@ -227,7 +235,10 @@ void frmSoffil::costruisci() {
     piccolo.setPointSizeF(7);
     GBilog->setFont(piccolo);
     connect(GBilog, &charts::GraficoBox::premuto, this, [this](QPointF punto, Qt::MouseButton) {
-        if (const auto valori = GBilog->valori(punto, bilog_scheda)) scegli_punto(valori->first, valori->second);
+        // A point the chart's scale cannot read is refused like any unreadable pick.
+        const auto valori = GBilog->valori(punto, bilog_scheda);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        scegli_punto(valori ? valori->first : nan, valori ? valori->second : nan);
     });
     Testo = new QPlainTextEdit(Frame1);
     Testo->setObjectName(QStringLiteral("Testo"));
@@ -247,21 +258,18 @@ void frmSoffil::costruisci() {
     connect(C_cambia, &QPushButton::clicked, this, &frmSoffil::C_cambia_Click);
     connect(C_Press, &QPushButton::clicked, this, &frmSoffil::C_Press_Click);
     connect(C_Esci, &QPushButton::clicked, this, &frmSoffil::C_Esci_Click);
-    // Curves, drawing and print open windows of their own; until those are
-    // joined to the data sheet their commands stay disabled.
-    for (QPushButton* b : {C_curve, C_DIsegno, C_stampa}) b->setEnabled(false);
+    connect(C_curve, &QPushButton::clicked, this, &frmSoffil::C_curve_Click);
+    connect(C_DIsegno, &QPushButton::clicked, this, &frmSoffil::C_DIsegno_Click);
+    // Print opens the printed data sheet; until it is joined the command stays disabled.
+    C_stampa->setEnabled(false);
     Line1 = new QFrame(Frame1);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
     Line1->setGeometry(tw(8040 + kD, 3458, 1440, 15));
-    for (int i = 0; i < 4; ++i) {
-        QLabel* l = etichetta(Frame1, QStringLiteral("Immagine_1(%1)").arg(i), tw(8160 + kD, 3600, 420, 615));
-        l->hide();
-        Immagine_1[static_cast<std::size_t>(i)] = l;
-    }
-    C_info = pulsante(this, QStringLiteral("C_info"), tw(8560 + kD, 3360, 826, 615));
+    Immagine_1 = crea_sigilli(Frame1, tw(8160 + kD, 3600, 420, 615), false);
+    C_info = pulsante(this, QStringLiteral("C_info"), tw(8560 + kD, 3600, 826, 615));
     C_info->hide();
-    C_info->setEnabled(false);
+    connect(C_info, &QPushButton::clicked, this, &frmSoffil::C_info_Click);
 
     // Belt-drive input.
     Frame6 = new QGroupBox(Frame1);
@@ -277,10 +285,9 @@ void frmSoffil::costruisci() {
         l->setFont(normale);
         Label6[static_cast<std::size_t>(i)] = l;
     };
-    auto lista = [&](const QString& nome_lista, const QStringList& voci, QRect r) {
+    auto lista = [&](const QString& nome_lista, QRect r) {
         auto* c = new QComboBox(Frame6);
         c->setObjectName(nome_lista);
-        c->addItems(voci);
         c->setGeometry(r);
         c->setFont(normale);
         return c;
@@ -289,18 +296,18 @@ void frmSoffil::costruisci() {
     nome_cinghia(0, tw(90, kRiga[0], 1160, 300));
     nome_cinghia(1, tw(90, kRiga[1], 1160, 300));
     nome_cinghia(2, tw(90, kRiga[2], 1160, 300));
-    Tipo_cingh = lista(QStringLiteral("Tipo_cingh"), {"SPZ", "SPA", "SPB", "SPC"}, tw(1260, kRiga[0] - 15, 720, 330));
-    Poli_mot = lista(QStringLiteral("Poli_mot"), {"8", "6", "4", "2"}, tw(1260, kRiga[1] - 15, 720, 330));
-    Freq_mot = lista(QStringLiteral("Freq_mot"), {"50", "60"}, tw(1260, kRiga[2] - 15, 720, 330));
+    Tipo_cingh = lista(QStringLiteral("Tipo_cingh"), tw(1260, kRiga[0] - 15, 720, 330));
+    Poli_mot = lista(QStringLiteral("Poli_mot"), tw(1260, kRiga[1] - 15, 720, 330));
+    Freq_mot = lista(QStringLiteral("Freq_mot"), tw(1260, kRiga[2] - 15, 720, 330));
+    prepara_liste_cinghie(Tipo_cingh, Poli_mot, Freq_mot);
     unita_cinghia(3, tw(2010, kRiga[2], 300, 300));
     for (int i = 0; i < 3; ++i) {
         nome_cinghia(3 + i, tw(2330, kRiga[i], 1590, 300));
-        auto* e = new QLineEdit(Frame6);
+        // Whole numbers only, the whole text selected on entry.
+        CasellaNumerica* e = crea_casella_cinghie(i, Frame6);
         e->setObjectName(QStringLiteral("Trasm_in(%1)").arg(i));
         e->setGeometry(tw(3930, kRiga[i] - 15, 560, 330));
         e->setFont(normale);
-        e->setAlignment(Qt::AlignRight);
-        e->installEventFilter(this);
         Trasm_in[static_cast<std::size_t>(i)] = e;
     }
     unita_cinghia(0, tw(4500, kRiga[0], 330, 300));
@@ -310,9 +317,8 @@ void frmSoffil::costruisci() {
     Custom = pulsante(Frame6, QStringLiteral("Custom"), tw(2940, 1260, 1560, 330));
     Standard->setFont(normale);
     Custom->setFont(normale);
-    // The belt-drive design opens its results window: disabled until it is joined.
-    Standard->setEnabled(false);
-    Custom->setEnabled(false);
+    connect(Standard, &QPushButton::clicked, this, &frmSoffil::Standard_Click);
+    connect(Custom, &QPushButton::clicked, this, &frmSoffil::Custom_Click);
 
     // Hidden labels: the fan type heading and the fan name.
     nome(Frame1, 0, tw(3960 + kD, 240, 2300, 255))->hide();
@@ -356,13 +362,21 @@ void frmSoffil::carica() {
     Label4[0]->setVisible(dati_.feg_visibile);
     Label4[1]->setVisible(dati_.feg_visibile);
 
+    mostra_certificazione();
+}
+
+void frmSoffil::mostra_certificazione() {
     flag = codice_certificazione(s_.record_dat.parametri_archivio[73]);
     dati_.codice_certificazione = flag;
-    s_.codice_amca_scheda = flag;
-    // The statement and the seal of a certified fan stay empty here.
-    dati_.dichiarazione.clear();
-    dati_.sigillo = -1;
-    Testo->setPlainText(dati_.dichiarazione);
+    const Certificazione c = certificazione_scheda(flag, Flag_inst != 0);
+    dati_.sigillo = static_cast<std::int16_t>(c.sigillo);
+    dati_.dichiarazione = c.certificata() ? s_.testi.testi_scheda[c.testo] : QString();
+    // Never a previous data sheet's code for the statement window.
+    s_.codice_amca_scheda = c.certificata() ? flag : 0;
+    mostra_sigillo(Immagine_1, c.sigillo);
+    C_info->setVisible(c.certificata());
+    Testo->setVisible(c.certificata());
+    Testo->setPlainText(QString(dati_.dichiarazione).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void frmSoffil::inizializza_testi() {
@@ -396,16 +410,12 @@ void frmSoffil::inizializza_testi() {
 
     Frame6->setTitle(ts[23]);
     for (int i = 0; i < 6; ++i) testo_adattato(Label5[static_cast<std::size_t>(i)], ts[24 + i], 7.5);
-    Tipo_cingh->setCurrentIndex(1);
-    Poli_mot->setCurrentIndex(2);
-    Freq_mot->setCurrentIndex(0);
+    prepara_liste_cinghie(Tipo_cingh, Poli_mot, Freq_mot);
     Label6[0]->setText(s_.nome_ore);
     Label6[1]->setText(s_.nome_rpm);
     Label6[2]->setText(s_.unita_imperiali ? QStringLiteral("in") : s_.nome_mm);
     Label6[3]->setText(s_.nome_hz);
-    Trasm_in[0]->setText(QStringLiteral("40000"));
-    Trasm_in[1]->setText(QStringLiteral("50"));
-    Trasm_in[2]->setText(QStringLiteral("0"));
+    for (int i = 0; i < 3; ++i) Trasm_in[static_cast<std::size_t>(i)]->setText(QLatin1String(kTestiInizialiCinghie[i]));
 
     Standard->setText(ts[30]);
     Custom->setText(ts[31]);
@@ -490,7 +500,7 @@ void frmSoffil::inizializza_testi_rumore() {
 
 void frmSoffil::disegna(bool ricalcola) {
     s_.ricalcola_famiglie = ricalcola;
-    GBilog->disegna([this](charts::Canvas& canvas) {
+    grafico_valido_ = GBilog->disegna([this](charts::Canvas& canvas) {
         return charts::disegna_grafico(canvas, s_, bilog_scheda, totale_scheda, record_scheda, Flag_inst == 0);
     });
     s_.ricalcola_famiglie = false;
@@ -513,6 +523,15 @@ void frmSoffil::C_Press_Click() {
 }
 
 void frmSoffil::scegli_punto(double portata, double pressione) {
+    // Without a chart drawn in the mode shown there is no scale to read a pick
+    // by; a fan without outlet area has no dynamic pressure to add. Either
+    // way the pick is refused with a beep and nothing changes.
+    const charts::StatoGrafico& grafico = charts::stato_grafico();
+    if (!grafico_valido_ || !std::isfinite(portata) || !std::isfinite(pressione) ||
+        !(grafico.area_uscita * grafico.n_ventole > 0)) {
+        servizi().segnaleAcustico();
+        return;
+    }
     const auto indice = [](double v) { return static_cast<std::size_t>(intero_pari(v, 0, 3).value_or(0)); };
     const double fq = charts::fattore_valido(s_.conversioni[0][0][indice(s_.dati_input[0][1])]);
     const double fp = charts::fattore_valido(s_.conversioni[1][0][indice(s_.dati_input[1][1])]);
@@ -521,6 +540,9 @@ void frmSoffil::scegli_punto(double portata, double pressione) {
     double vettore[ORV_INPUT_VECTOR];
     std::copy(s_.vettore_input.begin(), s_.vettore_input.end(), vettore);
     FanRecordLibreria rec = toLibrary(record_scheda);
+    // The recalculation's result code lands in slot 0; it stays non-zero when
+    // the library could not be called at all.
+    s_.vettore_output[0] = 1;
     charts::punto_da_grafico(portata / fq, pressione / fp, rec, vettore,
                              [this](const std::string&, const double* v, FanRecordLibreria& r) {
                                  std::array<double, ORV_INPUT_VECTOR> ingressi;
@@ -532,6 +554,10 @@ void frmSoffil::scegli_punto(double portata, double pressione) {
     const std::int32_t n_record = record_scheda.n_record;
     record_scheda = fromLibrary(rec);
     if (record_scheda.n_record == 0) record_scheda.n_record = n_record;
+    // A refused point brings back the selection's duty point: the beep tells
+    // the user the pick did not take.
+    ultima_scelta_rifiutata_ = s_.vettore_output[0] != 0;
+    if (ultima_scelta_rifiutata_) servizi().segnaleAcustico();
     mostra_dati(record_scheda);
     mostra_dettagli_rumore(record_scheda);
     disegna(false);
@@ -556,18 +582,6 @@ bool frmSoffil::eventFilter(QObject* oggetto, QEvent* evento) {
         if (!tasto->isAutoRepeat()) comando_tasto(tasto->key(), modificatori(tasto->modifiers()));
         return true;
     }
-    auto* casella = qobject_cast<QLineEdit*>(oggetto);
-    if (casella && std::find(Trasm_in.begin(), Trasm_in.end(), casella) != Trasm_in.end()) {
-        if (evento->type() == QEvent::KeyPress) {
-            // Whole numbers only: a printable key that is no digit is discarded.
-            const QString testo = static_cast<QKeyEvent*>(evento)->text();
-            if (testo.size() == 1 && testo[0].unicode() >= 32 && filtro_tasto_intero(testo[0].unicode()) == 0)
-                return true;
-        } else if (evento->type() == QEvent::FocusIn) {
-            // Typing replaces the whole value.
-            QMetaObject::invokeMethod(casella, &QLineEdit::selectAll, Qt::QueuedConnection);
-        }
-    }
     return QDialog::eventFilter(oggetto, evento);
 }
 
@@ -577,11 +591,43 @@ void frmSoffil::keyReleaseEvent(QKeyEvent* evento) {
 
 void frmSoffil::C_Esci_Click() {
     // Forget the custom motor data: the next data sheet starts without them.
-    for (int i = 8; i <= 16; ++i) s_.vettore_cinghie[static_cast<std::size_t>(i)] = 0;
+    dimentica_motore_custom(s_);
     accept();
 }
 
 void frmSoffil::Command1_Click() { servizi().eseguiModale(&finestra_dettaglio_rumore()); }
+
+void frmSoffil::C_curve_Click() {
+    // The side request the curves window starts from is whatever flag_calcolo
+    // holds now; the call then leaves the duty row there.
+    const std::int16_t richiesta = s_.flag_calcolo;
+    std::int16_t ok = 0;
+    carica_curve(s_, ok, record_scheda);
+    s_.scheda_corrente = record_scheda;
+    if (ok != -1) return;
+    s_.giri_curve = static_cast<std::int16_t>(intero_pari(record_scheda.giri, INT16_MIN, INT16_MAX).value_or(0));
+    frmVcurves2::apri(s_, DaScheda{noise_dec, richiesta}, this);
+}
+
+void frmSoffil::C_DIsegno_Click() { frmDisegno::apri_da_scheda(s_, this); }
+
+void frmSoffil::C_info_Click() {
+    frmSoffil_info info(s_, Flag_inst != 0, C_Esci->text(), this);
+    servizi().eseguiModale(&info);
+}
+
+IngressoCinghie frmSoffil::ingresso_cinghie() const {
+    IngressoCinghie ingresso;
+    ingresso.tipo_cinghia = Tipo_cingh->currentText();
+    ingresso.poli = Poli_mot->currentText();
+    ingresso.frequenza = Freq_mot->currentText();
+    for (int i = 0; i < 3; ++i) ingresso.trasm_in[i] = Trasm_in[static_cast<std::size_t>(i)]->text();
+    return ingresso;
+}
+
+void frmSoffil::Standard_Click() { soffil::Standard_Click(s_, ingresso_cinghie(), record_scheda, windowTitle(), this); }
+
+void frmSoffil::Custom_Click() { soffil::Custom_Click(s_, ingresso_cinghie(), record_scheda, windowTitle(), this); }
 
 void apri_scheda(Stato& s, int indice) {
     s.risultato_corrente = static_cast<std::int16_t>(indice);

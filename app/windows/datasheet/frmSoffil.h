@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "DatiScheda.h"
+#include "IngressoCinghie.h"
 #include "Struttura_Archivio.h"
 
 class QComboBox;
@@ -53,6 +54,18 @@ public:
     void C_cambia_Click();
     void C_Press_Click();
     void scegli_punto(double x, double y);
+    // The last pick was refused by the recalculation (the data sheet then
+    // shows the selection's duty point again).
+    bool scelta_rifiutata() const { return ultima_scelta_rifiutata_; }
+
+    // The command buttons.
+    void C_curve_Click();
+    void C_DIsegno_Click();
+    void C_info_Click();
+    void Standard_Click();
+    void Custom_Click();
+    // What the belt-drive frame shows now.
+    IngressoCinghie ingresso_cinghie() const;
 
     // Public values other windows read.
     std::int16_t Flag_inst = 2;    // 2 ducted, 0 free outlet
@@ -104,6 +117,7 @@ private:
     void carica();
     void disegna(bool ricalcola);
     void mostra_valori();
+    void mostra_certificazione();
     void C_Esci_Click();
     void Command1_Click();
 
@@ -111,6 +125,8 @@ private:
     FanRecord record_scheda;
     bool bilog_scheda = true;
     bool totale_scheda = true;
+    bool grafico_valido_ = false;  // the last drawing set the chart's scale
+    bool ultima_scelta_rifiutata_ = false;
     DatiScheda dati_;
 };
 

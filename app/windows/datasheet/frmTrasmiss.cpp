@@ -16,6 +16,7 @@
 #include "IngressoCinghie.h"
 #include "Numeri.h"
 #include "Servizi.h"
+#include "Stampa_trasmissione.h"
 
 namespace soffil {
 namespace {
@@ -179,9 +180,8 @@ frmTrasmiss::frmTrasmiss(Stato& s, const QString& tipo_cinghia, const QString& t
     C_stampa = pulsante("C_stampa", tw(8040, 4800, 1212, 372));
     C_Esci = pulsante("C_Esci", tw(8040, 5280, 1212, 372));
     connect(C_Salva, &QPushButton::clicked, this, &frmTrasmiss::C_Salva_Click);
+    connect(C_stampa, &QPushButton::clicked, this, &frmTrasmiss::C_stampa_Click);
     connect(C_Esci, &QPushButton::clicked, this, &frmTrasmiss::C_Esci_Click);
-    // The belt-drive sheet is printed once the print dialog is wired to it.
-    C_stampa->setEnabled(false);
 
     load_text();
     s_.griglia_occupata = false;
@@ -224,6 +224,13 @@ void frmTrasmiss::load_text() {
     f.nomi[32] = QLatin1Char(' ') + t.testi_cinghie[27];
     f.nomi[33] = t.testi_cinghie[28];
     f.simboli[1] = QStringLiteral("V");
+    f.sede = t.nomi_sedi[0];
+    f.indirizzo_sede = t.indirizzi_sedi[0];
+    f.versione = t.testi_stampa[4];
+    f.stampato = t.testi_stampa[5];
+    f.alle = t.testi_stampa[6];
+    f.legale = t.testi_stampa[7];
+    f.avvertenza = t.testi_stampa[8];
 
     const QString mm = imp ? QStringLiteral("in") : s_.nome_mm;
     const QString kw = imp ? QStringLiteral("hp") : s_.nome_kw;
@@ -457,6 +464,16 @@ void frmTrasmiss::C_Salva_Click() {
     v[14] = s_.unita_imperiali ? double(c.carico_radiale_motore) * s_.fattori_imperiali[11] : c.carico_radiale_motore;
     v[15] = c.durata_richiesta_motore;
     v[16] = c.esponente_cuscinetto_motore;
+}
+
+void frmTrasmiss::C_stampa_Click() {
+    apri_stampa(
+        5,
+        [f = foglio_](Superficie& s, const CampiStampa& c) mutable {
+            f.momento = servizi().adesso();
+            stampa_trasmissione(s, f, c);
+        },
+        this, s_);
 }
 
 void frmTrasmiss::C_Esci_Click() { accept(); }

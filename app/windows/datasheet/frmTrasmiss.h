@@ -36,7 +36,7 @@ public:
     QGroupBox* frame_all_trasm;
     QTableWidget* Trasmis_Grid;
     QPushButton* C_Salva;
-    QPushButton* C_stampa;  // disabled until printing is wired
+    QPushButton* C_stampa;  // Print: the belt-drive sheet
     QPushButton* C_Esci;
     std::array<QLabel*, 34> Label1{};
     std::array<QLabel*, 35> Label2{};
@@ -56,6 +56,7 @@ public:
     void EnterCell(int riga);
     void LeaveCell(int riga);
     void C_Salva_Click();
+    void C_stampa_Click();
     void C_Esci_Click();
     // Ctrl+C alone.
     void copia();

@@ -15,6 +15,7 @@
 #include "GraficoBox.h"
 #include "Numeri.h"
 #include "Servizi.h"
+#include "Stampa_curve.h"
 
 namespace soffil {
 namespace {
@@ -186,7 +187,8 @@ void frmVcurves2::Form_Load() {
     Command1->setText(t[7]);
     Command2->setText(t[8]);
     Command3->setText(t[9]);
-    Command2->setEnabled(static_cast<bool>(stampa));
+    dati_.nota = nota_certificazione_curve(s_.testi, s_.record_dat.parametri_archivio[73],
+                                           !s_.vista_selezione.uscita_libera);
     riempi(lato_rumore(s_.scheda_corrente, scheda_.richiesta));
     disegna();
 }
@@ -230,6 +232,11 @@ void frmVcurves2::disegna() {
         return true;
     });
     dati_.grafico = graph->immagine();
+    dati_.con_grafico = true;
+    dati_.punti = punti;
+    dati_.riga_grafico = riga;
+    dati_.ventola = ventola;
+    dati_.ingressi = in;
 }
 
 bool frmVcurves2::ricalcola_curve() {
@@ -259,9 +266,7 @@ bool frmVcurves2::ricalcola_curve() {
 void frmVcurves2::Command1_Click() { CopySelectedTextToClipboard(Grid1); }
 
 void frmVcurves2::Command2_Click() {
-    if (!stampa) return;
-    s_.tipo_stampa = 4;
-    stampa(dati_);
+    apri_stampa(4, [d = dati_](Superficie& s, const CampiStampa& c) { stampa_curve(s, d, c); }, this, s_);
 }
 
 void frmVcurves2::Command3_Click() { close(); }

@@ -59,13 +59,10 @@ public:
     QLabel* Label3;
     QTableWidget* Grid1;
     QPushButton* Command1;  // Copy
-    QPushButton* Command2;  // Print
+    QPushButton* Command2;  // Print: the performance-curves page
     QPushButton* Command3;  // Exit
 
     std::int16_t Output = 0;  // sound side shown: 0 inlet, -1 outlet
-
-    // The performance-curves page; Print stays disabled until it is set.
-    std::function<void(const CurveVentola&)> stampa;
 
     void Form_Load();
     const CurveVentola& dati() const { return dati_; }

@@ -47,6 +47,10 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     auto* catalogo = new frmExplore(s);
     if (const auto& disegno = finestre_collegate().disegno_catalogo)
         catalogo->apri_disegno = [&s, disegno] { disegno(s); };
+    if (const auto& certificazione = finestre_collegate().certificazione)
+        catalogo->apri_certificazione = [&s, certificazione] { certificazione(s); };
+    if (const auto& grafico = finestre_collegate().grafico_catalogo)
+        catalogo->apri_grafico = [&s, grafico] { grafico(s); };
     principale->aggiungi_figlia(catalogo);
     catalogo->riempi_albero();
     principale->imposta_catalogo(catalogo);

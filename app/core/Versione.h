@@ -1,5 +1,6 @@
 // The program's version record: title, numbers and build comment, shown in
-// the main window's caption, the splash, the About box and the archive list.
+// the main window's caption, the splash, the About box, the archive list and
+// the footers of the printed pages.
 #pragma once
 
 #include <QString>
