@@ -32,8 +32,6 @@
 
 #include "AppQt.h"
 #include "ArchiveFixture.h"
-#include "ComandiCinghie.h"
-#include "CalcoliScheda.h"
 #include "EditorGriglia.h"
 #include "Global.h"
 #include "Libreria.h"
@@ -46,6 +44,8 @@
 #include "frmConferma.h"
 #include "frmDisegno.h"
 #include "frmExplore.h"
+#include "frmCertificazione.h"
+#include "frmGrafico.h"
 #include "frmLanguage.h"
 #include "frmOrdine.h"
 #include "frmSelezione.h"
@@ -64,7 +64,7 @@ namespace fs = std::filesystem;
 
 // The print kinds whose pages the program prints; every one is printed on
 // the road and checked.
-const std::set<int> kTipiStampati = {};
+const std::set<int> kTipiStampati = {1, 2, 4, 5};
 
 // The buyer as the first start asks for it: company, name, street, city,
 // province, country, postcode, phone, fax, e-mail.
@@ -323,31 +323,10 @@ protected:
         EXPECT_NEAR(f->Label2[2]->text().toDouble(), 400, 1);
         EXPECT_TRUE(d.fuori_limiti.isEmpty());
 
-        // Belt drive with the motor the design chooses.
-        // TODO(road): press Standard once the data sheet wires it.
-        if (f->Standard->isEnabled())
-            premi(f, "Standard");
-        else
-            Standard_Click(s, IngressoCinghie{}, f->record(), f->windowTitle(), f);
-        // Performance curves.
-        // TODO(road): press Curves once the data sheet wires it.
-        if (f->C_curve->isEnabled()) {
-            premi(f, "C_curve");
-        } else {
-            const std::int16_t richiesta = s.flag_calcolo;
-            std::int16_t ok = 0;
-            carica_curve(s, ok, f->record());
-            s.scheda_corrente = f->record();
-            ASSERT_EQ(ok, -1);
-            s.giri_curve = static_cast<std::int16_t>(std::lround(f->record().giri));
-            frmVcurves2::apri(s, DaScheda{f->noise_dec, richiesta}, f);
-        }
-        // Dimension drawing.
-        // TODO(road): press Drawing once the data sheet wires it.
-        if (f->C_DIsegno->isEnabled())
-            premi(f, "C_DIsegno");
-        else
-            frmDisegno::apri_da_scheda(s, f);
+        // Belt drive with the motor the design chooses, curves, drawing.
+        premi(f, "Standard");
+        premi(f, "C_curve");
+        premi(f, "C_DIsegno");
         stampa(f, "C_stampa", 3,
                {d.nome, f->Label2[7]->text(), d.titolo_punto_lavoro, kCliente});
         premi(f, "C_Esci");
@@ -401,9 +380,19 @@ protected:
         ASSERT_NE(f, nullptr);
         ASSERT_TRUE(f->isVisible());
         copioni[QStringLiteral("frmConferma")] = [this](QDialog* d) { in_lista(qobject_cast<frmConferma*>(d)); };
+        copioni[QStringLiteral("frmCertificazione")] = [this](QDialog* d) {
+            in_certificazione(qobject_cast<frmCertificazione*>(d));
+        };
+        copioni[QStringLiteral("frmGrafico")] = [this](QDialog* d) { in_grafico(qobject_cast<frmGrafico*>(d)); };
 
+        // Opening a certified series shows its certification first.
+        const int prima = static_cast<int>(dialoghi.size());
         for (const char* chiave : {"V1-0-0", "V1-1-0", "V1-1-2"}) clic_nodo(f->tvSoffil, f->nodo(chiave));
+        EXPECT_EQ(dialoghi.mid(prima), QStringList{QStringLiteral("frmCertificazione")});
         ASSERT_EQ(cella(f->Grid1, 1, 0), QStringLiteral("CBR 280 S"));
+        // Its family chart, printed.
+        premi(f, "Command2");
+        EXPECT_EQ(dialoghi.mid(prima), (QStringList{"frmCertificazione", "frmGrafico", "frm_printbox"}));
         ASSERT_EQ(f->ListAccessori->topLevelItemCount(), 2);
         accessori = {f->ListAccessori->topLevelItem(0)->text(1), f->ListAccessori->topLevelItem(1)->text(1)};
         lista = {QStringLiteral("2"), true, false};
@@ -419,6 +408,21 @@ protected:
         EXPECT_EQ(s.lista_selezionati(2, 0), QStringLiteral("3"));
         EXPECT_EQ(s.lista_selezionati(2, 2), QStringLiteral("S"));
         EXPECT_EQ(s.lista_accessori(1, 0, 0).toInt(), 2);
+    }
+
+    void in_certificazione(frmCertificazione* f) {
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->testo().trimmed().isEmpty());
+        premi(f, "Command1");
+    }
+
+    void in_grafico(frmGrafico* f) {
+        ASSERT_NE(f, nullptr);
+        const DatiGrafico& d = f->dati();
+        EXPECT_EQ(parole(d.nome), QStringLiteral("CBR 280 S"));
+        EXPECT_FALSE(d.grafico.isNull());
+        stampa(f, "Command2", 1, {d.titolo, d.dichiarazione});
+        premi(f, "Command1");
     }
 
     struct Lista {
