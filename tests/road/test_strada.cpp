@@ -342,7 +342,7 @@ protected:
         int valori = 0;
         for (const QString& v : foglio.valori) valori += v.trimmed().isEmpty() ? 0 : 1;
         EXPECT_GT(valori, 20);
-        stampa(f, "C_stampa", 5, {parole(ventola.nome), foglio.valori[0], kCliente});
+        stampa(f, "C_stampa", 5, {foglio.titolo, foglio.valori[0], kCliente});
         premi(f, "C_Esci");
     }
 
@@ -421,7 +421,8 @@ protected:
         const DatiGrafico& d = f->dati();
         EXPECT_EQ(parole(d.nome), QStringLiteral("CBR 280 S"));
         EXPECT_FALSE(d.grafico.isNull());
-        stampa(f, "Command2", 1, {d.titolo, d.dichiarazione});
+        // The statement wraps on the page: its first words.
+        stampa(f, "Command2", 1, {d.titolo, d.dichiarazione.simplified().section(QLatin1Char(' '), 0, 5)});
         premi(f, "Command1");
     }
 
