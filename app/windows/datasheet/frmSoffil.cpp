@@ -21,9 +21,12 @@
 #include "Numeri.h"
 #include "Selezione.h"
 #include "Servizi.h"
+#include "Stampa_scheda.h"
 #include "Twips.h"
+#include "Versione.h"
 #include "ValoriScheda.h"
 #include "frmDettRum.h"
+#include "frmDisegno.h"
 
 namespace soffil {
 namespace {
@@ -250,6 +253,8 @@ void frmSoffil::costruisci() {
     // Curves, drawing and print open windows of their own; until those are
     // joined to the data sheet their commands stay disabled.
     for (QPushButton* b : {C_curve, C_DIsegno, C_stampa}) b->setEnabled(false);
+    C_stampa->setEnabled(true);
+    connect(C_stampa, &QPushButton::clicked, this, &frmSoffil::C_stampa_Click);
     Line1 = new QFrame(Frame1);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
@@ -579,6 +584,28 @@ void frmSoffil::C_Esci_Click() {
     // Forget the custom motor data: the next data sheet starts without them.
     for (int i = 8; i <= 16; ++i) s_.vettore_cinghie[static_cast<std::size_t>(i)] = 0;
     accept();
+}
+
+void frmSoffil::C_stampa_Click() {
+    s_.flag_calcolo = 0;
+    s_.avviso_fuori_limiti = false;
+    if (!dati_.fuori_limiti.isEmpty()) {
+        const auto risposta = servizi().messaggio(
+            s_.testi.testi_messaggi[9], s_.testi.titolo_avviso + QLatin1Char(' ') + s_.testi.testo_fuori_limiti,
+            Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+        s_.flag_calcolo = risposta == Servizi::Risposta::Ok ? 1 : 2;
+        // The print dialog offers the warning as the notes of this page.
+        s_.avviso_fuori_limiti = s_.flag_calcolo == 1;
+    }
+    // The drawing block: the drawing window's content for this fan, loaded
+    // without the window; it also leaves the fan's archive record in record_dat.
+    s_.disegno_da_esplora = false;
+    const DisegnoVentola disegno = carica_disegno(s_, false);
+    auto pagina = std::make_shared<const PaginaScheda>(
+        pagina_scheda(s_, dati_, disegno, s_.record_dat,
+                      s_.testi.testi_stampa[4] + QLatin1Char(' ') + versione::numeri() + QStringLiteral(" - ") +
+                          versione::commenti));
+    apri_stampa_scheda(pagina, this, s_);
 }
 
 void frmSoffil::Command1_Click() { servizi().eseguiModale(&finestra_dettaglio_rumore()); }

@@ -54,6 +54,10 @@ public:
     void C_Press_Click();
     void scegli_punto(double x, double y);
 
+    // Print: the out-of-limits warning again, then the print dialog for the
+    // printed data sheet of what the window shows.
+    void C_stampa_Click();
+
     // Public values other windows read.
     std::int16_t Flag_inst = 2;    // 2 ducted, 0 free outlet
     std::int16_t flag = 0;         // the fan's certification code

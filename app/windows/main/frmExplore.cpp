@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "Catalogo_albero.h"
+#include "Logo.h"
 #include "Notifiche.h"
 #include "Subset.h"
 
@@ -82,44 +83,6 @@ QIcon icona_nodo(int immagine) {
         break;
     }
     return QIcon(p);
-}
-
-// The maker's banner above the panes.
-QPixmap banner(QSize dimensione) {
-    QPixmap p(dimensione);
-    QPainter d(&p);
-    d.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fondo(0, 0, dimensione.width(), 0);
-    fondo.setColorAt(0, QColor(16, 44, 96));
-    fondo.setColorAt(1, QColor(70, 130, 200));
-    d.fillRect(p.rect(), fondo);
-    const int h = dimensione.height();
-    d.translate(h / 2 + 4, h / 2);
-    d.setPen(Qt::NoPen);
-    for (int i = 0; i < 5; ++i) {
-        d.save();
-        d.rotate(72.0 * i);
-        d.setBrush(QColor(255, 255, 255, 220));
-        d.drawEllipse(QRectF(-h * 0.09, -h * 0.42, h * 0.2, h * 0.36));
-        d.restore();
-    }
-    d.setBrush(QColor(16, 44, 96));
-    d.drawEllipse(QPointF(0, 0), h * 0.08, h * 0.08);
-    d.resetTransform();
-    QFont carattere(QStringLiteral("Liberation Sans"));
-    carattere.setPixelSize(h * 2 / 5);
-    carattere.setBold(true);
-    d.setFont(carattere);
-    d.setPen(Qt::white);
-    d.drawText(QRect(h + 14, 0, dimensione.width(), h), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("ORVESTA Morsland"));
-    carattere.setBold(false);
-    carattere.setPixelSize(h / 4);
-    d.setFont(carattere);
-    d.setPen(QColor(220, 232, 250));
-    d.drawText(QRect(0, 0, dimensione.width() - 10, h), Qt::AlignVCenter | Qt::AlignRight,
-               QStringLiteral("Industrial fans"));
-    return p;
 }
 
 QLabel* titolo(QWidget* genitore, const char* nome) {
@@ -205,7 +168,7 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Image1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Image1->setGeometry(destra, 2, larghezza_destra, 48);
     Image1->setScaledContents(true);
-    Image1->setPixmap(banner(QSize(larghezza_destra * 2, 96)));
+    Image1->setPixmap(QPixmap::fromImage(immagine_logo(QSize(larghezza_destra * 2, 96))));
 
     lblInfoWnd[1] = titolo(this, "lblInfoWnd_1");
     lblInfoWnd[1]->setGeometry(destra, 54, larghezza_destra, 22);
