@@ -355,10 +355,18 @@ EsitoScheda stampa_scheda(Superficie& s, const PaginaScheda& p, const CampiStamp
     TabellaStampa lavoro = tabella(X(kColonna), std::max(39.0, y_riga + 0.3), 0.5, {43, 15, 12}, {2, 0, 0}, 0);
     lavoro.celle = righe(p.punto_lavoro);
     stampa_tabella(s, lavoro);
+    // The FEG row keeps its height without a value, but then needs no room
+    // above the limits: the two rows print as two tables, the second where
+    // the first table's own next row would go.
     TabellaStampa sfp = tabella(X(kColonna), s.currentY() + 0.5, 0.5, {37, 15, 18}, {2, 0, 0}, 0);
-    sfp.celle = righe(p.sfp_feg);
+    sfp.celle = {{p.sfp_feg[0][0], p.sfp_feg[0][1], p.sfp_feg[0][2]}};
     stampa_tabella(s, sfp);
-    const double fondo_sfp = s.currentY();
+    double fondo_sfp = s.currentY();
+    sfp.y0 = fondo_sfp + sfp.pad;
+    sfp.celle = {{p.sfp_feg[1][0], p.sfp_feg[1][1], p.sfp_feg[1][2]}};
+    stampa_tabella(s, sfp);
+    if (std::any_of(p.sfp_feg[1].begin(), p.sfp_feg[1].end(), [](const QString& t) { return !t.trimmed().isEmpty(); }))
+        fondo_sfp = s.currentY();
 
     // The rule under the chart; on the right it runs under the FEG row.
     s.linea(X(kSinistra), kRigaGrafico, X(kColonna), kRigaGrafico);
