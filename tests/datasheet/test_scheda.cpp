@@ -308,8 +308,9 @@ TEST_F(Scheda, BeltInputDefaultsAndCommandsNotYetJoinedAreDisabled) {
     EXPECT_EQ(w->Trasm_in[1]->text(), "50");
     EXPECT_EQ(w->Trasm_in[2]->text(), "0");
     EXPECT_EQ(w->Label6[2]->text(), "mm");
-    for (QPushButton* b : {w->C_curve, w->C_DIsegno, w->C_stampa, w->Standard, w->Custom})
+    for (QPushButton* b : {w->C_curve, w->C_DIsegno, w->Standard, w->Custom})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(w->C_stampa->isEnabled());
     EXPECT_TRUE(w->C_info->isHidden());
     // Only digits reach the belt-input boxes.
     w->Trasm_in[0]->clear();
