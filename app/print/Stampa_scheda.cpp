@@ -198,8 +198,11 @@ QString testo_densita(const QString& testo, int indice_unita, std::int16_t separ
         if (numero.contains(QLatin1Char('.'))) return shown;
         numero.replace(sep, QLatin1Char('.'));
     }
+    // No thousands separators: "1,204" under a period is no density of 1204.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double letto = QLocale::c().toDouble(numero, &ok);
+    const double letto = c.toDouble(numero, &ok);
     // Held in single precision as the selection keeps it.
     const float v = static_cast<float>(letto);
     if (!ok || !std::isfinite(v)) return shown;

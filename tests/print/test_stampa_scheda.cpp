@@ -138,6 +138,7 @@ TEST(TabelleScheda, DensityRoundedShortestOrAsShown) {
         {"abc", 0, '.', "abc"},
         {"1.2.3", 0, '.', "1.2.3"},
         {"1.204", 0, ',', "1.204"},
+        {"1,204", 0, '.', "1,204"},
         {"1e999", 0, '.', "1e999"},
         {"1e39", 0, '.', "1e39"},
         {"nan", 0, '.', "nan"},
@@ -175,6 +176,22 @@ TEST_F(PaginaSchedaTest, SpecPlacesWhenEverythingFits) {
     const OpStampa* quota = testo(sup, "L0");
     ASSERT_TRUE(quota);
     EXPECT_NEAR(quota->da.y(), 201.9, 1e-9);
+}
+
+TEST_F(PaginaSchedaTest, AddressLinesEndAtAnyLineBreakWithoutLosingACharacter) {
+    for (const char* a : {"Via delle Pale 1\r\n00000 Orvesano\r\nItaly", "Via delle Pale 1\r00000 Orvesano\nItaly"}) {
+        SCOPED_TRACE(a);
+        p.indirizzo_sede = QString::fromLatin1(a);
+        const auto stampata = stampa();
+        double y = 6 + 4;  // under the office name, one 10-point bold line
+        for (const char* riga : {"Via delle Pale 1", "00000 Orvesano", "Italy"}) {
+            const OpStampa* op = testo(*stampata, QString::fromLatin1(riga));
+            ASSERT_TRUE(op) << riga;
+            EXPECT_NEAR(op->da.y(), y, 1e-9) << riga;
+            EXPECT_DOUBLE_EQ(op->da.x(), 50);
+            y += 1.1 * 3.2;
+        }
+    }
 }
 
 TEST_F(PaginaSchedaTest, WorkingPointAndSfpTablesChainedByThePrintPosition) {
