@@ -23,8 +23,8 @@
 #include "Servizi.h"
 #include "Stampa_scheda.h"
 #include "Twips.h"
-#include "Versione.h"
 #include "ValoriScheda.h"
+#include "Versione.h"
 #include "frmDettRum.h"
 #include "frmDisegno.h"
 
@@ -253,6 +253,7 @@ void frmSoffil::costruisci() {
     // Curves, drawing and print open windows of their own; until those are
     // joined to the data sheet their commands stay disabled.
     for (QPushButton* b : {C_curve, C_DIsegno, C_stampa}) b->setEnabled(false);
+    // Print is joined: the printed data sheet.
     C_stampa->setEnabled(true);
     connect(C_stampa, &QPushButton::clicked, this, &frmSoffil::C_stampa_Click);
     Line1 = new QFrame(Frame1);
