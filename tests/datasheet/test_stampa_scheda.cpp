@@ -1,6 +1,6 @@
 // The printed data sheet of demo fans opened offscreen: one portrait page
 // whose key values stand at their places and equal what the window shows,
-// clean of overlaps and inside the printable area in English and French, with
+// clean of overlaps and inside the printable area in every language, with
 // long notes and statements, without a drawing, and through the window's Print
 // button and the print dialog.
 #include <QLabel>
@@ -100,8 +100,8 @@ bool in_zona(const pdfcheck::Documento& doc, const QString& t, QRectF zona) {
     return false;
 }
 
-TEST_F(StampaScheda, DemoFanKeyValuesAtTheirPlacesInEnglishAndFrench) {
-    for (int lingua_ : {2, 4}) {
+TEST_F(StampaScheda, DemoFanKeyValuesAtTheirPlacesInEveryLanguage) {
+    for (int lingua_ : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(lingua_);
         lingua(lingua_);
         auto w = scheda();
