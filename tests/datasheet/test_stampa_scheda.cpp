@@ -146,6 +146,25 @@ TEST_F(StampaScheda, DemoFanKeyValuesAtTheirPlacesInEveryLanguage) {
     }
 }
 
+TEST_F(StampaScheda, StatementAndTitleFollowTheSelectionsOutlet) {
+    seleziona(kSerie, 10000, 500);
+    // A certified fan of the results.
+    int i = 0;
+    while (i <= s.ultimo_risultato && apri(i)->dati().codice_certificazione < 1) ++i;
+    ASSERT_LE(i, s.ultimo_risultato);
+    for (const bool libera : {false, true}) {
+        SCOPED_TRACE(libera);
+        vista(libera);
+        auto w = apri(i);
+        ASSERT_GE(w->dati().codice_certificazione, 1);
+        const PaginaScheda p = pagina(*w);
+        const int k = indice_certificazione(w->dati().codice_certificazione, !libera);
+        EXPECT_EQ(k, indice_certificazione(w->dati().codice_certificazione, true) + (libera ? 1 : 0));
+        EXPECT_EQ(p.certificazione, s.testi.testi_curve[k]);
+        EXPECT_EQ(p.unita_e_uscita, libera ? "Single Unit - Free Outlet" : "Single Unit - Ducted Outlet");
+    }
+}
+
 TEST_F(StampaScheda, StressLongNotesStatementAndFieldsStayClean) {
     auto w = scheda();
     PaginaScheda p = pagina(*w);
