@@ -104,10 +104,17 @@ TabellaStampa tabella(double x, double y, double pad, std::vector<double> larghe
     return t;
 }
 
+// The name column opens with a blank: here a narrow empty column, so that a
+// name wrapped on two lines keeps its indent on the second.
+constexpr double kRientro = 1.0;
+constexpr int kVuota = 9;  // an alignment that leaves the column empty
+
+std::vector<QString> riga_rientrata(const RigaScheda& r) { return {QString(), r[0].trimmed(), r[1], r[2]}; }
+
 template <std::size_t N>
 std::vector<std::vector<QString>> righe(const std::array<RigaScheda, N>& r) {
     std::vector<std::vector<QString>> celle;
-    for (const RigaScheda& riga : r) celle.push_back({riga[0], riga[1], riga[2]});
+    for (const RigaScheda& riga : r) celle.push_back(riga_rientrata(riga));
     return celle;
 }
 
@@ -355,18 +362,19 @@ EsitoScheda stampa_scheda(Superficie& s, const PaginaScheda& p, const CampiStamp
     stampa_in_riga(s, X(kColonna), 33, kDestra - kColonna, p.titolo_punto_lavoro, true);
     const double y_riga = s.currentY() + 2;
     s.linea(X(kColonna), y_riga, X(kDestra), y_riga);
-    TabellaStampa lavoro = tabella(X(kColonna), std::max(39.0, y_riga + 0.3), 0.5, {43, 15, 12}, {2, 0, 0}, 0);
+    TabellaStampa lavoro = tabella(X(kColonna), std::max(39.0, y_riga + 0.3), 0.5, {kRientro, 43 - kRientro, 15, 12},
+                                   {kVuota, 2, 0, 0}, 0);
     lavoro.celle = righe(p.punto_lavoro);
     stampa_tabella(s, lavoro);
     // The FEG row keeps its height without a value, but then needs no room
     // above the limits: the two rows print as two tables, the second where
     // the first table's own next row would go.
-    TabellaStampa sfp = tabella(X(kColonna), s.currentY() + 0.5, 0.5, {37, 15, 18}, {2, 0, 0}, 0);
-    sfp.celle = {{p.sfp_feg[0][0], p.sfp_feg[0][1], p.sfp_feg[0][2]}};
+    TabellaStampa sfp = tabella(X(kColonna), s.currentY() + 0.5, 0.5, {kRientro, 37 - kRientro, 15, 18}, {kVuota, 2, 0, 0}, 0);
+    sfp.celle = {riga_rientrata(p.sfp_feg[0])};
     stampa_tabella(s, sfp);
     double fondo_sfp = s.currentY();
     sfp.y0 = fondo_sfp + sfp.pad;
-    sfp.celle = {{p.sfp_feg[1][0], p.sfp_feg[1][1], p.sfp_feg[1][2]}};
+    sfp.celle = {riga_rientrata(p.sfp_feg[1])};
     stampa_tabella(s, sfp);
     if (std::any_of(p.sfp_feg[1].begin(), p.sfp_feg[1].end(), [](const QString& t) { return !t.trimmed().isEmpty(); }))
         fondo_sfp = s.currentY();
@@ -379,7 +387,7 @@ EsitoScheda stampa_scheda(Superficie& s, const PaginaScheda& p, const CampiStamp
     // Limits, then the legal line, the disclaimer and the version line.
     font(s, 9);
     stampa_in_riga(s, X(kColonna), riga_limiti + 2, kDestra - kColonna, p.titolo_limiti, true);
-    TabellaStampa limiti = tabella(X(kColonna), riga_limiti + 7, 0.3, {43, 15, 12}, {2, 0, 0}, 2);
+    TabellaStampa limiti = tabella(X(kColonna), riga_limiti + 7, 0.3, {kRientro, 43 - kRientro, 15, 12}, {kVuota, 2, 0, 0}, 2);
     limiti.celle = righe(p.limiti);
     const double q = stampa_tabella(s, limiti);
     stampa_a_capo(s, X(125), q + 1, 66, p.riga_legale);

@@ -159,10 +159,10 @@ TEST_F(PaginaSchedaTest, SpecPlacesWhenEverythingFits) {
     ASSERT_TRUE(nome);
     EXPECT_DOUBLE_EQ(nome->da.y(), 32);
     EXPECT_NEAR(nome->area.center().x(), 68, 1e-9);  // centred over 13..123
-    const OpStampa* riga1 = testo(sup, " Row 1");
+    const OpStampa* riga1 = testo(sup, "Row 1");
     ASSERT_TRUE(riga1);
     EXPECT_DOUBLE_EQ(riga1->da.y(), 39.5);
-    EXPECT_DOUBLE_EQ(riga1->da.x(), 123.25);
+    EXPECT_DOUBLE_EQ(riga1->da.x(), 124.25);  // the blank before the name as an indent
     const OpStampa* limiti = testo(sup, "Operational Limits");
     ASSERT_TRUE(limiti);
     EXPECT_NEAR(limiti->da.y(), 113.835756, 1e-6);
@@ -215,12 +215,12 @@ TEST_F(PaginaSchedaTest, WorkingPointAndSfpTablesChainedByThePrintPosition) {
     const SuperficieRegistrata& sup = *stampata;
         // The foot of the working point's last row, then the SFP table 0.5
         // lower and its text one padding below that.
-        const OpStampa* ultima = testo(sup, " Row 14");
+        const OpStampa* ultima = testo(sup, "Row 14");
         ASSERT_TRUE(ultima);
         double primo_sfp = 1e9, fondo_feg = 0, limiti = 0;
         for (const OpStampa& op : sup.testi()) {
             if (op.da.x() < 123) continue;
-            if (op.testo == " FEG" || op.testo == "80") fondo_feg = std::max(fondo_feg, op.da.y() + h9);
+            if (op.testo == "FEG" || op.testo == "80") fondo_feg = std::max(fondo_feg, op.da.y() + h9);
             if (op.testo == "Operational Limits") limiti = op.da.y();
             if (op.testo == "1.2") primo_sfp = op.da.y();
         }
