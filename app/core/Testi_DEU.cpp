@@ -422,6 +422,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 12, "eine neue Seite konnte nicht begonnen werden"},
     {T::testi_opzioni_stampa, 13, "das Dokument konnte nicht abgeschlossen werden"},
     {T::testi_opzioni_stampa, 14, "PDF-Datei"},
+    {T::testi_opzioni_stampa, 15, "Die Anmerkungen sind für das Datenblatt zu lang: %1 Zeilen, Platz für %2. Bitte kürzen Sie sie."},
 
     {T::testi_stampa, 0, "Betriebsbedingungen"},
     {T::testi_stampa, 1, "Einzelventilator"},

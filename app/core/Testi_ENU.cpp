@@ -416,6 +416,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 12, "a new page could not be started"},
     {T::testi_opzioni_stampa, 13, "the document could not be completed"},
     {T::testi_opzioni_stampa, 14, "PDF file"},
+    {T::testi_opzioni_stampa, 15, "The notes are too long for the data sheet: %1 lines, room for %2. Please shorten them."},
 
     {T::testi_stampa, 0, "Operational Conditions"},
     {T::testi_stampa, 1, "Single Unit"},

@@ -427,6 +427,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 12, "no se ha podido iniciar una página nueva"},
     {T::testi_opzioni_stampa, 13, "no se ha podido completar el documento"},
     {T::testi_opzioni_stampa, 14, "Archivo PDF"},
+    {T::testi_opzioni_stampa, 15, "Las notas son demasiado largas para la hoja de datos: %1 líneas, espacio para %2. Acórtelas, por favor."},
 
     {T::testi_stampa, 0, "Condiciones de funcionamiento"},
     {T::testi_stampa, 1, "Unidad simple"},

@@ -428,6 +428,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 12, "une nouvelle page n'a pas pu être commencée"},
     {T::testi_opzioni_stampa, 13, "le document n'a pas pu être terminé"},
     {T::testi_opzioni_stampa, 14, "Fichier PDF"},
+    {T::testi_opzioni_stampa, 15, "Les remarques sont trop longues pour la fiche technique : %1 lignes, place pour %2. Veuillez les raccourcir."},
 
     {T::testi_stampa, 0, "Conditions de fonctionnement"},
     {T::testi_stampa, 1, "Unité simple"},

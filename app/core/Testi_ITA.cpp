@@ -433,6 +433,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 12, "non è stato possibile iniziare una nuova pagina"},
     {T::testi_opzioni_stampa, 13, "non è stato possibile completare il documento"},
     {T::testi_opzioni_stampa, 14, "File PDF"},
+    {T::testi_opzioni_stampa, 15, "Le note sono troppo lunghe per la scheda tecnica: %1 righe, spazio per %2. Accorciarle, per favore."},
 
     {T::testi_stampa, 0, "Condizioni di funzionamento"},
     {T::testi_stampa, 1, "Unità singola"},

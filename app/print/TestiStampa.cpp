@@ -16,6 +16,8 @@ QString testo_stampa(TestoStampa t, const Stato& s) {
     case TestoStampa::pagina_fallita: return QStringLiteral("a new page could not be started");
     case TestoStampa::fine_fallita: return QStringLiteral("the document could not be completed");
     case TestoStampa::file_pdf: return QStringLiteral("PDF file");
+    case TestoStampa::note_troppo_lunghe:
+        return QStringLiteral("The notes are too long for the data sheet: %1 lines, room for %2. Please shorten them.");
     }
     return {};
 }

@@ -17,6 +17,7 @@ enum class TestoStampa {
     pagina_fallita = 12,
     fine_fallita = 13,
     file_pdf = 14,         // the printer's name when a PDF file stands in for it
+    note_troppo_lunghe = 15,  // "%1" the lines of the notes, "%2" the lines that fit
 };
 
 // The text in the current language (testi_opzioni_stampa); the English one

@@ -123,6 +123,10 @@ void frm_printbox::Command1_Click() {
         if (!pagina_) {
             servizi().messaggio(testo_stampa(TestoStampa::pagina_mancante, s_), s_.testi.testi_opzioni_stampa[-1],
                                 Servizi::Pulsanti::Ok, Servizi::Icona::Informazione);
+        } else if (const QString ostacolo = controllo_ ? controllo_(campi()) : QString(); !ostacolo.isEmpty()) {
+            servizi().messaggio(ostacolo, s_.testi.testi_opzioni_stampa[-1], Servizi::Pulsanti::Ok,
+                                Servizi::Icona::Avviso);
+            return;
         } else if (!stampa_documento(pagina_, campi(), s_)) {
             // Nothing printed: the dialog stays with its fields for another try.
             return;
@@ -149,9 +153,10 @@ void frm_printbox::Command3_Click() {
     reject();
 }
 
-bool apri_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre, Stato& s) {
+bool apri_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre, Stato& s, ControlloStampa controllo) {
     s.tipo_stampa = tipo;
     frm_printbox dialogo(std::move(pagina), s, padre);
+    dialogo.impostaControllo(std::move(controllo));
     servizi().eseguiModale(&dialogo);
     return dialogo.stampato();
 }

@@ -36,6 +36,10 @@ struct CampiStampa {
 // A printed page: draws on the surface, setting its orientation first, and
 // may start further sheets; the caller ends the document.
 using PaginaStampa = std::function<void(Superficie& s, const CampiStampa& campi)>;
+// Asked by Print before printing: what keeps the page from printing the
+// fields as they stand (notes that will not fit), as a message for the user;
+// empty when the page can print them.
+using ControlloStampa = std::function<QString(const CampiStampa& campi)>;
 
 class frm_printbox : public QDialog {
     Q_OBJECT
@@ -54,6 +58,7 @@ public:
     QPushButton* Command3;             // Exit
 
     CampiStampa campi() const;
+    void impostaControllo(ControlloStampa controllo) { controllo_ = std::move(controllo); }
     // True once Print has printed the page.
     bool stampato() const { return stampato_; }
 
@@ -67,13 +72,17 @@ private:
 
     Stato& s_;
     PaginaStampa pagina_;
+    ControlloStampa controllo_;
     QString avviso_;  // the out-of-limits warning offered as notes at opening, if any
     bool stampato_ = false;
 };
 
 // Sets tipo_stampa, shows the print dialog modally over padre (through the
 // services) and returns when it has closed: true when a page was printed.
-bool apri_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre = nullptr, Stato& s = stato());
+// A controllo that answers with a message keeps Print from printing: the
+// message is shown and the dialog stays open for the user to change the fields.
+bool apri_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre = nullptr, Stato& s = stato(),
+                 ControlloStampa controllo = {});
 
 // Prints one document with pagina on the application's printer and ends it;
 // where no printer exists, asks for a PDF file to write. False when nothing

@@ -308,10 +308,8 @@ TEST_F(Scheda, BeltInputDefaultsAndCommands) {
     EXPECT_EQ(w->Trasm_in[1]->text(), "50");
     EXPECT_EQ(w->Trasm_in[2]->text(), "0");
     EXPECT_EQ(w->Label6[2]->text(), "mm");
-    for (QPushButton* b : {w->C_curve, w->C_DIsegno, w->Standard, w->Custom, w->C_info})
+    for (QPushButton* b : {w->C_curve, w->C_DIsegno, w->Standard, w->Custom, w->C_info, w->C_stampa})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    // The printed data sheet is not joined yet.
-    EXPECT_FALSE(w->C_stampa->isEnabled());
     // Only digits reach the belt-input boxes.
     w->Trasm_in[0]->clear();
     for (const QString& t : {QString("1"), QString("a"), QString("."), QString("2")}) {

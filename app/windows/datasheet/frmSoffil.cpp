@@ -26,8 +26,10 @@
 #include "Numeri.h"
 #include "Selezione.h"
 #include "Servizi.h"
+#include "Stampa_scheda.h"
 #include "Twips.h"
 #include "ValoriScheda.h"
+#include "Versione.h"
 #include "frmDettRum.h"
 #include "frmDisegno.h"
 #include "frmSoffil_info.h"
@@ -260,8 +262,7 @@ void frmSoffil::costruisci() {
     connect(C_Esci, &QPushButton::clicked, this, &frmSoffil::C_Esci_Click);
     connect(C_curve, &QPushButton::clicked, this, &frmSoffil::C_curve_Click);
     connect(C_DIsegno, &QPushButton::clicked, this, &frmSoffil::C_DIsegno_Click);
-    // Print opens the printed data sheet; until it is joined the command stays disabled.
-    C_stampa->setEnabled(false);
+    connect(C_stampa, &QPushButton::clicked, this, &frmSoffil::C_stampa_Click);
     Line1 = new QFrame(Frame1);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
@@ -593,6 +594,28 @@ void frmSoffil::C_Esci_Click() {
     // Forget the custom motor data: the next data sheet starts without them.
     dimentica_motore_custom(s_);
     accept();
+}
+
+void frmSoffil::C_stampa_Click() {
+    s_.flag_calcolo = 0;
+    s_.avviso_fuori_limiti = false;
+    if (!dati_.fuori_limiti.isEmpty()) {
+        const auto risposta = servizi().messaggio(
+            s_.testi.testi_messaggi[9], s_.testi.titolo_avviso + QLatin1Char(' ') + s_.testi.testo_fuori_limiti,
+            Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+        s_.flag_calcolo = risposta == Servizi::Risposta::Ok ? 1 : 2;
+        // The print dialog offers the warning as the notes of this page.
+        s_.avviso_fuori_limiti = s_.flag_calcolo == 1;
+    }
+    // The drawing block: the drawing window's content for this fan, loaded
+    // without the window; it also leaves the fan's archive record in record_dat.
+    s_.disegno_da_esplora = false;
+    const DisegnoVentola disegno = carica_disegno(s_, false);
+    auto pagina = std::make_shared<const PaginaScheda>(
+        pagina_scheda(s_, dati_, disegno, s_.record_dat,
+                      s_.testi.testi_stampa[4] + QLatin1Char(' ') + versione::numeri() + QStringLiteral(" - ") +
+                          versione::commenti));
+    apri_stampa_scheda(pagina, this, s_);
 }
 
 void frmSoffil::Command1_Click() { servizi().eseguiModale(&finestra_dettaglio_rumore()); }

@@ -67,6 +67,10 @@ public:
     // What the belt-drive frame shows now.
     IngressoCinghie ingresso_cinghie() const;
 
+    // Print: the out-of-limits warning again, then the print dialog for the
+    // printed data sheet of what the window shows.
+    void C_stampa_Click();
+
     // Public values other windows read.
     std::int16_t Flag_inst = 2;    // 2 ducted, 0 free outlet
     std::int16_t flag = 0;         // the fan's certification code

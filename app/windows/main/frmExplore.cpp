@@ -89,9 +89,6 @@ QIcon icona_nodo(int immagine) {
     return QIcon(p);
 }
 
-// The maker's banner above the panes; the printed pages carry the same.
-QPixmap banner(QSize dimensione) { return QPixmap::fromImage(logo_produttore(dimensione)); }
-
 QLabel* titolo(QWidget* genitore, const char* nome) {
     auto* l = new QLabel(genitore);
     l->setObjectName(QString::fromLatin1(nome));
@@ -186,7 +183,8 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Image1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Image1->setFixedHeight(48);
     Image1->setScaledContents(true);
-    Image1->setPixmap(banner(QSize(px(9560 - 3100) * 2, 96)));
+    // The maker's banner above the panes; the printed pages carry the same.
+    Image1->setPixmap(QPixmap::fromImage(immagine_logo(QSize(px(9560 - 3100) * 2, 96))));
     riquadri->addWidget(Image1);
 
     lblInfoWnd[1] = titolo(destra, "lblInfoWnd_1");
