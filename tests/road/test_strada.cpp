@@ -64,13 +64,14 @@ namespace fs = std::filesystem;
 
 // The print kinds whose pages the program prints; every one is printed on
 // the road and checked.
-const std::set<int> kTipiStampati = {1, 2, 4, 5};
+const std::set<int> kTipiStampati = {1, 2, 3, 4, 5};
 
 // The buyer as the first start asks for it: company, name, street, city,
 // province, country, postcode, phone, fax, e-mail.
 const QString kUtente[10] = {"Fan Buyers Ltd", "Anna Verdi", "Via Roma 12", "Milano",    "MI",
                              "Italy",          "20100",      "02 1234",     "02 1235",   "anna@fanbuyers.example"};
 const QString kCliente = QStringLiteral("Road Test Customer");
+const QString kNotaScheda = QStringLiteral("Delivery within four weeks");
 const QString kNota = QStringLiteral("Stainless steel impeller");
 
 // A control of a window by its name; the test fails when it is missing.
@@ -173,6 +174,14 @@ protected:
         ASSERT_NE(cliente, nullptr);
         cliente->selectAll();
         QTest::keyClicks(cliente, kCliente);
+        // The data sheet alone takes notes.
+        auto* note = controllo<QPlainTextEdit>(d, "Text1");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisible(), tipo == 3);
+        if (tipo == 3) {
+            note->selectAll();
+            QTest::keyClicks(note, kNotaScheda);
+        }
         registrati.fileSalvataggio = pdf(tipo);
         QFile::remove(pdf(tipo));
         premi(d, "Command1");
@@ -328,7 +337,7 @@ protected:
         premi(f, "C_curve");
         premi(f, "C_DIsegno");
         stampa(f, "C_stampa", 3,
-               {d.nome, f->Label2[7]->text(), d.titolo_punto_lavoro, kCliente});
+               {d.nome, f->Label2[7]->text(), d.titolo_punto_lavoro, kCliente, kNotaScheda});
         premi(f, "C_Esci");
     }
 
