@@ -1,13 +1,15 @@
 # make run   builds everything and starts the program on the demo archive
 # make test  builds everything and runs all tests, then the non-widget tests
-#            again under AddressSanitizer and UndefinedBehaviorSanitizer, then
-#            each fuzz target for FUZZ_CI_SECONDS
+#            again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+#            multi-thread tests under ThreadSanitizer, then each fuzz target
+#            for FUZZ_CI_SECONDS (and the inputs that once found a fault)
 # make bench runs the selection benchmark
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-plain test-sanitize test-fuzz bench fuzz clean
+.PHONY: deps configure build run test test-plain test-sanitize test-threads test-fuzz bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -26,7 +28,7 @@ run: build
 	  echo "the program's windows are not built yet, so there is nothing to start."; \
 	fi
 
-test: test-plain test-sanitize test-fuzz
+test: test-plain test-sanitize test-threads test-fuzz
 
 test-plain: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -37,6 +39,14 @@ test-sanitize: deps
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE widgets
+
+# The exports called from several threads, under ThreadSanitizer; only that
+# test and what it needs are built.
+test-threads: deps
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread > /dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target library_test_threads
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -R '^Threads\.'
 
 # The selection benchmark on a generated catalogue (optimised build).
 BENCH_BUILD ?= build-bench
@@ -56,4 +66,4 @@ fuzz: deps
 	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(JOBS)
 
 clean:
-	@rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) build-fuzz
+	@rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) build-fuzz

@@ -17,7 +17,7 @@ function(soffil_gtest name)
     SOFFIL_BIN_DIR="${SOFFIL_BIN_DIR}"
     SOFFIL_TEST_TMP="${CMAKE_BINARY_DIR}/test-tmp")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(SANITIZE)
+  if(SANITIZE AND NOT SANITIZE STREQUAL "thread")
     # The assertion macros bind references to fields of the packed records;
     # alignment stays checked in the code under test.
     target_compile_options(${name} PRIVATE -fno-sanitize=alignment)

@@ -1,7 +1,10 @@
 // The custom language: 401 labels of orv_lang.ini, known only by position.
 #include "Testi.h"
 
+#include <unistd.h>
+
 #include "platform/ConfinedFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/Win1252.h"
 
 #include <QFile>
@@ -197,8 +200,14 @@ std::optional<QString> percorso_lingua_custom(const QString& cartella_programma)
 EsitoLinguaCustom carica_testi_custom(const QString& cartella_programma, Testi& testi) {
     const std::optional<QString> percorso = percorso_lingua_custom(cartella_programma);
     if (!percorso) return errore_file(53, "File not found");
-    QFile file(*percorso);
-    if (!file.open(QIODevice::ReadOnly)) return errore_file(75, "Path/File access error");
+    // Only a regular file: a FIFO put in its place would block the start.
+    const int fd = platform::openRegularFile(QFile::encodeName(*percorso).toStdString());
+    if (fd < 0) return errore_file(75, "Path/File access error");
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return errore_file(75, "Path/File access error");
+    }
 
     LettoreEtichette lettore(file);
     const bool utf8 = lettore.salta_bom();

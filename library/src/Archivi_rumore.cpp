@@ -13,7 +13,8 @@ std::int16_t FileRumore::leggiRecord(const std::string& percorso, std::int32_t n
     const std::string nome = rtrim(percorso);
     if (!file_.isOpen() || percorso_ != nome || lunghezza_ != Record::kLunghezza) {
         percorso_.clear();
-        if (!file_.open(nome, Record::kLunghezza)) return kRumoreIllegibile;
+        // Record k belongs to fan record k: no more records than a fan archive.
+        if (!file_.open(nome, Record::kLunghezza, kMaxFanRecords)) return kRumoreIllegibile;
         percorso_ = nome;
         lunghezza_ = Record::kLunghezza;
     }

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <vector>
 
 #include "platform/ConfinedFolder.h"
@@ -87,14 +88,21 @@ namespace {
 
 enum class FolderState { Unset, Set, Refused };
 
-// The only value the library keeps from one call to the next.
+// The only value the library keeps from one call to the next. SETDLLPATH may
+// replace it while other exports run in other threads: it is only read and
+// written under its lock, and readers take a copy of the path.
 struct DataFolder {
     FolderState state = FolderState::Unset;
     std::string path;  // ends in "Orvesta_it/"
 };
 
-DataFolder& folderState() {
-    static DataFolder folder;
+struct SharedFolder {
+    std::mutex mutex;
+    DataFolder value;
+};
+
+SharedFolder& folderState() {
+    static SharedFolder folder;
     return folder;
 }
 
@@ -102,42 +110,50 @@ constexpr std::string_view kArchiveFolder = "Orvesta_it/";
 // The folder, "Orvesta_it/" and a NUL fit in 260 characters.
 constexpr std::size_t kFolderMax = ORV_PATH_LEN - 1;
 
-void assignFolder(std::string folder) {
-    auto& state = folderState();
+DataFolder makeFolder(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
     folder += kArchiveFolder;
-    if (folder.size() > kFolderMax) {
-        state.state = FolderState::Refused;
-        state.path.clear();
-        return;
-    }
-    state.state = FolderState::Set;
-    state.path = std::move(folder);
+    if (folder.size() > kFolderMax) return DataFolder{FolderState::Refused, {}};
+    return DataFolder{FolderState::Set, std::move(folder)};
+}
+
+// The default folder from the current directory; Unset when it cannot be had.
+DataFolder folderFromCurrentDirectory() {
+    std::vector<char> buffer(PATH_MAX + 1, '\0');
+    if (::getcwd(buffer.data(), buffer.size()) == nullptr) return {};
+    std::string cwd = rtrim(buffer.data());
+    if (cwd.empty() || cwd.size() > ORV_PATH_LEN) return {};
+    if (cwd.back() != '/') cwd += '/';
+    if (cwd.size() + kArchiveFolder.size() > kFolderMax) return {};  // stays unset
+    return makeFolder(std::move(cwd));
 }
 
 }  // namespace
 
 void CONTROLLA_PERCORSO() {
-    auto& state = folderState();
-    if (state.state != FolderState::Unset) return;
-    std::vector<char> buffer(PATH_MAX + 1, '\0');
-    if (::getcwd(buffer.data(), buffer.size()) == nullptr) return;
-    std::string cwd = rtrim(buffer.data());
-    if (cwd.empty() || cwd.size() > ORV_PATH_LEN) return;
-    std::string folder = cwd;
-    if (folder.back() != '/') folder += '/';
-    if (folder.size() + kArchiveFolder.size() > kFolderMax) return;  // stays unset
-    assignFolder(std::move(folder));
+    auto& shared = folderState();
+    const std::lock_guard lock(shared.mutex);
+    if (shared.value.state == FolderState::Unset) shared.value = folderFromCurrentDirectory();
 }
 
 std::string dataFolder() {
-    const auto& state = folderState();
-    return state.state == FolderState::Set ? state.path : std::string();
+    auto& shared = folderState();
+    const std::lock_guard lock(shared.mutex);
+    return shared.value.state == FolderState::Set ? shared.value.path : std::string();
 }
 
-void setDataFolder(std::string_view folder) { assignFolder(std::string(folder)); }
+void setDataFolder(std::string_view folder) {
+    DataFolder next = makeFolder(std::string(folder));
+    auto& shared = folderState();
+    const std::lock_guard lock(shared.mutex);
+    shared.value = std::move(next);
+}
 
-void resetDataFolder() { folderState() = DataFolder{}; }
+void resetDataFolder() {
+    auto& shared = folderState();
+    const std::lock_guard lock(shared.mutex);
+    shared.value = DataFolder{};
+}
 
 std::optional<std::string> findDataFile(std::string_view fileName) {
     CONTROLLA_PERCORSO();

@@ -68,10 +68,13 @@ std::string NOMEFILE(std::string_view nome, std::string_view estensione, std::st
 
 // ---- fan archive -----------------------------------------------------------
 constexpr std::size_t kFanRecordLength = sizeof(ArchivioRecord);
+// The header and at most 1000 fans: ten times what one selection can rank, so
+// no real series is cut, while a huge or sparse file is never scanned whole.
+constexpr std::int64_t kMaxFanRecords = 1001;
 
 class FanArchive {
 public:
-    bool open(const std::string& resolvedPath) { return file_.open(resolvedPath, kFanRecordLength); }
+    bool open(const std::string& resolvedPath) { return file_.open(resolvedPath, kFanRecordLength, kMaxFanRecords); }
     std::int32_t count() const { return static_cast<std::int32_t>(file_.count()); }
     // False for a record past the end (LEGGI_ARCHIVIO's errore 1).
     bool read(std::int32_t k, ArchivioRecord& record);

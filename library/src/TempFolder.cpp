@@ -1,8 +1,11 @@
 #include "TempFolder.h"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -19,6 +22,7 @@ struct State {
     std::mutex mutex;
     std::string folder;  // empty until made, and again once removed
     pid_t owner = 0;     // the process that made it; a forked child makes its own
+    pid_t swept = 0;     // the process that has removed the orphaned folders
     std::map<std::string, std::uint64_t> current;  // file name -> generation of its TempFile
     std::uint64_t generation = 0;
 };
@@ -30,21 +34,70 @@ State& state() {
     return *s;
 }
 
-// Makes the folder when this process has none; the caller holds the lock.
-bool ensureFolder(State& s) {
+constexpr std::string_view kPrefix = "Orvesta-";
+
+// A folder that is still the one this process made: a real folder (no link),
+// owned by this user, open to nobody else. One removed and re-created by
+// someone else (or opened up) is never used again: its files could be read or
+// swapped by another user.
+bool stillOurs(const std::string& folder) {
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 07777) == 0700;
+}
+
+// The process id in a folder name "Orvesta-<pid>-XXXXXX"; 0 for another name.
+pid_t ownerOf(std::string_view name) {
+    if (name.substr(0, kPrefix.size()) != kPrefix) return 0;
+    name.remove_prefix(kPrefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9) return 0;
+    pid_t pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+// Folders left by processes of this user that ended without cleaning up (a
+// crash, a kill): removed once per process, at its first temporary file.
+// Folders of other users and of live processes are left alone.
+void removeOrphans(const fs::path& base) {
     std::error_code ec;
-    // Made by this process and still there (someone may have emptied the
-    // temporary folder meanwhile).
-    if (!s.folder.empty() && s.owner == ::getpid() && fs::is_directory(fs::symlink_status(s.folder, ec))) return true;
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const pid_t pid = ownerOf(name);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask about
+        std::error_code e;
+        fs::remove_all(it->path(), e);
+    }
+}
+
+// Makes the folder when this process has none, or none it can still trust;
+// the caller holds the lock.
+bool ensureFolder(State& s) {
+    if (!s.folder.empty() && s.owner == ::getpid() && stillOurs(s.folder)) return true;
+    // The old folder, if any, is forgotten without touching what is there
+    // now: it may belong to someone else.
+    s.folder.clear();
+    s.current.clear();
+    std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
     if (ec) return false;
-    std::string pattern = (base / "Orvesta-XXXXXX").string();
+    if (s.swept != ::getpid()) {
+        removeOrphans(base);
+        s.swept = ::getpid();
+    }
+    std::string pattern = (base / (std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) return false;  // mode 0700, a name nobody had
     s.folder = buffer.data();
     s.owner = ::getpid();
-    s.current.clear();
     return true;
 }
 
@@ -54,7 +107,7 @@ struct Cleanup {
     ~Cleanup() {
         State& s = state();
         const std::lock_guard lock(s.mutex);
-        if (s.folder.empty() || s.owner != ::getpid()) return;
+        if (s.folder.empty() || s.owner != ::getpid() || !stillOurs(s.folder)) return;
         std::error_code ec;
         fs::remove_all(s.folder, ec);
         s.folder.clear();

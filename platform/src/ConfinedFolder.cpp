@@ -19,14 +19,33 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// True when path, with every link resolved, lies inside the resolved folder:
+// a link in the folder that points elsewhere (a system file, another user's
+// file) is not one of the folder's files.
+bool staysInside(const fs::path& path, const fs::path& resolvedFolder) {
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(path, ec);
+    if (ec || resolvedFolder.empty()) return false;
+    const auto [f, r] = std::mismatch(resolvedFolder.begin(), resolvedFolder.end(), resolved.begin(), resolved.end());
+    return f == resolvedFolder.end() && r != resolved.end();
+}
+
 // Finds one entry of a folder; wantDirectory selects folders instead of files.
+// Files must resolve inside the folder; folders may be links (an archive
+// folder kept elsewhere), their files are then checked against them.
 std::optional<std::string> findEntry(const std::string& folder, std::string_view name, bool wantDirectory) {
     if (!isSafeFileName(name)) return std::nullopt;
     std::error_code ec;
     const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
+    fs::path resolvedBase;
+    if (!wantDirectory) {
+        resolvedBase = fs::canonical(base, ec);
+        if (ec) return std::nullopt;
+    }
     const auto matches = [&](const fs::path& p) {
         std::error_code e;
-        return wantDirectory ? fs::is_directory(p, e) : fs::is_regular_file(p, e);
+        if (wantDirectory) return fs::is_directory(p, e);
+        return fs::is_regular_file(p, e) && staysInside(p, resolvedBase);
     };
     const fs::path exact = base / std::string(name);
     if (matches(exact)) return exact.string();

@@ -1,49 +1,60 @@
 #include "platform/RecordFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+
+#include "platform/RegularFile.h"
 
 namespace platform {
 
-bool RecordFile::open(const std::string& path, std::size_t recordLength) {
+bool RecordFile::open(const std::string& path, std::size_t recordLength, std::int64_t maxRecords) {
     close();
-    if (recordLength == 0) return false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return false;
-    // Records are read whole at arbitrary places: a stream buffer would only
-    // add a copy and a refill after every seek.
-    stream_.rdbuf()->pubsetbuf(nullptr, 0);
-    stream_.open(path, std::ios::binary);
-    if (!stream_) return false;
+    if (recordLength == 0 || maxRecords < 0) return false;
+    const int fd = openRegularFile(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
     length_ = recordLength;
-    count_ = static_cast<std::int64_t>(size / recordLength);
+    count_ = std::min<std::int64_t>(st.st_size / static_cast<std::int64_t>(recordLength), maxRecords);
     return true;
 }
 
 void RecordFile::close() {
-    if (stream_.is_open()) stream_.close();
-    stream_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     count_ = 0;
 }
 
+std::int64_t RecordFile::readAt(std::int64_t offset, std::int64_t bytes, void* buffer) const {
+    auto* out = static_cast<char*>(buffer);
+    std::int64_t done = 0;
+    while (done < bytes) {
+        const ssize_t got = ::pread(fd_, out + done, static_cast<std::size_t>(bytes - done), static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += got;
+    }
+    return done;
+}
+
 bool RecordFile::read(std::int64_t k, void* buffer) {
-    if (!stream_.is_open() || k < 1 || k > count_) return false;
-    stream_.clear();
-    stream_.seekg(static_cast<std::streamoff>((k - 1) * static_cast<std::int64_t>(length_)));
-    stream_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(length_));
-    return static_cast<std::size_t>(stream_.gcount()) == length_;
+    if (fd_ < 0 || k < 1 || k > count_) return false;
+    const auto length = static_cast<std::int64_t>(length_);
+    return readAt((k - 1) * length, length, buffer) == length;
 }
 
 std::int64_t RecordFile::readRun(std::int64_t k, std::int64_t n, void* buffer) {
-    if (!stream_.is_open() || k < 1 || k > count_ || n < 1) return 0;
+    if (fd_ < 0 || k < 1 || k > count_ || n < 1) return 0;
     n = std::min(n, count_ - k + 1);
-    stream_.clear();
-    stream_.seekg(static_cast<std::streamoff>((k - 1) * static_cast<std::int64_t>(length_)));
-    stream_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(n * static_cast<std::int64_t>(length_)));
-    return static_cast<std::int64_t>(stream_.gcount()) / static_cast<std::int64_t>(length_);
+    const auto length = static_cast<std::int64_t>(length_);
+    return readAt((k - 1) * length, n * length, buffer) / length;
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include "TestiAttesi.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -214,6 +216,14 @@ TEST_F(LinguaCustom, MissingOrUnreadableFileIsReported) {
     esito = carica(t);
     EXPECT_EQ(esito.numero_errore, 53);
     ASSERT_TRUE(QDir(dir_.path()).rmdir("orv_lang.ini"));
+
+    // Neither a FIFO (it would block the start) nor a link to a device.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir_.filePath("orv_lang.ini")).constData(), 0600), 0);
+    EXPECT_EQ(carica(t).numero_errore, 53);
+    QFile::remove(dir_.filePath("orv_lang.ini"));
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(dir_.filePath("orv_lang.ini")).constData()), 0);
+    EXPECT_EQ(carica(t).numero_errore, 53);
+    QFile::remove(dir_.filePath("orv_lang.ini"));
 
     scrivi(file_di(401));
     QFile::setPermissions(dir_.filePath("orv_lang.ini"), QFileDevice::Permissions{});

@@ -3,7 +3,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -157,41 +164,15 @@ TEST_F(SettingsFile, WritingReplacesRecordOneOnly) {
     EXPECT_EQ(b.mid(900), QByteArray(1100, 'x'));
 }
 
-TEST_F(SettingsFile, ShortMissingOrDamagedFileIsUnreadable) {
-    struct Caso {
-        const char* nome;
-        QByteArray contenuto;
-    };
-    auto con = [](int offset, std::int16_t valore) {
-        QByteArray b = recordValido();
-        scriviIntero(b, offset, valore);
-        return b;
-    };
-    const Caso casi[] = {
-        {"empty", QByteArray()},
-        {"one byte short", recordValido().left(821)},
-        {"language 0", con(0, 0)},
-        {"language 7", con(0, 7)},
-        {"language -1", con(0, -1)},
-        {"branch office 12", con(802, 12)},
-        {"unit system 2", con(804, 2)},
-        {"air volume unit 4", con(806, 4)},
-        {"pressure unit -1", con(808, -1)},
-        {"temperature unit 2", con(810, 2)},
-        {"length unit 2", con(812, 2)},
-        {"density unit 2", con(814, 2)},
-        {"subset 11", con(820, 11)},
-        {"subset -1", con(820, -1)},
-    };
-    for (const Caso& k : casi) {
-        SCOPED_TRACE(k.nome);
-        scriviFile(percorso(), k.contenuto);
+TEST_F(SettingsFile, ShortOrMissingFileIsUnreadable) {
+    for (const QByteArray& contenuto : {QByteArray(), recordValido().left(821)}) {
+        SCOPED_TRACE(contenuto.size());
+        scriviFile(percorso(), contenuto);
         s->lingua = 4;
         s->subset_corrente = 3;
         QString errore;
         EXPECT_FALSE(leggi_default(*s, &errore));
         EXPECT_FALSE(errore.isEmpty());
-        // Nothing of the damaged file reaches the state.
         EXPECT_EQ(s->lingua, 4);
         EXPECT_EQ(s->subset_corrente, 3);
     }
@@ -206,6 +187,155 @@ TEST_F(SettingsFile, ShortMissingOrDamagedFileIsUnreadable) {
     EXPECT_TRUE(leggi_default(*s));
     EXPECT_EQ(s->lingua, 2);
     EXPECT_EQ(s->subset_corrente, 10);
+}
+
+// One value out of its range takes that value's fallback; the user's data and
+// every other field are read as stored.
+TEST_F(SettingsFile, FieldOutOfRangeTakesItsFallbackAndKeepsTheRest) {
+    struct Caso {
+        const char* nome;
+        int offset;
+        std::int16_t valore;
+        int campo;  // what falls back: 0 language, 1 office, 2 unit system, 3.. units, 8 subset
+        std::int16_t atteso;
+    };
+    const Caso casi[] = {
+        {"language 0", 0, 0, 0, 2},          {"language 7", 0, 7, 0, 2},
+        {"language 99", 0, 99, 0, 2},        {"language -1", 0, -1, 0, 2},
+        {"branch office 12", 802, 12, 1, 0}, {"branch office 40", 802, 40, 1, 0},
+        {"branch office -1", 802, -1, 1, 0}, {"unit system 2", 804, 2, 2, 0},
+        {"unit system -1", 804, -1, 2, 0},   {"air volume unit 4", 806, 4, 3, 3},
+        {"pressure unit -1", 808, -1, 4, 3}, {"temperature unit 2", 810, 2, 5, 1},
+        {"length unit 2", 812, 2, 6, 1},     {"density unit 9", 814, 9, 7, 1},
+        {"subset 11", 820, 11, 8, 0},        {"subset 12", 820, 12, 8, 0},
+        {"subset -1", 820, -1, 8, 0},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        // A stored record of valid values other than the fallbacks: imperial
+        // units, office 7, Italian, subset 4.
+        QByteArray b = recordValido();
+        scriviIntero(b, 0, 5);
+        scriviIntero(b, 802, 7);
+        scriviIntero(b, 804, 1);
+        const std::int16_t unita[5] = {2, 1, 0, 0, 0};
+        for (int q = 0; q < 5; ++q) scriviIntero(b, 806 + 2 * q, unita[q]);
+        scriviIntero(b, 816, 0);
+        scriviIntero(b, 820, 4);
+        b.replace(2, 5, "ACME ");
+        b.replace(722, 13, "a@example.com");
+        scriviIntero(b, k.offset, k.valore);
+        scriviFile(percorso(), b);
+
+        auto letto = std::make_unique<Stato>();
+        letto->cartella_programma = dir.path();
+        QString errore;
+        QStringList corretti;
+        ASSERT_TRUE(leggi_default(*letto, &errore, &corretti)) << errore.toStdString();
+        EXPECT_EQ(corretti.size(), 1);
+
+        EXPECT_EQ(letto->dati_utente[0], QString("ACME").append(QString(76, ' ')));
+        EXPECT_EQ(letto->dati_utente[9], QString("a@example.com").append(QString(67, ' ')));
+        EXPECT_FALSE(letto->opzioni_grafico.bilog);
+        EXPECT_TRUE(letto->opzioni_grafico.totale);
+        EXPECT_EQ(letto->lingua, k.campo == 0 ? k.atteso : 5);
+        EXPECT_EQ(letto->sede_scelta, k.campo == 1 ? k.atteso : 7);
+        if (k.campo == 2) {
+            // Back to metric: units stay as stored, they are valid.
+            EXPECT_EQ(letto->sistema_unita, 0);
+        } else {
+            EXPECT_EQ(letto->sistema_unita, 1);
+        }
+        for (int q = 0; q < 5; ++q)
+            EXPECT_EQ(letto->unita_scelte[q], k.campo == 3 + q ? k.atteso : unita[q]) << q;
+        EXPECT_EQ(letto->subset_corrente, k.campo == 8 ? k.atteso : 4);
+    }
+}
+
+// Anything but a regular file in place of the settings file counts as
+// unreadable, and a FIFO does not block the read. A save then puts a regular
+// file in its place (a folder there cannot be replaced: that is reported).
+TEST_F(SettingsFile, FifoDeviceOrFolderIsUnreadableWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(percorso()).constData(), 0600), 0);
+    QString errore;
+    EXPECT_FALSE(leggi_default(*s, &errore));
+    EXPECT_FALSE(errore.isEmpty());
+    s->lingua = 3;
+    ASSERT_TRUE(salva_default(*s));
+    EXPECT_TRUE(QFileInfo(percorso()).isFile());
+    EXPECT_TRUE(leggi_default(*s));
+
+    QFile::remove(percorso());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("orv_def.ini"));
+    EXPECT_FALSE(leggi_default(*s, &errore));
+    EXPECT_FALSE(salva_default(*s, &errore));
+    EXPECT_FALSE(errore.isEmpty());
+    QDir(dir.path()).rmdir("orv_def.ini");
+
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(percorso()).constData()), 0);
+    EXPECT_FALSE(leggi_default(*s, &errore));
+}
+
+// A temporary file of a save cut short by a crash lies beside the settings
+// file; it is never read as the settings, and the next save leaves it be.
+TEST_F(SettingsFile, StrayTemporaryFileOfASaveIsNeverRead) {
+    QByteArray altro = recordValido();
+    scriviIntero(altro, 0, 4);
+    scriviFile(percorso() + ".a1B2c3", altro);
+    EXPECT_FALSE(leggi_default(*s));
+    scriviFile(percorso(), recordValido());
+    ASSERT_TRUE(leggi_default(*s));
+    EXPECT_EQ(s->lingua, 2);
+    ASSERT_TRUE(salva_default(*s));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+ssize_t discoPieno(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+// A save that cannot write all its bytes fails with the reason, keeps the old
+// file whole and leaves no temporary file: on a full tmpfs (as root) and with
+// a write that fails.
+TEST_F(SettingsFile, SaveOnAFullDiskFailsAndKeepsTheOldFile) {
+    struct Caso {
+        const char* nome;
+        bool tmpfs;
+    };
+    for (const Caso k : {Caso{"full tmpfs", true}, Caso{"failing write", false}}) {
+        SCOPED_TRACE(k.nome);
+        QTemporaryDir cartella;
+        ASSERT_TRUE(cartella.isValid());
+        const QByteArray punto = QFile::encodeName(cartella.path());
+        if (k.tmpfs && (::geteuid() != 0 || ::mount("tmpfs", punto.constData(), "tmpfs", 0, "size=4k") != 0)) continue;
+        s->cartella_programma = cartella.path();
+        s->lingua = 5;
+        s->dati_utente[0] = "ACME";
+        ASSERT_TRUE(salva_default(*s));
+        const QByteArray prima = leggiFile(percorso_default(*s));
+        ASSERT_EQ(prima.size(), 900);
+        if (k.tmpfs) {
+            // Fill what is left of the 4 KB.
+            QFile riempi(cartella.filePath("fill"));
+            ASSERT_TRUE(riempi.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (riempi.write(QByteArray(512, 'f')) > 0) {
+            }
+            riempi.close();
+        } else {
+            dettaglio::scrivi_file = discoPieno;
+        }
+
+        s->lingua = 3;
+        s->dati_utente[0] = "Other";
+        QString errore;
+        EXPECT_FALSE(salva_default(*s, &errore));
+        dettaglio::scrivi_file = ::write;
+        EXPECT_FALSE(errore.isEmpty());
+        EXPECT_EQ(leggiFile(percorso_default(*s)), prima);
+        EXPECT_EQ(QDir(cartella.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
+        if (k.tmpfs) ::umount(punto.constData());
+    }
 }
 
 TEST_F(SettingsFile, UnwritableFolderIsReported) {

@@ -3,6 +3,7 @@
 // series picture, unsafe names and the handles the caller frees.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -480,6 +481,90 @@ TEST_F(DrawingExports, PrivateFolderRemovedAtExit) {
     EXPECT_TRUE(fs::is_empty(childTemp));
     EXPECT_TRUE(fs::exists(parentFolder / "Orvtemp2.emf"));
     ORV_DELETE_HANDLE(&kept);
+}
+
+// A private folder that was removed and made again by someone else (another
+// user, or open to all) is not used: a fresh one is made and the impostor's
+// folder is left as it is.
+TEST_F(DrawingExports, PrivateFolderRecreatedBySomeoneElseIsNotUsed) {
+    struct Case {
+        const char* name;
+        fs::perms perms;
+        bool otherOwner;
+    };
+    const Case cases[] = {{"open to all", fs::perms::all, false}, {"another user's", fs::perms::owner_all, true}};
+    for (const Case& c : cases) {
+        if (c.otherOwner && ::geteuid() != 0) continue;  // only root can give a folder away
+        SCOPED_TRACE(c.name);
+        std::int32_t handle = callGetWmf("CBR 400");
+        ASSERT_NE(handle, 0);
+        const fs::path own = orvesta::tempFolder();
+        ORV_DELETE_HANDLE(&handle);
+        fs::remove_all(own);
+        fs::create_directory(own);
+        fs::permissions(own, c.perms);
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+        }
+
+        handle = callGetWmf("CBR 400");
+        ASSERT_NE(handle, 0);
+        const fs::path fresh = orvesta::tempFolder();
+        EXPECT_NE(fresh, own);
+        EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_all);
+        EXPECT_EQ(orvesta::metafileOf(handle)->path, (fresh / "Orvtemp2.emf").string());
+        EXPECT_TRUE(fs::is_empty(own));
+        ORV_DELETE_HANDLE(&handle);
+        fs::remove_all(own);
+    }
+}
+
+// A process killed while it held a drawing leaves its folder behind; the next
+// process of the same user removes it. Folders of live processes, of other
+// users and of other programs stay.
+TEST_F(DrawingExports, FoldersOfDeadProcessesAreRemoved) {
+    const fs::path shared = root_ / "shared-tmp";
+    fs::create_directories(shared);
+    const auto runChild = [&](bool crash) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("TMPDIR", shared.c_str(), 1);
+            const std::int32_t handle = callGetWmf("CBR 400");
+            if (crash) ::kill(::getpid(), SIGKILL);
+            std::exit(handle != 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return std::pair{child, status};
+    };
+    const auto [dead, status] = runChild(true);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(shared)) left.push_back(e.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].filename().string().rfind("Orvesta-" + std::to_string(dead) + "-", 0), 0u);
+    EXPECT_TRUE(fs::exists(left[0] / "Orvtemp2.emf"));
+
+    const fs::path live = shared / ("Orvesta-" + std::to_string(::getpid()) + "-live00");
+    const fs::path other = shared / "Orvesta-other";
+    fs::create_directories(live);
+    fs::create_directories(other);
+    fs::path foreign;
+    if (::geteuid() == 0) {
+        foreign = shared / ("Orvesta-" + std::to_string(dead) + "-other0");
+        fs::create_directories(foreign);
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    }
+
+    const auto [next, nextStatus] = runChild(false);
+    ASSERT_TRUE(WIFEXITED(nextStatus));
+    EXPECT_EQ(WEXITSTATUS(nextStatus), 0);
+    EXPECT_FALSE(fs::exists(left[0]));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
+    if (!foreign.empty()) {
+        EXPECT_TRUE(fs::exists(foreign));
+    }
 }
 
 // A description longer than the 256 characters kept is cut and ends as a

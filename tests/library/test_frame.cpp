@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ArchiveFixture.h"
@@ -121,6 +122,29 @@ TEST_F(Frame, FileNamesFollowTheDesignation) {
     // A given base is used unchanged, whatever the name says.
     std::string base = "XX-T";
     EXPECT_EQ(orvesta::NOMEFILE("ignored", "EMF", base), "/d/Orvesta_it/XX-T.EMF");
+}
+
+// Links in the archive folder to files outside it count as missing: an
+// archive list linked to a system file gives no series, a fan archive linked
+// out is not found; a FIFO in place of the list never blocks the call.
+TEST_F(Frame, LinksOutOfTheArchiveFolderAndOddFilesCountAsMissing) {
+    fixture::TempFolder tmp;
+    fixture::writeText(tmp.path() / "outside.txt", "root\r\ndaemon\r\n");
+    std::filesystem::create_symlink(tmp.path() / "outside.txt", tmp.archive() / "ORV_INI.INI");
+    std::filesystem::create_symlink("../outside.txt", tmp.archive() / "XX.DAT");
+    orvesta::setDataFolder(tmp.path().string());
+    int32_t n = 7;
+    char names[ORV_MAX_ARCHIVES * ORV_SERIES_NAME_LEN];
+    GET_INI_CONFIG(&n, names);
+    EXPECT_EQ(n, 0);
+    std::string base;
+    EXPECT_FALSE(orvesta::findDataPath(orvesta::NOMEFILE("XX 1", "DAT", base)).has_value());
+
+    std::filesystem::remove(tmp.archive() / "ORV_INI.INI");
+    ASSERT_EQ(::mkfifo((tmp.archive() / "ORV_INI.INI").c_str(), 0600), 0);
+    n = 7;
+    GET_INI_CONFIG(&n, names);
+    EXPECT_EQ(n, 0);
 }
 
 TEST_F(Frame, UnsafeOrOverlongNamesNeverReachOutsideTheFolder) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <fstream>
 #include <vector>
 
 #include "ArchiveFixture.h"
 #include "platform/ConfinedFolder.h"
 #include "platform/RecordFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Win1252.h"
 
 namespace {
@@ -87,6 +92,73 @@ TEST(RecordFile, CountsWholeRecordsAndIgnoresATrailingPart) {
     EXPECT_FALSE(file.read(0, buffer));
     EXPECT_FALSE(file.open((tmp.path() / "missing").string(), 10));
     EXPECT_FALSE(file.open(tmp.path().string(), 10));  // a folder is no record file
+}
+
+TEST(ConfinedFolder, LinksThatLeaveTheFolderCountAsMissing) {
+    fixture::TempFolder tmp;
+    const auto folder = tmp.path() / "Orvesta_it";
+    std::filesystem::create_directories(folder / "sub");
+    fixture::writeText(tmp.path() / "secret.txt", "root:x:0:0\r\n");
+    fixture::writeText(folder / "XX.DAT", "x");
+    fixture::writeText(folder / "sub" / "inner.DAT", "x");
+    std::filesystem::create_symlink(tmp.path() / "secret.txt", folder / "ORV_INI.INI");
+    std::filesystem::create_symlink("../secret.txt", folder / "rel.ini");
+    std::filesystem::create_symlink("/etc/passwd", folder / "passwd.ini");
+    std::filesystem::create_symlink("XX.DAT", folder / "YY.DAT");             // stays inside
+    std::filesystem::create_symlink("sub/inner.DAT", folder / "ZZ.DAT");      // stays inside
+    std::filesystem::create_symlink(folder / "YY.DAT", folder / "chain.DAT");  // a chain that stays inside
+    const platform::ConfinedFolder confined(folder.string());
+
+    for (const char* out : {"ORV_INI.INI", "orv_ini.ini", "rel.ini", "passwd.ini"})
+        EXPECT_FALSE(confined.find(out).has_value()) << out;
+    for (const char* in : {"YY.DAT", "zz.dat", "chain.DAT", "XX.DAT"}) EXPECT_TRUE(confined.find(in).has_value()) << in;
+    EXPECT_FALSE(platform::findBelow(tmp.path().string(), "Orvesta_it/orv_ini.ini").has_value());
+
+    // The archive folder itself may be a link to a folder kept elsewhere.
+    std::filesystem::create_symlink(folder, tmp.path() / "linked");
+    EXPECT_TRUE(platform::ConfinedFolder((tmp.path() / "linked").string()).find("YY.DAT").has_value());
+    EXPECT_FALSE(platform::ConfinedFolder((tmp.path() / "linked").string()).find("passwd.ini").has_value());
+}
+
+TEST(RegularFile, FifoDeviceAndFolderAreRefusedWithoutBlocking) {
+    fixture::TempFolder tmp;
+    const auto fifo = tmp.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fixture::writeText(tmp.path() / "plain", "abc");
+    // A FIFO without a writer would block an ordinary open for ever.
+    EXPECT_EQ(platform::openRegularFile(fifo.string()), -1);
+    EXPECT_EQ(platform::openRegularFile("/dev/null"), -1);
+    EXPECT_EQ(platform::openRegularFile(tmp.path().string()), -1);
+    EXPECT_EQ(platform::openRegularFile((tmp.path() / "missing").string()), -1);
+    const int fd = platform::openRegularFile((tmp.path() / "plain").string());
+    ASSERT_GE(fd, 0);
+    char c[4] = {};
+    EXPECT_EQ(::read(fd, c, 4), 3);
+    ::close(fd);
+
+    platform::RecordFile file;
+    EXPECT_FALSE(file.open(fifo.string(), 10));
+    EXPECT_FALSE(file.open("/dev/zero", 10));
+}
+
+TEST(RecordFile, AHugeSparseFileIsReadOnlyAsFarAsTheCap) {
+    fixture::TempFolder tmp;
+    const auto path = tmp.path() / "huge.DAT";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "head";
+    }
+    // 4 GB of holes: nothing is written, so this costs no disk space.
+    std::filesystem::resize_file(path, std::uintmax_t{4} << 30);
+    platform::RecordFile file;
+    ASSERT_TRUE(file.open(path.string(), 4942));
+    EXPECT_EQ(file.count(), platform::RecordFile::kMaxRecords);
+    ASSERT_TRUE(file.open(path.string(), 4942, 1001));
+    EXPECT_EQ(file.count(), 1001);
+    std::vector<char> record(4942);
+    EXPECT_TRUE(file.read(1001, record.data()));
+    EXPECT_FALSE(file.read(1002, record.data()));
+    EXPECT_EQ(file.readRun(1000, 5, std::vector<char>(5 * 4942).data()), 2);
 }
 
 }  // namespace

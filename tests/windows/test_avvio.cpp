@@ -1,6 +1,7 @@
 // Start-up configuration: first start, damaged and good settings files, the
 // archive installer, the texts of the custom language, the screen classes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,20 @@ TEST_F(Avvio, ImpostazioniIlleggibiliRipartonoDaCapoInInglese) {
     EXPECT_EQ(letto.sistema_unita, 0);
     EXPECT_TRUE(letto.opzioni_grafico.bilog);
     EXPECT_FALSE(s.unita_imperiali);
+}
+
+// A FIFO in place of the settings file would block an ordinary read for
+// ever: it counts as unreadable, the first start runs and a regular settings
+// file takes its place.
+TEST_F(Avvio, ImpostazioniFifoNonBloccanoLAvvio) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(percorso_default(s)).constData(), 0600), 0);
+    ASSERT_TRUE(inizializza_configurazione(s, dialoghi(2, 0)));
+    ASSERT_GE(registrati.messaggi.size(), 2);
+    EXPECT_EQ(registrati.messaggi[1].testo,
+              QStringLiteral("Configuration file Orv_def.ini was unreadable. It will be erased and re-written from scratch."));
+    EXPECT_EQ(passi.size(), 5);
+    EXPECT_TRUE(QFileInfo(percorso_default(s)).isFile());
+    EXPECT_EQ(leggi().lingua, 3);
 }
 
 // A settings file that can be neither read nor written (a folder stands in

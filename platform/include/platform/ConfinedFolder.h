@@ -21,7 +21,8 @@ public:
     // Full path of the file of that name inside the folder: the exact name
     // when it exists, else the one entry equal to it ignoring ASCII case
     // (the first in sorted order when several are). Nothing for an unsafe
-    // name, a missing file or a name that is a directory.
+    // name, a missing file, a name that is a directory or a link whose
+    // target lies outside the folder.
     std::optional<std::string> find(std::string_view name) const;
 
     bool exists(std::string_view name) const { return find(name).has_value(); }

@@ -2,21 +2,26 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace platform {
 
 class RecordFile {
 public:
+    // No archive of the system comes near this many records; a file that
+    // claims more (a huge or sparse file) is read only this far.
+    static constexpr std::int64_t kMaxRecords = 10000;
+
     RecordFile() = default;
+    ~RecordFile() { close(); }
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Opens an existing file; the record count is the file size divided by
-    // the record length, so a partial trailing record is never read.
-    bool open(const std::string& path, std::size_t recordLength);
-    bool isOpen() const { return stream_.is_open(); }
+    // Opens an existing regular file; the record count is the file size
+    // divided by the record length, so a partial trailing record is never
+    // read, and at most maxRecords.
+    bool open(const std::string& path, std::size_t recordLength, std::int64_t maxRecords = kMaxRecords);
+    bool isOpen() const { return fd_ >= 0; }
     void close();
 
     std::int64_t count() const { return count_; }
@@ -29,7 +34,10 @@ public:
     std::int64_t readRun(std::int64_t k, std::int64_t n, void* buffer);
 
 private:
-    std::ifstream stream_;
+    // Bytes read at offset, retrying short reads; stops at the end or an error.
+    std::int64_t readAt(std::int64_t offset, std::int64_t bytes, void* buffer) const;
+
+    int fd_ = -1;
     std::size_t length_ = 0;
     std::int64_t count_ = 0;
 };
