@@ -12,23 +12,26 @@ constexpr float kToleranzaCache = 0.01f;
 
 enum class Metodo { Bs848, Amca301 };
 
-template <int R, int C>
+// Record: a RumoreRecord copied out of its archive, or a VistaRumore on the
+// archive's bytes.
+template <typename Record>
 struct Calcolo {
     Metodo metodo;
     float k;
     std::int16_t installazione;
     float giri;
-    const RumoreRecord<R, C>& record;
+    const Record& record;
     float area_uscita;
     float area_ingresso;
 };
 
 // One side s (1 inlet, 2 outlet) into out; the side's cache entry is used or
 // refilled. A code other than 0 ends the whole routine.
-template <int R, int C>
-std::int16_t calcolaLato(const Calcolo<R, C>& c, int s, const std::array<float, 8>& x, SpettroLato& out,
+template <typename Record>
+std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float, 8>& x, SpettroLato& out,
                          CacheSpettro::Lato& cache) {
     out.fill(0.f);
+    constexpr int C = Record::Blocco::kColonne;
     const auto& b = c.record.blocco(c.installazione + s);
     if (b.n_righe == 0) return kRumoreOk;
     if (!b.contaValide()) return kRumoreIllegibile;
@@ -127,8 +130,8 @@ std::int16_t calcolaLato(const Calcolo<R, C>& c, int s, const std::array<float, 
     return kRumoreOk;
 }
 
-template <int R, int C>
-std::int16_t spettro(const Calcolo<R, C>& c, std::int16_t lato, SpettroLato& spettro_1, SpettroLato& spettro_2,
+template <typename Record>
+std::int16_t spettro(const Calcolo<Record>& c, std::int16_t lato, SpettroLato& spettro_1, SpettroLato& spettro_2,
                      CacheSpettro& cache) {
     if (c.installazione != 0 && c.installazione != 2) return kRumoreIllegibile;
 
@@ -165,15 +168,30 @@ std::int16_t INTERP_LIN(float x1, float y1, float x2, float y2, float x, float& 
 std::int16_t SPETTRO_BS848(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
                            const RumoreNse& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
                            float area_uscita, CacheSpettro& cache) {
-    const Calcolo<25, 30> c{Metodo::Bs848, coefficiente_k, installazione, giri, record_rumore, area_uscita, 0.f};
+    const Calcolo<RumoreNse> c{Metodo::Bs848, coefficiente_k, installazione, giri, record_rumore, area_uscita, 0.f};
     return spettro(c, lato, spettro_1, spettro_2, cache);
 }
 
 std::int16_t SPETTRO_AMCA301(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
                              const RumoreNsa& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
                              float area_uscita, float area_ingresso, CacheSpettro& cache) {
-    const Calcolo<13, 31> c{Metodo::Amca301, coefficiente_k, installazione, giri,
+    const Calcolo<RumoreNsa> c{Metodo::Amca301, coefficiente_k, installazione, giri,
                             record_rumore,   area_uscita,    area_ingresso};
+    return spettro(c, lato, spettro_1, spettro_2, cache);
+}
+
+std::int16_t SPETTRO_BS848(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
+                           const VistaNse& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
+                           float area_uscita, CacheSpettro& cache) {
+    const Calcolo<VistaNse> c{Metodo::Bs848, coefficiente_k, installazione, giri, record_rumore, area_uscita, 0.f};
+    return spettro(c, lato, spettro_1, spettro_2, cache);
+}
+
+std::int16_t SPETTRO_AMCA301(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
+                             const VistaNsa& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
+                             float area_uscita, float area_ingresso, CacheSpettro& cache) {
+    const Calcolo<VistaNsa> c{Metodo::Amca301, coefficiente_k, installazione, giri,
+                              record_rumore,   area_uscita,    area_ingresso};
     return spettro(c, lato, spettro_1, spettro_2, cache);
 }
 
