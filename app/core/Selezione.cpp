@@ -1,7 +1,10 @@
 #include "Selezione.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "Global.h"
@@ -42,6 +45,44 @@ void seleziona_ventole(Stato& s, const QString& serie) {
     multifans(&riservato[0], &riservato[1], s.vettore_input.data(), nome.constData(), &riservato[2], &riservato[3],
               &codice, righe.data());
     accoda_risultati(s, serie, codice, righe.data(), static_cast<int>(righe.size()));
+}
+
+void seleziona_serie(Stato& s, const std::vector<QString>& serie) {
+    // Bound here, in the calling thread: the library's symbol table is not
+    // shared with the workers.
+    auto multifans = ORV_ROUTINE(GET_CALCULATION_MULTIFANS);
+    if (!multifans || serie.empty()) return;
+    struct Chiamata {
+        QByteArray nome;
+        double codice = 0;
+        std::vector<FanRecordLibreria> righe;
+    };
+    std::vector<Chiamata> chiamate(serie.size());
+    for (std::size_t i = 0; i < serie.size(); ++i) {
+        chiamate[i].nome = buffer_nome(senzaBlanchiFinali(serie[i]));
+        chiamate[i].righe.resize(ORV_MAX_SELECTED);
+        std::memset(chiamate[i].righe.data(), 0, chiamate[i].righe.size() * sizeof(FanRecordLibreria));
+    }
+    const std::array<double, ORV_INPUT_VECTOR> input = s.vettore_input;
+    std::atomic<std::size_t> prossima{0};
+    const auto lavora = [&] {
+        for (std::size_t i; (i = prossima.fetch_add(1)) < chiamate.size();) {
+            Chiamata& c = chiamate[i];
+            std::int32_t riservato[4] = {};
+            multifans(&riservato[0], &riservato[1], input.data(), c.nome.constData(), &riservato[2], &riservato[3],
+                      &c.codice, c.righe.data());
+        }
+    };
+    const std::size_t n = std::min<std::size_t>(chiamate.size(), std::max(1u, std::thread::hardware_concurrency()));
+    {
+        std::vector<std::jthread> pool;
+        for (std::size_t t = 1; t < n; ++t) pool.emplace_back(lavora);
+        lavora();
+    }
+    // Messages and rows in the order of the series, in this thread.
+    for (std::size_t i = 0; i < serie.size(); ++i)
+        accoda_risultati(s, serie[i], chiamate[i].codice, chiamate[i].righe.data(),
+                         static_cast<int>(chiamate[i].righe.size()));
 }
 
 void accoda_risultati(Stato& s, const QString& serie, double codice, const FanRecordLibreria* righe, int n) {
