@@ -13,8 +13,15 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+#include <QString>
+
 #include "CatalogoGenerato.h"
 #include "Get_ini.h"
+#include "Global.h"
+#include "Libreria.h"
+#include "Selezione.h"
+#include "Servizi.h"
 #include "orvesta.h"
 
 namespace {
@@ -55,6 +62,39 @@ void BM_SelezioneTutteLeSerie(benchmark::State& stato) {
     stato.counters["fans"] = static_cast<double>(trovate);
 }
 
+// The program's selection run with every series ticked: libOrvesta.so called
+// for the series in parallel on this machine's cores, the rows merged in
+// series order (past 301 entries the run keeps no more, as in the program).
+void BM_SelezioneProgramma(benchmark::State& stato) {
+    fixture::CatalogoGenerato& c = catalogo();
+    static soffil::ServiziRegistrati servizi;
+    soffil::impostaServizi(&servizi);
+    soffil::Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
+    if (auto percorso = ORV_ROUTINE(SETDLLPATH)) {
+        QByteArray cartella(ORV_PATH_LEN, '\0');
+        const std::string p = c.cartella.string();
+        std::memcpy(cartella.data(), p.data(), p.size());
+        percorso(cartella.data());
+    }
+    static soffil::Stato s;
+    s.vettore_input = {};
+    s.vettore_input[0] = 2;
+    s.vettore_input[1] = 2;
+    s.vettore_input[2] = 1.2230948;
+    s.vettore_input[3] = 15;
+    s.vettore_input[5] = fixture::kCatalogoQ;
+    s.vettore_input[7] = fixture::kCatalogoPt;
+    std::vector<QString> serie;
+    for (const std::string& n : c.serie) serie.push_back(QString::fromStdString(n));
+    for (auto _ : stato) {
+        s.ultimo_risultato = -1;
+        soffil::seleziona_serie(s, serie);
+        benchmark::DoNotOptimize(s.ultimo_risultato);
+    }
+    stato.counters["entries"] = s.ultimo_risultato + 1;
+    soffil::impostaServizi(nullptr);
+}
+
 void BM_LetturaFile(benchmark::State& stato) {
     fixture::CatalogoGenerato& c = catalogo();
     std::vector<char> buffer(1 << 20);
@@ -73,6 +113,7 @@ void BM_LetturaFile(benchmark::State& stato) {
 }
 
 BENCHMARK(BM_SelezioneTutteLeSerie)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(false);
+BENCHMARK(BM_SelezioneProgramma)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(false);
 BENCHMARK(BM_LetturaFile)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(false);
 
 // Keeps every repetition's time so min and median can be printed at the end:
@@ -107,8 +148,12 @@ int main(int argc, char** argv) {
                   << " repetitions\n";
     const auto sel = resoconto.tempi.find("BM_SelezioneTutteLeSerie");
     const auto let = resoconto.tempi.find("BM_LetturaFile");
+    const auto prog = resoconto.tempi.find("BM_SelezioneProgramma");
     if (sel != resoconto.tempi.end() && let != resoconto.tempi.end())
         std::cout << "selection/read ratio: " << minimo(sel->second) / minimo(let->second) << "\n";
+    if (prog != resoconto.tempi.end() && let != resoconto.tempi.end())
+        std::cout << "program selection run (parallel)/read ratio: " << minimo(prog->second) / minimo(let->second)
+                  << "\n";
     benchmark::Shutdown();
     return 0;
 }

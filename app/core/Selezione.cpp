@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "Global.h"
@@ -19,6 +22,62 @@ namespace {
 
 void ok(const QString& testo, const QString& titolo) {
     servizi().messaggio(testo, titolo, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+}
+
+// The workers of the selection runs. They stay for the whole run of the
+// program: each keeps the library's archive buffers of its thread, so a run
+// after the first allocates nothing. Plain standard threads, so that
+// ThreadSanitizer sees every hand-over.
+class PoolSelezione {
+public:
+    PoolSelezione() {
+        const unsigned n = std::max(2u, std::thread::hardware_concurrency()) - 1;
+        for (unsigned t = 0; t < n; ++t) thread_.emplace_back([this] { servi(); });
+    }
+    std::size_t lavoratori() const { return thread_.size(); }
+
+    // Runs lavoro on `quanti` workers (at most lavoratori()) and in the
+    // calling thread, and returns when all have finished.
+    void esegui(std::size_t quanti, const std::function<void()>& lavoro) {
+        {
+            const std::lock_guard lock(mutex_);
+            lavoro_ = &lavoro;
+            da_avviare_ = std::min(quanti, thread_.size());
+            in_corso_ = da_avviare_;
+        }
+        avvio_.notify_all();
+        lavoro();
+        std::unique_lock lock(mutex_);
+        fine_.wait(lock, [this] { return in_corso_ == 0; });
+        lavoro_ = nullptr;
+    }
+
+private:
+    void servi() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            avvio_.wait(lock, [this] { return da_avviare_ > 0; });
+            --da_avviare_;
+            const std::function<void()>* lavoro = lavoro_;
+            lock.unlock();
+            (*lavoro)();
+            lock.lock();
+            if (--in_corso_ == 0) fine_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable avvio_, fine_;
+    const std::function<void()>* lavoro_ = nullptr;
+    std::size_t da_avviare_ = 0, in_corso_ = 0;
+    std::vector<std::thread> thread_;
+};
+
+// Made at the first run and left to the end of the process (its workers
+// wait for work; nothing needs tearing down).
+PoolSelezione& pool_selezione() {
+    static PoolSelezione* pool = new PoolSelezione;
+    return *pool;
 }
 
 // a / b, or not a number when b is 0 (the cell then stays empty).
@@ -65,7 +124,7 @@ void seleziona_serie(Stato& s, const std::vector<QString>& serie) {
     }
     const std::array<double, ORV_INPUT_VECTOR> input = s.vettore_input;
     std::atomic<std::size_t> prossima{0};
-    const auto lavora = [&] {
+    const std::function<void()> lavora = [&] {
         for (std::size_t i; (i = prossima.fetch_add(1)) < chiamate.size();) {
             Chiamata& c = chiamate[i];
             std::int32_t riservato[4] = {};
@@ -73,12 +132,7 @@ void seleziona_serie(Stato& s, const std::vector<QString>& serie) {
                       &c.codice, c.righe.data());
         }
     };
-    const std::size_t n = std::min<std::size_t>(chiamate.size(), std::max(1u, std::thread::hardware_concurrency()));
-    {
-        std::vector<std::jthread> pool;
-        for (std::size_t t = 1; t < n; ++t) pool.emplace_back(lavora);
-        lavora();
-    }
+    pool_selezione().esegui(chiamate.size() - 1, lavora);
     // Messages and rows in the order of the series, in this thread.
     for (std::size_t i = 0; i < serie.size(); ++i)
         accoda_risultati(s, serie[i], chiamate[i].codice, chiamate[i].righe.data(),
