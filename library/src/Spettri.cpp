@@ -1,6 +1,7 @@
 // Octave-band spectra after BS 848 (.nse tables) and AMCA 301 (.nsa tables).
 #include "Spettri.h"
 
+#include <bit>
 #include <cmath>
 
 namespace orvesta {
@@ -24,6 +25,27 @@ struct Calcolo {
     float area_uscita;
     float area_ingresso;
 };
+
+// The duct-end corrections of the eight bands for one opening; the fans of a
+// series share their openings, so the last ones computed are kept (per thread).
+const std::array<float, 8>& correzioniTerminali(float c0, float area) {
+    struct Ultime {
+        bool valide = false;
+        float c0 = 0, area = 0;
+        std::array<float, 8> correzione{};
+    };
+    thread_local Ultime ultime;
+    // Compared bit for bit, so -0 and NaN are kept apart from their look-alikes.
+    const auto bit = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    if (!(ultime.valide && bit(ultime.c0) == bit(c0) && bit(ultime.area) == bit(area))) {
+        for (std::size_t k = 0; k < 8; ++k)
+            ultime.correzione[k] = correzioneTerminale(c0, area, kFrequenzeOttava[k], kPiCorto);
+        ultime.c0 = c0;
+        ultime.area = area;
+        ultime.valide = true;
+    }
+    return ultime.correzione;
+}
 
 // One side s (1 inlet, 2 outlet) into out; the side's cache entry is used or
 // refilled. A code other than 0 ends the whole routine.
@@ -90,6 +112,7 @@ std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float
     }
 
     const float rps = c.giri / 60.f;
+    const float logRps = std::log10(rps);  // once, not once per band
     std::array<float, 8> livelli{};
     for (std::size_t k = 0; k < 8; ++k) {
         const int j = colonna[k];
@@ -100,9 +123,9 @@ std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float
         if (c.metodo == Metodo::Bs848) {
             if (INTERP_LIN(b.T(1, j), valori.secondo[uj], b.T(1, j + 1), valori.secondo[uj + 1], x[k], bv) != 0)
                 return kInterpolazioneVuota;
-            livelli[k] = a + bv * std::log10(rps);
+            livelli[k] = a + bv * logRps;
         } else {
-            livelli[k] = 40.f * std::log10(rps) + a + kLarghezzeBanda[k];
+            livelli[k] = 40.f * logRps + a + kLarghezzeBanda[k];
         }
     }
 
@@ -120,8 +143,10 @@ std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float
         area = blocco == 2 ? c.area_uscita : c.area_ingresso;
         c0 = kC0Amca301;
     }
-    if (corretto)
-        for (std::size_t k = 0; k < 8; ++k) livelli[k] -= correzioneTerminale(c0, area, kFrequenzeOttava[k], kPiCorto);
+    if (corretto) {
+        const std::array<float, 8>& correzione = correzioniTerminali(c0, area);
+        for (std::size_t k = 0; k < 8; ++k) livelli[k] -= correzione[k];
+    }
 
     out[kTotaleLineare] = sommaLivelli(livelli);
     out[kTotaleA] = sommaLivelli(livelli, kPesiA);
