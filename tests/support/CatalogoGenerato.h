@@ -115,7 +115,17 @@ struct CatalogoGenerato {
             std::vector<ArchivioRecord> ventole(1);
             std::memset(&ventole[0], 0, sizeof(ArchivioRecord));
             testoFisso(ventole[0].nome, sizeof ventole[0].nome, "HDR");
-            for (int i = 0; i < nVentole; ++i) ventole.push_back(ventolaGenerata(s, i));
+            for (int i = 0; i < nVentole; ++i) {
+                ventole.push_back(ventolaGenerata(s, i));
+                if (varia && i % 4 == 1) {
+                    // Openings that differ from fan to fan within a series.
+                    ArchivioRecord& r = ventole.back();
+                    r.area_uscita = 0.05 + 0.01 * i;
+                    r.parametri_archivio[9] = 0.8f + 0.05f * static_cast<float>(i % 3);
+                    r.parametri_archivio[74] = 0.08f + 0.004f * static_cast<float>(i);
+                    r.parametri_archivio[31] = 315.f + 5.f * static_cast<float>(i);
+                }
+            }
             const bool minuscolo = varia && s % 5 == 3;
             const std::filesystem::path f = archivio / (minuscolo ? nomeMinuscolo(nome) + ".dat" : nome + ".DAT");
             scrivi(f, ventole.data(), ventole.size() * sizeof(ArchivioRecord));
