@@ -1,13 +1,17 @@
-// Fan archive .DAT read by every query export.
+// Fan archive .DAT read by every query export. The seeds are demo archives
+// whose fan records are renamed "FZ 1", "FZ 2", ... (run-fuzzers.sh), the
+// names asked for here, so the lookups reach the records.
 #include "FuzzArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::folder();
-    fuzz::writeText("ORV_INI.INI", "FZ\r\n");
+    fuzz::writeTextOnce("ORV_INI.INI", "FZ\r\n");
     fuzz::writeFile("FZ.DAT", data, size);
-    // The first record's name is the likeliest fan to be found.
-    std::string name = size >= 15 ? std::string(reinterpret_cast<const char*>(data), 15) : "FZ 1";
-    for (const std::string& n : {name, std::string("FZ 1")}) {
+    // Record 1's name (a designation only by chance) and a fan picked by the
+    // input's last byte.
+    const std::string first = size >= 15 ? std::string(reinterpret_cast<const char*>(data), 15) : "FZ 1";
+    const std::string picked = "FZ " + std::to_string(size > 0 ? data[size - 1] % 12 + 1 : 3);
+    for (const std::string& n : {first, picked}) {
         const fuzz::Name fan(n.find(' ') == std::string::npos ? "FZ 1" : n);
         double standard[ORV_STANDARD_VALUES];
         GET_STANDARDS_FANALONE(fan.bytes, nullptr, nullptr, standard);

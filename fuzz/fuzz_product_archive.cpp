@@ -3,7 +3,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::folder();
-    fuzz::writeText("ORV_INI.INI", "FZ\r\n");
+    fuzz::writeTextOnce("ORV_INI.INI", "FZ\r\n");
     fuzz::writeFile("FZ.PRD", data, size);
     static char products[ORV_PRODUCTS_LEN];
     GET_PRODUCTS(products);

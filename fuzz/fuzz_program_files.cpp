@@ -1,6 +1,7 @@
 // The files the program reads at start-up: settings orv_def.ini, custom
 // language orv_lang.ini, a subset file and the archive list. The first byte
-// picks the file; the rest is its content.
+// picks the file; the rest is its content. Seeds: the demo subsets and archive
+// list, and a settings and two language files in fuzz/seeds/.
 #include <QCoreApplication>
 #include <QDir>
 
@@ -23,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.cartella_programma = program;
     const auto write = [&](const std::filesystem::path& p) {
         std::filesystem::create_directories(p.parent_path());
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+        fuzz::writePath(p.string(), data + 1, size - 1);
     };
     switch (data[0] % 4) {
     case 0:

@@ -1,6 +1,7 @@
 // GET_WMF: a fan's series drawing with the table of its 28 dimensions drawn
 // below it, composed into one metafile through three temporary metafiles.
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 
@@ -166,6 +167,13 @@ std::int32_t composeDrawing(const char* nome_ventola) {
                            own.millimeters.cy);
     };
     const emf::Rect frame{fx(t.frame.left), fy(t.frame.top), fx(t.frame.right), fy(t.frame.bottom)};
+    // The table goes below the drawing, as high as the drawing: a template
+    // whose frame or bounds would not fit twice is damaged.
+    const auto fitsTwice = [](const emf::Rect& r) {
+        const std::int64_t below = static_cast<std::int64_t>(r.bottom) + (static_cast<std::int64_t>(r.bottom) - r.top);
+        return below >= INT32_MIN && below <= INT32_MAX;
+    };
+    if (!fitsTwice(frame) || !fitsTwice(t.bounds)) return 0;
 
     emf::Writer tableWriter;
     tableWriter.setFrame(frame);

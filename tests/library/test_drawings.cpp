@@ -622,6 +622,15 @@ TEST_F(DrawingExports, DrawingFailures) {
         {"no archive", [&] { fs::remove(f / "CBR.DAT"); }, "CBR 400"},
         {"no template", [&] { fs::remove(f / "CBR.EMF"); }, "CBR 400"},
         {"damaged template", [&] { writeText(f / "CBR.EMF", std::string(200, 'x')); }, "CBR 400"},
+        {"template too high to put the table below",
+         [&] {
+             emf::Writer w;
+             w.setFrame({0, 0, 1000, 1500000000});
+             const emf::Point outline[] = {{0, 0}, {10, 1500000000}};
+             w.polyline(outline);
+             writeFile(f / "CBR.EMF", w.finish());
+         },
+         "CBR 400"},
     };
     for (const Case& c : cases) {
         SetUp();
