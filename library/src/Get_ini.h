@@ -115,6 +115,8 @@ Lookup findFanSecondRule(const char* nome_ventola, FoundFan& found, std::int32_t
 // Record match of the two rules.
 bool matchesStandard(const ArchivioRecord& record, std::string_view searchName);
 bool matchesSecondRule(const ArchivioRecord& record, std::string_view searchText);
+// The 17 characters a record's name must hold to match the second rule.
+std::string secondRuleKey(std::string_view searchText);
 // Archive path of the second rule (file name in upper case).
 std::optional<std::string> fanArchivePathSecondRule(const char* nome_ventola);
 // Path of the series archive for a fan designation buffer (16 bytes).
