@@ -52,10 +52,11 @@ void catalogo(const fs::path& programma) {
             std::vector<ArchivioRecord> dat(kVentole + 1);
             std::memset(dat.data(), 0, sizeof(ArchivioRecord));
             for (int i = 0; i < kVentole; ++i) {
-                char designazione[21];
+                char designazione[21], codice[11];
                 std::snprintf(designazione, sizeof designazione, "G%02d %d %d", g, 100 + 10 * i, v);
+                std::snprintf(codice, sizeof codice, "C%d", i);
                 fixture::testoFisso(&prd[30 * static_cast<std::size_t>(i + 2)], 20, designazione);
-                fixture::testoFisso(&prd[30 * static_cast<std::size_t>(i + 2) + 20], 10, "C" + std::to_string(i));
+                fixture::testoFisso(&prd[30 * static_cast<std::size_t>(i + 2) + 20], 10, codice);
                 dat[static_cast<std::size_t>(i + 1)] = fixture::ventolaGenerata(s, i);
                 fixture::testoFisso(dat[static_cast<std::size_t>(i + 1)].nome, 18, designazione);
             }
