@@ -98,6 +98,15 @@ bool spettriDaArchivio(const PercorsiRumore& rumore, ArchivioRumore& file, std::
     return false;
 }
 
+// ORDINA_ARRAY's exchanges made on the rows' positions instead of the rows:
+// the same order, without moving 72-byte rows.
+void ordinaIndici(std::int32_t ultimo, const std::vector<RigaSelezione>& righe, std::vector<std::size_t>& ordine) {
+    const auto eta = [&](std::int32_t i) { return righe[ordine[static_cast<std::size_t>(i)]].valori[kEta]; };
+    for (std::int32_t i = 0; i < ultimo; ++i)
+        for (std::int32_t j = i; j <= ultimo; ++j)
+            if (eta(j) > eta(i)) std::swap(ordine[static_cast<std::size_t>(i)], ordine[static_cast<std::size_t>(j)]);
+}
+
 }  // namespace
 
 bool nomeFanRecordValido(const FanRecord& f) {
@@ -221,16 +230,19 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
     if (unaVentola && !trovata) return kSceltaVentolaAssente;
     if (tabella.empty()) return kSceltaNessunaVentola;
 
+    // Row j of the answer is tabella[ordine[j]].
+    std::vector<std::size_t> ordine(tabella.size());
+    for (std::size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
     const std::int32_t ultimo = static_cast<std::int32_t>(tabella.size()) - 1;
     std::int32_t stato = 0;
     if (!unaVentola) {
-        ORDINA_ARRAY(ultimo, tabella.data());
+        ordinaIndici(ultimo, tabella, ordine);
         stato = ultimo;
     }
 
     ArchivioRumore fileRumore;  // read once for all rows
     for (std::int32_t j = 0; j <= ultimo; ++j) {
-        const RigaSelezione& riga = tabella[static_cast<std::size_t>(j)];
+        const RigaSelezione& riga = tabella[ordine[static_cast<std::size_t>(j)]];
         const ArchivioRecord& r = recordN(riga.n_record);
         const float* v = riga.valori;
         const double motore = potenzaMotore(r, v[kPotenza], punto.fattore_motore);
