@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <fstream>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "ArchiveFixture.h"
@@ -130,7 +132,7 @@ TEST(ConfinedFolder, KeptListingFollowsEveryChangeOfTheFolder) {
     for (const char* f : {"GONE.DAT", "Case.dat", "KEPT.NSE", "LINK.INI"}) fixture::writeText(folder / f, "x");
     const platform::ConfinedFolder confined(folder.string());
     // A listing is kept only once the folder has stood unchanged for a second.
-    ::sleep(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     for (const char* f : {"gone.dat", "CASE.DAT", "kept.nse", "link.ini", "NEW.NSA"}) (void)confined.find(f);
 
     std::filesystem::remove(folder / "GONE.DAT");
