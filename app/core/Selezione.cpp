@@ -34,6 +34,16 @@ public:
         const unsigned n = std::max(2u, std::thread::hardware_concurrency()) - 1;
         for (unsigned t = 0; t < n; ++t) thread_.emplace_back([this] { servi(); });
     }
+    ~PoolSelezione() {
+        {
+            const std::lock_guard lock(mutex_);
+            chiusura_ = true;
+        }
+        avvio_.notify_all();
+        for (std::thread& t : thread_) t.join();
+    }
+    PoolSelezione(const PoolSelezione&) = delete;
+    PoolSelezione& operator=(const PoolSelezione&) = delete;
     std::size_t lavoratori() const { return thread_.size(); }
 
     // Runs lavoro on `quanti` workers (at most lavoratori()) and in the
@@ -56,7 +66,8 @@ private:
     void servi() {
         std::unique_lock lock(mutex_);
         while (true) {
-            avvio_.wait(lock, [this] { return da_avviare_ > 0; });
+            avvio_.wait(lock, [this] { return da_avviare_ > 0 || chiusura_; });
+            if (da_avviare_ == 0) return;  // the process is ending
             --da_avviare_;
             const std::function<void()>* lavoro = lavoro_;
             lock.unlock();
@@ -70,14 +81,14 @@ private:
     std::condition_variable avvio_, fine_;
     const std::function<void()>* lavoro_ = nullptr;
     std::size_t da_avviare_ = 0, in_corso_ = 0;
+    bool chiusura_ = false;
     std::vector<std::thread> thread_;
 };
 
-// Made at the first run and left to the end of the process (its workers
-// wait for work; nothing needs tearing down).
+// Made at the first run; its workers end with the process.
 PoolSelezione& pool_selezione() {
-    static PoolSelezione* pool = new PoolSelezione;
-    return *pool;
+    static PoolSelezione pool;
+    return pool;
 }
 
 // a / b, or not a number when b is 0 (the cell then stays empty).
