@@ -123,6 +123,8 @@ bool stessoNomeRumore(std::string_view memorizzato, std::string_view nome_dat);
 
 // A whole noise archive read with one read into a buffer that the calling
 // thread keeps for its next archive; its records are then used in place.
+// One per thread at a time: opening another one in the same thread reuses
+// the buffer under the first.
 class ArchivioRumore {
 public:
     // Reads the archive at the resolved path, taken as records of the given
