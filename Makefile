@@ -3,7 +3,7 @@
 #            again under AddressSanitizer and UndefinedBehaviorSanitizer, the
 #            multi-thread tests under ThreadSanitizer, then each fuzz target
 #            for FUZZ_CI_SECONDS (and the inputs that once found a fault)
-# make bench runs the selection benchmark
+# make bench builds and runs the benchmarks (selection, start-up, chart)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
@@ -45,16 +45,21 @@ test-sanitize: deps
 # test and what it needs are built.
 test-threads: deps
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread > /dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target library_test_threads
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target library_test_threads core_test_selezione_parallela Orvesta
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --output-on-failure -j $(JOBS) -R '^Threads\.'
 
-# The selection benchmark on a generated catalogue (optimised build).
+# The benchmarks (optimised build; not tests): the selection on a generated
+# catalogue against the plain read of its files (one thread, and the
+# program's parallel run), start-up to the main window on 150 series, and a
+# family chart redraw. Each prints min and median over its repetitions.
 BENCH_BUILD ?= build-bench
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_selection
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_selection bench_avvio bench_grafico
 	@$(BENCH_BUILD)/bench/bench_selection
+	@$(BENCH_BUILD)/bench/bench_avvio 2> /dev/null
+	@QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/bench_grafico
 
 # Each reader of outside data fuzzed (clang, libFuzzer): briefly in the test
 # command, for FUZZ_SECONDS each with `make fuzz`.

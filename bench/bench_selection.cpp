@@ -2,9 +2,9 @@
 // against the time it takes to read every file that selection opens.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,153 +13,36 @@
 #include <string>
 #include <vector>
 
-#include "Get_ini.h"
-#include "NoiseFixture.h"
-#include "orvesta.h"
+#include <QByteArray>
+#include <QString>
 
-namespace fs = std::filesystem;
+#include "CatalogoGenerato.h"
+#include "Get_ini.h"
+#include "Global.h"
+#include "Libreria.h"
+#include "Selezione.h"
+#include "Servizi.h"
+#include "orvesta.h"
 
 namespace {
 
 constexpr int kSerie = 150;
 constexpr int kVentole = 48;
-// The duty point every series is asked for: 2000 m³/h at 600 Pa total,
-// ducted outlet, standard air.
-constexpr double kQ = 2000, kPt = 600;
 
-// "S000" .. "S149".
-std::string nomeSerie(int s) {
-    char n[8];
-    std::snprintf(n, sizeof n, "S%03d", s);
-    return n;
-}
-
-void testo(char* campo, std::size_t n, const std::string& t) {
-    std::memset(campo, ' ', n);
-    std::memcpy(campo, t.data(), std::min(n, t.size()));
-}
-
-// Fan i of series s: p = 100·(A − x²) Pa at the reference speed (x in
-// thousands of m³/h), A growing along the series so that every fan meets the
-// duty point at its own speed; a third of the series carry a small cubic or
-// fifth-degree term, so all three kinds of root finding are timed.
-ArchivioRecord ventola(int s, int i) {
-    ArchivioRecord r;
-    std::memset(&r, 0, sizeof r);
-    testo(r.nome, sizeof r.nome, nomeSerie(s) + " " + std::to_string(i + 1));
-    const double a = 4.0 + 0.75 * i;
-    r.coeff_pressione[0] = a;
-    r.coeff_pressione[2] = -1;
-    if (s % 3 == 1) r.coeff_pressione[3] = -0.01;
-    if (s % 3 == 2) r.coeff_pressione[5] = -1e-5;
-    const double eta = 0.55 + 0.3 * std::sin(0.37 * i + s);
-    r.coeff_potenza[0] = kQ * kPt / 3600000.0 / std::abs(eta);
-    r.coeff_rumore[0] = 70;
-    r.portata_min = 500;
-    r.portata_max = 10000;
-    r.giri_rif = 1000;
-    r.giri_min = 100;
-    r.giri_max = 5000;
-    r.area_uscita = 0.1;
-    float* p = r.parametri_archivio;
-    p[0] = 100;
-    p[1] = 4000;
-    p[2] = -50;
-    p[3] = 100;
-    p[5] = 1;
-    p[6] = 1;
-    p[7] = 1;
-    p[9] = 1;
-    p[11] = -9999;
-    for (int k = 0; k < 8; ++k) p[12 + k] = -5;
-    p[31] = 400;
-    p[65] = 0.5f;
-    p[67] = 1.3f;
-    p[68] = 1.2f;
-    p[69] = 1.1f;
-    p[74] = 0.1f;
-    return r;
-}
-
-// Noise tables covering every K and speed the selection meets: m rows of K
-// on a geometric ladder, c frequency-axis values, levels varying smoothly.
-fixture::NoiseTable tabella(bool bs848, int m, int c) {
-    const auto righe = static_cast<std::int16_t>(bs848 ? 2 * m + 1 : m + 1);
-    return {righe, static_cast<std::int16_t>(c + 1), [=](int i, int j) -> float {
-                const float asse = bs848 ? -3.f + 8.f * (j - 2) / (c - 1) : 80.f * (j - 2) / (c - 1);
-                if (i == 1) return asse;
-                const int riga = bs848 && i > m + 1 ? i - m : i;
-                const float k = 1e-3f * std::pow(10.f, 9.f * (riga - 2) / (m - 1));
-                if (j == 1) return k;
-                if (bs848 && i > m + 1) return 50.f + 0.1f * static_cast<float>(j);
-                return 40.f + 2.f * std::log10(k) - 0.2f * asse;
-            }};
-}
-
-struct Catalogo {
-    fs::path cartella;
-    std::vector<std::string> serie;
-    std::vector<fs::path> file;  // every file the selection opens
-
-    Catalogo() {
-        char modello[] = "/tmp/soffil-bench-XXXXXX";
-        if (!::mkdtemp(modello)) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        cartella = modello;
-        const fs::path archivio = cartella / "Orvesta_it";
-        fs::create_directories(archivio);
-        for (int s = 0; s < kSerie; ++s) {
-            const std::string nome = nomeSerie(s);
-            serie.push_back(nome);
-            std::vector<ArchivioRecord> ventole(1);
-            std::memset(&ventole[0], 0, sizeof(ArchivioRecord));
-            testo(ventole[0].nome, sizeof ventole[0].nome, "HDR");
-            for (int i = 0; i < kVentole; ++i) ventole.push_back(ventola(s, i));
-            scrivi(archivio / (nome + ".DAT"), ventole.data(), ventole.size() * sizeof(ArchivioRecord));
-            // Half the series have a .nse archive, a quarter a .nsa, the rest
-            // only the sound polynomial.
-            const char* tipo = s % 2 == 0 ? "nse" : s % 4 == 1 ? "nsa" : nullptr;
-            if (!tipo) continue;
-            const bool bs848 = std::strcmp(tipo, "nse") == 0;
-            std::vector<fixture::NoiseRecord> rumore;
-            for (const ArchivioRecord& r : ventole) {
-                const auto t = tabella(bs848, bs848 ? 10 : 12, bs848 ? 24 : 28);
-                rumore.push_back({std::string(r.nome, sizeof r.nome), {t, t, t, t}});
-            }
-            const auto byte = fixture::noiseArchiveBytes(bs848 ? fixture::kNse : fixture::kNsa, rumore);
-            const fs::path f = archivio / (nome + "." + tipo);
-            scrivi(f, byte.data(), byte.size());
-            file.push_back(f);
-        }
-        for (const auto& n : serie) file.push_back(archivio / (n + ".DAT"));
-        orvesta::setDataFolder(cartella.string());
-    }
-    ~Catalogo() {
-        std::error_code ec;
-        fs::remove_all(cartella, ec);
-    }
-    static void scrivi(const fs::path& f, const void* dati, std::size_t n) {
-        std::ofstream out(f, std::ios::binary);
-        out.write(static_cast<const char*>(dati), static_cast<std::streamsize>(n));
-    }
-};
-
-Catalogo& catalogo() {
-    static Catalogo c;
+fixture::CatalogoGenerato& catalogo() {
+    static fixture::CatalogoGenerato c(kSerie, kVentole);
     return c;
 }
 
 void BM_SelezioneTutteLeSerie(benchmark::State& stato) {
-    Catalogo& c = catalogo();
+    fixture::CatalogoGenerato& c = catalogo();
     std::vector<double> in(13, 0.0);
     in[0] = 2;
     in[1] = 2;
     in[2] = 1.2230948;
     in[3] = 15;
-    in[5] = kQ;
-    in[7] = kPt;
+    in[5] = fixture::kCatalogoQ;
+    in[7] = fixture::kCatalogoPt;
     std::vector<FanRecord> righe(100);
     std::int64_t trovate = 0;
     for (auto _ : stato) {
@@ -179,13 +62,46 @@ void BM_SelezioneTutteLeSerie(benchmark::State& stato) {
     stato.counters["fans"] = static_cast<double>(trovate);
 }
 
+// The program's selection run with every series ticked: libOrvesta.so called
+// for the series in parallel on this machine's cores, the rows merged in
+// series order (past 301 entries the run keeps no more, as in the program).
+void BM_SelezioneProgramma(benchmark::State& stato) {
+    fixture::CatalogoGenerato& c = catalogo();
+    static soffil::ServiziRegistrati servizi;
+    soffil::impostaServizi(&servizi);
+    soffil::Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
+    if (auto percorso = ORV_ROUTINE(SETDLLPATH)) {
+        QByteArray cartella(ORV_PATH_LEN, '\0');
+        const std::string p = c.cartella.string();
+        std::memcpy(cartella.data(), p.data(), p.size());
+        percorso(cartella.data());
+    }
+    static soffil::Stato s;
+    s.vettore_input = {};
+    s.vettore_input[0] = 2;
+    s.vettore_input[1] = 2;
+    s.vettore_input[2] = 1.2230948;
+    s.vettore_input[3] = 15;
+    s.vettore_input[5] = fixture::kCatalogoQ;
+    s.vettore_input[7] = fixture::kCatalogoPt;
+    std::vector<QString> serie;
+    for (const std::string& n : c.serie) serie.push_back(QString::fromStdString(n));
+    for (auto _ : stato) {
+        s.ultimo_risultato = -1;
+        soffil::seleziona_serie(s, serie);
+        benchmark::DoNotOptimize(s.ultimo_risultato);
+    }
+    stato.counters["entries"] = s.ultimo_risultato + 1;
+    soffil::impostaServizi(nullptr);
+}
+
 void BM_LetturaFile(benchmark::State& stato) {
-    Catalogo& c = catalogo();
+    fixture::CatalogoGenerato& c = catalogo();
     std::vector<char> buffer(1 << 20);
     std::int64_t byte = 0;
     for (auto _ : stato) {
         byte = 0;
-        for (const fs::path& f : c.file) {
+        for (const std::filesystem::path& f : c.file) {
             std::ifstream in(f, std::ios::binary);
             while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
                 byte += in.gcount();
@@ -196,32 +112,48 @@ void BM_LetturaFile(benchmark::State& stato) {
     stato.counters["bytes"] = static_cast<double>(byte);
 }
 
-BENCHMARK(BM_SelezioneTutteLeSerie)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LetturaFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelezioneTutteLeSerie)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(false);
+BENCHMARK(BM_SelezioneProgramma)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(false);
+BENCHMARK(BM_LetturaFile)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(false);
 
-// Keeps the mean time of each run so the ratio can be printed at the end.
+// Keeps every repetition's time so min and median can be printed at the end:
+// the machine is shared, so the minimum is the figure that compares.
 class Resoconto : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> tempi;
+    std::map<std::string, std::vector<double>> tempi;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) tempi[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+            if (r.run_type == Run::RT_Iteration) tempi[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
     }
 };
+
+double minimo(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     catalogo();
+    // Folder listings younger than a second are not kept: time the steady state.
+    ::sleep(2);
+    orvesta::setDataFolder(catalogo().cartella.string());
     Resoconto resoconto;
     benchmark::RunSpecifiedBenchmarks(&resoconto);
+    for (const auto& [nome, t] : resoconto.tempi)
+        std::cout << nome << ": min " << minimo(t) << " ms, median " << mediana(t) << " ms over " << t.size()
+                  << " repetitions\n";
     const auto sel = resoconto.tempi.find("BM_SelezioneTutteLeSerie");
     const auto let = resoconto.tempi.find("BM_LetturaFile");
-    if (sel != resoconto.tempi.end() && let != resoconto.tempi.end() && let->second > 0)
-        std::cout << "selection / reading = " << sel->second << " ms / " << let->second
-                  << " ms = " << sel->second / let->second << " (aim: at most 2)\n";
+    const auto prog = resoconto.tempi.find("BM_SelezioneProgramma");
+    if (sel != resoconto.tempi.end() && let != resoconto.tempi.end())
+        std::cout << "selection/read ratio: " << minimo(sel->second) / minimo(let->second) << "\n";
+    if (prog != resoconto.tempi.end() && let != resoconto.tempi.end())
+        std::cout << "program selection run (parallel)/read ratio: " << minimo(prog->second) / minimo(let->second)
+                  << "\n";
     benchmark::Shutdown();
     return 0;
 }

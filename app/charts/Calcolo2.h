@@ -123,6 +123,16 @@ struct StatoGrafico {
     // recalculation draws only then.
     bool famiglie_pronte = false;
     GraficoDati dati_grafico;
+    // The constant-sound lines the library gave since the last
+    // recalculation, by what they were asked with: a redraw asks again for
+    // the same lines, and each costs a sound spectrum at every point.
+    struct LineaRumore {
+        std::string nome;
+        float db, portata_inizio, portata_fine, densita;
+        int16_t passi;
+        std::vector<float> pressioni, portate;
+    };
+    std::vector<LineaRumore> linee_rumore;
 };
 
 // What the family chart reads of the program's shared state.

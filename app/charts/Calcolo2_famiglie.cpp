@@ -134,6 +134,7 @@ bool calcola_famiglie(StatoGrafico& stato, const IngressiGrafico& ingressi, cons
                       const ArchivioRecord& record_dat) {
     GraficoDati& d = stato.dati_grafico;
     stato.famiglie_pronte = false;
+    stato.linee_rumore.clear();
 
     stato.densita_grafico = scheda_ventola.densita > 0.0f ? scheda_ventola.densita : kDensitaRiferimento;
     stato.area_uscita = record_dat.area_uscita;

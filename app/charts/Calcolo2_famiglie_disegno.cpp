@@ -167,8 +167,7 @@ private:
         d_.portata_fine_linea = static_cast<float>(r.portata_max);
         d_.indice_max_linea = kIndiceMaxLinea;
         d_.passi_linea = kPassiLinea;
-        punti_db_costante(s_, rec_, lib_, d_.db_linea, d_.portata_inizio_linea, d_.portata_fine_linea,
-                          d_.pressioni_linea, d_.portate_linea, d_.passi_linea);
+        linea_libreria();
         d_.n_punti_linea = static_cast<int16_t>(std::lrint(d_.pressioni_linea[0]));
         if (d_.n_punti_linea <= 0) return;
         const float minimo = static_cast<float>(d_.pressione_min_grafico);
@@ -192,6 +191,23 @@ private:
             g_.lineTo(d_.pos_x, d_.pos_y, colore());
         }
         etichetta_rumore(d_.pos_x, d_.pos_y);
+    }
+
+    // The line of d_'s values, from the library or as it gave it before.
+    void linea_libreria() {
+        const std::string nome(rec_.nome, sizeof rec_.nome);
+        const float densita = static_cast<float>(s_.densita_grafico);
+        for (const auto& l : s_.linee_rumore)
+            if (l.nome == nome && l.db == d_.db_linea && l.portata_inizio == d_.portata_inizio_linea &&
+                l.portata_fine == d_.portata_fine_linea && l.densita == densita && l.passi == d_.passi_linea) {
+                d_.pressioni_linea = l.pressioni;
+                d_.portate_linea = l.portate;
+                return;
+            }
+        punti_db_costante(s_, rec_, lib_, d_.db_linea, d_.portata_inizio_linea, d_.portata_fine_linea,
+                          d_.pressioni_linea, d_.portate_linea, d_.passi_linea);
+        s_.linee_rumore.push_back({nome, d_.db_linea, d_.portata_inizio_linea, d_.portata_fine_linea, densita,
+                                   d_.passi_linea, d_.pressioni_linea, d_.portate_linea});
     }
 
     Canvas& g_;

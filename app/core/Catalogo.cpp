@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ErroreAvvio.h"
 #include "Global.h"
@@ -30,6 +33,13 @@ std::optional<std::string> trova(const QString& cartella, const QString& nome) {
 
 bool blanco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
+// Every record of an archive with one read. False when it cannot be read.
+bool leggi_tutto(platform::RecordFile& file, std::vector<char>& byte) {
+    const auto n = file.count();
+    byte.resize(static_cast<std::size_t>(n) * file.recordLength());
+    return n == 0 || file.readRun(1, n, byte.data()) == n;
+}
+
 void leggi_prodotti(Stato& s, const QString& nome_file, const std::string& percorso, int g, int v) {
     platform::RecordFile file;
     if (!file.open(percorso, LUNGHEZZA_PRODOTTO))
@@ -38,10 +48,10 @@ void leggi_prodotti(Stato& s, const QString& nome_file, const std::string& perco
     if (n > MAX_CELLE_VENTOLE)
         throw ErroreCatalogo{kFuoriLimiti,
                              nome_file + QStringLiteral(" lists more than %1 fans").arg(MAX_CELLE_VENTOLE)};
+    std::vector<char> byte;
+    if (!leggi_tutto(file, byte)) throw ErroreCatalogo{kErroreLettura, nome_file + QStringLiteral(" cannot be read")};
     for (std::int64_t r = 3; r <= file.count(); ++r) {
-        char record[LUNGHEZZA_PRODOTTO];
-        if (!file.read(r, record))
-            throw ErroreCatalogo{kErroreLettura, nome_file + QStringLiteral(" cannot be read")};
+        const char* record = byte.data() + (r - 1) * LUNGHEZZA_PRODOTTO;
         const QString designazione = senzaBlanchiFinali(da1252(record, 20));
         const QString codice = senzaBlanchiFinali(da1252(record + 20, 10));
         s.catalogo(g, v, r - 2) = designazione + QLatin1Char(',') + codice;
@@ -63,6 +73,8 @@ void leggi_certificazioni(Stato& s, const QString& nome_dat, const std::string& 
     }
     if (m > MAX_RECORD_DAT)
         throw ErroreCatalogo{kFuoriLimiti, nome_dat + QStringLiteral(" holds more than %1 records").arg(MAX_RECORD_DAT)};
+    std::vector<char> byte;
+    if (!leggi_tutto(file, byte)) throw ErroreCatalogo{kErroreLettura, nome_dat + QStringLiteral(" cannot be read")};
     const int n = s.catalogo(g, v, -1).toInt();
     // The series' code goes to the cell after the last fan's but one.
     const QString nome_prd = nome_dat.left(nome_dat.size() - 3) + QStringLiteral("PRD");
@@ -70,12 +82,17 @@ void leggi_certificazioni(Stato& s, const QString& nome_dat, const std::string& 
         throw ErroreCatalogo{kFuoriLimiti,
                              nome_prd + QStringLiteral(" lists more than %1 fans").arg(MAX_VENTOLE_SERIE)};
     for (std::int64_t i = 1; i <= m; ++i) {
-        if (!file.read(i, &s.record_dat_serie))
-            throw ErroreCatalogo{kErroreLettura, nome_dat + QStringLiteral(" cannot be read")};
-        const float codice = s.record_dat_serie.parametri_archivio[73];
+        float codice;
+        std::memcpy(&codice,
+                    byte.data() + (i - 1) * static_cast<std::int64_t>(sizeof(ArchivioRecord)) +
+                        offsetof(ArchivioRecord, parametri_archivio) + 73 * sizeof(float),
+                    sizeof codice);
         if (i == 1) s.catalogo(g, v, n + 2) = codice;
         s.catalogo_amca(g, v, static_cast<int>(i - 1)) = codice;
     }
+    // The last record stays in record_dat_serie, as when they were read one by one.
+    std::memcpy(&s.record_dat_serie, byte.data() + (m - 1) * static_cast<std::int64_t>(sizeof(ArchivioRecord)),
+                sizeof(ArchivioRecord));
 }
 
 bool serie(Stato& s, const QString& nome_file, int g, int v) {

@@ -1,10 +1,13 @@
 #include "Selezione.h"
 
-#include <cmath>
 #include <algorithm>
-#include <cstring>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Global.h"
@@ -19,6 +22,73 @@ namespace {
 
 void ok(const QString& testo, const QString& titolo) {
     servizi().messaggio(testo, titolo, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+}
+
+// The workers of the selection runs. They stay for the whole run of the
+// program: each keeps the library's archive buffers of its thread, so a run
+// after the first allocates nothing. Plain standard threads, so that
+// ThreadSanitizer sees every hand-over.
+class PoolSelezione {
+public:
+    PoolSelezione() {
+        const unsigned n = std::max(2u, std::thread::hardware_concurrency()) - 1;
+        for (unsigned t = 0; t < n; ++t) thread_.emplace_back([this] { servi(); });
+    }
+    ~PoolSelezione() {
+        {
+            const std::lock_guard lock(mutex_);
+            chiusura_ = true;
+        }
+        avvio_.notify_all();
+        for (std::thread& t : thread_) t.join();
+    }
+    PoolSelezione(const PoolSelezione&) = delete;
+    PoolSelezione& operator=(const PoolSelezione&) = delete;
+    std::size_t lavoratori() const { return thread_.size(); }
+
+    // Runs lavoro on `quanti` workers (at most lavoratori()) and in the
+    // calling thread, and returns when all have finished.
+    void esegui(std::size_t quanti, const std::function<void()>& lavoro) {
+        {
+            const std::lock_guard lock(mutex_);
+            lavoro_ = &lavoro;
+            da_avviare_ = std::min(quanti, thread_.size());
+            in_corso_ = da_avviare_;
+        }
+        avvio_.notify_all();
+        lavoro();
+        std::unique_lock lock(mutex_);
+        fine_.wait(lock, [this] { return in_corso_ == 0; });
+        lavoro_ = nullptr;
+    }
+
+private:
+    void servi() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            avvio_.wait(lock, [this] { return da_avviare_ > 0 || chiusura_; });
+            if (da_avviare_ == 0) return;  // the process is ending
+            --da_avviare_;
+            const std::function<void()>* lavoro = lavoro_;
+            lock.unlock();
+            (*lavoro)();
+            lock.lock();
+            if (--in_corso_ == 0) fine_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable avvio_, fine_;
+    const std::function<void()>* lavoro_ = nullptr;
+    std::size_t da_avviare_ = 0, in_corso_ = 0;
+    bool chiusura_ = false;
+    std::vector<std::thread> thread_;
+};
+
+// Made at the first run; its workers end with the process.
+PoolSelezione& pool_selezione() {
+    static PoolSelezione pool;
+    return pool;
 }
 
 // a / b, or not a number when b is 0 (the cell then stays empty).
@@ -50,6 +120,46 @@ void seleziona_ventole(Stato& s, const QString& serie) {
     multifans(&riservato[0], &riservato[1], s.vettore_input.data(), nome.constData(), &riservato[2], &riservato[3],
               &codice, righe.data());
     accoda_risultati(s, serie, codice, righe.data(), static_cast<int>(righe.size()));
+}
+
+namespace {
+
+// The library's answers for each series at the inputs of s, in the order of
+// the names, asked on the pool's workers and in this thread.
+std::vector<RispostaSerie> chiedi_serie(const Stato& s, const std::vector<QString>& serie) {
+    // Bound here, in the calling thread: the library's symbol table is not
+    // shared with the workers.
+    auto multifans = ORV_ROUTINE(GET_CALCULATION_MULTIFANS);
+    if (!multifans || serie.empty()) return {};
+    std::vector<QByteArray> nomi;
+    for (const QString& nome : serie) nomi.push_back(buffer_nome(senzaBlanchiFinali(nome)));
+    std::vector<RispostaSerie> risposte(serie.size());
+    const std::array<double, ORV_INPUT_VECTOR> input = s.vettore_input;
+    std::atomic<std::size_t> prossima{0};
+    const std::function<void()> lavora = [&] {
+        for (std::size_t i; (i = prossima.fetch_add(1)) < risposte.size();) {
+            RispostaSerie& r = risposte[i];
+            // As many rows as the library may write, all zero, so the first
+            // row it leaves untouched ends the list.
+            r.righe.assign(ORV_MAX_SELECTED, FanRecordLibreria{});
+            std::array<double, ORV_INPUT_VECTOR> vettore = input;
+            std::int32_t riservato[4] = {};
+            multifans(&riservato[0], &riservato[1], vettore.data(), nomi[i].constData(), &riservato[2], &riservato[3],
+                      &r.codice, r.righe.data());
+        }
+    };
+    pool_selezione().esegui(risposte.size() - 1, lavora);
+    return risposte;
+}
+
+}  // namespace
+
+void seleziona_serie(Stato& s, const std::vector<QString>& serie) {
+    const std::vector<RispostaSerie> risposte = chiedi_serie(s, serie);
+    // Messages and rows in the order of the series, in this thread.
+    for (std::size_t i = 0; i < risposte.size(); ++i)
+        accoda_risultati(s, serie[i], risposte[i].codice, risposte[i].righe.data(),
+                         static_cast<int>(risposte[i].righe.size()));
 }
 
 bool segnala_codice(const Stato& s, const QString& serie, double codice) {
@@ -84,34 +194,8 @@ void accoda_risultati(Stato& s, const QString& serie, double codice, const FanRe
 void esegui_selezione(Stato& s, const QStringList& serie) {
     s.ultimo_risultato = -1;
     s.risultati_troncati = false;
-    auto multifans = ORV_ROUTINE(GET_CALCULATION_MULTIFANS);
-    if (!multifans || serie.isEmpty()) return;
-
-    // Series are calculated side by side, a few threads taking the next one in
-    // turn: the library keeps no working state between calls, and each task
-    // has its own copy of the inputs and its own rows.
-    const std::array<double, ORV_INPUT_VECTOR> input = s.vettore_input;
-    std::vector<QByteArray> nomi;
-    for (const QString& nome_serie : serie) nomi.push_back(buffer_nome(senzaBlanchiFinali(nome_serie)));
-    std::vector<RispostaSerie> risposte(nomi.size());
-    std::atomic<std::size_t> prossima{0};
-    const auto lavora = [&] {
-        for (std::size_t k = prossima++; k < nomi.size(); k = prossima++) {
-            RispostaSerie& r = risposte[k];
-            r.righe.resize(ORV_MAX_SELECTED);
-            std::memset(r.righe.data(), 0, r.righe.size() * sizeof(FanRecordLibreria));
-            std::array<double, ORV_INPUT_VECTOR> vettore = input;
-            std::int32_t riservato[4] = {};
-            multifans(&riservato[0], &riservato[1], vettore.data(), nomi[k].constData(), &riservato[2],
-                      &riservato[3], &r.codice, r.righe.data());
-        }
-    };
-    const std::size_t n_thread = std::min<std::size_t>(nomi.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> thread;
-    for (std::size_t i = 1; i < n_thread; ++i) thread.emplace_back(lavora);
-    lavora();
-    for (std::thread& th : thread) th.join();
-    raccogli_risultati(s, serie, risposte);
+    const std::vector<RispostaSerie> risposte = chiedi_serie(s, std::vector<QString>(serie.begin(), serie.end()));
+    if (!risposte.empty()) raccogli_risultati(s, serie, risposte);
 }
 
 void raccogli_risultati(Stato& s, const QStringList& serie, const std::vector<RispostaSerie>& risposte) {

@@ -24,6 +24,12 @@ QByteArray buffer_nome(const QString& testo, qsizetype n = ORV_NAME_LEN);
 // fans are appended to risultati.
 void seleziona_ventole(Stato& s, const QString& serie);
 
+// The selection run over several series: the library is called for them in
+// parallel (a pool of threads, one call per series) and the answers are then
+// taken in the order of serie, so risultati and the messages are exactly
+// those of seleziona_ventole called for each series in turn.
+void seleziona_serie(Stato& s, const std::vector<QString>& serie);
+
 // What one selection call answered: its failure code shown as a message, or
 // its rows (up to the first whose name begins with NUL, at most n) appended
 // to risultati, 301 entries at most. The cut is reported once per run; a run

@@ -37,10 +37,41 @@ std::int16_t FileRumore::leggiRecord(const std::string& percorso, std::int32_t n
         }
     }
 
-    // Noise names are compared left-adjusted and in upper case, fan-archive
-    // names as stored.
-    const std::string memorizzato = rtrim(UCASE(ltrim(rtrim(std::string_view(record.nome.data(), kNomeRumoreLen)))));
-    return memorizzato == rtrim(nome_dat) ? kRumoreOk : kRecordAltraVentola;
+    return stessoNomeRumore(std::string_view(record.nome.data(), kNomeRumoreLen), nome_dat) ? kRumoreOk
+                                                                                             : kRecordAltraVentola;
+}
+
+bool stessoNomeRumore(std::string_view memorizzato, std::string_view nome_dat) {
+    // Without building texts: this runs for every fan of a selection.
+    std::size_t fine = memorizzato.size(), inizio = 0;
+    while (fine > 0 && memorizzato[fine - 1] == ' ') --fine;
+    while (inizio < fine && memorizzato[inizio] == ' ') ++inizio;
+    std::size_t fineDat = nome_dat.size();
+    while (fineDat > 0 && nome_dat[fineDat - 1] == ' ') --fineDat;
+    if (fine - inizio != fineDat) return false;
+    for (std::size_t i = 0; i < fineDat; ++i) {
+        char c = memorizzato[inizio + i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c != nome_dat[i]) return false;
+    }
+    return true;
+}
+
+bool ArchivioRumore::apri(const std::string& percorso_rumore, std::size_t lunghezza) {
+    // The buffer outlives the call: the next archive this thread reads
+    // reuses it. It only grows, so the bytes kept are never zeroed again.
+    thread_local std::vector<char> buffer;
+    lunghezza_ = 0;
+    n_record_ = 0;
+    platform::RecordFile file;
+    // Record k belongs to fan record k: no more records than a fan archive.
+    if (!file.open(rtrim(percorso_rumore), lunghezza, kMaxFanRecords)) return false;
+    const std::size_t serve = static_cast<std::size_t>(file.count()) * lunghezza;
+    if (buffer.size() < serve) buffer.resize(serve);
+    n_record_ = file.readRun(1, file.count(), buffer.data());
+    dati_ = buffer.data();
+    lunghezza_ = lunghezza;
+    return true;
 }
 
 std::int16_t FileRumore::leggi(const std::string& percorso_rumore, std::int32_t n_record, std::string_view nome_dat,

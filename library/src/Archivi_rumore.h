@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,86 @@ using RumoreNsa = RumoreRecord<13, 31>;
 static_assert(RumoreNse::kLunghezza == 12041, ".nse record length");
 static_assert(RumoreNsa::kLunghezza == 6489, ".nsa record length");
 static_assert(RumoreNse::Blocco::kLunghezza == 3004 && RumoreNsa::Blocco::kLunghezza == 1616, "block length");
+
+// A noise record used in place in the bytes of its archive, with the
+// interface of RumoreRecord: its tables are read where they lie, never copied.
+template <int R, int C>
+class VistaBlocco {
+public:
+    static constexpr int kRighe = R;
+    static constexpr int kColonne = C;
+    std::int16_t n_righe = 0;
+    std::int16_t n_colonne = 0;
+
+    explicit VistaBlocco(const char* byte) : byte_(byte) {
+        std::memcpy(&n_righe, byte, 2);
+        std::memcpy(&n_colonne, byte + 2, 2);
+    }
+    float T(int i, int j) const {
+        float v;
+        std::memcpy(&v, byte_ + 4 + 4 * static_cast<std::size_t>((i - 1) + R * (j - 1)), 4);
+        return v;
+    }
+    bool contaValide() const { return n_righe >= 0 && n_righe <= R && n_colonne >= 0 && n_colonne <= C; }
+
+private:
+    const char* byte_;
+};
+
+template <int R, int C>
+class VistaRumore {
+public:
+    using Blocco = VistaBlocco<R, C>;
+    static constexpr std::size_t kLunghezza = RumoreRecord<R, C>::kLunghezza;
+
+    explicit VistaRumore(const char* byte = nullptr) : byte_(byte) {}
+    std::string_view nome() const { return {byte_, kNomeRumoreLen}; }
+    Blocco blocco(int b) const {
+        return Blocco(byte_ + kNomeRumoreLen + BloccoRumore<R, C>::kLunghezza * static_cast<std::size_t>(b - 1));
+    }
+
+private:
+    const char* byte_;
+};
+
+using VistaNse = VistaRumore<25, 30>;
+using VistaNsa = VistaRumore<13, 31>;
+
+// True when a noise record's stored name names the fan nome_dat (its
+// fan-archive name as stored): noise names are compared left-adjusted and
+// in upper case, fan-archive names as stored.
+bool stessoNomeRumore(std::string_view memorizzato, std::string_view nome_dat);
+
+// A whole noise archive read with one read into a buffer that the calling
+// thread keeps for its next archive; its records are then used in place.
+// One per thread at a time: opening another one in the same thread reuses
+// the buffer under the first.
+class ArchivioRumore {
+public:
+    // Reads the archive at the resolved path, taken as records of the given
+    // length (.nse or .nsa); false when it cannot be read.
+    bool apri(const std::string& percorso_rumore, std::size_t lunghezza);
+    bool aperto() const { return lunghezza_ != 0; }
+
+    // Record n_record in place, checked as APRI_NSE / APRI_NSA check it:
+    // kRumoreOk, kRecordAltraVentola (the view is set all the same) or
+    // kRumoreIllegibile (no such record, counts that do not fit the table).
+    template <int R, int C>
+    std::int16_t record(std::int32_t n_record, std::string_view nome_dat, VistaRumore<R, C>& vista) const {
+        using V = VistaRumore<R, C>;
+        if (lunghezza_ != V::kLunghezza || n_record < 1 || n_record > n_record_) return kRumoreIllegibile;
+        const V v(dati_ + static_cast<std::size_t>(n_record - 1) * V::kLunghezza);
+        for (int b = 1; b <= 4; ++b)
+            if (!v.blocco(b).contaValide()) return kRumoreIllegibile;
+        vista = v;
+        return stessoNomeRumore(v.nome(), nome_dat) ? kRumoreOk : kRecordAltraVentola;
+    }
+
+private:
+    const char* dati_ = nullptr;
+    std::int64_t n_record_ = 0;
+    std::size_t lunghezza_ = 0;
+};
 
 // APRI_NSE / APRI_NSA: reads record n_record of the archive at the resolved
 // path percorso_rumore and checks it belongs to the fan named nome_dat (its

@@ -242,11 +242,14 @@ bool matchesStandard(const ArchivioRecord& record, std::string_view searchName) 
     return name.substr(0, 15) == fixed(searchName, 15) && isBlank(name.substr(15, 3));
 }
 
-bool matchesSecondRule(const ArchivioRecord& record, std::string_view searchText) {
+std::string secondRuleKey(std::string_view searchText) {
     std::string padded = fixed(searchText, 256);
     const std::int16_t len = LUNGHEZZA_STRINGA(padded);
-    const std::string compare = fixed(std::string_view(padded).substr(0, static_cast<std::size_t>(len)), 17);
-    return std::string_view(record.nome, 17) == compare;
+    return fixed(std::string_view(padded).substr(0, static_cast<std::size_t>(len)), 17);
+}
+
+bool matchesSecondRule(const ArchivioRecord& record, std::string_view searchText) {
+    return std::string_view(record.nome, 17) == secondRuleKey(searchText);
 }
 
 std::optional<std::string> fanArchivePath(const char* nome_ventola) {
@@ -261,15 +264,21 @@ std::optional<std::string> fanArchivePathSecondRule(const char* nome_ventola) {
 
 namespace {
 
+// The archive read whole with one read into a buffer the thread keeps; the
+// matching record is copied out once.
 template <typename Match>
 Lookup findFan(const std::optional<std::string>& path, Match matches, FoundFan& found, std::int32_t first) {
     if (!path) return Lookup::FileMissing;
     FanArchive archive;
     if (!archive.open(*path)) return Lookup::FileMissing;
     const std::int32_t total = archive.count();
+    thread_local std::vector<ArchivioRecord> records;
+    const std::int32_t read = archive.readAll(records);
     for (std::int32_t k = first; k <= total; ++k) {
-        if (!archive.read(k, found.record)) return Lookup::PastEnd;
-        if (matches(found.record)) {
+        if (k < 1 || k > read) return Lookup::PastEnd;
+        const ArchivioRecord& r = records[static_cast<std::size_t>(k - 1)];
+        if (matches(r)) {
+            found.record = r;
             found.number = k;
             return Lookup::Found;
         }
@@ -280,17 +289,22 @@ Lookup findFan(const std::optional<std::string>& path, Match matches, FoundFan& 
 }  // namespace
 
 Lookup findFanStandard(const char* nome_ventola, FoundFan& found, std::int32_t firstRecord) {
-    const std::string search = standardSearchName(nome_ventola);
+    // The record text to meet, built once rather than for every record.
+    const std::string key = fixed(standardSearchName(nome_ventola), 15);
     return findFan(
-        fanArchivePath(nome_ventola), [&](const ArchivioRecord& r) { return matchesStandard(r, search); }, found,
-        firstRecord);
+        fanArchivePath(nome_ventola),
+        [&](const ArchivioRecord& r) {
+            return std::string_view(r.nome, 15) == key && isBlank(std::string_view(r.nome + 15, 3));
+        },
+        found, firstRecord);
 }
 
 Lookup findFanSecondRule(const char* nome_ventola, FoundFan& found, std::int32_t firstRecord) {
     const std::string search = secondRuleSearchText(nome_ventola);
+    const std::string key = secondRuleKey(search);
     return findFan(
-        fanArchivePathSecondRule(nome_ventola), [&](const ArchivioRecord& r) { return matchesSecondRule(r, search); },
-        found, firstRecord);
+        fanArchivePathSecondRule(nome_ventola),
+        [&](const ArchivioRecord& r) { return std::string_view(r.nome, 17) == key; }, found, firstRecord);
 }
 
 }  // namespace orvesta

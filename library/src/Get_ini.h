@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvesta.h"
 #include "platform/RecordFile.h"
@@ -76,11 +77,20 @@ class FanArchive {
 public:
     bool open(const std::string& resolvedPath) { return file_.open(resolvedPath, kFanRecordLength, kMaxFanRecords); }
     std::int32_t count() const { return static_cast<std::int32_t>(file_.count()); }
+    void close() { file_.close(); }
     // False for a record past the end (LEGGI_ARCHIVIO's errore 1).
     bool read(std::int32_t k, ArchivioRecord& record);
     // Records k .. k+n-1 that exist, read in one go; returns how many.
     std::int32_t readRun(std::int32_t k, std::int32_t n, ArchivioRecord* records) {
         return static_cast<std::int32_t>(file_.readRun(k, n, records));
+    }
+
+    // Every record with one read into records, which only grows (kept by
+    // the caller between calls, it is not cleared again); returns how many.
+    std::int32_t readAll(std::vector<ArchivioRecord>& records) {
+        const auto n = static_cast<std::size_t>(count());
+        if (records.size() < n) records.resize(n);
+        return readRun(1, count(), records.data());
     }
 
 private:
@@ -105,6 +115,8 @@ Lookup findFanSecondRule(const char* nome_ventola, FoundFan& found, std::int32_t
 // Record match of the two rules.
 bool matchesStandard(const ArchivioRecord& record, std::string_view searchName);
 bool matchesSecondRule(const ArchivioRecord& record, std::string_view searchText);
+// The 17 characters a record's name must hold to match the second rule.
+std::string secondRuleKey(std::string_view searchText);
 // Archive path of the second rule (file name in upper case).
 std::optional<std::string> fanArchivePathSecondRule(const char* nome_ventola);
 // Path of the series archive for a fan designation buffer (16 bytes).

@@ -69,9 +69,11 @@ void spettroDaLivello(double livello, const ArchivioRecord& r, int primo, float&
 }
 
 // Both sides' spectra from the series' noise archive: .nsa when it exists,
-// else .nse. False when the fan's noise record or its spectrum cannot be had.
-bool spettriDaArchivio(const PercorsiRumore& rumore, FileRumore& file, std::int32_t n_record, const ArchivioRecord& r,
-                       const float* v, const PuntoRichiesto& punto, SpettroLato& aspirazione, SpettroLato& mandata) {
+// else .nse, read whole at the first fan that needs it. False when the fan's
+// noise record or its spectrum cannot be had.
+bool spettriDaArchivio(const PercorsiRumore& rumore, ArchivioRumore& file, std::int32_t n_record,
+                       const ArchivioRecord& r, const float* v, const PuntoRichiesto& punto,
+                       SpettroLato& aspirazione, SpettroLato& mandata) {
     const double q = punto.portata / 3600.0;
     const double d = p(r, 31) / 1000.0;
     const float ks = static_cast<float>(d * d * d * d * v[kPTotale] / (v[kDensita] * q * q));
@@ -79,19 +81,30 @@ bool spettriDaArchivio(const PercorsiRumore& rumore, FileRumore& file, std::int3
     const std::string_view nome(r.nome, sizeof r.nome);
     CacheSpettro cache;
     if (rumore.nsa) {
-        RumoreNsa rec;
-        if (file.leggi(*rumore.nsa, n_record, nome, rec) != kRumoreOk) return false;
+        if (!file.aperto() && !file.apri(*rumore.nsa, RumoreNsa::kLunghezza)) return false;
+        VistaNsa rec;
+        if (file.record(n_record, nome, rec) != kRumoreOk) return false;
         const float areaUscita = static_cast<float>(r.area_uscita / std::sqrt(static_cast<double>(p(r, 9))));
         return SPETTRO_AMCA301(ks, installazione, 0, v[kGiri], rec, aspirazione, mandata, areaUscita, p(r, 74),
                                cache) == kRumoreOk;
     }
     if (rumore.nse) {
-        RumoreNse rec;
-        if (file.leggi(*rumore.nse, n_record, nome, rec) != kRumoreOk) return false;
+        if (!file.aperto() && !file.apri(*rumore.nse, RumoreNse::kLunghezza)) return false;
+        VistaNse rec;
+        if (file.record(n_record, nome, rec) != kRumoreOk) return false;
         return SPETTRO_BS848(ks, installazione, 0, v[kGiri], rec, aspirazione, mandata,
                              static_cast<float>(r.area_uscita), cache) == kRumoreOk;
     }
     return false;
+}
+
+// ORDINA_ARRAY's exchanges made on the rows' positions instead of the rows:
+// the same order, without moving 72-byte rows.
+void ordinaIndici(std::int32_t ultimo, const std::vector<RigaSelezione>& righe, std::vector<std::size_t>& ordine) {
+    const auto eta = [&](std::int32_t i) { return righe[ordine[static_cast<std::size_t>(i)]].valori[kEta]; };
+    for (std::int32_t i = 0; i < ultimo; ++i)
+        for (std::int32_t j = i; j <= ultimo; ++j)
+            if (eta(j) > eta(i)) std::swap(ordine[static_cast<std::size_t>(i)], ordine[static_cast<std::size_t>(j)]);
 }
 
 }  // namespace
@@ -142,32 +155,23 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
     if (!archivio.open(*dat) || archivio.count() == 0) return kSceltaArchivioMancante;
     const ArchiviRumorePresenti presenti{rumore.nse.has_value(), rumore.nsa.has_value()};
 
+    // The whole archive with one read, into a buffer this thread keeps for
+    // its next call; the records are used where they lie.
+    thread_local std::vector<ArchivioRecord> archivioIntero;
+    const std::int32_t nRecord = archivio.readAll(archivioIntero);
+    archivio.close();
+    const auto recordN = [&](std::int32_t k) -> const ArchivioRecord& {
+        return archivioIntero[static_cast<std::size_t>(k - 1)];
+    };
+
     const std::int32_t capienza = std::max<std::int32_t>(1, std::min(max_righe, kRigheSelezioneMax));
     std::vector<RigaSelezione> tabella;
-    // The records of the fans kept, by rising record number, so the rows
-    // are written without reading the archive again.
-    std::vector<ArchivioRecord> lette;
-    std::vector<std::int32_t> numeri;
-    const std::string chiave = nome + ' ';
-    ArchivioRecord r;
+    tabella.reserve(static_cast<std::size_t>(capienza));
     bool trovata = false;
-    // Read in runs of records: one system call for many fans.
-    // A short archive needs no more room than its records.
-    const std::int32_t kBlocco = std::min<std::int32_t>(64, archivio.count());
-    std::vector<ArchivioRecord> blocco(static_cast<std::size_t>(kBlocco));
-    std::int32_t inizio = 0, letti = 0;
-    auto leggi = [&](std::int32_t k) {
-        if (k >= inizio + letti) {
-            inizio = k;
-            letti = archivio.readRun(k, kBlocco, blocco.data());
-            if (letti == 0) return false;
-        }
-        r = blocco[static_cast<std::size_t>(k - inizio)];
-        return true;
-    };
-    for (std::int32_t k = 2; leggi(k); ++k) {
+    for (std::int32_t k = 2; k <= nRecord; ++k) {
+        const ArchivioRecord& r = recordN(k);
         if (unaVentola) {
-            if (std::string_view(r.nome, 16) != chiave) continue;
+            if (std::string_view(r.nome, 15) != std::string_view(nome) || r.nome[15] != ' ') continue;
             trovata = true;
         } else if (static_cast<std::int32_t>(tabella.size()) >= capienza) {
             // The table is full: later fans are not ranked.
@@ -221,25 +225,25 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
         std::memset(riga.nome, ' ', sizeof riga.nome);
         std::memcpy(riga.nome, r.nome, sizeof r.nome);
         tabella.push_back(riga);
-        lette.push_back(r);
-        numeri.push_back(k);
         if (unaVentola) break;
     }
     if (unaVentola && !trovata) return kSceltaVentolaAssente;
     if (tabella.empty()) return kSceltaNessunaVentola;
 
+    // Row j of the answer is tabella[ordine[j]].
+    std::vector<std::size_t> ordine(tabella.size());
+    for (std::size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
     const std::int32_t ultimo = static_cast<std::int32_t>(tabella.size()) - 1;
     std::int32_t stato = 0;
     if (!unaVentola) {
-        ORDINA_ARRAY(ultimo, tabella.data());
+        ordinaIndici(ultimo, tabella, ordine);
         stato = ultimo;
     }
 
-    FileRumore fileRumore;  // opened once for all rows
+    ArchivioRumore fileRumore;  // read once for all rows
     for (std::int32_t j = 0; j <= ultimo; ++j) {
-        const RigaSelezione& riga = tabella[static_cast<std::size_t>(j)];
-        const auto trovato = std::lower_bound(numeri.begin(), numeri.end(), riga.n_record);
-        const ArchivioRecord& r = lette[static_cast<std::size_t>(trovato - numeri.begin())];
+        const RigaSelezione& riga = tabella[ordine[static_cast<std::size_t>(j)]];
+        const ArchivioRecord& r = recordN(riga.n_record);
         const float* v = riga.valori;
         const double motore = potenzaMotore(r, v[kPotenza], punto.fattore_motore);
         const double q = punto.portata / 3600.0;

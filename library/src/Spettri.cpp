@@ -1,6 +1,7 @@
 // Octave-band spectra after BS 848 (.nse tables) and AMCA 301 (.nsa tables).
 #include "Spettri.h"
 
+#include <bit>
 #include <cmath>
 
 namespace orvesta {
@@ -12,23 +13,47 @@ constexpr float kToleranzaCache = 0.01f;
 
 enum class Metodo { Bs848, Amca301 };
 
-template <int R, int C>
+// Record: a RumoreRecord copied out of its archive, or a VistaRumore on the
+// archive's bytes.
+template <typename Record>
 struct Calcolo {
     Metodo metodo;
     float k;
     std::int16_t installazione;
     float giri;
-    const RumoreRecord<R, C>& record;
+    const Record& record;
     float area_uscita;
     float area_ingresso;
 };
 
+// The duct-end corrections of the eight bands for one opening; the fans of a
+// series share their openings, so the last ones computed are kept (per thread).
+const std::array<float, 8>& correzioniTerminali(float c0, float area) {
+    struct Ultime {
+        bool valide = false;
+        float c0 = 0, area = 0;
+        std::array<float, 8> correzione{};
+    };
+    thread_local Ultime ultime;
+    // Compared bit for bit, so -0 and NaN are kept apart from their look-alikes.
+    const auto bit = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    if (!(ultime.valide && bit(ultime.c0) == bit(c0) && bit(ultime.area) == bit(area))) {
+        for (std::size_t k = 0; k < 8; ++k)
+            ultime.correzione[k] = correzioneTerminale(c0, area, kFrequenzeOttava[k], kPiCorto);
+        ultime.c0 = c0;
+        ultime.area = area;
+        ultime.valide = true;
+    }
+    return ultime.correzione;
+}
+
 // One side s (1 inlet, 2 outlet) into out; the side's cache entry is used or
 // refilled. A code other than 0 ends the whole routine.
-template <int R, int C>
-std::int16_t calcolaLato(const Calcolo<R, C>& c, int s, const std::array<float, 8>& x, SpettroLato& out,
+template <typename Record>
+std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float, 8>& x, SpettroLato& out,
                          CacheSpettro::Lato& cache) {
     out.fill(0.f);
+    constexpr int C = Record::Blocco::kColonne;
     const auto& b = c.record.blocco(c.installazione + s);
     if (b.n_righe == 0) return kRumoreOk;
     if (!b.contaValide()) return kRumoreIllegibile;
@@ -87,6 +112,7 @@ std::int16_t calcolaLato(const Calcolo<R, C>& c, int s, const std::array<float, 
     }
 
     const float rps = c.giri / 60.f;
+    const float logRps = std::log10(rps);  // once, not once per band
     std::array<float, 8> livelli{};
     for (std::size_t k = 0; k < 8; ++k) {
         const int j = colonna[k];
@@ -97,9 +123,9 @@ std::int16_t calcolaLato(const Calcolo<R, C>& c, int s, const std::array<float, 
         if (c.metodo == Metodo::Bs848) {
             if (INTERP_LIN(b.T(1, j), valori.secondo[uj], b.T(1, j + 1), valori.secondo[uj + 1], x[k], bv) != 0)
                 return kInterpolazioneVuota;
-            livelli[k] = a + bv * std::log10(rps);
+            livelli[k] = a + bv * logRps;
         } else {
-            livelli[k] = 40.f * std::log10(rps) + a + kLarghezzeBanda[k];
+            livelli[k] = 40.f * logRps + a + kLarghezzeBanda[k];
         }
     }
 
@@ -117,8 +143,10 @@ std::int16_t calcolaLato(const Calcolo<R, C>& c, int s, const std::array<float, 
         area = blocco == 2 ? c.area_uscita : c.area_ingresso;
         c0 = kC0Amca301;
     }
-    if (corretto)
-        for (std::size_t k = 0; k < 8; ++k) livelli[k] -= correzioneTerminale(c0, area, kFrequenzeOttava[k], kPiCorto);
+    if (corretto) {
+        const std::array<float, 8>& correzione = correzioniTerminali(c0, area);
+        for (std::size_t k = 0; k < 8; ++k) livelli[k] -= correzione[k];
+    }
 
     out[kTotaleLineare] = sommaLivelli(livelli);
     out[kTotaleA] = sommaLivelli(livelli, kPesiA);
@@ -127,8 +155,8 @@ std::int16_t calcolaLato(const Calcolo<R, C>& c, int s, const std::array<float, 
     return kRumoreOk;
 }
 
-template <int R, int C>
-std::int16_t spettro(const Calcolo<R, C>& c, std::int16_t lato, SpettroLato& spettro_1, SpettroLato& spettro_2,
+template <typename Record>
+std::int16_t spettro(const Calcolo<Record>& c, std::int16_t lato, SpettroLato& spettro_1, SpettroLato& spettro_2,
                      CacheSpettro& cache) {
     if (c.installazione != 0 && c.installazione != 2) return kRumoreIllegibile;
 
@@ -165,15 +193,30 @@ std::int16_t INTERP_LIN(float x1, float y1, float x2, float y2, float x, float& 
 std::int16_t SPETTRO_BS848(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
                            const RumoreNse& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
                            float area_uscita, CacheSpettro& cache) {
-    const Calcolo<25, 30> c{Metodo::Bs848, coefficiente_k, installazione, giri, record_rumore, area_uscita, 0.f};
+    const Calcolo<RumoreNse> c{Metodo::Bs848, coefficiente_k, installazione, giri, record_rumore, area_uscita, 0.f};
     return spettro(c, lato, spettro_1, spettro_2, cache);
 }
 
 std::int16_t SPETTRO_AMCA301(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
                              const RumoreNsa& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
                              float area_uscita, float area_ingresso, CacheSpettro& cache) {
-    const Calcolo<13, 31> c{Metodo::Amca301, coefficiente_k, installazione, giri,
+    const Calcolo<RumoreNsa> c{Metodo::Amca301, coefficiente_k, installazione, giri,
                             record_rumore,   area_uscita,    area_ingresso};
+    return spettro(c, lato, spettro_1, spettro_2, cache);
+}
+
+std::int16_t SPETTRO_BS848(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
+                           const VistaNse& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
+                           float area_uscita, CacheSpettro& cache) {
+    const Calcolo<VistaNse> c{Metodo::Bs848, coefficiente_k, installazione, giri, record_rumore, area_uscita, 0.f};
+    return spettro(c, lato, spettro_1, spettro_2, cache);
+}
+
+std::int16_t SPETTRO_AMCA301(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
+                             const VistaNsa& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
+                             float area_uscita, float area_ingresso, CacheSpettro& cache) {
+    const Calcolo<VistaNsa> c{Metodo::Amca301, coefficiente_k, installazione, giri,
+                              record_rumore,   area_uscita,    area_ingresso};
     return spettro(c, lato, spettro_1, spettro_2, cache);
 }
 

@@ -80,4 +80,12 @@ std::int16_t SPETTRO_AMCA301(float coefficiente_k, std::int16_t installazione, s
                              const RumoreNsa& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
                              float area_uscita, float area_ingresso, CacheSpettro& cache);
 
+// The same on a record used in place in its archive's bytes.
+std::int16_t SPETTRO_BS848(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
+                           const VistaNse& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
+                           float area_uscita, CacheSpettro& cache);
+std::int16_t SPETTRO_AMCA301(float coefficiente_k, std::int16_t installazione, std::int16_t lato, float giri,
+                             const VistaNsa& record_rumore, SpettroLato& spettro_1, SpettroLato& spettro_2,
+                             float area_uscita, float area_ingresso, CacheSpettro& cache);
+
 }  // namespace orvesta

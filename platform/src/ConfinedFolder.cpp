@@ -1,8 +1,15 @@
 #include "platform/ConfinedFolder.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -12,53 +19,148 @@ namespace {
 
 char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-    return true;
+// ---- folder index ------------------------------------------------------------
+// Every lookup of a folder is answered from one listing of it, kept while the
+// folder is unchanged: a missing file (most noise archives are) costs a stat
+// of the folder instead of a scan. A change of the folder's entries changes
+// its modification and change times; a listing taken within a second of the
+// folder's last change is not kept, since a change in that same clock tick
+// would leave the times as they were.
+
+enum class Kind : unsigned char { File, Directory, Link, Other };
+
+struct Entry {
+    std::string name;
+    Kind kind;
+};
+
+struct FolderIndex {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    bool trusted = false;
+    // By name folded to upper case; each list sorted by name.
+    std::unordered_map<std::string, std::vector<Entry>> entries;
+};
+
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = foldAscii(c);
+    return out;
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// Seconds from t to now (negative when t lies ahead).
+double secondsSince(const timespec& t, const timespec& now) {
+    return static_cast<double>(now.tv_sec - t.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec - t.tv_nsec);
+}
+
+std::shared_ptr<const FolderIndex> listFolder(const std::string& folder, const struct stat& st) {
+    auto index = std::make_shared<FolderIndex>();
+    index->device = st.st_dev;
+    index->inode = st.st_ino;
+    index->modified = st.st_mtim;
+    index->changed = st.st_ctim;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    index->trusted = secondsSince(st.st_mtim, now) >= 1.0 && secondsSince(st.st_ctim, now) >= 1.0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return nullptr;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name == "." || name == "..") continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat es {};
+            const std::string path = folder + "/" + std::string(name);
+            if (::lstat(path.c_str(), &es) == 0)
+                type = S_ISREG(es.st_mode) ? DT_REG : S_ISDIR(es.st_mode) ? DT_DIR : S_ISLNK(es.st_mode) ? DT_LNK : 0;
+        }
+        const Kind kind = type == DT_REG ? Kind::File : type == DT_DIR ? Kind::Directory
+                          : type == DT_LNK ? Kind::Link : Kind::Other;
+        index->entries[folded(name)].push_back({std::string(name), kind});
+    }
+    ::closedir(dir);
+    for (auto& [key, list] : index->entries)
+        std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return index;
+}
+
+// The listing of folder as it stands now; nothing when it cannot be read.
+// Several threads may look up at once.
+std::shared_ptr<const FolderIndex> indexOf(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::shared_ptr<const FolderIndex>> kept;
+    {
+        const std::lock_guard lock(mutex);
+        const auto it = kept.find(folder);
+        if (it != kept.end()) {
+            const FolderIndex& k = *it->second;
+            if (k.trusted && k.device == st.st_dev && k.inode == st.st_ino && sameTime(k.modified, st.st_mtim) &&
+                sameTime(k.changed, st.st_ctim))
+                return it->second;
+        }
+    }
+    auto index = listFolder(folder, st);
+    if (!index) return nullptr;
+    const std::lock_guard lock(mutex);
+    // A handful of folders are looked up in a run; forget them all rather
+    // than grow without end.
+    if (kept.size() >= 32) kept.clear();
+    if (index->trusted)
+        kept[folder] = index;
+    else
+        kept.erase(folder);
+    return index;
 }
 
 // True when path, with every link resolved, lies inside the resolved folder:
 // a link in the folder that points elsewhere (a system file, another user's
 // file) is not one of the folder's files.
-bool staysInside(const fs::path& path, const fs::path& resolvedFolder) {
+bool staysInside(const fs::path& path, const fs::path& folder) {
     std::error_code ec;
-    const fs::path resolved = fs::canonical(path, ec);
+    const fs::path resolvedFolder = fs::canonical(folder, ec);
     if (ec || resolvedFolder.empty()) return false;
+    const fs::path resolved = fs::canonical(path, ec);
+    if (ec) return false;
     const auto [f, r] = std::mismatch(resolvedFolder.begin(), resolvedFolder.end(), resolved.begin(), resolved.end());
     return f == resolvedFolder.end() && r != resolved.end();
 }
 
 // Finds one entry of a folder; wantDirectory selects folders instead of files.
-// Files must resolve inside the folder; folders may be links (an archive
-// folder kept elsewhere), their files are then checked against them.
+// The exact name first, else the first in sorted order of the names equal to
+// it ignoring case. Files must resolve inside the folder (a plain file of the
+// folder does; a link is followed and checked); folders may be links (an
+// archive folder kept elsewhere), their files are then checked against them.
 std::optional<std::string> findEntry(const std::string& folder, std::string_view name, bool wantDirectory) {
     if (!isSafeFileName(name)) return std::nullopt;
-    std::error_code ec;
-    const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
-    // A plain entry of a safe name lies in the folder by construction; only
-    // a link needs its target resolved.
-    fs::path resolvedBase;
-    const auto matches = [&](const fs::path& p) {
-        std::error_code e;
-        if (wantDirectory) return fs::is_directory(p, e);
-        const fs::file_status own = fs::symlink_status(p, e);
-        if (e) return false;
-        if (fs::is_regular_file(own)) return true;
-        if (!fs::is_symlink(own) || !fs::is_regular_file(fs::status(p, e)) || e) return false;
-        if (resolvedBase.empty()) resolvedBase = fs::canonical(base, e);
-        return !e && staysInside(p, resolvedBase);
+    const std::string base = folder.empty() ? std::string(".") : folder;
+    const auto index = indexOf(base);
+    if (!index) return std::nullopt;
+    const auto it = index->entries.find(folded(name));
+    if (it == index->entries.end()) return std::nullopt;
+    const auto pathOf = [&](const Entry& e) { return (fs::path(base) / e.name).string(); };
+    const auto matches = [&](const Entry& e) {
+        std::error_code ec;
+        switch (e.kind) {
+        case Kind::File: return !wantDirectory;
+        case Kind::Directory: return wantDirectory;
+        case Kind::Link:
+            if (wantDirectory) return fs::is_directory(pathOf(e), ec);
+            return fs::is_regular_file(pathOf(e), ec) && staysInside(pathOf(e), base);
+        case Kind::Other: return false;
+        }
+        return false;
     };
-    const fs::path exact = base / std::string(name);
-    if (matches(exact)) return exact.string();
-    std::vector<std::string> found;
-    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (equalsIgnoringCase(entry, name) && matches(it->path())) found.push_back(it->path().string());
-    }
-    if (found.empty()) return std::nullopt;
-    return *std::min_element(found.begin(), found.end());
+    for (const Entry& e : it->second)
+        if (e.name == name && matches(e)) return pathOf(e);
+    for (const Entry& e : it->second)
+        if (matches(e)) return pathOf(e);
+    return std::nullopt;
 }
 
 }  // namespace

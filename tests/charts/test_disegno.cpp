@@ -451,6 +451,45 @@ TEST(DisegnaGrafico, RedrawForANewDutyPointKeepsTheCurves) {
     EXPECT_EQ(drawn.canvas.ops(Kind::Circle).size(), 10u);
 }
 
+// A redraw draws the constant-sound lines the library gave at the last
+// recalculation without asking it again; a recalculation asks again.
+TEST(ConstantSound, RedrawReusesTheLinesUntilTheNextRecalculation) {
+    const Archive a;
+    FakeLibrary lib;
+    lib.points = {{4000, 900}, {6000, 700}, {9000, 400}};
+    lib.count = 3;
+    Drawn drawn(a, inputs(false, true), fan(), lib.fn());
+    ASSERT_TRUE(drawn.ok);
+    ASSERT_EQ(lib.calls, 1);
+    const auto first = drawn.lines(pal(12), 1);
+    ASSERT_FALSE(first.empty());
+
+    const auto ridisegna = [&](int16_t ricalcola) {
+        drawn.canvas.forget();
+        drawn.state.ricalcola_famiglie = ricalcola;
+        return charts::disegna_grafico(drawn.canvas, drawn.state, inputs(false, true), units(), fan(), a.rec, lib.fn());
+    };
+    lib.points = {{5000, 800}, {7000, 600}, {9000, 300}};  // what a second call would answer
+    ASSERT_TRUE(ridisegna(0));
+    EXPECT_EQ(lib.calls, 1);
+    const auto again = drawn.lines(pal(12), 1);
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(again[i].to, first[i].to);
+
+    ASSERT_TRUE(ridisegna(-1));
+    EXPECT_EQ(lib.calls, 2);
+    EXPECT_NE(drawn.lines(pal(12), 1).back().to, first.back().to);
+
+    // Another fan of the same chart state is never drawn with the first one's lines.
+    Archive other;
+    std::memcpy(other.rec.nome, "AB 500 2          ", 18);
+    drawn.canvas.forget();
+    drawn.state.ricalcola_famiglie = 0;
+    ASSERT_TRUE(charts::disegna_grafico(drawn.canvas, drawn.state, inputs(false, true), units(), fan(), other.rec,
+                                        lib.fn()));
+    EXPECT_EQ(lib.calls, 3);
+}
+
 TEST(ConstantSound, LinesFromTheLibraryInDisplayUnits) {
     const Archive a;
     FakeLibrary lib;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <fstream>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "ArchiveFixture.h"
@@ -118,6 +120,39 @@ TEST(ConfinedFolder, LinksThatLeaveTheFolderCountAsMissing) {
     std::filesystem::create_symlink(folder, tmp.path() / "linked");
     EXPECT_TRUE(platform::ConfinedFolder((tmp.path() / "linked").string()).find("YY.DAT").has_value());
     EXPECT_FALSE(platform::ConfinedFolder((tmp.path() / "linked").string()).find("passwd.ini").has_value());
+}
+
+// Lookups are answered from a kept listing of the folder: every change of
+// its entries after the listing was kept must still be seen.
+TEST(ConfinedFolder, KeptListingFollowsEveryChangeOfTheFolder) {
+    fixture::TempFolder tmp;
+    const auto folder = tmp.path() / "Orvesta_it";
+    std::filesystem::create_directories(folder);
+    fixture::writeText(tmp.path() / "secret.txt", "x");
+    for (const char* f : {"GONE.DAT", "Case.dat", "KEPT.NSE", "LINK.INI"}) fixture::writeText(folder / f, "x");
+    const platform::ConfinedFolder confined(folder.string());
+    // A listing is kept only once the folder has stood unchanged for a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    for (const char* f : {"gone.dat", "CASE.DAT", "kept.nse", "link.ini", "NEW.NSA"}) (void)confined.find(f);
+
+    std::filesystem::remove(folder / "GONE.DAT");
+    std::filesystem::rename(folder / "Case.dat", folder / "CASE.DAT");
+    fixture::writeText(folder / "new.nsa", "x");
+    std::filesystem::remove(folder / "LINK.INI");
+    std::filesystem::create_symlink(tmp.path() / "secret.txt", folder / "LINK.INI");
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> found;
+    };
+    const std::vector<Case> cases = {
+        {"gone.dat", std::nullopt},
+        {"case.dat", (folder / "CASE.DAT").string()},
+        {"NEW.NSA", (folder / "new.nsa").string()},
+        {"kept.nse", (folder / "KEPT.NSE").string()},
+        {"LINK.INI", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(confined.find(c.name), c.found) << c.name;
 }
 
 TEST(RegularFile, FifoDeviceAndFolderAreRefusedWithoutBlocking) {

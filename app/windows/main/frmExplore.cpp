@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <map>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -36,7 +37,7 @@ constexpr int RUOLO_CHIAVE = Qt::UserRole;
 constexpr int RUOLO_IMMAGINE = Qt::UserRole + 1;
 
 // The four node images: a catalogue book, a closed and an open folder, a fan.
-QIcon icona_nodo(int immagine) {
+QIcon disegna_icona_nodo(int immagine) {
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
     QPainter d(&p);
@@ -87,6 +88,15 @@ QIcon icona_nodo(int immagine) {
         break;
     }
     return QIcon(p);
+}
+
+// Each kind drawn once: the tree has thousands of nodes sharing four images.
+QIcon icona_nodo(int immagine) {
+    // Kept to the end of the process, never destroyed after the application.
+    static auto* icone = new std::map<int, QIcon>;
+    const auto it = icone->find(immagine);
+    if (it != icone->end()) return it->second;
+    return (*icone)[immagine] = disegna_icona_nodo(immagine);
 }
 
 QLabel* titolo(QWidget* genitore, const char* nome) {
