@@ -28,6 +28,7 @@
 #include "Servizi.h"
 #include "Testi.h"
 #include "Testo1252.h"
+#include "TextLayout.h"
 #include "Unita.h"
 
 namespace {
@@ -159,6 +160,38 @@ TEST_F(DemoCharts, FamilyChartsOfEveryFanHaveNoCoordinateWithoutValue) {
     EXPECT_EQ(ventole_viste, 29);
     EXPECT_GT(linee_suono, 0);
     EXPECT_TRUE(servizi.messaggi.isEmpty());  // the library and its routines were found
+}
+
+// What a user sees of the labels: on the data sheet's small box and on a big
+// one, in metric and imperial units, every kind of chart keeps its texts apart
+// (a blank's width side by side) and inside the picture.
+TEST_F(DemoCharts, FamilyChartTextsNeitherOverlapNorLeaveThePicture) {
+    const struct {
+        int portata, pressione;
+        bool imperiali;
+    } unita[] = {{0, 0, false}, {3, 3, true}, {1, 2, false}};
+    const QSizeF misure[] = {QSizeF(352, 309), QSizeF(430, 380), QSizeF(1400, 1000)};
+    s->fattori_imperiali[3] = 1.341;
+    for (const char* serie : kSerie) {
+        const QString nome = ventole(serie).front();
+        for (const auto& u : unita)
+            for (const QSizeF& misura : misure)
+                for (bool bilog : {true, false})
+                    for (bool totale : {true, false}) {
+                        SCOPED_TRACE(testing::Message() << nome.toStdString() << " units " << u.portata << "/"
+                                                        << u.pressione << " size " << misura.width() << " bilog "
+                                                        << bilog << " totale " << totale);
+                        s->dati_input[0][1] = u.portata;
+                        s->dati_input[1][1] = u.pressione;
+                        s->unita_imperiali = u.imperiali;
+                        soffil::FanRecord f = scheda(nome);
+                        s->ricalcola_famiglie = true;
+                        charts::RecordingCanvas canvas(misura);
+                        ASSERT_TRUE(charts::disegna_grafico(canvas, *s, bilog, totale, f, false));
+                        for (const std::string& guasto : text_layout::faults(canvas, charts::RecordingCanvas::kCharWidth))
+                            ADD_FAILURE() << guasto;
+                    }
+    }
 }
 
 TEST_F(DemoCharts, AnUnknownFanClearsThePreviousFansChart) {
