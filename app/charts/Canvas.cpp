@@ -193,14 +193,22 @@ bool Canvas::fits(double x, double y, const QString& text) const {
     // A hair of rounding on the surface's edge still counts as inside.
     const double hair = 1e-6 * (area_.width() + area_.height());
     if (!area_.adjusted(-hair, -hair, hair, hair).contains(ink)) return false;
+    // A place reserved for this very text is its own.
     for (const QRectF& other : placed_)
-        if (!apart(ink, other)) return false;
+        if (other != ink && !apart(ink, other)) return false;
     return true;
 }
 
 void Canvas::reserve(double x, double y, const QString& text) {
     const QRectF ink = inkRect(x, y, text);
     if (!ink.isEmpty()) placed_.push_back(ink);
+}
+
+void Canvas::reserveBox(double x1, double y1, double x2, double y2) {
+    if (!finite(x1, y1) || !finite(x2, y2)) return;
+    const QRectF box = QRectF(toDevice(x1, y1), toDevice(x2, y2)).normalized();
+    // A box without width still holds its line.
+    placed_.push_back(box.adjusted(-0.5, -0.5, 0.5, 0.5));
 }
 
 bool Canvas::printLabel(const QString& text) {

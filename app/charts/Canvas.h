@@ -125,10 +125,13 @@ public:
     QRectF inkRect(double x, double y, const QString& text) const;
     // Whether two inks keep apart.
     bool apart(const QRectF& a, const QRectF& b) const;
-    // Whether a text at (x, y) would lie inside the surface and apart from every text placed.
+    // Whether a text at (x, y) would lie inside the surface and apart from
+    // every text placed (a place reserved for this very text is its own).
     bool fits(double x, double y, const QString& text) const;
     // Holds the place of a text to be printed later, so that labels keep clear of it.
     void reserve(double x, double y, const QString& text);
+    // Holds a box between two corners (an axis that labels must not cross).
+    void reserveBox(double x1, double y1, double x2, double y2);
     // Prints a label at the current position only where it fits; the
     // position moves on as after print either way. False: left out.
     bool printLabel(const QString& text);
