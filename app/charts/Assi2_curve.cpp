@@ -62,7 +62,7 @@ long indice_etichetta(double valore, double passo_valori, int n) {
 // its own width.
 void scrivi_testo_asse(Canvas& g, const TestoAsse& t) {
     double x = g.xInside(t.x, t.y, t.testo);
-    const double passo = g.textWidth(QStringLiteral(" "));
+    const double passo = g.textGap() / 2.0;
     const double larghezza = g.textWidth(t.testo);
     for (double spostato = 0.0; passo > 0.0 && spostato <= larghezza; spostato += passo) {
         if (g.fits(x - spostato, t.y, t.testo)) {
@@ -167,7 +167,7 @@ void asse_x_curve(Canvas& g, const AsseCurva& a) {
     std::vector<TestoAsse> testi{{a.origine_x + 0.8 * a.fine_asse, riga, a.titolo},
                                  {a.origine_x + 0.98 * a.fine_asse, riga, a.testo_unita}};
     if (a.divisore > 1) testi.push_back({a.origine_x + 1.12 * a.fine_asse, riga, testo_moltiplicatore(a.divisore)});
-    const double spazio = 1.05 * g.textWidth(QStringLiteral(" "));  // a blank and a hair
+    const double spazio = 1.05 * g.textGap();  // the least distance and a hair
     auto inchiostro = [&](const TestoAsse& t) { return g.inkRect(t.x, t.y, t.testo); };
     for (std::size_t i = 1; i < testi.size(); ++i) {
         const QRectF prima = inchiostro(testi[i - 1]), questo = inchiostro(testi[i]);
@@ -274,7 +274,7 @@ std::vector<TestoAsse> testi_asse_y(const Canvas& g, const AsseCurva& a) {
             const QRectF unita = g.inkRect(x - 0.105 * am, basso, a.testo_unita);
             const QRectF molt = g.inkRect(xm, basso, testo_moltiplicatore(a.divisore));
             if (!unita.isEmpty() && !molt.isEmpty() && !g.apart(unita, molt))
-                xm += (unita.right() - molt.left()) / g.unitX() + 1.05 * g.textWidth(QStringLiteral(" "));
+                xm += (unita.right() - molt.left()) / g.unitX() + 1.05 * g.textGap();
             testi.push_back({xm, basso, testo_moltiplicatore(a.divisore)});
         }
     } else {

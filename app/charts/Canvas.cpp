@@ -181,9 +181,12 @@ QRectF Canvas::inkRect(double x, double y, const QString& text) const {
     return QRectF(corner.x() + left, corner.y(), size.width(), size.height());
 }
 
+double Canvas::textGap() const { return measureText(QStringLiteral("0"), bold_).width() / std::fabs(unitX()); }
+
 bool Canvas::apart(const QRectF& a, const QRectF& b) const {
     if (a.isEmpty() || b.isEmpty()) return true;
-    const double gap = measureText(QStringLiteral(" "), bold_).width();
+    // A blank is narrow in most fonts: two numbers a blank apart read as one.
+    const double gap = measureText(QStringLiteral("0"), bold_).width();
     return !a.adjusted(-gap, 0.0, gap, 0.0).intersects(b);
 }
 

@@ -119,8 +119,10 @@ public:
 
     // Texts keep apart as a chart program keeps them: every printed text
     // holds its place (its ink, blanks left out) until the next clear, and a
-    // label goes only where it is clear of them, by a blank's width side by
+    // label goes only where it is clear of them, by a digit's width side by
     // side, and wholly inside the surface.
+    // That least distance side by side, in user units of the horizontal scale.
+    double textGap() const;
     // The ink of a text printed at (x, y), device units; empty for blanks.
     QRectF inkRect(double x, double y, const QString& text) const;
     // Whether two inks keep apart.
