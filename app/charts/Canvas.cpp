@@ -70,6 +70,7 @@ void Canvas::setScale(double left, double top, double right, double bottom) {
 
 void Canvas::clear() {
     placed_.clear();
+    boxes_.clear();
     x_ = 0.0;
     y_ = 0.0;
     CanvasOp op = makeOp(CanvasOp::Kind::Clear, fore_);
@@ -199,6 +200,8 @@ bool Canvas::fits(double x, double y, const QString& text) const {
     // A place reserved for this very text is its own.
     for (const QRectF& other : placed_)
         if (other != ink && !apart(ink, other)) return false;
+    for (const QRectF& box : boxes_)
+        if (ink.intersects(box)) return false;
     return true;
 }
 
@@ -210,8 +213,8 @@ void Canvas::reserve(double x, double y, const QString& text) {
 void Canvas::reserveBox(double x1, double y1, double x2, double y2) {
     if (!finite(x1, y1) || !finite(x2, y2)) return;
     const QRectF box = QRectF(toDevice(x1, y1), toDevice(x2, y2)).normalized();
-    // A box without width still holds its line.
-    placed_.push_back(box.adjusted(-0.5, -0.5, 0.5, 0.5));
+    // A box without width still holds its line; a label may come close.
+    boxes_.push_back(box.adjusted(-1.0, -1.0, 1.0, 1.0));
 }
 
 bool Canvas::printLabel(const QString& text) {

@@ -132,7 +132,8 @@ public:
     bool fits(double x, double y, const QString& text) const;
     // Holds the place of a text to be printed later, so that labels keep clear of it.
     void reserve(double x, double y, const QString& text);
-    // Holds a box between two corners (an axis that labels must not cross).
+    // Holds a box between two corners (an axis that labels must not cross,
+    // though they may come close).
     void reserveBox(double x1, double y1, double x2, double y2);
     // Prints a label at the current position only where it fits; the
     // position moves on as after print either way. False: left out.
@@ -176,6 +177,7 @@ private:
     bool bold_ = false;
     QChar separator_{QLatin1Char('.')};
     std::vector<QRectF> placed_;  // inks of the texts since the last clear
+    std::vector<QRectF> boxes_;   // reserved boxes since the last clear
 };
 
 }  // namespace charts
