@@ -277,9 +277,9 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     rumore.passo_valori = s.n_passo;
     rumore.modo_asse = kAsseRumore;
     // The efficiency and sound axes stand close right of the power axis:
-    // their titles hold their places first, so that the power axis' labels
-    // and texts keep clear of them.
-    // Their lines too: a power label that would run over one is left out.
+    // their texts and lines hold their places first, so that the power axis'
+    // texts keep clear of them and a power label that would run over them is
+    // left out.
     for (const AsseCurva* a : {s.con_rendimento ? &rendimento : nullptr, s.con_rumore ? &rumore : nullptr})
         if (a) {
             for (const TestoAsse& t : testi_asse_y(g, *a)) g.reserve(t.x, t.y, t.testo);
