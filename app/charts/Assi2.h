@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "Canvas.h"
 
@@ -112,6 +113,17 @@ inline QColor colorePressioneDinamica() { return QColor(255, 0, 255); }
 
 void asse_x_curve(Canvas& grafico, const AsseCurva& asse);
 void asse_y_curve(Canvas& grafico, const AsseCurva& asse);
+
+// A text of an axis at its place (user units, top-left corner).
+struct TestoAsse {
+    double x = 0.0, y = 0.0;
+    QString testo;
+};
+// The title, unit, legend and multiplier texts of a vertical axis, where
+// asse_y_curve writes them: inside the picture, the unit text under the
+// title. A chart reserves them before the axes beside it are drawn, so that
+// their labels keep clear.
+std::vector<TestoAsse> testi_asse_y(const Canvas& grafico, const AsseCurva& asse);
 
 // One division with its tick and, when con_etichetta, its value printed.
 void tacca_x(Canvas& grafico, double x, double y, double tacca, double estensione_x, double estensione_y,

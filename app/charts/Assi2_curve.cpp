@@ -4,6 +4,7 @@
 // chart's size.
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "Assi2.h"
 
@@ -28,6 +29,49 @@ void scrivi(Canvas& g, double x, double y, const QString& testo) {
 double valore_mostrato(double valore, int16_t divisore) { return divisore > 1 ? valore / 1000.0 : valore; }
 
 QString testo_moltiplicatore(int16_t divisore) { return QStringLiteral("x") + QString::number(divisore); }
+
+// Where the value labels of an axis would run together, only every second
+// (fourth, fifth, ...) labelled division keeps its label, counted from the
+// value 0: the smallest such thinning at which no two labels crowd.
+struct Etichettata {
+    TestoAsse testo;
+    long indice;  // labelled divisions from the value 0
+};
+long diradamento(const Canvas& g, const std::vector<Etichettata>& etichette) {
+    for (long k : {1L, 2L, 4L, 5L, 10L, 20L, 50L, 100L}) {
+        bool libere = true;
+        const TestoAsse* precedente = nullptr;
+        for (const Etichettata& e : etichette) {
+            if (e.indice % k != 0) continue;
+            if (precedente && !g.apart(g.inkRect(precedente->x, precedente->y, precedente->testo),
+                                       g.inkRect(e.testo.x, e.testo.y, e.testo.testo)))
+                libere = false;
+            precedente = &e.testo;
+        }
+        if (libere) return k;
+    }
+    return 1000;
+}
+
+long indice_etichetta(double valore, double passo_valori, int n) {
+    return std::lround(valore / (n * passo_valori));
+}
+
+// An axis text in its place inside the picture; where a text already stands
+// there (one of the other axes), it moves left until it is clear, by at most
+// its own width.
+void scrivi_testo_asse(Canvas& g, const TestoAsse& t) {
+    double x = g.xInside(t.x, t.y, t.testo);
+    const double passo = g.textGap() / 2.0;
+    const double larghezza = g.textWidth(t.testo);
+    for (double spostato = 0.0; passo > 0.0 && spostato <= larghezza; spostato += passo) {
+        if (g.fits(x - spostato, t.y, t.testo)) {
+            x -= spostato;
+            break;
+        }
+    }
+    scrivi(g, x, t.y, t.testo);
+}
 
 }  // namespace
 
@@ -54,29 +98,24 @@ bool multiplo_intero(double valore, double passo_valori, int n) {
     return (qs - std::floor(qs)) / std::fabs(q) <= 0.00001;
 }
 
-void tacca_x(Canvas& g, double x, double y, double tacca, double estensione_x, double estensione_y,
-             bool senza_tacche, double valore, bool principale, bool con_etichetta) {
-    if (senza_tacche) return;
-    const double lunghezza = (principale ? 1.5 : 1.0) * tacca / 100.0;
-    g.line(x, y, x, y - lunghezza * estensione_y);
-    if (!con_etichetta) return;
+namespace {
+
+// Where the value label of a division goes.
+TestoAsse etichetta_x(QChar separatore, double x, double y, double estensione_x, double estensione_y, double valore,
+                      bool principale) {
     static const double lunga[5] = {10, 20, 25, 40, 56};
     static const double corta[5] = {10, 22, 34, 46, 58};
-    const QString testo = testo_etichetta(valore, g.decimalSeparator());
+    const QString testo = testo_etichetta(valore, separatore);
     const double f = scostamento(principale ? lunga : corta, static_cast<int>(testo.trimmed().size()));
-    scrivi(g, x - f / 1000.0 * estensione_x, y - 0.0275 * estensione_y, testo);
+    return {x - f / 1000.0 * estensione_x, y - 0.0275 * estensione_y, testo};
 }
 
-void tacca_y(Canvas& g, double x, double y, double tacca, double estensione_x, double estensione_y,
-             int16_t modo_asse, double valore, bool principale, bool con_etichetta) {
+TestoAsse etichetta_y(QChar separatore, double x, double y, double tacca, double estensione_x, double estensione_y,
+                      int16_t modo_asse, double valore, bool principale) {
     const double lunghezza = (principale ? 1.5 : 1.0) * tacca / 100.0 * estensione_x;
-    const bool sinistra = modo_asse == kAssePressione;
-    g.line(x, y, sinistra ? x - lunghezza : x + lunghezza, y);
-    if (!con_etichetta) return;
-
-    const QString testo = testo_etichetta(valore, g.decimalSeparator());
+    const QString testo = testo_etichetta(valore, separatore);
     double sx, sy;
-    if (sinistra) {
+    if (modo_asse == kAssePressione) {
         static const double lunga[5] = {55, 75, 93, 105, 115};
         static const double corta[5] = {45, 65, 85, 105, 125};
         const int n = static_cast<int>(testo.trimmed().size());
@@ -87,7 +126,34 @@ void tacca_y(Canvas& g, double x, double y, double tacca, double estensione_x, d
         sx = x + (principale ? 0.035 : 0.025) * estensione_x;
         sy = y + (modo_asse == kAsseRendimento ? 0.05 : 0.025) * estensione_y;
     }
-    scrivi(g, sx, sy, testo);
+    return {sx, sy, testo};
+}
+
+}  // namespace
+
+// A value label goes only where it is clear of the texts already written and
+// inside the picture.
+void tacca_x(Canvas& g, double x, double y, double tacca, double estensione_x, double estensione_y,
+             bool senza_tacche, double valore, bool principale, bool con_etichetta) {
+    if (senza_tacche) return;
+    const double lunghezza = (principale ? 1.5 : 1.0) * tacca / 100.0;
+    g.line(x, y, x, y - lunghezza * estensione_y);
+    if (!con_etichetta) return;
+    const TestoAsse t = etichetta_x(g.decimalSeparator(), x, y, estensione_x, estensione_y, valore, principale);
+    g.setPosition(t.x, t.y);
+    g.printLabel(t.testo);
+}
+
+void tacca_y(Canvas& g, double x, double y, double tacca, double estensione_x, double estensione_y,
+             int16_t modo_asse, double valore, bool principale, bool con_etichetta) {
+    const double lunghezza = (principale ? 1.5 : 1.0) * tacca / 100.0 * estensione_x;
+    const bool sinistra = modo_asse == kAssePressione;
+    g.line(x, y, sinistra ? x - lunghezza : x + lunghezza, y);
+    if (!con_etichetta) return;
+    const TestoAsse t =
+        etichetta_y(g.decimalSeparator(), x, y, tacca, estensione_x, estensione_y, modo_asse, valore, principale);
+    g.setPosition(t.x, t.y);
+    g.printLabel(t.testo);
 }
 
 void asse_x_curve(Canvas& g, const AsseCurva& a) {
@@ -95,26 +161,61 @@ void asse_x_curve(Canvas& g, const AsseCurva& a) {
     g.setForeColour(QColor(a.rosso, a.verde, a.blu));
     g.setBold(a.grassetto);
 
+    // Title, unit and multiplier read as one row: each starts clear of the
+    // one before and the row stays inside the picture.
     const double riga = a.origine_y - 0.07 * a.ampiezza_altro;
-    scrivi(g, a.origine_x + 0.8 * a.fine_asse, riga, a.titolo);
-    scrivi(g, a.origine_x + 0.98 * a.fine_asse, riga, a.testo_unita);
-    if (a.divisore > 1) scrivi(g, a.origine_x + 1.12 * a.fine_asse, riga, testo_moltiplicatore(a.divisore));
+    std::vector<TestoAsse> testi{{a.origine_x + 0.8 * a.fine_asse, riga, a.titolo},
+                                 {a.origine_x + 0.98 * a.fine_asse, riga, a.testo_unita}};
+    if (a.divisore > 1) testi.push_back({a.origine_x + 1.12 * a.fine_asse, riga, testo_moltiplicatore(a.divisore)});
+    const double spazio = 1.05 * g.textGap();  // the least distance and a hair
+    auto inchiostro = [&](const TestoAsse& t) { return g.inkRect(t.x, t.y, t.testo); };
+    for (std::size_t i = 1; i < testi.size(); ++i) {
+        const QRectF prima = inchiostro(testi[i - 1]), questo = inchiostro(testi[i]);
+        if (prima.isEmpty() || questo.isEmpty() || g.apart(prima, questo)) continue;
+        testi[i].x += (prima.right() - questo.left()) / g.unitX() + spazio;
+    }
+    for (std::size_t i = testi.size(); i-- > 0;) {
+        testi[i].x = g.xInside(testi[i].x, riga, testi[i].testo);
+        if (i + 1 < testi.size()) {
+            const QRectF questo = inchiostro(testi[i]), dopo = inchiostro(testi[i + 1]);
+            if (!questo.isEmpty() && !dopo.isEmpty() && !g.apart(questo, dopo))
+                testi[i].x -= (questo.right() - dopo.left()) / g.unitX() + spazio;
+        }
+    }
+    for (const TestoAsse& t : testi) scrivi(g, t.x, t.y, t.testo);
 
     // Without a step there is nothing to divide the axis by: only the line.
     const bool senza = a.senza_tacche || !passo_valido(a.passo_valori) || !passo_valido(a.passo_tacche);
     const int n = 5;
     const double e_x = a.fine_asse, e_y = a.ampiezza_altro;
+    // A hair's breadth below the end still counts as the end, so that the
+    // rounding of the steps does not put a grid line on the last division.
+    const double fine = a.fine_asse - 1e-9 * std::fabs(a.passo_tacche);
+
+    // The labels the divisions would have, for the thinning.
+    long ogni = 1;
+    if (!senza) {
+        std::vector<Etichettata> etichette;
+        for (int i = 0; i <= a.n_intervalli; ++i) {
+            const double x = a.origine_x + i * a.passo_tacche;
+            const double v = a.valore_iniziale + i * a.passo_valori;
+            if (multiplo_intero(v, a.passo_valori, n))
+                etichette.push_back({etichetta_x(g.decimalSeparator(), x, a.origine_y, e_x, e_y,
+                                                 valore_mostrato(v, a.divisore), i == 0 ? v == 0.0 : true),
+                                     indice_etichetta(v, a.passo_valori, n)});
+            if (i > 0 && x >= fine) break;
+        }
+        ogni = diradamento(g, etichette);
+    }
+    auto scritta = [&](double v) { return indice_etichetta(v, a.passo_valori, n) % ogni == 0; };
 
     double v = a.valore_iniziale;
     if (v == 0.0)
         tacca_x(g, a.origine_x, a.origine_y, kTaccaCurve, e_x, e_y, senza, 0.0, true, true);
     else
         tacca_x(g, a.origine_x, a.origine_y, kTaccaCurve, e_x, e_y, senza, valore_mostrato(v, a.divisore), false,
-                multiplo_intero(v, a.passo_valori, n));
+                multiplo_intero(v, a.passo_valori, n) && scritta(v));
 
-    // A hair's breadth below the end still counts as the end, so that the
-    // rounding of the steps does not put a grid line on the last division.
-    const double fine = a.fine_asse - 1e-9 * std::fabs(a.passo_tacche);
     double x = a.origine_x;
     for (int i = 1; i <= a.n_intervalli; ++i) {
         const double x1 = a.origine_x + i * a.passo_tacche;
@@ -124,14 +225,64 @@ void asse_x_curve(Canvas& g, const AsseCurva& a) {
         const bool intero = multiplo_intero(v, a.passo_valori, n);
         const double mostrato = valore_mostrato(v, a.divisore);
         if (x >= fine) {
-            tacca_x(g, x, a.origine_y, kTaccaCurve, e_x, e_y, senza, mostrato, intero, intero);
+            tacca_x(g, x, a.origine_y, kTaccaCurve, e_x, e_y, senza, mostrato, intero, intero && scritta(v));
             break;
         }
-        tacca_x(g, x, a.origine_y, kTaccaCurve, e_x, e_y, senza, mostrato, intero, intero);
+        tacca_x(g, x, a.origine_y, kTaccaCurve, e_x, e_y, senza, mostrato, intero, intero && scritta(v));
         if (intero && !senza) {
             g.line(x, a.origine_y, x, a.ampiezza_altro, gridColour());
         }
     }
+}
+
+std::vector<TestoAsse> testi_asse_y(const Canvas& g, const AsseCurva& a) {
+    const double t = a.fine_asse, y0 = a.origine_y, x = a.origine_x, am = a.ampiezza_altro;
+    double alto, basso;  // the rows of the title and of the unit text
+    std::vector<TestoAsse> testi;
+    switch (a.modo_asse) {
+    case kAssePressione:
+        alto = y0 + 1.11 * t;
+        basso = y0 + 1.07 * t;
+        break;
+    case kAssePotenza:
+        alto = y0 + 1.11 * t;
+        basso = y0 + 1.07 * t;
+        break;
+    case kAsseRendimento:
+        alto = y0 + 1.21 * t;
+        basso = y0 + 1.13 * t;
+        break;
+    default:
+        // The sound axis ends at the top of the plot: its texts stand where
+        // the power axis' stand.
+        alto = 1.11 * t;
+        basso = 1.07 * t;
+        break;
+    }
+    // The unit text stands under the title, never over it (a hair more than
+    // a line below, for the rounding).
+    const double riga = 1.02 * g.textHeight(a.titolo.isEmpty() ? QStringLiteral("0") : a.titolo);
+    if (std::isfinite(riga) && basso > alto - riga) basso = alto - riga;
+    if (a.modo_asse == kAssePressione) {
+        testi.push_back({x, alto, a.titolo});
+        testi.push_back({x + 0.275 * am, alto, a.legenda_statica});
+        testi.push_back({x + 0.55 * am, alto, a.legenda_dinamica});
+        testi.push_back({x - 0.105 * am, basso, a.testo_unita});
+        if (a.divisore > 1) {
+            // The multiplier follows the unit text, clear of it.
+            double xm = x;
+            const QRectF unita = g.inkRect(x - 0.105 * am, basso, a.testo_unita);
+            const QRectF molt = g.inkRect(xm, basso, testo_moltiplicatore(a.divisore));
+            if (!unita.isEmpty() && !molt.isEmpty() && !g.apart(unita, molt))
+                xm += (unita.right() - molt.left()) / g.unitX() + 1.05 * g.textGap();
+            testi.push_back({xm, basso, testo_moltiplicatore(a.divisore)});
+        }
+    } else {
+        testi.push_back({x - 0.015 * am, alto, a.titolo});
+        testi.push_back({x - 0.015 * am, basso, a.testo_unita});
+    }
+    for (TestoAsse& testo : testi) testo.x = g.xInside(testo.x, testo.y, testo.testo);
+    return testi;
 }
 
 void asse_y_curve(Canvas& g, const AsseCurva& a) {
@@ -140,50 +291,45 @@ void asse_y_curve(Canvas& g, const AsseCurva& a) {
     g.setBold(a.grassetto);
 
     const double t = a.fine_asse, y0 = a.origine_y, x = a.origine_x, am = a.ampiezza_altro;
-    switch (a.modo_asse) {
-    case kAssePressione: {
+    if (a.modo_asse == kAssePressione) {
         // The legend of the three pressure curves above the plot.
-        const double riga = y0 + 1.09 * t, testi = y0 + 1.11 * t;
+        const double riga = y0 + 1.09 * t;
         auto campione = [&](double da, double a_x, const QColor& colore) {
             g.setLineWidth(3);
             g.line(x + da * am, riga, x + a_x * am, riga, colore);
             g.setLineWidth(1);
         };
         campione(-0.075, -0.025, colorePressioneTotale());
-        scrivi(g, x, testi, a.titolo);
         campione(0.2, 0.25, colorePressioneStatica());
-        scrivi(g, x + 0.275 * am, testi, a.legenda_statica);
         campione(0.475, 0.525, colorePressioneDinamica());
-        scrivi(g, x + 0.55 * am, testi, a.legenda_dinamica);
-        scrivi(g, x - 0.105 * am, y0 + 1.07 * t, a.testo_unita);
-        if (a.divisore > 1) scrivi(g, x, y0 + 1.07 * t, testo_moltiplicatore(a.divisore));
-        break;
     }
-    case kAssePotenza:
-        scrivi(g, x - 0.015 * am, y0 + 1.11 * t, a.titolo);
-        scrivi(g, x - 0.015 * am, y0 + 1.07 * t, a.testo_unita);
-        break;
-    case kAsseRendimento:
-        scrivi(g, x - 0.015 * am, y0 + 1.21 * t, a.titolo);
-        scrivi(g, x - 0.015 * am, y0 + 1.13 * t, a.testo_unita);
-        break;
-    default:
-        // The sound axis ends at the top of the plot: its texts stand where
-        // the power axis' stand.
-        scrivi(g, x - 0.015 * am, 1.11 * t, a.titolo);
-        scrivi(g, x - 0.015 * am, 1.07 * t, a.testo_unita);
-        break;
-    }
+    for (const TestoAsse& testo : testi_asse_y(g, a)) scrivi_testo_asse(g, testo);
 
     const bool senza = !passo_valido(a.passo_valori) || !passo_valido(a.passo_tacche);
     const double e_x = am, e_y = t;
 
+    const double fine = a.fine_asse - 1e-9 * std::fabs(a.passo_tacche);
+    long ogni = 1;
+    if (!senza) {
+        std::vector<Etichettata> etichette;
+        for (int i = 0; i <= a.n_intervalli; ++i) {
+            const double y = y0 + i * a.passo_tacche;
+            const double v = a.valore_iniziale + i * a.passo_valori;
+            if (multiplo_intero(v, a.passo_valori, n))
+                etichette.push_back({etichetta_y(g.decimalSeparator(), x, y, kTaccaCurve, e_x, e_y, a.modo_asse,
+                                                 valore_mostrato(v, a.divisore), i > 0),
+                                     indice_etichetta(v, a.passo_valori, n)});
+            if (i > 0 && y >= fine) break;
+        }
+        ogni = diradamento(g, etichette);
+    }
+    auto scritta = [&](double v) { return indice_etichetta(v, a.passo_valori, n) % ogni == 0; };
+
     double v = a.valore_iniziale;
     if (!senza)
         tacca_y(g, x, y0, kTaccaCurve, e_x, e_y, a.modo_asse, valore_mostrato(v, a.divisore), false,
-                multiplo_intero(v, a.passo_valori, n));
+                multiplo_intero(v, a.passo_valori, n) && scritta(v));
 
-    const double fine = a.fine_asse - 1e-9 * std::fabs(a.passo_tacche);
     double y = y0;
     for (int i = 1; i <= a.n_intervalli; ++i) {
         const double y1 = y0 + i * a.passo_tacche;
@@ -194,10 +340,10 @@ void asse_y_curve(Canvas& g, const AsseCurva& a) {
         const bool intero = multiplo_intero(v, a.passo_valori, n);
         const double mostrato = valore_mostrato(v, a.divisore);
         if (y >= fine) {
-            tacca_y(g, x, y, kTaccaCurve, e_x, e_y, a.modo_asse, mostrato, intero, intero);
+            tacca_y(g, x, y, kTaccaCurve, e_x, e_y, a.modo_asse, mostrato, intero, intero && scritta(v));
             break;
         }
-        tacca_y(g, x, y, kTaccaCurve, e_x, e_y, a.modo_asse, mostrato, intero, intero);
+        tacca_y(g, x, y, kTaccaCurve, e_x, e_y, a.modo_asse, mostrato, intero, intero && scritta(v));
         if (intero && a.modo_asse == kAssePressione) g.line(x, y, a.ampiezza_altro, y, gridColour());
     }
 }

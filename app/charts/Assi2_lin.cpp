@@ -1,6 +1,7 @@
 // Linear axes of the family chart: user units are the charted values.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Assi2.h"
 #include "Calcolo2.h"
@@ -62,19 +63,31 @@ void asse_lin(Canvas& g, const AsseLin& a, bool verticale) {
 
     g.setForeColour(paletteColour(a.colore));
     g.setBold(a.grassetto);
-    if (verticale) {
-        g.setPosition(colonna, a.origine_y + 1.09 * a.valore_max);
-    } else {
-        g.setPosition(a.origine_x + a.valore_max, riga);
-    }
-    g.print(a.testo_unita);
-    if (!verticale && divisore > 1) {
-        g.setPosition(a.origine_x - 10.0 * a.valore_max / 100.0, riga);
-        g.print(QStringLiteral("x%1").arg(divisore));
-    }
+    // The axis texts stay whole inside the picture.
+    auto testo = [&](double x, double y, const QString& t) {
+        g.setPosition(g.xInside(x, y, t), y);
+        g.print(t);
+    };
+    if (verticale) testo(colonna, a.origine_y + 1.09 * a.valore_max, a.testo_unita);
+    else testo(a.origine_x + a.valore_max, riga, a.testo_unita);
+    if (!verticale && divisore > 1) testo(a.origine_x - 10.0 * a.valore_max / 100.0, riga, QStringLiteral("x%1").arg(divisore));
+
+    // The ticks are walked twice: first only to find where the labels would
+    // go, then to draw. Where labels would crowd, only every second (fourth,
+    // fifth, ...) is written, counted from the origin.
+    bool disegna = false;
+    struct Etichetta {
+        double x, y;
+        QString testo;
+        long indice;  // major ticks from the origin
+    };
+    std::vector<Etichetta> etichette;
+    long ogni_quante = 1;
+    const double passo_principale = passo.passo * passo.ogni;
 
     // A piece of the axis line between two positions along it.
     auto pezzo = [&](double da, double a_) {
+        if (!disegna) return;
         if (verticale)
             g.line(a.origine_x, da, a.origine_x, a_);
         else
@@ -84,6 +97,16 @@ void asse_lin(Canvas& g, const AsseLin& a, bool verticale) {
         double lunghezza = (principale ? 2.0 : 1.0) * a.tacca / 100.0;
         if (principale && static_cast<float>(lunghezza) > 1.0f) lunghezza = 1.0;
         const double h = lunghezza * a.ampiezza_altro;
+        const bool con_etichetta = principale && lunghezza == 2.0 * a.tacca / 100.0;
+        const double ex = verticale ? colonna : x - 2.0 * a.valore_max / 100.0;
+        const double ey = verticale ? x + 4.0 * a.valore_max / 100.0 : riga;
+        const long indice = std::lround(x / passo_principale);
+        if (!disegna) {
+            if (con_etichetta)
+                etichette.push_back({ex, ey, printedNumber(valore_etichetta(x / divisore, decimali), g.decimalSeparator()),
+                                     indice});
+            return;
+        }
         if (verticale) {
             if (a.modo_griglia == 0)
                 g.line(a.origine_x - h, x, a.origine_x + h, x);
@@ -100,13 +123,10 @@ void asse_lin(Canvas& g, const AsseLin& a, bool verticale) {
                 g.line(x, a.origine_y, x, a.origine_y + h);
         }
         // A major tick whose length was not limited gets its label and grid line.
-        if (!principale || lunghezza != 2.0 * a.tacca / 100.0) return;
-        if (verticale)
-            g.setPosition(colonna, x + 4.0 * a.valore_max / 100.0);
-        else
-            g.setPosition(x - 2.0 * a.valore_max / 100.0, riga);
+        if (!con_etichetta) return;
+        g.setPosition(ex, ey);
         g.setBold(a.grassetto);
-        g.printNumber(valore_etichetta(x / divisore, decimali));
+        if (indice % ogni_quante == 0) g.printLabel(printedNumber(valore_etichetta(x / divisore, decimali), g.decimalSeparator()));
         const QColor colore = g.foreColour();
         g.setForeColour(gridColour());
         if (verticale)
@@ -116,42 +136,61 @@ void asse_lin(Canvas& g, const AsseLin& a, bool verticale) {
         g.setForeColour(colore);
     };
 
-    const double d = passo.passo;
-    const double origine = verticale ? a.origine_y : a.origine_x;
-    pezzo(origine, passo.primo);
-    double x = passo.primo;
-    int c = 1;
-    auto segmento = [&] {
-        pezzo(x, x + d);
-        x += d;
-        ++c;
-    };
-    bool finito = false;
-    for (int i = 0; i < passo.n_prima && !finito; ++i) {
-        tacca(x, false);
-        // The axis never runs past the range's end.
-        if (c > passo.n_passi)
-            finito = true;
-        else
-            segmento();
-    }
-    for (int j = 1; j <= passo.n_passi / passo.ogni + 1 && !finito; ++j) {
-        tacca(x, true);
-        for (int i = 1; i < passo.ogni; ++i) {
-            if (c > passo.n_passi) {
-                finito = true;
-                break;
-            }
-            segmento();
+    auto percorri = [&] {
+        const double d = passo.passo;
+        const double origine = verticale ? a.origine_y : a.origine_x;
+        pezzo(origine, passo.primo);
+        double x = passo.primo;
+        int c = 1;
+        auto segmento = [&] {
+            pezzo(x, x + d);
+            x += d;
+            ++c;
+        };
+        bool finito = false;
+        for (int i = 0; i < passo.n_prima && !finito; ++i) {
             tacca(x, false);
+            // The axis never runs past the range's end.
+            if (c > passo.n_passi)
+                finito = true;
+            else
+                segmento();
         }
-        if (finito) break;
-        if (x + d - a.valore_max <= 1e-10)
-            segmento();
-        else
-            finito = true;
+        for (int j = 1; j <= passo.n_passi / passo.ogni + 1 && !finito; ++j) {
+            tacca(x, true);
+            for (int i = 1; i < passo.ogni; ++i) {
+                if (c > passo.n_passi) {
+                    finito = true;
+                    break;
+                }
+                segmento();
+                tacca(x, false);
+            }
+            if (finito) break;
+            if (x + d - a.valore_max <= 1e-10)
+                segmento();
+            else
+                finito = true;
+        }
+        if (passo.resto > 0.0) pezzo(x, x + passo.resto);
+    };
+    percorri();
+    // The smallest thinning at which no two labels crowd.
+    for (long k : {1L, 2L, 4L, 5L, 10L, 20L, 50L, 100L}) {
+        ogni_quante = k;
+        bool libere = true;
+        const Etichetta* precedente = nullptr;
+        for (const Etichetta& e : etichette) {
+            if (e.indice % k != 0) continue;
+            if (precedente && !g.apart(g.inkRect(precedente->x, precedente->y, precedente->testo),
+                                       g.inkRect(e.x, e.y, e.testo)))
+                libere = false;
+            precedente = &e;
+        }
+        if (libere) break;
     }
-    if (passo.resto > 0.0) pezzo(x, x + passo.resto);
+    disegna = true;
+    percorri();
 }
 
 }  // namespace

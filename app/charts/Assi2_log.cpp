@@ -1,6 +1,7 @@
 // Logarithmic axes of the family chart: one user unit per decade.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Assi2.h"
 #include "Calcolo2.h"
@@ -48,57 +49,80 @@ void asse_log(Canvas& g, const AsseLog& a, bool verticale) {
 
     g.setForeColour(paletteColour(a.colore));
     g.setBold(a.grassetto);
-    if (verticale) {
-        g.setPosition(colonna, a.origine_y + 1.09 * span);
-    } else {
-        g.setPosition(a.origine_x + span, riga);
-    }
-    g.print(a.testo_unita);
-    if (!verticale && divisore > 1) {
-        g.setPosition(a.origine_x - 12.0 * span / 100.0, riga);
-        g.print(QStringLiteral("x%1").arg(divisore));
-    }
+    // The axis texts stay whole inside the picture.
+    auto testo = [&](double x, double y, const QString& t) {
+        g.setPosition(g.xInside(x, y, t), y);
+        g.print(t);
+    };
+    if (verticale) testo(colonna, a.origine_y + 1.09 * span, a.testo_unita);
+    else testo(a.origine_x + span, riga, a.testo_unita);
+    if (!verticale && divisore > 1) testo(a.origine_x - 12.0 * span / 100.0, riga, QStringLiteral("x%1").arg(divisore));
 
+    struct Tacca {
+        double p;
+        bool decade;
+        double x, y;  // the label's corner
+        QString etichetta;
+        bool scritta = false;
+    };
+    std::vector<Tacca> tacche;
     for (int d = d_min; d <= d_max; ++d) {
         for (int i = 0; i < schema.n; ++i) {
             const double v = schema.moltiplicatori[i] * std::pow(10.0, d);
             if (v > a.valore_max) break;
             if (v < a.valore_min) continue;
             const double p = a.scala_decade * logaritmo_decimale(v / a.valore_min) + origine;
-            const double lunghezza = (i == 0 ? std::min(2.0 * a.tacca, 100.0) : double(a.tacca)) / 100.0;
-            const double h = lunghezza * a.ampiezza_altro;
-            if (verticale) {
-                if (a.modo_griglia == 0) {
-                    g.line(a.origine_x - h, p, a.origine_x + h, p);
-                } else if (a.modo_griglia < 0) {
-                    g.line(a.origine_x, p, a.origine_x - h, p);
-                    const QColor colore = g.foreColour();
-                    g.setForeColour(gridColour());
-                    g.line(a.origine_x, p, a.fine_griglia, p);
-                    g.setForeColour(colore);
-                } else {
-                    g.line(a.origine_x, p, a.origine_x + h, p);
-                }
-                g.setPosition(colonna, p + 4.0 * span / 100.0);
-            } else {
-                if (a.modo_griglia == 0) {
-                    g.line(p, a.origine_y - h, p, a.origine_y + h);
-                    g.line(p, a.origine_y, p, a.origine_y + 80.0);
-                } else if (a.modo_griglia < 0) {
-                    g.line(p, a.origine_y, p, a.origine_y - h);
-                    const QColor colore = g.foreColour();
-                    g.setForeColour(gridColour());
-                    g.line(p, a.origine_y, p, a.fine_griglia);
-                    g.setForeColour(colore);
-                } else {
-                    g.line(p, a.origine_y, p, a.origine_y + h);
-                    g.line(p, a.origine_y, p, a.origine_y + 80.0);
-                }
-                g.setPosition(p - 2.0 * span / 100.0, riga);
-            }
-            g.setBold(a.grassetto);
-            g.printNumber(valore_etichetta(std::pow(10.0, p) / divisore, decimali));
+            Tacca t{p, i == 0, verticale ? colonna : p - 2.0 * span / 100.0,
+                    verticale ? p + 4.0 * span / 100.0 : riga,
+                    printedNumber(valore_etichetta(std::pow(10.0, p) / divisore, decimali), g.decimalSeparator())};
+            tacche.push_back(t);
         }
+    }
+    // Where labels would crowd, the decade labels keep their place first,
+    // then the others in order; the rest are left out.
+    std::vector<QRectF> scritte;
+    for (bool decadi : {true, false})
+        for (Tacca& t : tacche) {
+            if (t.decade != decadi || !g.fits(t.x, t.y, t.etichetta)) continue;
+            const QRectF r = g.inkRect(t.x, t.y, t.etichetta);
+            t.scritta = std::all_of(scritte.begin(), scritte.end(), [&](const QRectF& o) { return g.apart(r, o); });
+            if (t.scritta) scritte.push_back(r);
+        }
+
+    for (const Tacca& t : tacche) {
+        const double p = t.p;
+        const double lunghezza = (t.decade ? std::min(2.0 * a.tacca, 100.0) : double(a.tacca)) / 100.0;
+        const double h = lunghezza * a.ampiezza_altro;
+        if (verticale) {
+            if (a.modo_griglia == 0) {
+                g.line(a.origine_x - h, p, a.origine_x + h, p);
+            } else if (a.modo_griglia < 0) {
+                g.line(a.origine_x, p, a.origine_x - h, p);
+                const QColor colore = g.foreColour();
+                g.setForeColour(gridColour());
+                g.line(a.origine_x, p, a.fine_griglia, p);
+                g.setForeColour(colore);
+            } else {
+                g.line(a.origine_x, p, a.origine_x + h, p);
+            }
+        } else {
+            if (a.modo_griglia == 0) {
+                g.line(p, a.origine_y - h, p, a.origine_y + h);
+                g.line(p, a.origine_y, p, a.origine_y + 80.0);
+            } else if (a.modo_griglia < 0) {
+                g.line(p, a.origine_y, p, a.origine_y - h);
+                const QColor colore = g.foreColour();
+                g.setForeColour(gridColour());
+                g.line(p, a.origine_y, p, a.fine_griglia);
+                g.setForeColour(colore);
+            } else {
+                g.line(p, a.origine_y, p, a.origine_y + h);
+                g.line(p, a.origine_y, p, a.origine_y + 80.0);
+            }
+        }
+        g.setPosition(t.x, t.y);
+        g.setBold(a.grassetto);
+        if (t.scritta) g.printLabel(t.etichetta);
     }
 }
 

@@ -252,6 +252,40 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     secondario.divisore = 1;
     secondario.legenda_statica.clear();
     secondario.legenda_dinamica.clear();
+
+    const double x_destra = q_cima + q_cima / 8.0;
+    AsseCurva rendimento = secondario;
+    rendimento.origine_x = x_destra;
+    rendimento.fine_asse = s.n_rendimento * p_passo;
+    rendimento.n_intervalli = s.n_rendimento;
+    rendimento.rosso = 50;
+    rendimento.verde = 205;
+    rendimento.blu = 50;
+    rendimento.titolo = in.testi_curve[5];
+    rendimento.testo_unita = tra_parentesi(QStringLiteral("%"));
+    rendimento.valore_iniziale = s.e_inizio;
+    rendimento.passo_valori = s.e_passo;
+    rendimento.modo_asse = kAsseRendimento;
+    AsseCurva rumore = secondario;
+    rumore.origine_x = x_destra;
+    rumore.origine_y = (s.n_rendimento + 5) * p_passo;
+    rumore.n_intervalli = s.n_rumore;
+    rumore.rosso = 255;
+    rumore.titolo = in.titolo_rumore;
+    rumore.testo_unita = tra_parentesi(QStringLiteral("dBA"));
+    rumore.valore_iniziale = s.n_inizio;
+    rumore.passo_valori = s.n_passo;
+    rumore.modo_asse = kAsseRumore;
+    // The efficiency and sound axes stand close right of the power axis:
+    // their texts and lines hold their places first, so that the power axis'
+    // texts keep clear of them and a power label that would run over them is
+    // left out.
+    for (const AsseCurva* a : {s.con_rendimento ? &rendimento : nullptr, s.con_rumore ? &rumore : nullptr})
+        if (a) {
+            for (const TestoAsse& t : testi_asse_y(g, *a)) g.reserve(t.x, t.y, t.testo);
+            g.reserveBox(a->origine_x, a->origine_y, a->origine_x, a->origine_y + a->n_intervalli * p_passo);
+        }
+
     if (s.con_potenza) {
         AsseCurva a = secondario;
         a.origine_x = q_cima;
@@ -269,35 +303,8 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
 
     g.line(0.0, p_cima, q_cima, p_cima, kNero);
 
-    const double x_destra = q_cima + q_cima / 8.0;
-    if (s.con_rendimento) {
-        AsseCurva a = secondario;
-        a.origine_x = x_destra;
-        a.fine_asse = s.n_rendimento * p_passo;
-        a.n_intervalli = s.n_rendimento;
-        a.rosso = 50;
-        a.verde = 205;
-        a.blu = 50;
-        a.titolo = in.testi_curve[5];
-        a.testo_unita = tra_parentesi(QStringLiteral("%"));
-        a.valore_iniziale = s.e_inizio;
-        a.passo_valori = s.e_passo;
-        a.modo_asse = kAsseRendimento;
-        asse_y_curve(g, a);
-    }
-    if (s.con_rumore) {
-        AsseCurva a = secondario;
-        a.origine_x = x_destra;
-        a.origine_y = (s.n_rendimento + 5) * p_passo;
-        a.n_intervalli = s.n_rumore;
-        a.rosso = 255;
-        a.titolo = in.titolo_rumore;
-        a.testo_unita = tra_parentesi(QStringLiteral("dBA"));
-        a.valore_iniziale = s.n_inizio;
-        a.passo_valori = s.n_passo;
-        a.modo_asse = kAsseRumore;
-        asse_y_curve(g, a);
-    }
+    if (s.con_rendimento) asse_y_curve(g, rendimento);
+    if (s.con_rumore) asse_y_curve(g, rumore);
 
     g.setLineWidth(2);
     curva(g, portate, valori, kCurvaTotale, colorePressioneTotale());

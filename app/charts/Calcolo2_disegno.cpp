@@ -1,6 +1,7 @@
 // The family chart on its surface: scale, frame, axes, titles, the curve
 // families and the duty-point marks, on logarithmic or linear axes.
 #include <cmath>
+#include <vector>
 
 #include "Assi2.h"
 #include "Calcolo2.h"
@@ -10,10 +11,28 @@ namespace charts {
 
 namespace {
 
-void titolo(Canvas& g, const QString& testo, int colore, double x, double y) {
-    g.setForeColour(paletteColour(colore));
-    g.setPosition(x, y);
-    g.print(testo);
+// A title of the chart, whole inside the picture.
+struct Titolo {
+    QString testo;
+    int colore;
+    double x, y;
+};
+
+// The titles hold their places before the axes are drawn, so that no axis
+// label is written over them.
+void riserva(Canvas& g, std::vector<Titolo>& titoli) {
+    for (Titolo& t : titoli) {
+        t.x = g.xInside(t.x, t.y, t.testo);
+        g.reserve(t.x, t.y, t.testo);
+    }
+}
+
+void scrivi(Canvas& g, const std::vector<Titolo>& titoli) {
+    for (const Titolo& t : titoli) {
+        g.setForeColour(paletteColour(t.colore));
+        g.setPosition(t.x, t.y);
+        g.print(t.testo);
+    }
 }
 
 QString titolo_pressione(bool totale, const QString& etichetta) {
@@ -38,6 +57,14 @@ void scala_logaritmica(Canvas& g, GraficoDati& d, const IngressiGrafico& in, con
     g.box(lqa, lpa, lqb, lpb, paletteColour(0));
     d.passo_y = (d.scala_y2 - d.scala_y1) / 80.0f;
     d.passo_x = (d.scala_x2 - d.scala_x1) / 80.0f;
+
+    const double dx = d.passo_x, dy = d.passo_y;
+    const QString unita_pressione = QLatin1Char('[') + u.nome_pressione + QLatin1Char(']');
+    std::vector<Titolo> titoli{{titolo_pressione(in.totale, unita_pressione), 0, lqa - 7 * dx, lpb + 6 * dy},
+                               {QStringLiteral("     [rpm]"), 0, lqb - 2 * dx, lpb + 6 * dy},
+                               {titolo_potenza(u.unita_imperiali), 9, lqa, lpb - 1 * dy},
+                               {QStringLiteral(" Lws [dB(A)]"), 12, lqb - 20 * dx, lpa + 8 * dy}};
+    riserva(g, titoli);
 
     d.etichetta_unita = QLatin1Char('[') + u.nome_portata + QLatin1Char(']');
     d.divisore_asse = u.indice_portata == 1 ? 1 : 1000;
@@ -73,12 +100,8 @@ void scala_logaritmica(Canvas& g, GraficoDati& d, const IngressiGrafico& in, con
 
     g.setBold(false);
     g.setForeColour(paletteColour(0));
-    const double dx = d.passo_x, dy = d.passo_y;
-    d.etichetta_unita = QLatin1Char('[') + u.nome_pressione + QLatin1Char(']');
-    titolo(g, titolo_pressione(in.totale, d.etichetta_unita), 0, lqa - 7 * dx, lpb + 6 * dy);
-    titolo(g, QStringLiteral("     [rpm]"), 0, lqb - 2 * dx, lpb + 6 * dy);
-    titolo(g, titolo_potenza(u.unita_imperiali), 9, lqa, lpb - 1 * dy);
-    titolo(g, QStringLiteral(" Lws [dB(A)]"), 12, lqb - 20 * dx, lpa + 8 * dy);
+    d.etichetta_unita = unita_pressione;
+    scrivi(g, titoli);
 }
 
 void scala_lineare(Canvas& g, GraficoDati& d, const IngressiGrafico& in, const UnitaGrafico& u) {
@@ -95,6 +118,15 @@ void scala_lineare(Canvas& g, GraficoDati& d, const IngressiGrafico& in, const U
     g.box(0.0, 0.0, qb, pb, paletteColour(0));
     d.passo_y = (d.scala_y2 - d.scala_y1) / 80.0f;
     d.passo_x = (d.scala_x2 - d.scala_x1) / 80.0f;
+
+    const double dx = d.passo_x, dy = d.passo_y;
+    std::vector<Titolo> titoli{
+        {QStringLiteral("Lws [dB(A)]"), 12, qb - 20 * dx, pa + 6 * dy},
+        {QStringLiteral("     [rpm]"), 0, qb - 2 * dx, pb + 6 * dy},
+        {titolo_potenza(u.unita_imperiali), 9, qa, pb - 1 * dy},
+        {titolo_pressione(in.totale, QLatin1Char('[') + u.nome_pressione + QLatin1Char(']')), 0, qa - 7 * dx,
+         pb + 6 * dy}};
+    riserva(g, titoli);
 
     d.etichetta_unita = QLatin1Char('[') + u.nome_portata + QLatin1Char(']');
     d.decimali_asse = u.indice_portata == 3 ? 1 : 0;
@@ -127,12 +159,8 @@ void scala_lineare(Canvas& g, GraficoDati& d, const IngressiGrafico& in, const U
     asse_y_lin(g, y);
 
     g.setBold(false);
-    const double dx = d.passo_x, dy = d.passo_y;
-    titolo(g, QStringLiteral("Lws [dB(A)]"), 12, qb - 20 * dx, pa + 6 * dy);
-    titolo(g, QStringLiteral("     [rpm]"), 0, qb - 2 * dx, pb + 6 * dy);
-    titolo(g, titolo_potenza(u.unita_imperiali), 9, qa, pb - 1 * dy);
     d.etichetta_unita = QLatin1Char('[') + u.nome_pressione + QLatin1Char(']');
-    titolo(g, titolo_pressione(in.totale, d.etichetta_unita), 0, qa - 7 * dx, pb + 6 * dy);
+    scrivi(g, titoli);
 }
 
 // Cross-hairs and rings of the static and total duty point. On a

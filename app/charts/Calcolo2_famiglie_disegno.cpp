@@ -53,30 +53,33 @@ private:
     double asse(double v) const { return in_.bilog ? logaritmo_decimale(v) : v; }
 
     // ---- labels ----
+    // A label goes only where it is clear of every text already written
+    // (axes, titles, the labels of the curves drawn before) and inside the
+    // picture: the speed labels come first, then power, sound, efficiency.
     void etichetta_giri(double ax, double ay) {
         g_.setForeColour(colore());
         g_.setLineWidth(1);
         d_.bordo_destro = in_.bilog ? logaritmo_decimale(d_.portata_max_grafico) : d_.portata_max_grafico;
         g_.line(ax, ay, d_.bordo_destro, ay, paletteColour(10));
         g_.setPosition(d_.bordo_destro, ay + 2.0 * d_.passo_y);
-        g_.print(testo(parametro(kGiri, d_.curva)) + QLatin1Char(' '));
+        g_.printLabel(testo(parametro(kGiri, d_.curva)) + QLatin1Char(' '));
         g_.setLineWidth(2);
     }
     void etichetta_potenza(double ax, double ay) {
         g_.setForeColour(colore());
         g_.setPosition(ax - 4.0 * d_.passo_x, ay + 4.0 * d_.passo_y);
         const double p = parametro(kPotenza, d_.curva);
-        g_.print(testo(u_.unita_imperiali ? std::floor(p * u_.fattore_hp * 10.0 + 0.499999) / 10.0 : p));
+        g_.printLabel(testo(u_.unita_imperiali ? std::floor(p * u_.fattore_hp * 10.0 + 0.499999) / 10.0 : p));
     }
     void etichetta_rumore(double ax, double ay) {
         g_.setForeColour(colore());
         g_.setPosition(ax, ay);
-        g_.print(testo(parametro(kRumore, d_.curva)) + QLatin1Char(' '));
+        g_.printLabel(testo(parametro(kRumore, d_.curva)) + QLatin1Char(' '));
     }
     void etichetta_rendimento(double ax, double ay) {
         g_.setForeColour(colore());
         g_.setPosition(ax - 2.0 * d_.passo_x, ay + 5.0 * d_.passo_y);
-        g_.print(testo(parametro(kRendimento, d_.curva)) + QLatin1Char(' '));
+        g_.printLabel(testo(parametro(kRendimento, d_.curva)) + QLatin1Char(' '));
     }
     // The label at a curve's right end. A speed curve that ends inside the
     // chart carries it only where its label does not sit at its start; one

@@ -69,6 +69,8 @@ void Canvas::setScale(double left, double top, double right, double bottom) {
 }
 
 void Canvas::clear() {
+    placed_.clear();
+    boxes_.clear();
     x_ = 0.0;
     y_ = 0.0;
     CanvasOp op = makeOp(CanvasOp::Kind::Clear, fore_);
@@ -156,6 +158,8 @@ void Canvas::circle(double x, double y, double radius) {
 
 void Canvas::print(const QString& text) {
     const QSizeF size = measureText(text, bold_);
+    const QRectF ink = inkRect(x_, y_, text);
+    if (!ink.isEmpty()) placed_.push_back(ink);
     CanvasOp op = makeOp(CanvasOp::Kind::Text, fore_);
     op.from = op.to = QPointF(x_, y_);
     op.deviceFrom = op.deviceTo = toDevice(x_, y_);
@@ -164,6 +168,72 @@ void Canvas::print(const QString& text) {
     // Next line: one text height lower on the surface, whichever way y points.
     x_ = left_;
     y_ += size.height() / unitY();
+}
+
+QRectF Canvas::inkRect(double x, double y, const QString& text) const {
+    if (!finite(x, y)) return QRectF();
+    qsizetype first = 0, last = text.size();
+    while (first < last && text.at(first).isSpace()) ++first;
+    while (last > first && text.at(last - 1).isSpace()) --last;
+    if (first == last) return QRectF();
+    const QPointF corner = toDevice(x, y);
+    const double left = measureText(text.left(first), bold_).width();
+    const QSizeF size = measureText(text.mid(first, last - first), bold_);
+    return QRectF(corner.x() + left, corner.y(), size.width(), size.height());
+}
+
+double Canvas::textGap() const { return measureText(QStringLiteral("0"), bold_).width() / std::fabs(unitX()); }
+
+bool Canvas::apart(const QRectF& a, const QRectF& b) const {
+    if (a.isEmpty() || b.isEmpty()) return true;
+    // A blank is narrow in most fonts: two numbers a blank apart read as one.
+    const double gap = measureText(QStringLiteral("0"), bold_).width();
+    return !a.adjusted(-gap, 0.0, gap, 0.0).intersects(b);
+}
+
+bool Canvas::fits(double x, double y, const QString& text) const {
+    const QRectF ink = inkRect(x, y, text);
+    if (ink.isEmpty()) return finite(x, y);
+    // A hair of rounding on the surface's edge still counts as inside.
+    const double hair = 1e-6 * (area_.width() + area_.height());
+    if (!area_.adjusted(-hair, -hair, hair, hair).contains(ink)) return false;
+    // A place reserved for this very text is its own.
+    for (const QRectF& other : placed_)
+        if (other != ink && !apart(ink, other)) return false;
+    for (const QRectF& box : boxes_)
+        if (ink.intersects(box)) return false;
+    return true;
+}
+
+void Canvas::reserve(double x, double y, const QString& text) {
+    const QRectF ink = inkRect(x, y, text);
+    if (!ink.isEmpty()) placed_.push_back(ink);
+}
+
+void Canvas::reserveBox(double x1, double y1, double x2, double y2) {
+    if (!finite(x1, y1) || !finite(x2, y2)) return;
+    const QRectF box = QRectF(toDevice(x1, y1), toDevice(x2, y2)).normalized();
+    // A box without width still holds its line; a label may come close.
+    boxes_.push_back(box.adjusted(-1.0, -1.0, 1.0, 1.0));
+}
+
+bool Canvas::printLabel(const QString& text) {
+    if (fits(x_, y_, text)) {
+        print(text);
+        return true;
+    }
+    x_ = left_;
+    y_ += measureText(text, bold_).height() / unitY();
+    return false;
+}
+
+double Canvas::xInside(double x, double y, const QString& text) const {
+    const QRectF ink = inkRect(x, y, text);
+    if (ink.isEmpty()) return x;
+    double shift = 0.0;  // device units
+    if (ink.right() > area_.right()) shift = area_.right() - ink.right();
+    if (ink.left() + shift < area_.left()) shift = area_.left() - ink.left();
+    return x + shift / unitX();
 }
 
 double Canvas::textWidth(const QString& text) const {

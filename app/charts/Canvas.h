@@ -15,6 +15,7 @@
 #include <QSizeF>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace charts {
 
@@ -116,6 +117,31 @@ public:
     void print(const QString& text);
     void printNumber(double value) { print(printedNumber(value, separator_)); }
 
+    // Texts keep apart as a chart program keeps them: every printed text
+    // holds its place (its ink, blanks left out) until the next clear, and a
+    // label goes only where it is clear of them, by a digit's width side by
+    // side, and wholly inside the surface.
+    // That least distance side by side, in user units of the horizontal scale.
+    double textGap() const;
+    // The ink of a text printed at (x, y), device units; empty for blanks.
+    QRectF inkRect(double x, double y, const QString& text) const;
+    // Whether two inks keep apart.
+    bool apart(const QRectF& a, const QRectF& b) const;
+    // Whether a text at (x, y) would lie inside the surface and apart from
+    // every text placed (a place reserved for this very text is its own).
+    bool fits(double x, double y, const QString& text) const;
+    // Holds the place of a text to be printed later, so that labels keep clear of it.
+    void reserve(double x, double y, const QString& text);
+    // Holds a box between two corners (an axis that labels must not cross,
+    // though they may come close).
+    void reserveBox(double x1, double y1, double x2, double y2);
+    // Prints a label at the current position only where it fits; the
+    // position moves on as after print either way. False: left out.
+    bool printLabel(const QString& text);
+    // The nearest x at which a text printed at (x, y) lies inside the
+    // surface from left to right (its left edge when it is wider).
+    double xInside(double x, double y, const QString& text) const;
+
     // Size of a text in user units (both positive).
     double textWidth(const QString& text) const;
     double textHeight(const QString& text) const;
@@ -150,6 +176,8 @@ private:
     int lineWidth_ = 1;
     bool bold_ = false;
     QChar separator_{QLatin1Char('.')};
+    std::vector<QRectF> placed_;  // inks of the texts since the last clear
+    std::vector<QRectF> boxes_;   // reserved boxes since the last clear
 };
 
 }  // namespace charts

@@ -63,6 +63,14 @@ Drawn read(const RecordingCanvas& c, bool vertical, double ox, double oy) {
     return d;
 }
 
+// A large picture with the family chart's margins around the data area
+// x0..x1, y0..y1: room for every label, as on a chart.
+constexpr QSizeF kLarge(2400, 1600);
+void frame(RecordingCanvas& c, double x0, double x1, double y0, double y1) {
+    const double w = x1 - x0, h = y1 - y0;
+    c.setScale(x0 - w / 8, y1 + h / 8.5, x1 + w / 8, y0 - h / 8.5);
+}
+
 std::vector<std::string> labels(const Drawn& d, std::size_t skip) {
     std::vector<std::string> out;
     for (std::size_t i = skip; i < d.texts.size(); ++i) out.push_back(d.texts[i].text);
@@ -106,7 +114,7 @@ TEST(AsseLog, TicksLabelsAndTextsOnATableOfRanges) {
         {200, 800, 1, 1, 0, {200, 400, 600, 800}, {}, {" 200", " 400", " 600", " 800"}},
         {0.5, 3, 0, 1, 1, {0.5, 0.6, 0.7, 0.8, 0.9, 1, 2, 3}, {1},
          {" .5", " .6", " .7", " .8", " .9", " 1", " 2", " 3"}},
-        {100, 10000, 4, 1, 0, {100, 1000, 10000}, {100, 1000, 10000}, {" 100", " 1000", " 10000"}},
+        {100, 12000, 4, 1, 0, {100, 1000, 10000}, {100, 1000, 10000}, {" 100", " 1000", " 10000"}},
         {3, 700, 2, 1, 0, {3, 5, 7, 10, 30, 50, 70, 100, 300, 500, 700}, {10, 100},
          {" 3", " 5", " 7", " 10", " 30", " 50", " 70", " 100", " 300", " 500", " 700"}},
         {1, 100000, 3, 1000, 0, {1, 5, 10, 50, 100, 500, 1000, 5000, 10000, 50000, 100000},
@@ -120,8 +128,9 @@ TEST(AsseLog, TicksLabelsAndTextsOnATableOfRanges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.vmin << ".." << c.vmax << " pattern " << c.schema);
-        RecordingCanvas canvas;
+        RecordingCanvas canvas(kLarge);
         const charts::AsseLog a = logX(c.vmin, c.vmax, c.schema, c.divisor, c.decimals);
+        frame(canvas, a.origine_x, std::log10(c.vmax), a.origine_y, a.fine_griglia);
         charts::asse_x_log(canvas, a);
         const Drawn d = read(canvas, false, a.origine_x, a.origine_y);
         const double span = std::log10(c.vmax / c.vmin);
@@ -169,7 +178,8 @@ TEST(AsseLog, VerticalAxisLabelsInAColumnWithoutMultiplier) {
     a.divisore = 1000;  // divides the labels, prints no multiplier
     a.decimali = 0;
     a.fine_griglia = std::log10(12000.0);
-    RecordingCanvas canvas;
+    RecordingCanvas canvas(kLarge);
+    frame(canvas, a.origine_x, a.fine_griglia, a.origine_y, std::log10(3000.0));
     charts::asse_y_log(canvas, a);
     const Drawn d = read(canvas, true, a.origine_x, a.origine_y);
     const double span = std::log10(3000.0 / 50.0);
@@ -226,7 +236,8 @@ TEST(AsseLog, RangesWithoutLogarithmDrawNothing) {
         }
     }
     // A divisor below 1 counts as 1: no multiplier, labels undivided.
-    RecordingCanvas canvas;
+    RecordingCanvas canvas(kLarge);
+    frame(canvas, std::log10(200.0), std::log10(800.0), std::log10(40.0), std::log10(3000.0));
     charts::asse_x_log(canvas, logX(200, 800, 1, 0, 0));
     const Drawn d = read(canvas, false, std::log10(200.0), std::log10(40.0));
     EXPECT_EQ(labels(d, 1), (std::vector<std::string>{" 200", " 400", " 600", " 800"}));
@@ -312,7 +323,9 @@ TEST(AsseLin, TicksLabelsAndAxisLineOnATableOfRanges) {
         const int tacca = c.vertical ? 1 : 2;
         const double other = c.vertical ? 13800 : 2320;
         const charts::AsseLin a = linear(c.vmin, c.vmax, tacca, other, c.divisor, c.decimals);
-        RecordingCanvas canvas;
+        RecordingCanvas canvas(kLarge);
+        if (c.vertical) frame(canvas, 0, other, 0, c.vmax);
+        else frame(canvas, 0, c.vmax, 0, other);
         c.vertical ? charts::asse_y_lin(canvas, a) : charts::asse_x_lin(canvas, a);
         const Drawn d = read(canvas, c.vertical, 0, 0);
 
@@ -369,7 +382,8 @@ TEST(AsseLin, TicksLabelsAndAxisLineOnATableOfRanges) {
 TEST(AsseLin, SpecialCases) {
     // Half-decade steps below 1 on the vertical axis.
     {
-        RecordingCanvas canvas;
+        RecordingCanvas canvas(kLarge);
+        frame(canvas, 0, 100, 0, 1.5);
         charts::asse_y_lin(canvas, linear(0.01, 1.5, 1, 100, 1, 0));
         const Drawn d = read(canvas, true, 0, 0);
         EXPECT_EQ(labels(d, 1), (std::vector<std::string>{" .5", " 1", " 1.5"}));

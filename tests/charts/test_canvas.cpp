@@ -139,6 +139,47 @@ TEST_F(Surface, DegenerateScaleAndPointsWithoutValueAreLeftOut) {
     EXPECT_EQ(c.currentY(), 1.0);
 }
 
+// 60 device units to one x unit, 400/12 to one y unit; 7 x 13 to a character.
+TEST_F(Surface, LabelsKeepClearOfEveryTextAndInsideTheSurface) {
+    const double character = 7.0 / 60.0, line = 13.0 / (400.0 / 12.0);
+    c.setPosition(1, 5);
+    c.print("55 ");
+    struct Case {
+        double x, y;
+        const char* text;
+        bool written;
+    } cases[] = {
+        {1 + 2 * character, 5, "60 ", false},         // right after the first: "5560"
+        {1 + 3 * character, 5, "60 ", true},          // a blank between them
+        {1, 5 - line, "65", true},                    // the line below
+        {1, 5 - 0.5 * line, "70", false},             // half over two of them
+        {9 - 3 * character, 8, "1780", false},        // cut by the right edge
+        {9 - 4 * character, 8, "1780", true},         // just inside
+        {-1, 11 + 0.1 * line, "2", false},            // above the top
+        {4, 8, "   ", true},                          // blanks take no place
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        c.setPosition(k.x, k.y);
+        const std::size_t before = c.ops(Kind::Text).size();
+        EXPECT_EQ(c.printLabel(k.text), k.written);
+        EXPECT_EQ(c.ops(Kind::Text).size(), before + (k.written ? 1 : 0));
+        // The position moves on the same whether written or not.
+        EXPECT_NEAR(c.currentX(), -1, kEps);
+        EXPECT_NEAR(c.currentY(), k.y - line, kEps);
+    }
+    // A reserved place is kept for its text; a clear frees every place.
+    c.reserve(5, 3, "Lws");
+    EXPECT_FALSE(c.fits(5 + character, 3, "80"));
+    c.clear();
+    EXPECT_TRUE(c.fits(5 + character, 3, "80"));
+    EXPECT_TRUE(c.fits(1 + 2 * character, 5, "60 "));
+    // Axis texts move inside from either edge, and stay where they fit.
+    EXPECT_NEAR(c.xInside(8.5, 5, "[m3/h]"), 9 - 6 * character, kEps);
+    EXPECT_NEAR(c.xInside(-1.5, 5, " x1000"), -1 - character, kEps);
+    EXPECT_NEAR(c.xInside(2, 5, "[rpm]"), 2, kEps);
+}
+
 TEST(Palette, SixteenColoursByIndex) {
     const int rgb[16][3] = {{0, 0, 0},       {0, 0, 128},     {0, 128, 0},   {0, 128, 128},
                             {128, 0, 0},     {128, 0, 128},   {128, 128, 0}, {192, 192, 192},

@@ -16,6 +16,7 @@
 #include "Calcolo2_curve.h"
 #include "PainterCanvas.h"
 #include "RecordingCanvas.h"
+#include "TextLayout.h"
 
 using charts::CanvasOp;
 using charts::RecordingCanvas;
@@ -358,6 +359,43 @@ TEST(DisegnaCurve, DisplayUnits) {
     EXPECT_DOUBLE_EQ(c.ops(CanvasOp::Kind::Scale).front().from.y(), 530 + 530 / 8.25);
 }
 
+// The curves window's box in cfm: air-volume labels every 250 cfm (0.25,
+// 0.5, ...) would run together, so every second is written; the unit text and
+// its multiplier stay whole inside the box; no text is written over another.
+TEST(DisegnaCurve, CrowdedLabelsThinnedAndAxisTextsInsideTheBox) {
+    const charts::PuntiCurva t = semplice();
+    charts::IngressiCurve in;
+    in.fattore_portata = 0.09;  // 90 .. 1800
+    in.nome_portata = QStringLiteral("cfm");
+    const std::vector<std::string> every = {"0", "0.25", "0.5", "0.75", "1", "1.25", "1.5", "1.75"};
+    const std::vector<std::string> second = {"0", "0.5", "1", "1.5"};
+    const struct {
+        QSizeF size;
+        std::vector<std::string> labels;  // none: any that keep apart
+    } cases[] = {{QSizeF(300, 420), second}, {QSizeF(369, 384), {}}, {QSizeF(2000, 2100), every}};
+    for (const auto& k : cases) {
+        const QSizeF size = k.size;
+        SCOPED_TRACE(size.width());
+        RecordingCanvas c(size);
+        charts::disegna_curve(c, t, 12, duty(t, 12), in);
+        EXPECT_EQ(text_layout::faults(c, RecordingCanvas::kCharWidth), std::vector<std::string>{});
+        // The labels under the air-volume axis, left to right.
+        const double p_top = c.ops(CanvasOp::Kind::Scale).front().from.y() * 8.25 / 9.25;
+        const double row = c.ops(CanvasOp::Kind::Scale).front().deviceFrom.y() +
+                           (p_top + p_top / 8.25 + 0.0275 * p_top) / (p_top / 8.25 + p_top + p_top / 8) * size.height();
+        std::vector<std::string> labels;
+        for (const CanvasOp& op : c.ops(CanvasOp::Kind::Text))
+            if (std::fabs(op.deviceFrom.y() - row) < 1e-6) labels.push_back(op.text.toStdString());
+        if (!k.labels.empty()) {
+            EXPECT_EQ(labels, k.labels);
+        }
+        for (const char* text : {"[cfm]", "x1000"}) {
+            const std::vector<std::string> all = texts(c);
+            EXPECT_NE(std::find(all.begin(), all.end(), text), all.end()) << text;
+        }
+    }
+}
+
 // ---- the axes ---------------------------------------------------------------------------
 
 namespace {
@@ -389,6 +427,13 @@ Axis readAxis(const RecordingCanvas& c, bool vertical, double x0) {
     return a;
 }
 
+// A large picture with the chart's margins around a plot of q_top by p_top:
+// room for every text, as on the chart.
+constexpr QSizeF kRoom(3000, 2000);
+void frame(RecordingCanvas& c, double q_top, double p_top) {
+    c.setScale(-q_top / 9, p_top + p_top / 8.25, q_top + q_top / 4.25, -p_top / 8);
+}
+
 charts::AsseCurva horizontal() {
     charts::AsseCurva a;
     a.fine_asse = 10000;
@@ -405,7 +450,8 @@ charts::AsseCurva horizontal() {
 
 TEST(AsseXCurve, LongLabelledTicksEveryFiveDivisionsAndGridLines) {
     for (int divisor : {1, 1000}) {
-        RecordingCanvas c;
+        RecordingCanvas c(kRoom);
+        frame(c, 10000, 1000);
         charts::AsseCurva a = horizontal();
         a.divisore = static_cast<int16_t>(divisor);
         charts::asse_x_curve(c, a);
@@ -441,7 +487,8 @@ TEST(AsseXCurve, LongLabelledTicksEveryFiveDivisionsAndGridLines) {
 }
 
 TEST(AsseXCurve, LabelPlacementAndWithoutTicks) {
-    RecordingCanvas c;
+    RecordingCanvas c(kRoom);
+    frame(c, 10000, 1000);
     // A six-character label starts at its division.
     charts::tacca_x(c, 500, 0, 1.75, 10000, 1000, false, 123456, true, true);
     charts::tacca_x(c, 500, 0, 1.75, 10000, 1000, false, 12, false, true);
@@ -452,7 +499,8 @@ TEST(AsseXCurve, LabelPlacementAndWithoutTicks) {
     EXPECT_DOUBLE_EQ(t[1].from.x(), 500 - 220);
 
     // Without ticks: the axis line and its texts only.
-    RecordingCanvas bare;
+    RecordingCanvas bare(kRoom);
+    frame(bare, 10000, 1000);
     charts::AsseCurva a = horizontal();
     a.senza_tacche = true;
     charts::asse_x_curve(bare, a);
@@ -465,7 +513,8 @@ TEST(AsseXCurve, LabelPlacementAndWithoutTicks) {
 
 TEST(AsseYCurve, TicksLabelsAndGridByMode) {
     // A pressure axis 0..1060 by 20: labels every 100, grid lines inside.
-    RecordingCanvas c;
+    RecordingCanvas c(kRoom);
+    frame(c, 21500, 1060);
     charts::AsseCurva a;
     a.fine_asse = 1060;
     a.passo_tacche = 20;
@@ -503,7 +552,8 @@ TEST(AsseYCurve, TicksLabelsAndGridByMode) {
         std::vector<std::string> labels;
     } cases[] = {{0.5, {"80", "82", "84", "86"}}, {1.0, {"80", "85", "90"}}};
     for (const Case& k : cases) {
-        RecordingCanvas s;
+        RecordingCanvas s(kRoom);
+        frame(s, 21500, 240);
         charts::AsseCurva b;
         b.origine_x = 24000;
         b.fine_asse = 240;
@@ -528,7 +578,8 @@ TEST(AsseYCurve, TicksLabelsAndGridByMode) {
 TEST(AsseCurve, DegenerateSteps) {
     // A step of zero: the axis line and texts, no ticks.
     for (bool vertical : {false, true}) {
-        RecordingCanvas c;
+        RecordingCanvas c(kRoom);
+        vertical ? frame(c, 1000, 10000) : frame(c, 10000, 1000);
         charts::AsseCurva a = horizontal();
         a.passo_valori = 0;
         a.modo_asse = charts::kAssePotenza;
@@ -540,7 +591,8 @@ TEST(AsseCurve, DegenerateSteps) {
         expectAllFinite(c);
     }
     // An axis from -1000 reaches 0 on a division: 0 is a whole multiple.
-    RecordingCanvas c;
+    RecordingCanvas c(kRoom);
+    frame(c, 10000, 1000);
     charts::AsseCurva a = horizontal();
     a.valore_iniziale = -1000;
     charts::asse_x_curve(c, a);

@@ -28,6 +28,7 @@
 #include "Servizi.h"
 #include "Testi.h"
 #include "Testo1252.h"
+#include "TextLayout.h"
 #include "Unita.h"
 
 namespace {
@@ -116,6 +117,45 @@ protected:
         return f;
     }
 
+    // The 20-point table of a fan selected in its series at its duty point.
+    void curveSelezionate(const QString& nome, charts::PuntiCurva& tabella, std::int16_t& riga, FanRecord& lib) {
+        const soffil::FanRecord punto = scheda(nome);
+        std::array<double, ORV_INPUT_VECTOR> input{};
+        input[0] = 2;
+        input[1] = 2;
+        input[2] = 1.2;
+        input[3] = 20;
+        input[5] = punto.portata;
+        input[7] = punto.pressione_totale;
+        // The selection of its series first: the recalculation completes that row.
+        for (std::size_t i = 0; i < input.size(); ++i) s->vettore_input[i] = input[i];
+        soffil::seleziona_ventole(*s, QStringLiteral("CBR-S"));
+        int riga_selezione = -1;
+        for (int i = 0; i <= s->ultimo_risultato; ++i)
+            if (soffil::senzaBlanchi(s->risultati[std::size_t(i)].nome) == nome) riga_selezione = i;
+        ASSERT_GE(riga_selezione, 0) << "not among the selected fans";
+        s->risultato_corrente = std::int16_t(riga_selezione);
+        soffil::FanRecord record;
+        soffil::calcola_ventola(*s, nome, input, record);
+        ASSERT_EQ(s->vettore_output[0], 0) << "the fan was not selected";
+        EXPECT_NEAR(record.portata, punto.portata, 1e-3 * punto.portata);
+
+        s->flag_calcolo = 0;
+        std::int16_t risposta = 0;
+        soffil::carica_curve(*s, risposta, record);
+        ASSERT_EQ(risposta, -1) << (servizi.messaggi.isEmpty() ? std::string() : servizi.messaggi[0].testo.toStdString())
+                                << " row " << s->flag_calcolo;
+        riga = s->flag_calcolo;
+        ASSERT_GE(riga, 1);
+        ASSERT_LE(riga, charts::kPuntiCurva);
+        std::memcpy(tabella.data(), s->punti_curva.data(), sizeof tabella);
+        // The duty point is a row of the table.
+        const float q_riga = tabella[std::size_t(riga - 1)].portata;
+        EXPECT_NEAR(q_riga, record.portata, 1e-3 * record.portata);
+
+        lib = soffil::toLibrary(record);
+    }
+
     soffil::ServiziRegistrati servizi;
     soffil::Servizi* precedenti = nullptr;
     std::unique_ptr<soffil::Stato> s = std::make_unique<soffil::Stato>();
@@ -159,6 +199,38 @@ TEST_F(DemoCharts, FamilyChartsOfEveryFanHaveNoCoordinateWithoutValue) {
     EXPECT_EQ(ventole_viste, 29);
     EXPECT_GT(linee_suono, 0);
     EXPECT_TRUE(servizi.messaggi.isEmpty());  // the library and its routines were found
+}
+
+// What a user sees of the labels: on the data sheet's small box and on a big
+// one, in metric and imperial units, every kind of chart keeps its texts apart
+// (a blank's width side by side) and inside the picture.
+TEST_F(DemoCharts, FamilyChartTextsNeitherOverlapNorLeaveThePicture) {
+    const struct {
+        int portata, pressione;
+        bool imperiali;
+    } unita[] = {{0, 0, false}, {3, 3, true}, {1, 2, false}};
+    const QSizeF misure[] = {QSizeF(352, 309), QSizeF(430, 380), QSizeF(1400, 1000)};
+    s->fattori_imperiali[3] = 1.341;
+    for (const char* serie : kSerie) {
+        const QString nome = ventole(serie).front();
+        for (const auto& u : unita)
+            for (const QSizeF& misura : misure)
+                for (bool bilog : {true, false})
+                    for (bool totale : {true, false}) {
+                        SCOPED_TRACE(testing::Message() << nome.toStdString() << " units " << u.portata << "/"
+                                                        << u.pressione << " size " << misura.width() << " bilog "
+                                                        << bilog << " totale " << totale);
+                        s->dati_input[0][1] = u.portata;
+                        s->dati_input[1][1] = u.pressione;
+                        s->unita_imperiali = u.imperiali;
+                        soffil::FanRecord f = scheda(nome);
+                        s->ricalcola_famiglie = true;
+                        charts::RecordingCanvas canvas(misura);
+                        ASSERT_TRUE(charts::disegna_grafico(canvas, *s, bilog, totale, f, false));
+                        for (const std::string& guasto : text_layout::faults(canvas, charts::RecordingCanvas::kCharWidth))
+                            ADD_FAILURE() << guasto;
+                    }
+    }
 }
 
 TEST_F(DemoCharts, AnUnknownFanClearsThePreviousFansChart) {
@@ -212,43 +284,11 @@ TEST_F(DemoCharts, PaintsEachFamilyChartKind) {
 // library: its 20-point table drawn finitely, and painted into an image
 // (build/test-tmp/demo_performance_curves.png).
 TEST_F(DemoCharts, PerformanceCurvesOfASelectedDemoFan) {
-    const QString nome = QStringLiteral("CBR 400 S");
-    const soffil::FanRecord punto = scheda(nome);
-    std::array<double, ORV_INPUT_VECTOR> input{};
-    input[0] = 2;
-    input[1] = 2;
-    input[2] = 1.2;
-    input[3] = 20;
-    input[5] = punto.portata;
-    input[7] = punto.pressione_totale;
-    // The selection of its series first: the recalculation completes that row.
-    for (std::size_t i = 0; i < input.size(); ++i) s->vettore_input[i] = input[i];
-    soffil::seleziona_ventole(*s, QStringLiteral("CBR-S"));
-    int riga_selezione = -1;
-    for (int i = 0; i <= s->ultimo_risultato; ++i)
-        if (soffil::senzaBlanchi(s->risultati[std::size_t(i)].nome) == nome) riga_selezione = i;
-    ASSERT_GE(riga_selezione, 0) << "not among the selected fans";
-    s->risultato_corrente = std::int16_t(riga_selezione);
-    soffil::FanRecord record;
-    soffil::calcola_ventola(*s, nome, input, record);
-    ASSERT_EQ(s->vettore_output[0], 0) << "the fan was not selected";
-    EXPECT_NEAR(record.portata, punto.portata, 1e-3 * punto.portata);
-
-    s->flag_calcolo = 0;
-    std::int16_t risposta = 0;
-    soffil::carica_curve(*s, risposta, record);
-    ASSERT_EQ(risposta, -1) << (servizi.messaggi.isEmpty() ? std::string() : servizi.messaggi[0].testo.toStdString())
-                            << " row " << s->flag_calcolo;
-    const std::int16_t riga = s->flag_calcolo;
-    ASSERT_GE(riga, 1);
-    ASSERT_LE(riga, charts::kPuntiCurva);
     charts::PuntiCurva tabella;
-    std::memcpy(tabella.data(), s->punti_curva.data(), sizeof tabella);
-    // The duty point is a row of the table.
-    const float q_riga = tabella[std::size_t(riga - 1)].portata;
-    EXPECT_NEAR(q_riga, record.portata, 1e-3 * record.portata);
-
-    const FanRecord lib = soffil::toLibrary(record);
+    std::int16_t riga = 0;
+    FanRecord lib;
+    curveSelezionate(QStringLiteral("CBR 400 S"), tabella, riga, lib);
+    if (HasFatalFailure()) return;
     charts::RecordingCanvas registrato(QSizeF(369, 385));
     charts::disegna_curve(registrato, tabella, riga, lib, charts::IngressiCurve{});
     EXPECT_EQ(registrato.leftOutCount(), 0);
@@ -267,4 +307,44 @@ TEST_F(DemoCharts, PerformanceCurvesOfASelectedDemoFan) {
     QDir().mkpath(QStringLiteral(SOFFIL_TEST_TMP));
     const QString path = QStringLiteral(SOFFIL_TEST_TMP "/demo_performance_curves.png");
     ASSERT_TRUE(image.save(path));
+}
+
+// The performance curves as the curves window and a printed page show them:
+// in every unit and in English and German, no text over another and none cut
+// by the picture's edge; where the air-volume labels would run together only
+// every second (fourth, ...) is written.
+TEST_F(DemoCharts, PerformanceCurveTextsNeitherOverlapNorLeaveThePicture) {
+    const struct {
+        int portata, pressione;
+        bool imperiali;
+    } unita[] = {{0, 0, false}, {3, 3, true}, {1, 2, false}, {2, 1, false}};
+    const QSizeF misure[] = {QSizeF(369, 384), QSizeF(300, 320), QSizeF(1400, 1500)};
+    s->fattori_imperiali[3] = 1.341;
+    for (const char* nome : {"CBR 400 S", "CBR 250 S", "CBR 630 S"}) {
+        charts::PuntiCurva tabella;
+        std::int16_t riga = 0;
+        FanRecord lib;
+        curveSelezionate(QString::fromLatin1(nome), tabella, riga, lib);
+        if (HasFatalFailure()) return;
+        for (int lingua : {1, 2}) {
+            soffil::carica_testi(lingua, QStringLiteral("Soffil"), s->testi);
+            for (const auto& u : unita)
+                for (const QSizeF& misura : misure) {
+                    SCOPED_TRACE(testing::Message() << nome << " language " << lingua << " units " << u.portata << "/"
+                                                    << u.pressione << " size " << misura.width());
+                    charts::IngressiCurve in;
+                    in.fattore_portata = u.portata == 0 ? 1.0 : s->conversioni[0][0][std::size_t(u.portata)];
+                    in.fattore_pressione = u.pressione == 0 ? 1.0 : s->conversioni[1][0][std::size_t(u.pressione)];
+                    in.unita_imperiali = u.imperiali;
+                    in.nome_portata = s->nomi_portata[std::size_t(u.portata)];
+                    in.nome_pressione = s->nomi_pressione[std::size_t(u.pressione)];
+                    for (int c = 0; c < 6; ++c) in.testi_curve[std::size_t(c)] = s->testi.testi_curve[c];
+                    in.titolo_rumore = s->testi.testi_curve[14];
+                    charts::RecordingCanvas canvas(misura);
+                    charts::disegna_curve(canvas, tabella, riga, lib, in);
+                    for (const std::string& guasto : text_layout::faults(canvas, charts::RecordingCanvas::kCharWidth))
+                        ADD_FAILURE() << guasto;
+                }
+        }
+    }
 }

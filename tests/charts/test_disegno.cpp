@@ -22,6 +22,7 @@
 #include "PainterCanvas.h"
 #include "RecordDat.h"
 #include "RecordingCanvas.h"
+#include "TextLayout.h"
 #include "Unita.h"
 
 namespace {
@@ -237,6 +238,33 @@ TEST(DisegnaGrafico, CurveLabels) {
     {
         const Drawn drawn(a, inputs(false, true), fan());
         EXPECT_EQ(drawn.texts("7.5").size(), 1u);
+    }
+}
+
+// Labels that would be written over another text are left out, the first
+// kept where it belongs: three efficiency curves end at the chart's top, two
+// of them a hair apart, on the data sheet's small box and on a big one.
+TEST(DisegnaGrafico, CrowdedLabelsKeepTheFirstAndLeaveOutTheOverlap) {
+    Archive a;
+    setCurve(a.rec.curve_rendimento[1], 0.8, {100, 0, 5e-6, 0, 0, 0}, 2000, 13900);
+    setCurve(a.rec.curve_rendimento[2], 0.85, {100, 0, 5e-6, 0, 0, 0}, 2000, 9000);
+    for (const QSizeF size : {QSizeF(352, 309), QSizeF(1400, 1000)}) {
+        SCOPED_TRACE(size.width());
+        for (bool bilog : {true, false}) {
+            charts::RecordingCanvas canvas(size);
+            charts::StatoGrafico state;
+            state.ricalcola_famiglie = -1;
+            ASSERT_TRUE(charts::disegna_grafico(canvas, state, inputs(bilog, true), units(), fan(), a.rec, {}));
+            auto count = [&](const char* text) {
+                int n = 0;
+                for (const CanvasOp& op : canvas.ops(Kind::Text)) n += op.text == QLatin1String(text);
+                return n;
+            };
+            EXPECT_EQ(count("0.75 "), 1) << bilog;
+            EXPECT_EQ(count("0.8 "), 0) << bilog;  // on top of 0.75
+            EXPECT_EQ(count("0.85 "), 1) << bilog;
+            EXPECT_EQ(text_layout::faults(canvas, charts::RecordingCanvas::kCharWidth), std::vector<std::string>{});
+        }
     }
 }
 
