@@ -12,6 +12,7 @@
 #include "EmfPlayer.h"
 #include "Finestre.h"
 #include "Numeri.h"
+#include "Pulsante.h"
 #include "RecordDat.h"
 #include "Servizi.h"
 #include "Stampa_disegno.h"
@@ -192,11 +193,7 @@ frmDisegno::frmDisegno(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     Label3->setFont(grassetto);
 
     const auto pulsante = [this](const char* nome, int x, int w) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setGeometry(px(x), px(5280), px(w), px(400));
-        b->setAutoDefault(false);
-        return b;
+        return pulsante_comando(this, QString::fromLatin1(nome), QRect(px(x), px(5280), px(w), px(400)));
     };
     Command4 = pulsante("Command4", 4200, 1335);
     Command2 = pulsante("Command2", 5640, 1335);

@@ -14,6 +14,7 @@
 #include "Finestre.h"
 #include "GraficoBox.h"
 #include "Numeri.h"
+#include "Pulsante.h"
 #include "Servizi.h"
 #include "Stampa_curve.h"
 
@@ -148,11 +149,7 @@ frmVcurves2::frmVcurves2(Stato& s, DaScheda scheda, QWidget* parent) : QDialog(p
     }
 
     const auto pulsante = [this](const char* nome, int x) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setGeometry(px(x), px(5280) - 4, px(972), px(372));
-        b->setAutoDefault(false);
-        return b;
+        return pulsante_comando(this, QString::fromLatin1(nome), QRect(px(x), px(5280) - 4, px(972), px(372)));
     };
     Command1 = pulsante("Command1", 5640);
     Command2 = pulsante("Command2", 6960);
