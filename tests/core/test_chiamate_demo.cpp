@@ -12,6 +12,7 @@
 #include "CalcoliScheda.h"
 #include "Global.h"
 #include "Libreria.h"
+#include "LibreriaDemo.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "Testi.h"
@@ -31,15 +32,8 @@ double somma_db(const float* livelli, int n, const double* pesi = nullptr) {
 class Demo : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // The library takes its data folder at its first call: give it the
-        // program folder before anything else asks.
-        Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
+        fixture::libreriaDemo();
         ASSERT_TRUE(QDir::setCurrent(QStringLiteral(SOFFIL_BIN_DIR)));
-        auto percorso = ORV_ROUTINE(SETDLLPATH);
-        ASSERT_NE(percorso, nullptr);
-        QByteArray cartella(ORV_PATH_LEN, '\0');
-        std::memcpy(cartella.data(), SOFFIL_BIN_DIR, std::strlen(SOFFIL_BIN_DIR));
-        percorso(cartella.data());
     }
 
     void SetUp() override {
@@ -51,27 +45,15 @@ protected:
 
     // A total-pressure duty point at 20 °C, free outlet.
     void puntoDiLavoro(double portata, double pressione_totale, double densita = 1.2) {
-        s.vettore_input = {};
-        s.vettore_input[0] = 2;
-        s.vettore_input[1] = 1;
-        s.vettore_input[2] = densita;
-        s.vettore_input[3] = 20;
-        s.vettore_input[5] = portata;
-        s.vettore_input[7] = pressione_totale;
+        fixture::puntoDiLavoro(s, portata, pressione_totale, true, true, densita);
     }
 
     // One run as the selection window's Start button makes it.
-    void esegui(const QStringList& serie) {
-        s.ultimo_risultato = -1;
-        for (const QString& nome : serie) seleziona_ventole(s, nome);
-        ordina_risultati(s);
-    }
+    void esegui(const QStringList& serie) { fixture::seleziona_in_ordine(s, serie); }
 
     const FanRecord* trova(const QString& nome) const {
-        for (int i = 0; i <= s.ultimo_risultato; ++i)
-            if (s.risultati[static_cast<std::size_t>(i)].nome.trimmed() == nome)
-                return &s.risultati[static_cast<std::size_t>(i)];
-        return nullptr;
+        const int i = fixture::indice_risultato(s, nome);
+        return i < 0 ? nullptr : &s.risultati[static_cast<std::size_t>(i)];
     }
 
     ServiziRegistrati script;
