@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "CalcoliScheda.h"
-#include "FinestreDemoFixture.h"
+#include "SchedaFixture.h"
 #include "frmVcurves2.h"
 
 namespace soffil {
@@ -29,7 +29,7 @@ QString numero(double v, double fattore, int decimali) {
     return QString::number(std::floor(v * fattore * scala + 0.5) / scala, 'g', 15);
 }
 
-class Curve : public fixture::SchedaDemo {
+class Curve : public fixture::Scheda {
 protected:
     // The data sheet's Curves command: the fan's curve with the default side.
     void carica(const FanRecord& fan) {
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
-    const int i = seleziona("CBR-S", "CBR 400 S");
+    const int i = seleziona_ventola("CBR-S", "CBR 400 S");
     s.risultato_corrente = static_cast<std::int16_t>(i);
     const FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
     ASSERT_GT(fan.lwa_mandata, 0);
@@ -114,7 +114,7 @@ TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
 // Ctrl+I asks for the inlet side and Ctrl+O for the outlet; each acts only
 // from the other side. A failed recalculation keeps everything shown.
 TEST_F(Curve, SideSwitchItsRefusalAndAFailedRecalculation) {
-    const int i = seleziona("CBR-S", "CBR 400 S");
+    const int i = seleziona_ventola("CBR-S", "CBR 400 S");
     s.risultato_corrente = static_cast<std::int16_t>(i);
     const FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
     ASSERT_GT(fan.lwa_aspirazione, 0);
@@ -148,7 +148,7 @@ TEST_F(Curve, SideSwitchItsRefusalAndAFailedRecalculation) {
     s.scheda_corrente.n_record = 999;
     const QString titolo = f.windowTitle();
     f.Form_KeyUp(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(registrati.messaggi.size(), 1);
+    ASSERT_EQ(script.messaggi.size(), 1);
     EXPECT_EQ(f.Output, 0);
     EXPECT_EQ(f.dati().tabella, aspirazione);
     EXPECT_EQ(f.windowTitle(), titolo);
@@ -182,7 +182,7 @@ TEST_F(Curve, CaptionNamesTheSideTheLibraryUsed) {
 // A duty point above every point of the curve is not inserted: 19 rows, the
 // 20th empty although an earlier fan's table filled it, no row marked.
 TEST_F(Curve, RowsTheLibraryDidNotWriteStayEmpty) {
-    const int i = seleziona("CBR-S", "CBR 400 S");
+    const int i = seleziona_ventola("CBR-S", "CBR 400 S");
     s.risultato_corrente = static_cast<std::int16_t>(i);
     FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
     carica(fan);  // 20 rows of this fan
@@ -216,10 +216,10 @@ TEST_F(Curve, CopyTextOfTheTable) {
                      "3600\t400\t60\t460\t0.71\t70\t74\t\r\n"
                      "4000\t300\t80\t380\t0.7\t65\t\t\r\n";
     for (int r = 4; r <= 20; ++r) atteso += "\t\t\t\t\t\t\t\r\n";
-    EXPECT_EQ(registrati.appunti, atteso);
-    registrati.appunti.clear();
+    EXPECT_EQ(script.appunti, atteso);
+    script.appunti.clear();
     f.Command1->click();
-    EXPECT_EQ(registrati.appunti, atteso);
+    EXPECT_EQ(script.appunti, atteso);
     EXPECT_TRUE(f.Grid1->item(3, 0)->font().bold());
     EXPECT_TRUE(f.Command2->isEnabled());
 }
