@@ -32,7 +32,7 @@ double somma_db(const float* livelli, int n, const double* pesi = nullptr) {
 class Demo : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        fixture::libreriaDemo();
+        ASSERT_TRUE(fixture::libreriaDemo());
         ASSERT_TRUE(QDir::setCurrent(QStringLiteral(SOFFIL_BIN_DIR)));
     }
 

@@ -30,7 +30,7 @@ protected:
     static void SetUpTestSuite() {
         std::filesystem::create_directories(SOFFIL_TEST_TMP);
         catalogo = new fixture::CatalogoGenerato(14, 20, SOFFIL_TEST_TMP, true);
-        fixture::libreriaDemo(QString::fromStdString(catalogo->cartella.string()));
+        ASSERT_TRUE(fixture::libreriaDemo(QString::fromStdString(catalogo->cartella.string())));
     }
     static void TearDownTestSuite() {
         delete catalogo;

@@ -31,7 +31,7 @@ namespace fixture {
 class Scheda : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        libreriaDemo();
+        ASSERT_TRUE(libreriaDemo());
         ASSERT_TRUE(QDir::setCurrent(QStringLiteral(SOFFIL_BIN_DIR)));
     }
 

@@ -192,9 +192,9 @@ TEST_F(Rumore, ProgramAndLibraryChooseTheSameNoiseArchive) {
     std::filesystem::copy_file(demo / "CBR-S.nse", nuova / "CBR-S.nSe");
     s.cartella_programma = QString::fromStdString(cartella.path().string());
     s.cartella_archivi = QString::fromStdString(nuova.string());
-    fixture::cartellaLibreria(s.cartella_programma);
+    ASSERT_TRUE(fixture::cartellaLibreria(s.cartella_programma));
     struct Ripristina {
-        ~Ripristina() { fixture::cartellaLibreria(QStringLiteral(SOFFIL_BIN_DIR)); }
+        ~Ripristina() { (void)fixture::cartellaLibreria(QStringLiteral(SOFFIL_BIN_DIR)); }
     } ripristina;
 
     struct Caso {

@@ -49,7 +49,7 @@ class Cinghie : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         fixture::appQt();
-        fixture::libreriaDemo();
+        ASSERT_TRUE(fixture::libreriaDemo());
         ASSERT_TRUE(QDir::setCurrent(QStringLiteral(SOFFIL_BIN_DIR)));
     }
 

@@ -3,8 +3,6 @@
 // holds the library and the demo archive (Orvesta_it).
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -17,23 +15,24 @@
 
 namespace fixture {
 
-// The library's data folder: a program folder that holds Orvesta_it.
-inline void cartellaLibreria(const QString& cartella) {
+// The library's data folder: a program folder that holds Orvesta_it. False
+// when the library is missing or the path longer than it takes.
+[[nodiscard]] inline bool cartellaLibreria(const QString& cartella) {
     auto percorso = ORV_ROUTINE(SETDLLPATH);
-    ASSERT_NE(percorso, nullptr);
     const QByteArray nome = QFile::encodeName(cartella);
-    ASSERT_LT(nome.size(), ORV_PATH_LEN) << "the library takes no longer path";
+    if (percorso == nullptr || nome.size() >= ORV_PATH_LEN) return false;
     QByteArray testo(ORV_PATH_LEN, '\0');
     std::memcpy(testo.data(), nome.constData(), static_cast<std::size_t>(nome.size()));
     percorso(testo.data());
+    return true;
 }
 
 // The library loaded from the program folder, reading its archives from
 // cartella (the demo archive's folder unless told). The library takes its
 // data folder at its first call: this comes before anything else asks.
-inline void libreriaDemo(const QString& cartella = QStringLiteral(SOFFIL_BIN_DIR)) {
+[[nodiscard]] inline bool libreriaDemo(const QString& cartella = QStringLiteral(SOFFIL_BIN_DIR)) {
     soffil::Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
-    cartellaLibreria(cartella);
+    return cartellaLibreria(cartella);
 }
 
 // A duty point at 20 degC: total (or static) pressure, free (or ducted) outlet.

@@ -42,7 +42,7 @@ class Selezione : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         fixture::appQt();
-        fixture::libreriaDemo();
+        ASSERT_TRUE(fixture::libreriaDemo());
         ASSERT_TRUE(QDir::setCurrent(kCartella));
     }
     void SetUp() override {
