@@ -1,32 +1,14 @@
 // Pictures of the data sheet and its noise detail for a look by eye, in
 // German and English; written only when SOFFIL_SCHERMATE names a folder. On a
 // real display the whole screen is taken, window frames included.
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
-
+#include "Fotografia.h"
 #include "SchedaFixture.h"
 #include "frmDettRum.h"
 
 namespace {
 
 using Schermate = fixture::Scheda;
-
-void attendi(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-void fotografa(QWidget& w, const QString& file) {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        attendi(800);
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-    } else {
-        w.grab().save(file);
-    }
-}
+using fixture::fotografa;
 
 TEST_F(Schermate, DataSheetAndNoiseDetail) {
     const QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");

@@ -1,12 +1,10 @@
 // Pictures for a look by eye: a certified fan's data sheet before and after a
 // pick on its chart, its statement window, the catalogue chart and the
 // certification window; written only when SOFFIL_SCHERMATE names a folder.
-#include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 
+#include "Fotografia.h"
 #include "GraficoBox.h"
 #include "SchedaFixture.h"
 #include "frmCertificazione.h"
@@ -17,22 +15,12 @@ namespace {
 
 using SchermateCertificazione = fixture::Scheda;
 
-void attendi(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
+// The window shown on its own, taken, hidden again.
 void fotografa(QWidget& w, const QString& file) {
     w.move(20, 20);
     w.show();
     w.raise();
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        attendi(800);
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-    } else {
-        w.grab().save(file);
-    }
+    fixture::fotografa(w, file);
     w.hide();
 }
 
