@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "NoiseFixture.h"
+#include "VentolaProva.h"
 #include "orvesta.h"
 
 namespace fixture {
@@ -47,30 +48,9 @@ inline ArchivioRecord ventolaGenerata(int s, int i) {
     if (s % 3 == 2) r.coeff_pressione[5] = -1e-5;
     const double eta = 0.55 + 0.3 * std::sin(0.37 * i + s);
     r.coeff_potenza[0] = kCatalogoQ * kCatalogoPt / 3600000.0 / std::abs(eta);
-    r.coeff_rumore[0] = 70;
-    r.portata_min = 500;
+    ventolaAccettata(r);
     r.portata_max = 10000;
-    r.giri_rif = 1000;
-    r.giri_min = 100;
-    r.giri_max = 5000;
-    r.area_uscita = 0.1;
-    float* p = r.parametri_archivio;
-    p[0] = 100;
-    p[1] = 4000;
-    p[2] = -50;
-    p[3] = 100;
-    p[5] = 1;
-    p[6] = 1;
-    p[7] = 1;
-    p[9] = 1;
-    p[11] = -9999;
-    for (int k = 0; k < 8; ++k) p[12 + k] = -5;
-    p[31] = 400;
-    p[65] = 0.5f;
-    p[67] = 1.3f;
-    p[68] = 1.2f;
-    p[69] = 1.1f;
-    p[74] = 0.1f;
+    r.parametri_archivio[74] = 0.1f;
     return r;
 }
 
