@@ -20,8 +20,6 @@
 namespace soffil {
 namespace {
 
-const QStringList kSerie = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
-
 // Energetic sum of levels, dB.
 double somma_db(const float* livelli, int n, const double* pesi = nullptr) {
     double e = 0;
@@ -62,7 +60,7 @@ protected:
 
 TEST_F(Demo, SelectionOverSeveralSeriesSortedByEfficiency) {
     puntoDiLavoro(3000, 500);
-    esegui(kSerie);
+    esegui(fixture::kSerieDemo);
     ASSERT_GE(s.ultimo_risultato, 5);
     QStringList serieTrovate;
     for (int i = 0; i <= s.ultimo_risultato; ++i) {
@@ -99,12 +97,12 @@ TEST_F(Demo, SelectionOverSeveralSeriesSortedByEfficiency) {
 
 TEST_F(Demo, TheCutTo301IsReportedOncePerRun) {
     puntoDiLavoro(3000, 500);
-    esegui(kSerie);
+    esegui(fixture::kSerieDemo);
     const int perGiro = s.ultimo_risultato + 1;
     ASSERT_GT(perGiro, 0);
     // Enough passes over the series to pass 301 entries, with more to come after the cut.
     QStringList molte;
-    for (int i = 0; i < 301 / perGiro + 3; ++i) molte += kSerie;
+    for (int i = 0; i < 301 / perGiro + 3; ++i) molte += fixture::kSerieDemo;
     for (int corsa = 0; corsa < 2; ++corsa) {
         script.messaggi.clear();
         esegui(molte);
@@ -118,7 +116,7 @@ TEST_F(Demo, TheCutTo301IsReportedOncePerRun) {
     }
     // A run within the bound says nothing.
     script.messaggi.clear();
-    esegui(kSerie);
+    esegui(fixture::kSerieDemo);
     EXPECT_EQ(s.ultimo_risultato + 1, perGiro);
     EXPECT_TRUE(script.messaggi.isEmpty());
 }

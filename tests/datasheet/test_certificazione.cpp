@@ -95,8 +95,6 @@ TEST(Certificazione, SealPicturesDifferAndFitTheirBox) {
 
 using Scheda = fixture::Scheda;
 
-const QStringList kSerie = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
-
 TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
     // Fans of the demo archive by their certification code.
     const std::pair<const char*, int> ventole[] = {{"CBR 500 S", 1},  {"CBR 355 S", 2}, {"CBR 450 S", 3},
@@ -104,12 +102,10 @@ TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
                                                    {"CBR 400 HT", -3}};
     std::set<int> codici_provati;
     for (const bool libera : {false, true}) {
-        seleziona(kSerie, 3000, 500, true, libera);
+        seleziona(fixture::kSerieDemo, 3000, 500, true, libera);
         for (const auto& [nome, codice] : ventole) {
             SCOPED_TRACE(std::string(nome) + (libera ? " free" : " ducted"));
-            int indice = -1;
-            for (int i = 0; i <= s.ultimo_risultato; ++i)
-                if (s.risultati[static_cast<std::size_t>(i)].nome.trimmed() == nome) indice = i;
+            const int indice = fixture::indice_risultato(s, nome);
             if (indice < 0) continue;  // not selected at this duty point
             script.messaggi.clear();
             auto w = apri(indice);

@@ -15,7 +15,7 @@ TEST_F(Schermate, DataSheetAndNoiseDetail) {
     if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
     for (int l : {1, 2}) {
         lingua(l);
-        seleziona({"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"}, 3000, 500);
+        seleziona(fixture::kSerieDemo, 3000, 500);
         const int i = risultato("DDM", "S");
         ASSERT_GE(i, 0);
         auto scheda = apri(i);

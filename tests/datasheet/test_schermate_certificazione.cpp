@@ -27,7 +27,7 @@ void fotografa(QWidget& w, const QString& file) {
 TEST_F(SchermateCertificazione, CertifiedDataSheetPickAndCatalogueChart) {
     const QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");
     if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
-    seleziona({"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"}, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const int i = fixture::indice_risultato(s, "PLR 400 S");
     ASSERT_GE(i, 0);
     auto scheda = apri(i);

@@ -35,6 +35,9 @@ namespace fixture {
     return cartellaLibreria(cartella);
 }
 
+// The series of the demo archive, in the order of its archive list.
+inline const QStringList kSerieDemo = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
+
 // A duty point at 20 degC: total (or static) pressure, free (or ducted) outlet.
 inline void puntoDiLavoro(soffil::Stato& s, double portata, double pressione, bool totale = true, bool libera = true,
                           double densita = 1.2) {
