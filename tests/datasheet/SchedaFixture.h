@@ -10,12 +10,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "AppQt.h"
+#include "CalcoliScheda.h"
 #include "Catalogo.h"
 #include "Global.h"
 #include "Libreria.h"
@@ -73,13 +75,24 @@ protected:
     }
 
     // A selection at 3000 m3/h and 500 Pa total, free outlet, over one
-    // series; the index of the named fan among the results.
-    int seleziona_ventola(const QString& serie, const QString& ventola) {
+    // series; the named fan's row becomes the current result.
+    soffil::FanRecord seleziona_ventola(const QString& serie, const QString& ventola) {
         seleziona({serie}, 3000, 500, true, true);
         const int i = indice_risultato(s, ventola);
-        if (i >= 0) return i;
-        ADD_FAILURE() << "no " << ventola.toStdString() << " in the selection";
-        return 0;
+        if (i < 0) ADD_FAILURE() << "no " << ventola.toStdString() << " in the selection";
+        s.risultato_corrente = static_cast<std::int16_t>(std::max(i, 0));
+        return s.risultati[static_cast<std::size_t>(s.risultato_corrente)];
+    }
+
+    // The fan's curve with the default side, as the data sheet's Curves
+    // command loads it.
+    void carica_curve_scheda(const soffil::FanRecord& fan) {
+        s.scheda_corrente = fan;
+        s.giri_curve = static_cast<std::int16_t>(std::nearbyint(fan.giri));
+        s.flag_calcolo = 0;
+        std::int16_t ok = 0;
+        soffil::carica_curve(s, ok, fan);
+        ASSERT_EQ(ok, -1);
     }
 
     // The first result of a series ("DDM-S" for DDM nnn S), or -1.

@@ -109,8 +109,7 @@ TEST_F(Disegno, DimensionValuesMetricAndImperial) {
     // The window in inches names the unit.
     s.unita_imperiali = true;
     s.separatore_decimale = '.';
-    const int i = seleziona_ventola("CBR-S", "CBR 400 S");
-    s.risultato_corrente = static_cast<std::int16_t>(i);
+    seleziona_ventola("CBR-S", "CBR 400 S");
     frmDisegno f(s);
     s.disegno_da_esplora = false;
     f.Form_Load();
@@ -118,8 +117,7 @@ TEST_F(Disegno, DimensionValuesMetricAndImperial) {
 }
 
 TEST_F(Disegno, DataSheetFanKeepsTheBlanksOfItsName) {
-    const int i = seleziona_ventola("CBR-S", "CBR 400 S");
-    s.risultato_corrente = static_cast<std::int16_t>(i);
+    seleziona_ventola("CBR-S", "CBR 400 S");
     s.disegno_da_esplora = true;  // the data sheet's entry sets it
     const DisegnoVentola d = carica_disegno(s, false);
     EXPECT_EQ(d.titolo, "Fan Dimensional Data: CBR 400 S         ");

@@ -47,16 +47,9 @@ protected:
     }
     // The data sheet's fan at the selection's duty point, its curves loaded.
     FanRecord scheda(const QString& serie, const QString& nome) {
-        const int i = seleziona_ventola(serie, nome);
-        s.risultato_corrente = static_cast<std::int16_t>(i);
-        FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
-        s.scheda_corrente = fan;
+        FanRecord fan = seleziona_ventola(serie, nome);
         leggi_record_dat(s, fan);
-        s.giri_curve = static_cast<std::int16_t>(std::nearbyint(fan.giri));
-        s.flag_calcolo = 0;
-        std::int16_t ok = 0;
-        carica_curve(s, ok, fan);
-        EXPECT_EQ(ok, -1);
+        carica_curve_scheda(fan);
         return fan;
     }
     CampiStampa campi() const {

@@ -31,22 +31,11 @@ QString numero(double v, double fattore, int decimali) {
 
 class Curve : public fixture::Scheda {
 protected:
-    // The data sheet's Curves command: the fan's curve with the default side.
-    void carica(const FanRecord& fan) {
-        s.scheda_corrente = fan;
-        s.giri_curve = static_cast<std::int16_t>(std::nearbyint(fan.giri));
-        s.flag_calcolo = 0;
-        std::int16_t ok = 0;
-        carica_curve(s, ok, fan);
-        ASSERT_EQ(ok, -1);
-    }
     QString cella(const frmVcurves2& f, int r, int c) const { return f.Grid1->item(r, c)->text(); }
 };
 
 TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
-    const int i = seleziona_ventola("CBR-S", "CBR 400 S");
-    s.risultato_corrente = static_cast<std::int16_t>(i);
-    const FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
+    const FanRecord fan = seleziona_ventola("CBR-S", "CBR 400 S");
     ASSERT_GT(fan.lwa_mandata, 0);
     std::int16_t riga = 0;
     const auto punti = esporta(fan, 0, riga);
@@ -71,7 +60,7 @@ TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
         s.unita_imperiali = c.imperiali;
         s.dati_input[0][1] = c.portata;
         s.dati_input[1][1] = c.pressione;
-        carica(fan);
+        carica_curve_scheda(fan);
         frmVcurves2 f(s, DaScheda{1, 0});
         f.Form_Load();
         EXPECT_EQ(f.windowTitle(), "Performance Curves - Fan  CBR 400 S         ");
@@ -114,11 +103,9 @@ TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
 // Ctrl+I asks for the inlet side and Ctrl+O for the outlet; each acts only
 // from the other side. A failed recalculation keeps everything shown.
 TEST_F(Curve, SideSwitchItsRefusalAndAFailedRecalculation) {
-    const int i = seleziona_ventola("CBR-S", "CBR 400 S");
-    s.risultato_corrente = static_cast<std::int16_t>(i);
-    const FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
+    const FanRecord fan = seleziona_ventola("CBR-S", "CBR 400 S");
     ASSERT_GT(fan.lwa_aspirazione, 0);
-    carica(fan);
+    carica_curve_scheda(fan);
     frmVcurves2 f(s, DaScheda{1, 0});
     f.Form_Load();
     ASSERT_EQ(f.Output, -1);
@@ -182,13 +169,11 @@ TEST_F(Curve, CaptionNamesTheSideTheLibraryUsed) {
 // A duty point above every point of the curve is not inserted: 19 rows, the
 // 20th empty although an earlier fan's table filled it, no row marked.
 TEST_F(Curve, RowsTheLibraryDidNotWriteStayEmpty) {
-    const int i = seleziona_ventola("CBR-S", "CBR 400 S");
-    s.risultato_corrente = static_cast<std::int16_t>(i);
-    FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
-    carica(fan);  // 20 rows of this fan
+    FanRecord fan = seleziona_ventola("CBR-S", "CBR 400 S");
+    carica_curve_scheda(fan);  // 20 rows of this fan
     ASSERT_NE(s.punti_curva(20).portata, 0);
     fan.portata = 1e7f;
-    carica(fan);
+    carica_curve_scheda(fan);
     EXPECT_EQ(s.flag_calcolo, 0);
     frmVcurves2 f(s, DaScheda{1, 0});
     f.Form_Load();
