@@ -28,19 +28,12 @@ inline std::string nomeSerieGenerata(int s) {
     return n;
 }
 
-inline void testoFisso(char* campo, std::size_t n, const std::string& t) {
-    std::memset(campo, ' ', n);
-    std::memcpy(campo, t.data(), std::min(n, t.size()));
-}
-
 // Fan i of series s: p = 100·(A − x²) Pa at the reference speed (x in
 // thousands of m³/h), A growing along the series so that every fan meets the
 // duty point at its own speed; a third of the series carry a small cubic or
 // fifth-degree term, so all three kinds of root finding are met.
 inline ArchivioRecord ventolaGenerata(int s, int i) {
-    ArchivioRecord r;
-    std::memset(&r, 0, sizeof r);
-    testoFisso(r.nome, sizeof r.nome, nomeSerieGenerata(s) + " " + std::to_string(i + 1));
+    ArchivioRecord r = fanRecord(nomeSerieGenerata(s) + " " + std::to_string(i + 1));
     const double a = 4.0 + 0.75 * i;
     r.coeff_pressione[0] = a;
     r.coeff_pressione[2] = -1;
@@ -92,9 +85,7 @@ struct CatalogoGenerato {
             const std::string nome = nomeSerieGenerata(s);
             serie.push_back(nome);
             lista += nome + "\r\n";
-            std::vector<ArchivioRecord> ventole(1);
-            std::memset(&ventole[0], 0, sizeof(ArchivioRecord));
-            testoFisso(ventole[0].nome, sizeof ventole[0].nome, "HDR");
+            std::vector<ArchivioRecord> ventole{fanRecord("HDR")};
             for (int i = 0; i < nVentole; ++i) {
                 ventole.push_back(ventolaGenerata(s, i));
                 if (varia && i % 4 == 1) {

@@ -1,10 +1,28 @@
-// The parts of a made-up fan record that the library's selection checks
-// besides its curves, set so that it accepts the fan.
+// Made-up fan records: fixed-width names, and the parts that the library's
+// selection checks besides the curves, set so that it accepts the fan.
 #pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "orvesta.h"
 
 namespace fixture {
+
+// A fixed-width text field: the text, blank padded, cut to the field.
+inline void setText(char* field, std::size_t n, std::string_view text) {
+    std::memset(field, ' ', n);
+    std::memcpy(field, text.data(), std::min(n, text.size()));
+}
+
+// A fan record of zeros but its name.
+inline ArchivioRecord fanRecord(std::string_view name) {
+    ArchivioRecord r;
+    std::memset(&r, 0, sizeof r);
+    setText(r.nome, sizeof r.nome, name);
+    return r;
+}
 
 // Speeds 100..5000 rpm around 1000, from 500 m3/h, a 70 dB sound curve, a
 // 0.1 m2 outlet, and archive parameters with room for any motor and drive.
