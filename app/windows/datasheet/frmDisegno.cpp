@@ -16,6 +16,7 @@
 #include "RecordDat.h"
 #include "Servizi.h"
 #include "Stampa_disegno.h"
+#include "Twips.h"
 #include "platform/ConfinedFolder.h"
 #include "platform/FormatError.h"
 
@@ -28,10 +29,6 @@ const std::array<const char*, N_QUOTE> kLettereQuote = {
 namespace {
 
 constexpr int kPrimoParametro = 33;  // parametri_archivio(33 + i): dimension i, mm
-constexpr double kTwip = 1.0 / 15.0;  // twips to pixels at 96 dpi
-
-int px(int twips) { return static_cast<int>(std::lround(twips * kTwip)); }
-
 QString con_separatore(QString testo, std::int16_t separatore) {
     if (separatore != '.') testo.replace(QLatin1Char('.'), QChar(static_cast<char16_t>(separatore)));
     return testo;

@@ -17,12 +17,10 @@
 #include "Pulsante.h"
 #include "Servizi.h"
 #include "Stampa_curve.h"
+#include "Twips.h"
 
 namespace soffil {
 namespace {
-
-constexpr double kTwip = 1.0 / 15.0;  // twips to pixels at 96 dpi
-int px(int twips) { return static_cast<int>(std::lround(twips * kTwip)); }
 
 const QColor kCiano(0, 255, 255);  // the duty point's row
 
