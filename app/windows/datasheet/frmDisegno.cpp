@@ -17,6 +17,7 @@
 #include "Servizi.h"
 #include "Stampa_disegno.h"
 #include "Twips.h"
+#include "ValoriScheda.h"
 #include "platform/ConfinedFolder.h"
 #include "platform/FormatError.h"
 
@@ -29,18 +30,6 @@ const std::array<const char*, N_QUOTE> kLettereQuote = {
 namespace {
 
 constexpr int kPrimoParametro = 33;  // parametri_archivio(33 + i): dimension i, mm
-QString con_separatore(QString testo, std::int16_t separatore) {
-    if (separatore != '.') testo.replace(QLatin1Char('.'), QChar(static_cast<char16_t>(separatore)));
-    return testo;
-}
-
-// A single-precision value in its shortest form (up to 7 significant digits).
-QString testo_singolo(float x, std::int16_t separatore) {
-    if (!std::isfinite(x)) return {};
-    if (x == 0) x = 0;
-    return con_separatore(QString::number(static_cast<double>(x), 'g', 7), separatore);
-}
-
 // Imperial rounding of the dimensions: Int(x 10^d + 0.4999999) / 10^d.
 double arrotonda_quota(double x, int d) {
     const double scala = std::pow(10.0, d);
