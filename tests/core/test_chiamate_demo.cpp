@@ -46,7 +46,7 @@ protected:
         fixture::puntoDiLavoro(s, portata, pressione_totale, true, true, densita);
     }
 
-    // One run as the selection window's Start button makes it.
+    // One run over the series in turn, the rows sorted.
     void esegui(const QStringList& serie) { fixture::seleziona_in_ordine(s, serie); }
 
     const FanRecord* trova(const QString& nome) const {

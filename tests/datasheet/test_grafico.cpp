@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "FinestreCollegate.h"
-#include "SchedaFixture.h"
 #include "GraficoBox.h"
 #include "Registrazione.h"
+#include "SchedaFixture.h"
 #include "frmCertificazione.h"
 #include "frmGrafico.h"
 
