@@ -24,6 +24,7 @@
 #include "Global.h"
 #include "Impostazioni.h"
 #include "Libreria.h"
+#include "LibreriaDemo.h"
 #include "Notifiche.h"
 #include "Selezione.h"
 #include "Servizi.h"
@@ -41,13 +42,8 @@ class Selezione : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         fixture::appQt();
-        Libreria::istanza().impostaCartella(kCartella);
+        ASSERT_TRUE(fixture::libreriaDemo());
         ASSERT_TRUE(QDir::setCurrent(kCartella));
-        auto percorso = ORV_ROUTINE(SETDLLPATH);
-        ASSERT_NE(percorso, nullptr);
-        QByteArray cartella(ORV_PATH_LEN, '\0');
-        std::memcpy(cartella.data(), SOFFIL_BIN_DIR, std::strlen(SOFFIL_BIN_DIR));
-        percorso(cartella.data());
     }
     void SetUp() override {
         precedenti = impostaServizi(&registrati);

@@ -15,6 +15,7 @@
 #include "CalcoliScheda.h"
 #include "IngressoCinghie.h"
 #include "Numeri.h"
+#include "Pulsante.h"
 #include "Servizi.h"
 #include "Stampa_trasmissione.h"
 
@@ -169,13 +170,7 @@ frmTrasmiss::frmTrasmiss(Stato& s, const QString& tipo_cinghia, const QString& t
         if (riga >= 0) EnterCell(riga);
     });
 
-    const auto pulsante = [&](const char* nome, QRect r) {
-        auto* p = new QPushButton(this);
-        p->setObjectName(QLatin1String(nome));
-        p->setGeometry(r);
-        p->setAutoDefault(false);
-        return p;
-    };
+    const auto pulsante = [&](const char* nome, QRect r) { return pulsante_comando(this, QLatin1String(nome), r); };
     C_Salva = pulsante("C_Salva", tw(8040, 3720, 1212, 372));
     C_stampa = pulsante("C_stampa", tw(8040, 4800, 1212, 372));
     C_Esci = pulsante("C_Esci", tw(8040, 5280, 1212, 372));
