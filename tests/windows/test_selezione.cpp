@@ -25,6 +25,7 @@
 #include "Impostazioni.h"
 #include "Libreria.h"
 #include "Notifiche.h"
+#include "RecordDat.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "Subset.h"
@@ -494,6 +495,49 @@ TEST_F(Selezione, RunOnTheDemoArchive) {
     EXPECT_FALSE(f->C_soffilatore->isEnabled());
     f->Ordina_Click(1);  // nothing to sort
     EXPECT_EQ(f->Grid1->rowCount(), 3);
+}
+
+TEST_F(Selezione, CertificationNoteFollowsTheRowAndTheLanguage) {
+    apri();
+    spunta_tutte();
+    scrivi(0, "3000");
+    scrivi(1, "500");
+    f->Command_Start_Click();
+    ASSERT_GE(s.ultimo_risultato, 0);
+    // The note of each row by its fan's certification code (half to even).
+    const auto nota_attesa = [this](int riga) -> int {
+        const int i = f->Grid1->item(riga, 0)->data(Qt::UserRole).toInt();
+        leggi_record_dat(s, s.risultati[static_cast<std::size_t>(i)]);
+        const double c = std::nearbyint(double(s.record_dat.parametri_archivio[73]));
+        return c == 1 ? 75 : (c == 2 || c == 3) ? 74 : (c == 4 || c == 5) ? 72 : -1;
+    };
+    int con_nota = -1, senza_nota = -1;
+    for (int r = 2; r <= s.ultimo_risultato + 2; ++r) {
+        f->Grid1->setCurrentCell(r, 3);
+        SCOPED_TRACE(cella(r, 0).toStdString());
+        EXPECT_EQ(f->Grid1->currentColumn(), 0);
+        const int atteso = nota_attesa(r);
+        EXPECT_EQ(f->testo_amca->isHidden(), atteso < 0);
+        if (atteso >= 0) {
+            EXPECT_EQ(f->testo_amca->toPlainText(), s.testi.testi_scheda[atteso]);
+            con_nota = r;
+        } else {
+            senza_nota = r;
+        }
+    }
+    ASSERT_GE(con_nota, 0) << "no certified fan at this duty point";
+    ASSERT_GE(senza_nota, 0) << "no fan without certification at this duty point";
+    // The blank row shows no note.
+    f->Grid1->setCurrentCell(s.ultimo_risultato + 3, 0);
+    EXPECT_TRUE(f->testo_amca->isHidden());
+    // A language change takes the shown note again in the new language,
+    // also while the window itself is not on screen.
+    f->Grid1->setCurrentCell(con_nota, 0);
+    const int atteso = nota_attesa(con_nota);
+    carica_testi(5, QStringLiteral("Soffil"), s.testi);
+    emit Notifiche::istanza().testi_cambiati();
+    EXPECT_FALSE(f->testo_amca->isHidden());
+    EXPECT_EQ(f->testo_amca->toPlainText(), s.testi.testi_scheda[atteso]);
 }
 
 TEST_F(Selezione, MotorEfficiencyZeroLeavesTheSfpEmpty) {
