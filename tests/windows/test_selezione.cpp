@@ -673,6 +673,36 @@ TEST_F(Selezione, SubsetSwitchReloads) {
     EXPECT_EQ(f->ListSoffil->count(), s.n_serie);
 }
 
+TEST_F(Selezione, ASubsetListsItsSeriesOnlyAndTicksReachTheRightSeries) {
+    auto subset = std::make_shared<Subset>();
+    ASSERT_TRUE(subset->load_series_from_file(kCartella + QStringLiteral("/Orvesta_it/subsets"),
+                                              QStringLiteral("DoubleInlet.txt")));
+    s.subsets[0] = subset;
+    s.n_subset = 1;
+    s.subset_corrente = 0;
+    apri();
+    QStringList mostrate;
+    for (int k = 0; k < f->ListSoffil->count(); ++k) {
+        const QString nome = f->ListSoffil->item(k)->text();
+        mostrate << nome;
+        // Each entry stands for the series of its name.
+        EXPECT_EQ(s.lista_serie(f->serie_in_lista[static_cast<std::size_t>(k + 1)], 1).toString(), nome);
+    }
+    EXPECT_EQ(mostrate, (QStringList{"DDM-S", "DDM-T", "DDM-TW"}));
+    // Ticking the last entry ticks that series and no other.
+    f->ListSoffil->setCurrentRow(2);
+    f->ListSoffil_Click();
+    for (int i = 1; i <= s.n_serie; ++i)
+        EXPECT_EQ(s.lista_serie(i, 0).toInt(), s.lista_serie(i, 1).toString() == "DDM-TW" ? 1 : 0) << i;
+    // A run searches only that series.
+    scrivi(0, "3000");
+    scrivi(1, "300");
+    f->Command_Start_Click();
+    ASSERT_GE(s.ultimo_risultato, 0);
+    for (int i = 0; i <= s.ultimo_risultato; ++i)
+        EXPECT_TRUE(s.risultati[static_cast<std::size_t>(i)].nome.trimmed().endsWith(" TW")) << i;
+}
+
 TEST_F(Selezione, TickingASeries) {
     apri();
     ASSERT_GT(f->ListSoffil->count(), 0);
