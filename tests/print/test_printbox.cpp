@@ -230,7 +230,7 @@ TEST_F(PrintboxTest, NothingPrintedIsNeverASuccess) {
 TEST_F(PrintboxTest, PrinterSetupButtonChoosesThePrinter) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto prova = [this] {
-        for (const int lingua : {1, 2, 3}) {
+        for (const int lingua : {1, 2, 3, 4, 5}) {
             carica_testi(lingua, "Soffil", stato().testi);
             QStringList pulsanti;
             servizi_.rispostaModale = [&pulsanti](QDialog* d) {
