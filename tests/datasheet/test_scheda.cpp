@@ -227,6 +227,31 @@ TEST_F(Scheda, OutOfLimitsMarkPlacedByLanguage) {
     EXPECT_EQ(tedesco->Label2[10]->text(), "AUSSERHALB DER GRENZEN") << tedesco->Label2[10]->text().toStdString();
 }
 
+TEST_F(Scheda, FegRowShowsTheArchiveValueOnlyWhenThereIsOne) {
+    seleziona(kSerie, 3000, 500);
+    int con = 0, senza = 0;
+    for (int i = 0; i <= s.ultimo_risultato; ++i) {
+        SCOPED_TRACE(s.risultati[static_cast<std::size_t>(i)].nome.toStdString());
+        auto w = apri(i);
+        // The record the window read for this fan.
+        const float feg = s.record_dat.parametri_archivio[75];
+        ASSERT_EQ(QByteArray(s.record_dat.nome, 18).trimmed(), s.risultati[static_cast<std::size_t>(i)].nome.toLatin1().trimmed());
+        EXPECT_EQ(w->Label4[0]->isHidden(), !(feg > 0));
+        EXPECT_EQ(w->Label4[1]->isHidden(), !(feg > 0));
+        EXPECT_EQ(w->dati().feg_visibile, feg > 0);
+        if (feg > 0) {
+            ++con;
+            EXPECT_EQ(w->Label4[0]->text(), s.testi.testi_scheda[71]);
+            EXPECT_EQ(w->Label4[1]->text().toFloat(), feg);
+        } else {
+            ++senza;
+            EXPECT_TRUE(w->dati().feg_valore.isEmpty());
+        }
+    }
+    EXPECT_GT(con, 0);
+    EXPECT_GT(senza, 0);
+}
+
 TEST_F(Scheda, QuotientsByZeroAndValuesThatAreNoNumberShowEmpty) {
     seleziona(fixture::kSerieDemo, 3000, 500);
     const FanRecord base = s.risultati[static_cast<std::size_t>(risultato("CBR", "S"))];

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
@@ -505,6 +506,18 @@ TEST_F(Copia, FanWithoutSoundDataShowsNoLevel) {
     w.LOAD_VALUE(1);
     EXPECT_TRUE(etichetta(w, 32).isEmpty());
     EXPECT_FALSE(etichetta(w, 31).isEmpty());
+}
+
+TEST_F(Copia, DriveSpeedThatIsNoNumberShowsNoValue) {
+    for (const float giri : {std::nanf(""), INFINITY, 1e9f}) {
+        SCOPED_TRACE(giri);
+        s.soluzioni(1).giri_ventola = giri;
+        frmTrasmiss w(s, "SPA", "Data Sheet");
+        w.LOAD_VALUE(1);
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(QRegularExpression("nan|inf", QRegularExpression::CaseInsensitiveOption)))
+                << l->objectName().toStdString() << " " << l->text().toStdString();
+    }
 }
 
 TEST_F(Copia, ThirtyDrivesFillThirtyRows) {

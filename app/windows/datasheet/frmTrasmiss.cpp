@@ -292,7 +292,8 @@ void frmTrasmiss::LOAD_VALUE(std::int16_t i) {
 
     // The fan at the drive's speed, a whole number of rpm.
     const double giri = std::floor(double(c.giri_ventola) + 0.5);
-    const auto giri16 = static_cast<std::int16_t>(std::clamp(giri, -32768.0, 32767.0));
+    // A speed that is no number scales the fan to nothing rather than to an undefined conversion.
+    const auto giri16 = static_cast<std::int16_t>(std::isfinite(giri) ? std::clamp(giri, -32768.0, 32767.0) : 0.0);
     const charts::PuntoTrasmissione p = charts::scala_giri(toLibrary(scheda), giri16);
     s_.punto_trasmissione = {p.portata, p.pressione_totale, p.pressione_statica, p.pressione_dinamica, p.potenza,
                              p.rumore};
