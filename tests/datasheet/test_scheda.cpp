@@ -228,7 +228,7 @@ TEST_F(Scheda, OutOfLimitsMarkPlacedByLanguage) {
 }
 
 TEST_F(Scheda, FegRowShowsTheArchiveValueOnlyWhenThereIsOne) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     int con = 0, senza = 0;
     for (int i = 0; i <= s.ultimo_risultato; ++i) {
         SCOPED_TRACE(s.risultati[static_cast<std::size_t>(i)].nome.toStdString());
