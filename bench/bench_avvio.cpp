@@ -55,10 +55,10 @@ void catalogo(const fs::path& programma) {
                 char designazione[21], codice[11];
                 std::snprintf(designazione, sizeof designazione, "G%02d %d %d", g, 100 + 10 * i, v);
                 std::snprintf(codice, sizeof codice, "C%d", i);
-                fixture::testoFisso(&prd[30 * static_cast<std::size_t>(i + 2)], 20, designazione);
-                fixture::testoFisso(&prd[30 * static_cast<std::size_t>(i + 2) + 20], 10, codice);
+                fixture::setText(&prd[30 * static_cast<std::size_t>(i + 2)], 20, designazione);
+                fixture::setText(&prd[30 * static_cast<std::size_t>(i + 2) + 20], 10, codice);
                 dat[static_cast<std::size_t>(i + 1)] = fixture::ventolaGenerata(s, i);
-                fixture::testoFisso(dat[static_cast<std::size_t>(i + 1)].nome, 18, designazione);
+                fixture::setText(dat[static_cast<std::size_t>(i + 1)].nome, 18, designazione);
             }
             fixture::CatalogoGenerato::scrivi(archivio / (std::string(nome) + ".PRD"), prd.data(), prd.size());
             fixture::CatalogoGenerato::scrivi(archivio / (std::string(nome) + ".DAT"), dat.data(),

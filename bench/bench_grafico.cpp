@@ -16,6 +16,7 @@
 #include "Calcolo2_programma.h"
 #include "GraficoBox.h"
 #include "Global.h"
+#include "GraficoDemo.h"
 #include "Libreria.h"
 #include "RecordDat.h"
 #include "Servizi.h"
@@ -32,30 +33,8 @@ struct Grafico {
 
     Grafico() {
         soffil::impostaServizi(&servizi);
-        soffil::Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
-        if (auto cartella = ORV_ROUTINE(SETDLLPATH)) {
-            char percorso[ORV_PATH_LEN] = {};
-            std::strncpy(percorso, SOFFIL_BIN_DIR, sizeof percorso - 1);
-            cartella(percorso);
-        }
-        s->cartella_programma = QStringLiteral(SOFFIL_BIN_DIR);
-        s->cartella_archivi = QStringLiteral(SOFFIL_BIN_DIR "/Orvesta_it");
-        soffil::inizializza_conversioni(*s);
-        s->nomi_portata = {"m³/h", "m³/s", "l/s", "cfm"};
-        s->nomi_pressione = {"Pa", "N/m²", "mm wg", "in wg"};
-        soffil::carica_testi(2, QStringLiteral("Soffil"), s->testi);
-        // A duty point in the middle of the fan's fourth speed curve.
-        scheda.nome = QStringLiteral("CBR 400 S");
-        scheda.densita = 1.2f;
-        if (!soffil::cerca_record_dat(*s, scheda.nome)) std::cerr << "demo fan not found\n";
-        const CurvaRecord& media = s->record_dat.curve_giri[3];
-        const double q = std::sqrt(media.portata_min * media.portata_max);
-        double pt = 0, qn = 1;
-        for (int i = 0; i < 6; ++i, qn *= q) pt += media.coeff[i] * qn;
-        pt *= 1.2 / 1.22309485549;
-        scheda.portata = float(q);
-        scheda.pressione_totale = float(pt);
-        scheda.pressione_statica = float(pt * 0.8);
+        if (!fixture::statoGraficoDemo(*s)) std::cerr << "library not found\n";
+        if (!fixture::punto_medio_demo(*s, QStringLiteral("CBR 400 S"), scheda)) std::cerr << "demo fan not found\n";
         box.setFont(QFont(QStringLiteral("Liberation Sans"), 8));
         box.resize(900, 680);
         box.show();

@@ -20,6 +20,7 @@
 #include "Get_ini.h"
 #include "Global.h"
 #include "Libreria.h"
+#include "LibreriaDemo.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "orvesta.h"
@@ -69,12 +70,9 @@ void BM_SelezioneProgramma(benchmark::State& stato) {
     fixture::CatalogoGenerato& c = catalogo();
     static soffil::ServiziRegistrati servizi;
     soffil::impostaServizi(&servizi);
-    soffil::Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
-    if (auto percorso = ORV_ROUTINE(SETDLLPATH)) {
-        QByteArray cartella(ORV_PATH_LEN, '\0');
-        const std::string p = c.cartella.string();
-        std::memcpy(cartella.data(), p.data(), p.size());
-        percorso(cartella.data());
+    if (!fixture::libreriaDemo(QString::fromStdString(c.cartella.string()))) {
+        stato.SkipWithError("libOrvesta.so not found");
+        return;
     }
     static soffil::Stato s;
     s.vettore_input = {};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Global.h"
+#include "Numeri.h"
 
 namespace soffil {
 
@@ -35,26 +36,7 @@ double valore_intero_cinghie(const QString& testo) {
 }
 
 std::optional<double> valore_decimale(const QString& testo, std::int16_t separatore_decimale) {
-    const QChar separatore(static_cast<char16_t>(separatore_decimale));
-    const QString t = testo.trimmed();
-    int separatori = 0;
-    int cifre = 0;
-    QString normale;
-    for (const QChar c : t) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            ++cifre;
-            normale += c;
-        } else if (c == separatore && ++separatori == 1) {
-            normale += QLatin1Char('.');
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (cifre == 0) return std::nullopt;
-    bool ok = false;
-    const double valore = normale.toDouble(&ok);
-    if (!ok || !std::isfinite(valore)) return std::nullopt;
-    return valore;
+    return leggi_decimale(testo, separatore_decimale, false);
 }
 
 void scrivi_cinghie_ventola(Stato& s, const IngressoCinghie& ingresso, const FanRecord& record_scheda) {

@@ -20,26 +20,7 @@ bool in_lista(const Stato& s, int i) { return i >= 1 && i <= s.n_selezionati && 
 }  // namespace
 
 std::optional<double> leggi_quantita(const QString& testo, std::int16_t separatore_decimale) {
-    const QString t = testo.trimmed();
-    QString normale;
-    int cifre = 0;
-    int separatori = 0;
-    for (const QChar c : t) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            ++cifre;
-            normale += c;
-        } else if (c.unicode() == static_cast<char16_t>(separatore_decimale) || c == QLatin1Char('.')) {
-            if (++separatori > 1) return std::nullopt;
-            normale += QLatin1Char('.');
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (cifre == 0) return std::nullopt;
-    bool ok = false;
-    const double valore = normale.toDouble(&ok);
-    if (!ok || !std::isfinite(valore)) return std::nullopt;
-    return valore;
+    return leggi_decimale(testo, separatore_decimale, true);
 }
 
 QString testo_quantita(double quantita, std::int16_t separatore_decimale) {

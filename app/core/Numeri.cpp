@@ -25,6 +25,30 @@ std::int16_t codice_certificazione(double codice) {
     return static_cast<std::int16_t>(intero_pari(codice, INT16_MIN, INT16_MAX).value_or(0));
 }
 
+std::optional<double> leggi_decimale(const QString& testo, std::int16_t separatore_decimale, bool punto_ammesso) {
+    const QChar separatore(static_cast<char16_t>(separatore_decimale));
+    const QString t = testo.trimmed();
+    QString normale;
+    int cifre = 0;
+    int separatori = 0;
+    for (const QChar c : t) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ++cifre;
+            normale += c;
+        } else if (c == separatore || (punto_ammesso && c == QLatin1Char('.'))) {
+            if (++separatori > 1) return std::nullopt;
+            normale += QLatin1Char('.');
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (cifre == 0) return std::nullopt;
+    bool ok = false;
+    const double valore = normale.toDouble(&ok);
+    if (!ok || !std::isfinite(valore)) return std::nullopt;
+    return valore;
+}
+
 QString testo_numero(double x, std::int16_t separatore_decimale) {
     if (!std::isfinite(x)) return {};
     if (x == 0) x = 0;  // no "-0"

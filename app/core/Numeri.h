@@ -29,4 +29,10 @@ std::optional<std::int32_t> intero_pari(double x, std::int32_t minimo, std::int3
 // certified) for a value that is not finite or lies outside 16 bits.
 std::int16_t codice_certificazione(double codice);
 
+// A plain decimal number as typed into a box: blanks around it, digits with at
+// most one decimal mark (the given separator; "." too when punto_ammesso) and
+// at least one digit. Nothing for any other text: signs, exponents, a second
+// mark, or a value too large to be finite.
+std::optional<double> leggi_decimale(const QString& testo, std::int16_t separatore_decimale, bool punto_ammesso);
+
 }  // namespace soffil

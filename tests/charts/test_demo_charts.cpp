@@ -20,6 +20,7 @@
 #include "Calcolo2_curve.h"
 #include "Calcolo2_programma.h"
 #include "Global.h"
+#include "GraficoDemo.h"
 #include "Libreria.h"
 #include "PainterCanvas.h"
 #include "RecordDat.h"
@@ -35,7 +36,6 @@ namespace {
 
 using charts::CanvasOp;
 using Kind = CanvasOp::Kind;
-constexpr double kRef = 1.22309485549;  // the archives' reference density
 
 QGuiApplication& application() {
     static int argc = 1;
@@ -63,16 +63,6 @@ std::vector<QString> ventole(const char* serie) {
     return nomi;
 }
 
-double polinomio(const CurvaRecord& c, double q) {
-    double p = 0, qn = 1;
-    for (int i = 0; i < 6; ++i) {
-        const double k = c.coeff[i];
-        p += k * qn;
-        qn *= q;
-    }
-    return p;
-}
-
 bool finito(const CanvasOp& op) {
     return std::isfinite(op.from.x()) && std::isfinite(op.from.y()) && std::isfinite(op.to.x()) &&
            std::isfinite(op.to.y()) && std::isfinite(op.radius) && std::isfinite(op.deviceFrom.x()) &&
@@ -84,36 +74,13 @@ protected:
     void SetUp() override {
         application();
         precedenti = soffil::impostaServizi(&servizi);
-        soffil::Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
-        // The library looks for its archive folder under the program folder.
-        auto cartella = ORV_ROUTINE(SETDLLPATH);
-        ASSERT_NE(cartella, nullptr);
-        char percorso[ORV_PATH_LEN] = {};
-        std::strncpy(percorso, SOFFIL_BIN_DIR, sizeof percorso - 1);
-        cartella(percorso);
-
-        s->cartella_programma = QStringLiteral(SOFFIL_BIN_DIR);
-        s->cartella_archivi = QStringLiteral(SOFFIL_BIN_DIR "/Orvesta_it");
-        soffil::inizializza_conversioni(*s);
-        s->nomi_portata = {"m³/h", "m³/s", "l/s", "cfm"};
-        s->nomi_pressione = {"Pa", "N/m²", "mm wg", "in wg"};
-        soffil::carica_testi(2, QStringLiteral("Soffil"), s->testi);
+        ASSERT_TRUE(fixture::statoGraficoDemo(*s));
     }
     void TearDown() override { soffil::impostaServizi(precedenti); }
 
-    // The fan with a duty point in the middle of its fourth of six speed curves, at
-    // 1.2 kg/m3; its static pressure 80 % of the total.
     soffil::FanRecord scheda(const QString& nome) {
         soffil::FanRecord f;
-        f.nome = nome;
-        f.densita = 1.2f;
-        EXPECT_TRUE(soffil::cerca_record_dat(*s, nome)) << nome.toStdString();
-        const CurvaRecord& media = s->record_dat.curve_giri[3];
-        const double q = std::sqrt(media.portata_min * media.portata_max);
-        const double pt = polinomio(media, q) * 1.2 / kRef;
-        f.portata = float(q);
-        f.pressione_totale = float(pt);
-        f.pressione_statica = float(pt * 0.8);
+        EXPECT_TRUE(fixture::punto_medio_demo(*s, nome, f)) << nome.toStdString();
         return f;
     }
 

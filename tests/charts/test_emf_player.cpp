@@ -246,6 +246,14 @@ TEST_F(Player, DemoFilesAndDamagedCopiesPlayWithoutFault) {
         files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     ASSERT_GE(files.size(), 6u);
+    // The inputs that once found a fault in the metafile reader's fuzz target.
+    std::size_t regressions = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(SOFFIL_FUZZ_REGRESSIONS) / "fuzz_emf_reader")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ++regressions;
+    }
+    EXPECT_GE(regressions, 1u);
     std::ifstream drawing(demo() / "CBR-S.EMF", std::ios::binary);
     const std::vector<std::uint8_t> base{std::istreambuf_iterator<char>(drawing), std::istreambuf_iterator<char>()};
     for (std::size_t at = 0; at < base.size(); at += 7) {

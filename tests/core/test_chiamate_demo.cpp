@@ -12,14 +12,13 @@
 #include "CalcoliScheda.h"
 #include "Global.h"
 #include "Libreria.h"
+#include "LibreriaDemo.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "Testi.h"
 
 namespace soffil {
 namespace {
-
-const QStringList kSerie = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
 
 // Energetic sum of levels, dB.
 double somma_db(const float* livelli, int n, const double* pesi = nullptr) {
@@ -31,15 +30,8 @@ double somma_db(const float* livelli, int n, const double* pesi = nullptr) {
 class Demo : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // The library takes its data folder at its first call: give it the
-        // program folder before anything else asks.
-        Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
+        ASSERT_TRUE(fixture::libreriaDemo());
         ASSERT_TRUE(QDir::setCurrent(QStringLiteral(SOFFIL_BIN_DIR)));
-        auto percorso = ORV_ROUTINE(SETDLLPATH);
-        ASSERT_NE(percorso, nullptr);
-        QByteArray cartella(ORV_PATH_LEN, '\0');
-        std::memcpy(cartella.data(), SOFFIL_BIN_DIR, std::strlen(SOFFIL_BIN_DIR));
-        percorso(cartella.data());
     }
 
     void SetUp() override {
@@ -51,27 +43,15 @@ protected:
 
     // A total-pressure duty point at 20 °C, free outlet.
     void puntoDiLavoro(double portata, double pressione_totale, double densita = 1.2) {
-        s.vettore_input = {};
-        s.vettore_input[0] = 2;
-        s.vettore_input[1] = 1;
-        s.vettore_input[2] = densita;
-        s.vettore_input[3] = 20;
-        s.vettore_input[5] = portata;
-        s.vettore_input[7] = pressione_totale;
+        fixture::puntoDiLavoro(s, portata, pressione_totale, true, true, densita);
     }
 
-    // One run as the selection window's Start button makes it.
-    void esegui(const QStringList& serie) {
-        s.ultimo_risultato = -1;
-        for (const QString& nome : serie) seleziona_ventole(s, nome);
-        ordina_risultati(s);
-    }
+    // One run over the series in turn, the rows sorted.
+    void esegui(const QStringList& serie) { fixture::seleziona_in_ordine(s, serie); }
 
     const FanRecord* trova(const QString& nome) const {
-        for (int i = 0; i <= s.ultimo_risultato; ++i)
-            if (s.risultati[static_cast<std::size_t>(i)].nome.trimmed() == nome)
-                return &s.risultati[static_cast<std::size_t>(i)];
-        return nullptr;
+        const int i = fixture::indice_risultato(s, nome);
+        return i < 0 ? nullptr : &s.risultati[static_cast<std::size_t>(i)];
     }
 
     ServiziRegistrati script;
@@ -80,7 +60,7 @@ protected:
 
 TEST_F(Demo, SelectionOverSeveralSeriesSortedByEfficiency) {
     puntoDiLavoro(3000, 500);
-    esegui(kSerie);
+    esegui(fixture::kSerieDemo);
     ASSERT_GE(s.ultimo_risultato, 5);
     QStringList serieTrovate;
     for (int i = 0; i <= s.ultimo_risultato; ++i) {
@@ -117,12 +97,12 @@ TEST_F(Demo, SelectionOverSeveralSeriesSortedByEfficiency) {
 
 TEST_F(Demo, TheCutTo301IsReportedOncePerRun) {
     puntoDiLavoro(3000, 500);
-    esegui(kSerie);
+    esegui(fixture::kSerieDemo);
     const int perGiro = s.ultimo_risultato + 1;
     ASSERT_GT(perGiro, 0);
     // Enough passes over the series to pass 301 entries, with more to come after the cut.
     QStringList molte;
-    for (int i = 0; i < 301 / perGiro + 3; ++i) molte += kSerie;
+    for (int i = 0; i < 301 / perGiro + 3; ++i) molte += fixture::kSerieDemo;
     for (int corsa = 0; corsa < 2; ++corsa) {
         script.messaggi.clear();
         esegui(molte);
@@ -136,7 +116,7 @@ TEST_F(Demo, TheCutTo301IsReportedOncePerRun) {
     }
     // A run within the bound says nothing.
     script.messaggi.clear();
-    esegui(kSerie);
+    esegui(fixture::kSerieDemo);
     EXPECT_EQ(s.ultimo_risultato + 1, perGiro);
     EXPECT_TRUE(script.messaggi.isEmpty());
 }

@@ -12,6 +12,7 @@
 #include "CatalogoGenerato.h"
 #include "Global.h"
 #include "Libreria.h"
+#include "LibreriaDemo.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "Testi.h"
@@ -29,13 +30,7 @@ protected:
     static void SetUpTestSuite() {
         std::filesystem::create_directories(SOFFIL_TEST_TMP);
         catalogo = new fixture::CatalogoGenerato(14, 20, SOFFIL_TEST_TMP, true);
-        Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
-        auto percorso = ORV_ROUTINE(SETDLLPATH);
-        ASSERT_NE(percorso, nullptr);
-        QByteArray cartella(ORV_PATH_LEN, '\0');
-        const std::string c = catalogo->cartella.string();
-        std::memcpy(cartella.data(), c.data(), c.size());
-        percorso(cartella.data());
+        ASSERT_TRUE(fixture::libreriaDemo(QString::fromStdString(catalogo->cartella.string())));
     }
     static void TearDownTestSuite() {
         delete catalogo;

@@ -1,5 +1,7 @@
-// A data sheet opened offscreen on the demo archive, from the rows of a real
-// selection run through the library, as the selection window opens it.
+// The data-sheet windows offscreen on the demo archive: the real library, the
+// catalogue loaded, texts in English, metric units and scripted services; a
+// data sheet opened from the rows of a real selection run, as the selection
+// window opens it, or a fan chosen in the catalogue, as the explorer does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,13 +10,18 @@
 #include <QDir>
 #include <QLabel>
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "AppQt.h"
+#include "CalcoliScheda.h"
+#include "Catalogo.h"
 #include "Global.h"
 #include "Libreria.h"
+#include "LibreriaDemo.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "Testi.h"
@@ -23,29 +30,17 @@
 
 namespace fixture {
 
-// The library's data folder: the program folder that holds Orvesta_it.
-inline void cartellaLibreria(const QString& cartella) {
-    auto percorso = ORV_ROUTINE(SETDLLPATH);
-    ASSERT_NE(percorso, nullptr);
-    QByteArray testo(ORV_PATH_LEN, '\0');
-    const QByteArray nome = QFile::encodeName(cartella);
-    std::memcpy(testo.data(), nome.constData(), static_cast<std::size_t>(nome.size()));
-    percorso(testo.data());
-}
-
 class Scheda : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        soffil::Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
+        ASSERT_TRUE(libreriaDemo());
         ASSERT_TRUE(QDir::setCurrent(QStringLiteral(SOFFIL_BIN_DIR)));
-        cartellaLibreria(QStringLiteral(SOFFIL_BIN_DIR));
     }
 
     void SetUp() override {
         appQt();
-        soffil::impostaServizi(&script);
+        precedenti = soffil::impostaServizi(&script);
         s.cartella_programma = QStringLiteral(SOFFIL_BIN_DIR);
-        s.cartella_archivi = s.cartella_programma + QStringLiteral("/Orvesta_it");
         lingua(2);
         soffil::inizializza_conversioni(s);
         soffil::nomi_unita(s);
@@ -53,8 +48,9 @@ protected:
         s.rendimento_motore = 0.85f;
         s.opzioni_grafico = {true, true};
         unita(0, 0, 0, false);
+        ASSERT_TRUE(soffil::carica_archivi(s, s.cartella_programma));
     }
-    void TearDown() override { soffil::impostaServizi(nullptr); }
+    void TearDown() override { soffil::impostaServizi(precedenti); }
 
     void lingua(int n) {
         s.lingua = static_cast<std::int16_t>(n);
@@ -74,16 +70,29 @@ protected:
     // pressure, free (or ducted) outlet.
     void seleziona(const QStringList& serie, double portata, double pressione, bool totale = true,
                    bool libera = false) {
-        s.vettore_input = {};
-        s.vettore_input[0] = totale ? 2 : 1;
-        s.vettore_input[1] = libera ? 1 : 2;
-        s.vettore_input[2] = 1.2;
-        s.vettore_input[3] = 20;
-        s.vettore_input[5] = portata;
-        s.vettore_input[totale ? 7 : 6] = pressione;
-        s.ultimo_risultato = -1;
-        for (const QString& nome : serie) soffil::seleziona_ventole(s, nome);
-        soffil::ordina_risultati(s);
+        puntoDiLavoro(s, portata, pressione, totale, libera);
+        seleziona_in_ordine(s, serie);
+    }
+
+    // A selection at 3000 m3/h and 500 Pa total, free outlet, over one
+    // series; the named fan's row becomes the current result.
+    soffil::FanRecord seleziona_ventola(const QString& serie, const QString& ventola) {
+        seleziona({serie}, 3000, 500, true, true);
+        const int i = indice_risultato(s, ventola);
+        if (i < 0) ADD_FAILURE() << "no " << ventola.toStdString() << " in the selection";
+        s.risultato_corrente = static_cast<std::int16_t>(std::max(i, 0));
+        return s.risultati[static_cast<std::size_t>(s.risultato_corrente)];
+    }
+
+    // The fan's curve with the default side, as the data sheet's Curves
+    // command loads it.
+    void carica_curve_scheda(const soffil::FanRecord& fan) {
+        s.scheda_corrente = fan;
+        s.giri_curve = static_cast<std::int16_t>(std::nearbyint(fan.giri));
+        s.flag_calcolo = 0;
+        std::int16_t ok = 0;
+        soffil::carica_curve(s, ok, fan);
+        ASSERT_EQ(ok, -1);
     }
 
     // The first result of a series ("DDM-S" for DDM nnn S), or -1.
@@ -100,10 +109,39 @@ protected:
         return std::make_unique<soffil::frmSoffil>(s);
     }
 
+    // Chooses a fan in the catalogue by its designation, as the explorer
+    // does; false when no fan is so named.
+    bool scegli_ventola(const QString& nome) {
+        for (int g = 1; g <= s.n_gamme; ++g)
+            for (int v = 1; v <= soffil::MAX_SERIE_GAMMA && !s.catalogo(g, v, 0).toString().isEmpty(); ++v) {
+                const int n = s.catalogo(g, v, -1).toInt();
+                for (int k = 1; k <= n; ++k)
+                    if (s.catalogo(g, v, k).toString().section(',', 0, 0).trimmed() == nome) {
+                        s.indice_gamma = static_cast<std::int16_t>(g);
+                        s.indice_serie = static_cast<std::int16_t>(v);
+                        s.indice_ventola = static_cast<std::int16_t>(k);
+                        return true;
+                    }
+            }
+        return false;
+    }
+
     soffil::ServiziRegistrati script;
+    soffil::Servizi* precedenti = nullptr;
     soffil::Stato s;
 };
 
 inline QString testo(const std::array<QLabel*, 25>& l, int i) { return l[static_cast<std::size_t>(i)]->text(); }
+
+// The one seal picture shown of four: its index, -1 for none, -2 for more than one.
+inline int sigillo_visibile(const std::array<QLabel*, 4>& immagini) {
+    int n = 0, indice = -1;
+    for (int i = 0; i < 4; ++i)
+        if (!immagini[static_cast<std::size_t>(i)]->isHidden()) {
+            ++n;
+            indice = i;
+        }
+    return n > 1 ? -2 : indice;
+}
 
 }  // namespace fixture

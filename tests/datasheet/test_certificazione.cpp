@@ -13,7 +13,6 @@
 #include <set>
 
 #include "Certificazione.h"
-#include "FinestreDemoFixture.h"
 #include "Numeri.h"
 #include "SchedaFixture.h"
 #include "Sigilli.h"
@@ -96,18 +95,6 @@ TEST(Certificazione, SealPicturesDifferAndFitTheirBox) {
 
 using Scheda = fixture::Scheda;
 
-const QStringList kSerie = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
-
-int visibile(const std::array<QLabel*, 4>& immagini) {
-    int n = 0, indice = -1;
-    for (int i = 0; i < 4; ++i)
-        if (!immagini[static_cast<std::size_t>(i)]->isHidden()) {
-            ++n;
-            indice = i;
-        }
-    return n > 1 ? -2 : indice;
-}
-
 TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
     // Fans of the demo archive by their certification code.
     const std::pair<const char*, int> ventole[] = {{"CBR 500 S", 1},  {"CBR 355 S", 2}, {"CBR 450 S", 3},
@@ -115,12 +102,10 @@ TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
                                                    {"CBR 400 HT", -3}};
     std::set<int> codici_provati;
     for (const bool libera : {false, true}) {
-        seleziona(kSerie, 3000, 500, true, libera);
+        seleziona(fixture::kSerieDemo, 3000, 500, true, libera);
         for (const auto& [nome, codice] : ventole) {
             SCOPED_TRACE(std::string(nome) + (libera ? " free" : " ducted"));
-            int indice = -1;
-            for (int i = 0; i <= s.ultimo_risultato; ++i)
-                if (s.risultati[static_cast<std::size_t>(i)].nome.trimmed() == nome) indice = i;
+            const int indice = fixture::indice_risultato(s, nome);
             if (indice < 0) continue;  // not selected at this duty point
             script.messaggi.clear();
             auto w = apri(indice);
@@ -128,7 +113,7 @@ TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
             const Certificazione atteso = soffil::certificazione_scheda(static_cast<std::int16_t>(codice), !libera);
             EXPECT_EQ(w->flag, codice);
             EXPECT_EQ(w->dati().sigillo, atteso.sigillo);
-            EXPECT_EQ(visibile(w->Immagine_1), atteso.sigillo);
+            EXPECT_EQ(fixture::sigillo_visibile(w->Immagine_1), atteso.sigillo);
             EXPECT_EQ(w->C_info->isHidden(), !atteso.certificata());
             EXPECT_EQ(w->Testo->isHidden(), !atteso.certificata());
             if (!atteso.certificata()) {
@@ -148,7 +133,7 @@ TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
                 if (!f) return 0;
                 ++aperte;
                 EXPECT_EQ(f->sigillo(), info.sigillo);
-                EXPECT_EQ(visibile(f->Immagine_1), info.sigillo);
+                EXPECT_EQ(fixture::sigillo_visibile(f->Immagine_1), info.sigillo);
                 EXPECT_EQ(f->Testo->toPlainText(), QString(s.testi.testi_scheda[info.testo]).replace("\r\n", "\n"));
                 EXPECT_EQ(f->Bottone_1->text(), "Exit");
                 EXPECT_TRUE(f->windowTitle().isEmpty());
@@ -165,26 +150,8 @@ TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
 
 // ---- the certification window --------------------------------------------------------------------
 
-using SchedaDemo = fixture::SchedaDemo;
-
-// The catalogue indexes of a fan by its designation.
-bool trova_ventola(soffil::Stato& s, const QString& nome) {
-    for (int g = 1; g <= s.n_gamme; ++g)
-        for (int v = 1; v <= 50 && !s.catalogo(g, v, 0).toString().isEmpty(); ++v) {
-            const int n = s.catalogo(g, v, -1).toInt();
-            for (int k = 1; k <= n; ++k)
-                if (s.catalogo(g, v, k).toString().section(',', 0, 0).trimmed() == nome) {
-                    s.indice_gamma = static_cast<std::int16_t>(g);
-                    s.indice_serie = static_cast<std::int16_t>(v);
-                    s.indice_ventola = static_cast<std::int16_t>(k);
-                    return true;
-                }
-        }
-    return false;
-}
-
-TEST_F(SchedaDemo, CertificationTextInEachLanguageAndTheCustomFallback) {
-    ASSERT_TRUE(trova_ventola(s, "CBR 400 HT"));
+TEST_F(Scheda, CertificationTextInEachLanguageAndTheCustomFallback) {
+    ASSERT_TRUE(scegli_ventola("CBR 400 HT"));
     s.codice_amca_modello = -2;
     const std::pair<int, const char*> lingue[] = {
         {1, "bestätigt"}, {2, "certifies that"}, {3, "certifica que"}, {4, "certifie que"}, {5, "certifica che"}};
@@ -197,7 +164,7 @@ TEST_F(SchedaDemo, CertificationTextInEachLanguageAndTheCustomFallback) {
         EXPECT_EQ(f.windowTitle(), "CBR-HT");
         EXPECT_EQ(f.Command1->text(), s.testi.testi_scheda[35]);
         EXPECT_EQ(f.sigillo(), 1);
-        EXPECT_EQ(visibile(f.Immagine_1), 1);
+        EXPECT_EQ(fixture::sigillo_visibile(f.Immagine_1), 1);
     }
     // The custom language has no file of its own: the English one while its
     // language file is present, otherwise the missing-file text.
@@ -208,7 +175,7 @@ TEST_F(SchedaDemo, CertificationTextInEachLanguageAndTheCustomFallback) {
     EXPECT_EQ(soffil::testo_certificazione(s, s.indice_gamma), "File txt not found.");
 }
 
-TEST_F(SchedaDemo, CertificationFilesMissingPaddedEmptyOrNamedOutsideTheFolder) {
+TEST_F(Scheda, CertificationFilesMissingPaddedEmptyOrNamedOutsideTheFolder) {
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
     const auto scrivi = [&](const QString& nome, const QByteArray& byte) {
@@ -247,7 +214,7 @@ TEST_F(SchedaDemo, CertificationFilesMissingPaddedEmptyOrNamedOutsideTheFolder) 
     for (const int codice : {8, 0}) {
         s.codice_amca_modello = static_cast<std::int16_t>(codice);
         soffil::frmCertificazione f(s);
-        EXPECT_EQ(visibile(f.Immagine_1), -1) << codice;
+        EXPECT_EQ(fixture::sigillo_visibile(f.Immagine_1), -1) << codice;
         EXPECT_TRUE(f.Text1->toPlainText().startsWith("first line\nsecond"));
     }
 }

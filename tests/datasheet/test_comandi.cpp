@@ -19,19 +19,13 @@ namespace {
 
 using soffil::FanRecord;
 
-const QStringList kSerie = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
-
 class Comandi : public fixture::Scheda {
 protected:
-    int ventola(const QString& nome) const {
-        for (int i = 0; i <= s.ultimo_risultato; ++i)
-            if (s.risultati[static_cast<std::size_t>(i)].nome.trimmed() == nome) return i;
-        return -1;
-    }
+    int ventola(const QString& nome) const { return fixture::indice_risultato(s, nome); }
 };
 
 TEST_F(Comandi, EachButtonOpensItsWindowWithTheDataSheetsFan) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const int i = ventola("CBR 450 S");  // certified: More Info is shown
     ASSERT_GE(i, 0);
     auto w = apri(i);
@@ -143,7 +137,7 @@ TEST_F(Comandi, APickGivesTheDutyPointOfTheFanLaws) {
         SCOPED_TRACE(testing::Message() << (c.bilog ? "log" : "linear") << (c.totale ? " total" : " static")
                                         << " units " << c.unita_q << "/" << c.unita_p);
         unita(c.unita_q, c.unita_p, 0, false);
-        seleziona(kSerie, 3000, 500);
+        seleziona(fixture::kSerieDemo, 3000, 500);
         const int i = ventola("CBR 400 S");
         ASSERT_GE(i, 0);
         s.opzioni_grafico = {c.bilog, c.totale};
@@ -169,7 +163,7 @@ TEST_F(Comandi, APickGivesTheDutyPointOfTheFanLaws) {
 }
 
 TEST_F(Comandi, RefusedAndUnreadablePicksAreSignalled) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const int i = ventola("CBR 400 S");
     ASSERT_GE(i, 0);
     s.opzioni_grafico = {false, true};
@@ -207,7 +201,7 @@ TEST_F(Comandi, RefusedAndUnreadablePicksAreSignalled) {
 }
 
 TEST_F(Comandi, APickWithoutAChartScaleIsIgnored) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     // A fan whose archive record is not found: no chart, no scale.
     FanRecord r = s.risultati[0];
     r.nome = QStringLiteral("ZZZ 400 Q         ");

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FinestreDemoFixture.h"
+#include "SchedaFixture.h"
 #include "frmDisegno.h"
 
 namespace soffil {
@@ -31,25 +31,10 @@ ArchivioRecord record_archivio(const char* serie, const char* nome) {
     return {};
 }
 
-class Disegno : public fixture::SchedaDemo {
-protected:
-    // Chooses the catalogue node of a fan.
-    void scegli(const QString& ventola) {
-        for (int g = 1; g <= s.n_gamme; ++g)
-            for (int se = 0; se <= 50; ++se)
-                for (int v = 0; v <= 50; ++v)
-                    if (s.catalogo(g, se, v).toString().section(QLatin1Char(','), 0, 0) == ventola) {
-                        s.indice_gamma = static_cast<std::int16_t>(g);
-                        s.indice_serie = static_cast<std::int16_t>(se);
-                        s.indice_ventola = static_cast<std::int16_t>(v);
-                        return;
-                    }
-        ADD_FAILURE() << "no catalogue node " << ventola.toStdString();
-    }
-};
+using Disegno = fixture::Scheda;
 
 TEST_F(Disegno, CatalogueFanInMillimetres) {
-    scegli(QStringLiteral("CBR 400 S"));
+    EXPECT_TRUE(scegli_ventola(QStringLiteral("CBR 400 S")));
     s.disegno_da_esplora = true;
     frmDisegno f(s);
     f.Form_Load();
@@ -73,7 +58,7 @@ TEST_F(Disegno, CatalogueFanInMillimetres) {
 
     // Copy Data: a Tab before each cell, letters above values.
     f.Command4_Click();
-    const QStringList linee = registrati.appunti.split("\r\n");
+    const QStringList linee = script.appunti.split("\r\n");
     ASSERT_EQ(linee.size(), 3);
     EXPECT_EQ(linee[2], "");
     EXPECT_EQ(linee[0], "\tA\tB\tC\tE\tF\tG\tH\tL\tM\tP\tQ\tR\tS\tV\tK\tX1\tX2\tX3\tX4\tt\tt1\tw\tz\t" +
@@ -84,9 +69,9 @@ TEST_F(Disegno, CatalogueFanInMillimetres) {
 
     // Copy Drawing: the metafile itself and a picture of it.
     f.Command2_Click();
-    ASSERT_EQ(registrati.formatiCopiati.size(), 1);
-    EXPECT_TRUE(registrati.formatiCopiati[0].contains("image/x-emf"));
-    EXPECT_TRUE(registrati.formatiCopiati[0].contains("application/x-qt-image"));
+    ASSERT_EQ(script.formatiCopiati.size(), 1);
+    EXPECT_TRUE(script.formatiCopiati[0].contains("image/x-emf"));
+    EXPECT_TRUE(script.formatiCopiati[0].contains("application/x-qt-image"));
     const QImage png = immagine_disegno(f.dati(), 96);
     EXPECT_EQ(png.size(), QSize(567, 265));  // 150 x 70 mm at 96 dpi
 }
@@ -124,8 +109,7 @@ TEST_F(Disegno, DimensionValuesMetricAndImperial) {
     // The window in inches names the unit.
     s.unita_imperiali = true;
     s.separatore_decimale = '.';
-    const int i = seleziona("CBR-S", "CBR 400 S");
-    s.risultato_corrente = static_cast<std::int16_t>(i);
+    seleziona_ventola("CBR-S", "CBR 400 S");
     frmDisegno f(s);
     s.disegno_da_esplora = false;
     f.Form_Load();
@@ -133,8 +117,7 @@ TEST_F(Disegno, DimensionValuesMetricAndImperial) {
 }
 
 TEST_F(Disegno, DataSheetFanKeepsTheBlanksOfItsName) {
-    const int i = seleziona("CBR-S", "CBR 400 S");
-    s.risultato_corrente = static_cast<std::int16_t>(i);
+    seleziona_ventola("CBR-S", "CBR 400 S");
     s.disegno_da_esplora = true;  // the data sheet's entry sets it
     const DisegnoVentola d = carica_disegno(s, false);
     EXPECT_EQ(d.titolo, "Fan Dimensional Data: CBR 400 S         ");
@@ -152,7 +135,7 @@ TEST_F(Disegno, MissingOrDamagedDrawingShowsTheDimensionsOnly) {
     fs::create_directories(cartella);
     fs::copy_file(fs::path(SOFFIL_BIN_DIR) / "Orvesta_it" / "CBR-S.DAT", cartella / "CBR-S.DAT");
     s.cartella_archivi = QString::fromStdString(cartella.string());
-    scegli(QStringLiteral("CBR 400 S"));
+    EXPECT_TRUE(scegli_ventola(QStringLiteral("CBR 400 S")));
     const ArchivioRecord r = record_archivio("CBR-S", "CBR 400 S");
 
     for (const char* contenuto : {static_cast<const char*>(nullptr), "not a metafile", ""}) {
@@ -168,8 +151,8 @@ TEST_F(Disegno, MissingOrDamagedDrawingShowsTheDimensionsOnly) {
         f.show();
         f.Picture1->grab();  // paints an empty box
         f.Command4_Click();
-        EXPECT_EQ(registrati.appunti.count("\r\n"), 2);
-        EXPECT_EQ(registrati.appunti.count("\t"), 50);
+        EXPECT_EQ(script.appunti.count("\r\n"), 2);
+        EXPECT_EQ(script.appunti.count("\t"), 50);
     }
 }
 

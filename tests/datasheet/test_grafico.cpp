@@ -5,42 +5,17 @@
 #include <QPushButton>
 
 #include "FinestreCollegate.h"
-#include "FinestreDemoFixture.h"
 #include "GraficoBox.h"
 #include "Registrazione.h"
+#include "SchedaFixture.h"
 #include "frmCertificazione.h"
 #include "frmGrafico.h"
 
 namespace {
 
-using SchedaDemo = fixture::SchedaDemo;
+using Scheda = fixture::Scheda;
 
-bool trova_ventola(soffil::Stato& s, const QString& nome) {
-    for (int g = 1; g <= s.n_gamme; ++g)
-        for (int v = 1; v <= 50 && !s.catalogo(g, v, 0).toString().isEmpty(); ++v) {
-            const int n = s.catalogo(g, v, -1).toInt();
-            for (int k = 1; k <= n; ++k)
-                if (s.catalogo(g, v, k).toString().section(',', 0, 0).trimmed() == nome) {
-                    s.indice_gamma = static_cast<std::int16_t>(g);
-                    s.indice_serie = static_cast<std::int16_t>(v);
-                    s.indice_ventola = static_cast<std::int16_t>(k);
-                    return true;
-                }
-        }
-    return false;
-}
-
-int visibile(const std::array<QLabel*, 4>& immagini) {
-    int n = 0, indice = -1;
-    for (int i = 0; i < 4; ++i)
-        if (!immagini[static_cast<std::size_t>(i)]->isHidden()) {
-            ++n;
-            indice = i;
-        }
-    return n > 1 ? -2 : indice;
-}
-
-TEST_F(SchedaDemo, CatalogueChartRecordCaptionAndCertificationByUnitSystem) {
+TEST_F(Scheda, CatalogueChartRecordCaptionAndCertificationByUnitSystem) {
     s.opzioni_grafico = {true, true};
     struct Caso {
         const char* nome;
@@ -53,7 +28,7 @@ TEST_F(SchedaDemo, CatalogueChartRecordCaptionAndCertificationByUnitSystem) {
         s.unita_imperiali = imperiali;
         for (const Caso& c : casi) {
             SCOPED_TRACE(std::string(c.nome) + (imperiali ? " imperial" : " metric"));
-            ASSERT_TRUE(trova_ventola(s, c.nome));
+            ASSERT_TRUE(scegli_ventola(c.nome));
             soffil::frmGrafico w(s);
             const QString nome18 = QString::fromLatin1(c.nome).leftJustified(18);
             EXPECT_EQ(w.record().nome, nome18);
@@ -67,7 +42,7 @@ TEST_F(SchedaDemo, CatalogueChartRecordCaptionAndCertificationByUnitSystem) {
             EXPECT_TRUE(w.GBilog->disegnato());
             EXPECT_FALSE(w.dati().grafico.isNull());
 
-            EXPECT_EQ(visibile(w.Immagine_1), c.sigillo);
+            EXPECT_EQ(fixture::sigillo_visibile(w.Immagine_1), c.sigillo);
             EXPECT_EQ(w.dati().sigillo, c.sigillo);
             EXPECT_EQ(w.Etichetta_1->isHidden(), c.sigillo < 0);
             EXPECT_EQ(w.dati().dichiarazione_visibile, c.sigillo >= 0);
@@ -82,8 +57,8 @@ TEST_F(SchedaDemo, CatalogueChartRecordCaptionAndCertificationByUnitSystem) {
     }
 }
 
-TEST_F(SchedaDemo, CatalogueChartSwitchesAndCopy) {
-    ASSERT_TRUE(trova_ventola(s, "PLR 500 S"));
+TEST_F(Scheda, CatalogueChartSwitchesAndCopy) {
+    ASSERT_TRUE(scegli_ventola("PLR 500 S"));
     s.opzioni_grafico = {true, true};
     soffil::frmGrafico w(s);
     EXPECT_EQ(w.Command3->text(), "Linear");
@@ -108,11 +83,11 @@ TEST_F(SchedaDemo, CatalogueChartSwitchesAndCopy) {
     // Copy: the chart as drawn now, as a picture.
     w.Command3->click();
     w.Command4->click();
-    ASSERT_EQ(registrati.formatiCopiati.size(), 1);
-    EXPECT_TRUE(registrati.formatiCopiati[0].contains("application/x-qt-image"));
-    EXPECT_EQ(registrati.immagineAppunti.convertToFormat(QImage::Format_RGB32),
+    ASSERT_EQ(script.formatiCopiati.size(), 1);
+    EXPECT_TRUE(script.formatiCopiati[0].contains("application/x-qt-image"));
+    EXPECT_EQ(script.immagineAppunti.convertToFormat(QImage::Format_RGB32),
               w.GBilog->immagine().convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(registrati.immagineAppunti.size(), w.GBilog->size());
+    EXPECT_EQ(script.immagineAppunti.size(), w.GBilog->size());
     // The user settings linear and static give the other captions first.
     s.opzioni_grafico = {false, false};
     soffil::frmGrafico lineare(s);
@@ -120,14 +95,14 @@ TEST_F(SchedaDemo, CatalogueChartSwitchesAndCopy) {
     EXPECT_EQ(lineare.Command5->text(), "Press. Tot.");
 }
 
-TEST_F(SchedaDemo, CatalogueHooksOpenTheChartAndTheCertificationModally) {
+TEST_F(Scheda, CatalogueHooksOpenTheChartAndTheCertificationModally) {
     soffil::registra_finestre_scheda();
     const auto& finestre = soffil::finestre_collegate();
     ASSERT_TRUE(finestre.grafico_catalogo);
     ASSERT_TRUE(finestre.certificazione);
-    ASSERT_TRUE(trova_ventola(s, "DDM 9-9 T"));
+    ASSERT_TRUE(scegli_ventola("DDM 9-9 T"));
     QStringList aperte;
-    registrati.rispostaModale = [&](QDialog* d) {
+    script.rispostaModale = [&](QDialog* d) {
         aperte << d->objectName() << d->windowTitle();
         return 0;
     };

@@ -16,7 +16,7 @@
 #include "CalcoliScheda.h"
 #include "Calcolo2_programma.h"
 #include "ComandiCinghie.h"
-#include "FinestreDemoFixture.h"
+#include "SchedaFixture.h"
 #include "RecordDat.h"
 #include "Stampa_curve.h"
 #include "Stampa_disegno.h"
@@ -39,39 +39,18 @@ struct Lingua {
 };
 const Lingua kLingue[] = {{2, "ENU"}, {1, "DEU"}};
 
-class PagineStampate : public fixture::SchedaDemo {
+class PagineStampate : public fixture::Scheda {
 protected:
     void lingua(int codice) {
-        s.lingua = static_cast<std::int16_t>(codice);
-        carica_testi(codice, QStringLiteral("Soffil"), s.testi);
+        Scheda::lingua(codice);
         nomi_unita(s);
     }
     // The data sheet's fan at the selection's duty point, its curves loaded.
     FanRecord scheda(const QString& serie, const QString& nome) {
-        const int i = seleziona(serie, nome);
-        s.risultato_corrente = static_cast<std::int16_t>(i);
-        FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
-        s.scheda_corrente = fan;
+        FanRecord fan = seleziona_ventola(serie, nome);
         leggi_record_dat(s, fan);
-        s.giri_curve = static_cast<std::int16_t>(std::nearbyint(fan.giri));
-        s.flag_calcolo = 0;
-        std::int16_t ok = 0;
-        carica_curve(s, ok, fan);
-        EXPECT_EQ(ok, -1);
+        carica_curve_scheda(fan);
         return fan;
-    }
-    // Chooses the catalogue node of a fan.
-    void scegli(const QString& ventola) {
-        for (int g = 1; g <= s.n_gamme; ++g)
-            for (int se = 0; se <= 50; ++se)
-                for (int v = 0; v <= 50; ++v)
-                    if (s.catalogo(g, se, v).toString().section(QLatin1Char(','), 0, 0) == ventola) {
-                        s.indice_gamma = static_cast<std::int16_t>(g);
-                        s.indice_serie = static_cast<std::int16_t>(se);
-                        s.indice_ventola = static_cast<std::int16_t>(v);
-                        return;
-                    }
-        ADD_FAILURE() << "no catalogue node " << ventola.toStdString();
     }
     CampiStampa campi() const {
         CampiStampa c;
@@ -134,7 +113,7 @@ TEST_F(PagineStampate, ChartPage) {
         for (const char* ventola : {"PLR 400 S", "CBR 400 S"}) {
             SCOPED_TRACE(std::string(l.nome) + " " + ventola);
             lingua(l.codice);
-            scegli(QString::fromLatin1(ventola));
+            EXPECT_TRUE(scegli_ventola(QString::fromLatin1(ventola)));
             frmGrafico w(s);
             const DatiGrafico& d = w.dati();
             ASSERT_TRUE(d.disegno);
@@ -179,7 +158,7 @@ TEST_F(PagineStampate, DrawingPage) {
     for (const Lingua& l : kLingue) {
         SCOPED_TRACE(l.nome);
         lingua(l.codice);
-        scegli(QStringLiteral("CBR 400 S"));
+        EXPECT_TRUE(scegli_ventola(QStringLiteral("CBR 400 S")));
         s.disegno_da_esplora = true;
         const DisegnoVentola d = carica_disegno(s, true);
         ASSERT_NE(d.disegno, nullptr);
@@ -265,7 +244,7 @@ TEST_F(PagineStampate, BeltDriveSheet) {
         FanRecord fan = scheda(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
         IngressoCinghie ingresso;
         std::optional<FoglioTrasmissione> foglio_mostrato;
-        registrati.rispostaModale = [&](QDialog* dlg) {
+        script.rispostaModale = [&](QDialog* dlg) {
             if (auto* w = qobject_cast<frmTrasmiss*>(dlg)) foglio_mostrato = w->foglio();
             return 1;
         };
@@ -304,7 +283,7 @@ TEST_F(PagineStampate, CurvesPageAfterAFailedRecalculation) {
     ASSERT_EQ(f.Output, 0);
     s.scheda_corrente.n_record = 999;  // the library cannot read the fan now
     f.Form_KeyUp(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(registrati.messaggi.size(), 1);
+    ASSERT_EQ(script.messaggi.size(), 1);
     ASSERT_EQ(f.Output, 0);
 
     QStringList segnata;
@@ -330,10 +309,10 @@ TEST_F(PagineStampate, PrintButtonsPrintThroughTheDialog) {
     stampante.setOutputFileName(QString());
     stampante.setOutputFormat(QPrinter::PdfFormat);
     const auto stampa = [&](const char* nome, const std::function<void()>& premi) {
-        registrati.fileSalvataggio = pdfcheck::pdf_temporaneo(QStringLiteral("pulsante_") + QLatin1String(nome));
+        script.fileSalvataggio = pdfcheck::pdf_temporaneo(QStringLiteral("pulsante_") + QLatin1String(nome));
         int dialoghi = 0;
-        const auto prima = registrati.rispostaModale;
-        registrati.rispostaModale = [&](QDialog* d) {
+        const auto prima = script.rispostaModale;
+        script.rispostaModale = [&](QDialog* d) {
             auto* box = qobject_cast<frm_printbox*>(d);
             if (!box) return prima ? prima(d) : 0;
             ++dialoghi;
@@ -341,13 +320,13 @@ TEST_F(PagineStampate, PrintButtonsPrintThroughTheDialog) {
             return box->result();
         };
         premi();
-        registrati.rispostaModale = prima;
+        script.rispostaModale = prima;
         EXPECT_EQ(dialoghi, 1);
-        return pdfcheck::leggi_pdf(registrati.fileSalvataggio);
+        return pdfcheck::leggi_pdf(script.fileSalvataggio);
     };
 
     {
-        scegli(QStringLiteral("PLR 400 S"));
+        EXPECT_TRUE(scegli_ventola(QStringLiteral("PLR 400 S")));
         frmGrafico w(s);
         const auto doc = stampa("grafico", [&] { w.Command2->click(); });
         EXPECT_EQ(s.tipo_stampa, 1);
@@ -375,7 +354,7 @@ TEST_F(PagineStampate, PrintButtonsPrintThroughTheDialog) {
     {
         IngressoCinghie ingresso;
         std::optional<pdfcheck::Documento> doc;
-        registrati.rispostaModale = [&](QDialog* d) {
+        script.rispostaModale = [&](QDialog* d) {
             if (auto* w = qobject_cast<frmTrasmiss*>(d)) doc = stampa("trasmissione", [&] { w->C_stampa->click(); });
             return 1;
         };
@@ -385,7 +364,7 @@ TEST_F(PagineStampate, PrintButtonsPrintThroughTheDialog) {
         foglio(*doc, false);
         EXPECT_TRUE(doc->frase(0, QStringLiteral("Belt Selection - Data Sheet - CBR 400 S")));
         // The moment of printing comes from the services' clock.
-        const QDateTime ora = registrati.adesso();
+        const QDateTime ora = script.adesso();
         EXPECT_TRUE(doc->frase(0, QStringLiteral("printed ") + QLocale().toString(ora.date(), QLocale::ShortFormat) +
                                       QStringLiteral(" at ") + QLocale().toString(ora.time(), QLocale::ShortFormat)));
     }

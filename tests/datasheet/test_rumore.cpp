@@ -18,8 +18,6 @@ namespace {
 using soffil::FanRecord;
 using soffil::frmDettRum;
 
-const QStringList kSerie = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
-
 using Rumore = fixture::Scheda;
 
 int decimali(const QString& t) {
@@ -38,7 +36,7 @@ const std::array<float, ORV_SPECTRUM>& spettro(const soffil::Stato& s, int riga)
 constexpr int kValori[4][2] = {{16, 15}, {17, 20}, {21, 23}, {22, 24}};
 
 TEST_F(Rumore, MethodAndRowsForEachNoiseArchiveKind) {
-    seleziona(kSerie, 3000, 500);  // ducted outlet
+    seleziona(fixture::kSerieDemo, 3000, 500);  // ducted outlet
     struct Caso {
         const char* gamma;
         const char* versione;
@@ -105,7 +103,7 @@ TEST_F(Rumore, MethodAndRowsForEachNoiseArchiveKind) {
 }
 
 TEST_F(Rumore, FreeOutletNamesAndRowsWithoutData) {
-    seleziona(kSerie, 3000, 500, true, true);
+    seleziona(fixture::kSerieDemo, 3000, 500, true, true);
     auto w = apri(risultato("CBR", "S"));
     EXPECT_EQ(w->Flag_inst, 0);
     EXPECT_EQ(w->Label1[15]->text(), "");
@@ -126,7 +124,7 @@ TEST_F(Rumore, FreeOutletNamesAndRowsWithoutData) {
 }
 
 TEST_F(Rumore, AFanWithoutSoundDataShowsNoRow) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     FanRecord r = s.risultati[static_cast<std::size_t>(risultato("DDM", "TW"))];
     r.lw_mandata_tot = r.lw_aspirazione_tot = r.lwa_mandata = r.lwa_aspirazione = 0;
     std::fill(std::begin(r.spettro_mandata), std::end(r.spettro_mandata), 0.0f);
@@ -145,7 +143,7 @@ TEST_F(Rumore, AFanWithoutSoundDataShowsNoRow) {
 }
 
 TEST_F(Rumore, NoiseDetailHidesOnExitAndOnItsCloseBoxAndKeepsItsValues) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     auto w = apri(risultato("DDM", "S"));
     frmDettRum& d = soffil::finestra_dettaglio_rumore();
     QList<QString> visti;
@@ -177,7 +175,7 @@ TEST_F(Rumore, NoiseDetailHidesOnExitAndOnItsCloseBoxAndKeepsItsValues) {
 }
 
 TEST_F(Rumore, ProgramAndLibraryChooseTheSameNoiseArchive) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const FanRecord ht = s.risultati[static_cast<std::size_t>(risultato("CBR", "HT"))];
     const FanRecord st = s.risultati[static_cast<std::size_t>(risultato("CBR", "S"))];
 
@@ -192,9 +190,9 @@ TEST_F(Rumore, ProgramAndLibraryChooseTheSameNoiseArchive) {
     std::filesystem::copy_file(demo / "CBR-S.nse", nuova / "CBR-S.nSe");
     s.cartella_programma = QString::fromStdString(cartella.path().string());
     s.cartella_archivi = QString::fromStdString(nuova.string());
-    fixture::cartellaLibreria(s.cartella_programma);
+    ASSERT_TRUE(fixture::cartellaLibreria(s.cartella_programma));
     struct Ripristina {
-        ~Ripristina() { fixture::cartellaLibreria(QStringLiteral(SOFFIL_BIN_DIR)); }
+        ~Ripristina() { (void)fixture::cartellaLibreria(QStringLiteral(SOFFIL_BIN_DIR)); }
     } ripristina;
 
     struct Caso {

@@ -24,8 +24,6 @@ namespace {
 using fixture::testo;
 using soffil::FanRecord;
 
-const QStringList kSerie = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
-
 int decimali(const QString& t) {
     const qsizetype p = t.indexOf(QLatin1Char('.'));
     return p < 0 ? 0 : static_cast<int>(t.size() - p - 1);
@@ -44,7 +42,7 @@ void vicino(const QString& t, double atteso, int d, const char* cosa) {
 using Scheda = fixture::Scheda;
 
 TEST_F(Scheda, MetricWorkingPointFromATotalPressureSelection) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const int i = risultato("CBR", "S");
     ASSERT_GE(i, 0);
     const FanRecord r = s.risultati[static_cast<std::size_t>(i)];
@@ -86,7 +84,7 @@ TEST_F(Scheda, MetricWorkingPointFromATotalPressureSelection) {
 }
 
 TEST_F(Scheda, ImperialAndOtherUnitsFromAStaticPressureSelection) {
-    seleziona(kSerie, 3000, 400, false);
+    seleziona(fixture::kSerieDemo, 3000, 400, false);
     const int i = risultato("CBR", "S");
     ASSERT_GE(i, 0);
     const FanRecord r = s.risultati[static_cast<std::size_t>(i)];
@@ -136,7 +134,7 @@ struct CasoLimiti {
 };
 
 TEST_F(Scheda, LimitsAreRedExactlyWhenExceeded) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const int i = risultato("CBR", "S");
     ASSERT_GE(i, 0);
     const FanRecord base = s.risultati[static_cast<std::size_t>(i)];
@@ -177,7 +175,7 @@ TEST_F(Scheda, LimitsAreRedExactlyWhenExceeded) {
 }
 
 TEST_F(Scheda, WarningsBeforeTheWindowShows) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const int i = risultato("CBR", "S");
     ASSERT_GE(i, 0);
     struct Caso {
@@ -217,7 +215,7 @@ TEST_F(Scheda, WarningsBeforeTheWindowShows) {
 }
 
 TEST_F(Scheda, OutOfLimitsMarkPlacedByLanguage) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     s.risultati[0] = s.risultati[static_cast<std::size_t>(risultato("CBR", "S"))];
     s.risultati[0].stato = QStringLiteral("OUT OF LIMIT");
     lingua(1);
@@ -229,8 +227,33 @@ TEST_F(Scheda, OutOfLimitsMarkPlacedByLanguage) {
     EXPECT_EQ(tedesco->Label2[10]->text(), "AUSSERHALB DER GRENZEN") << tedesco->Label2[10]->text().toStdString();
 }
 
+TEST_F(Scheda, FegRowShowsTheArchiveValueOnlyWhenThereIsOne) {
+    seleziona(fixture::kSerieDemo, 3000, 500);
+    int con = 0, senza = 0;
+    for (int i = 0; i <= s.ultimo_risultato; ++i) {
+        SCOPED_TRACE(s.risultati[static_cast<std::size_t>(i)].nome.toStdString());
+        auto w = apri(i);
+        // The record the window read for this fan.
+        const float feg = s.record_dat.parametri_archivio[75];
+        ASSERT_EQ(QByteArray(s.record_dat.nome, 18).trimmed(), s.risultati[static_cast<std::size_t>(i)].nome.toLatin1().trimmed());
+        EXPECT_EQ(w->Label4[0]->isHidden(), !(feg > 0));
+        EXPECT_EQ(w->Label4[1]->isHidden(), !(feg > 0));
+        EXPECT_EQ(w->dati().feg_visibile, feg > 0);
+        if (feg > 0) {
+            ++con;
+            EXPECT_EQ(w->Label4[0]->text(), s.testi.testi_scheda[71]);
+            EXPECT_EQ(w->Label4[1]->text().toFloat(), feg);
+        } else {
+            ++senza;
+            EXPECT_TRUE(w->dati().feg_valore.isEmpty());
+        }
+    }
+    EXPECT_GT(con, 0);
+    EXPECT_GT(senza, 0);
+}
+
 TEST_F(Scheda, QuotientsByZeroAndValuesThatAreNoNumberShowEmpty) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const FanRecord base = s.risultati[static_cast<std::size_t>(risultato("CBR", "S"))];
     struct Caso {
         const char* nome;
@@ -263,7 +286,7 @@ TEST_F(Scheda, QuotientsByZeroAndValuesThatAreNoNumberShowEmpty) {
 }
 
 TEST_F(Scheda, AFailedArchiveLookupShowsNothingOfAnotherFan) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const FanRecord base = s.risultati[static_cast<std::size_t>(risultato("CBR", "S"))];
     for (const char* nome : {"ZZZ 400 Q         ", "CBR 999 S         "}) {
         SCOPED_TRACE(nome);
@@ -299,7 +322,7 @@ TEST_F(Scheda, AFailedArchiveLookupShowsNothingOfAnotherFan) {
 }
 
 TEST_F(Scheda, BeltInputDefaultsAndCommands) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     auto w = apri(risultato("CBR", "S"));
     EXPECT_EQ(w->Tipo_cingh->currentText(), "SPA");
     EXPECT_EQ(w->Poli_mot->currentText(), "4");
@@ -326,7 +349,7 @@ TEST_F(Scheda, BeltInputDefaultsAndCommands) {
 }
 
 TEST_F(Scheda, ChartSwitchesAndAPickedDutyPoint) {
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const int i = risultato("CBR", "S");
     auto w = apri(i);
     w->C_cambia_Click();
@@ -368,7 +391,7 @@ namespace {
 TEST_F(Scheda, TheSelectionOpensTheDataSheetThroughItsSlot) {
     soffil::registra_finestre_scheda();
     ASSERT_TRUE(soffil::finestre_collegate().scheda);
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const int i = risultato("DDM", "S");
     QString titolo;
     script.rispostaModale = [&](QDialog* d) {

@@ -1,39 +1,21 @@
 // Pictures of the data sheet and its noise detail for a look by eye, in
 // German and English; written only when SOFFIL_SCHERMATE names a folder. On a
 // real display the whole screen is taken, window frames included.
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
-
+#include "Fotografia.h"
 #include "SchedaFixture.h"
 #include "frmDettRum.h"
 
 namespace {
 
 using Schermate = fixture::Scheda;
-
-void attendi(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-void fotografa(QWidget& w, const QString& file) {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        attendi(800);
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-    } else {
-        w.grab().save(file);
-    }
-}
+using fixture::fotografa;
 
 TEST_F(Schermate, DataSheetAndNoiseDetail) {
     const QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");
     if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
     for (int l : {1, 2}) {
         lingua(l);
-        seleziona({"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"}, 3000, 500);
+        seleziona(fixture::kSerieDemo, 3000, 500);
         const int i = risultato("DDM", "S");
         ASSERT_GE(i, 0);
         auto scheda = apri(i);

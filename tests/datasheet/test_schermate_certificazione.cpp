@@ -1,13 +1,10 @@
 // Pictures for a look by eye: a certified fan's data sheet before and after a
 // pick on its chart, its statement window, the catalogue chart and the
 // certification window; written only when SOFFIL_SCHERMATE names a folder.
-#include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 
-#include "Catalogo.h"
+#include "Fotografia.h"
 #include "GraficoBox.h"
 #include "SchedaFixture.h"
 #include "frmCertificazione.h"
@@ -18,33 +15,20 @@ namespace {
 
 using SchermateCertificazione = fixture::Scheda;
 
-void attendi(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
+// The window shown on its own, taken, hidden again.
 void fotografa(QWidget& w, const QString& file) {
     w.move(20, 20);
     w.show();
     w.raise();
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        attendi(800);
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-    } else {
-        w.grab().save(file);
-    }
+    fixture::fotografa(w, file);
     w.hide();
 }
 
 TEST_F(SchermateCertificazione, CertifiedDataSheetPickAndCatalogueChart) {
     const QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");
     if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
-    ASSERT_TRUE(soffil::carica_archivi(s, s.cartella_programma));
-    seleziona({"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"}, 3000, 500);
-    int i = -1;
-    for (int k = 0; k <= s.ultimo_risultato; ++k)
-        if (s.risultati[static_cast<std::size_t>(k)].nome.trimmed() == "PLR 400 S") i = k;
+    seleziona(fixture::kSerieDemo, 3000, 500);
+    const int i = fixture::indice_risultato(s, "PLR 400 S");
     ASSERT_GE(i, 0);
     auto scheda = apri(i);
     fotografa(*scheda, cartella + "/cert_scheda.png");
@@ -57,14 +41,7 @@ TEST_F(SchermateCertificazione, CertifiedDataSheetPickAndCatalogueChart) {
     soffil::frmSoffil_info info(s, true, "Exit");
     fotografa(info, cartella + "/cert_info.png");
 
-    for (int g = 1; g <= s.n_gamme; ++g)
-        for (int v = 1; v <= 50 && !s.catalogo(g, v, 0).toString().isEmpty(); ++v)
-            for (int k = 1; k <= s.catalogo(g, v, -1).toInt(); ++k)
-                if (s.catalogo(g, v, k).toString().startsWith("PLR 400 S,")) {
-                    s.indice_gamma = static_cast<std::int16_t>(g);
-                    s.indice_serie = static_cast<std::int16_t>(v);
-                    s.indice_ventola = static_cast<std::int16_t>(k);
-                }
+    ASSERT_TRUE(scegli_ventola("PLR 400 S"));
     soffil::frmGrafico grafico(s);
     fotografa(grafico, cartella + "/cert_grafico.png");
     grafico.Command3->click();

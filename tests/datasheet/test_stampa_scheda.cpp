@@ -19,8 +19,6 @@ namespace {
 
 using namespace soffil;
 
-const QStringList kSerie = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
-
 class StampaScheda : public fixture::Scheda {
 protected:
     // The selection window's inputs as it would show them.
@@ -56,7 +54,7 @@ protected:
     // A fan of the demo archive at a duty point on its curve.
     std::unique_ptr<frmSoffil> scheda() {
         vista();
-        seleziona(kSerie, 3000, 500);
+        seleziona(fixture::kSerieDemo, 3000, 500);
         const int i = risultato("CBR", "S");
         EXPECT_GE(i, 0);
         return apri(std::max(i, 0));
@@ -147,7 +145,7 @@ TEST_F(StampaScheda, DemoFanKeyValuesAtTheirPlacesInEveryLanguage) {
 }
 
 TEST_F(StampaScheda, StatementAndTitleFollowTheSelectionsOutlet) {
-    seleziona(kSerie, 10000, 500);
+    seleziona(fixture::kSerieDemo, 10000, 500);
     // A certified fan of the results.
     int i = 0;
     while (i <= s.ultimo_risultato && apri(i)->dati().codice_certificazione < 1) ++i;
@@ -218,7 +216,7 @@ public:
 
 TEST_F(StampaScheda, PrintButtonWarnsOffersTheWarningAsNotesAndRefusesNotesThatDoNotFit) {
     vista();
-    seleziona(kSerie, 3000, 500);
+    seleziona(fixture::kSerieDemo, 3000, 500);
     const int i = risultato("CBR", "S");
     ASSERT_GE(i, 0);
     soffil::FanRecord r = s.risultati[static_cast<std::size_t>(i)];

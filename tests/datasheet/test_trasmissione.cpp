@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "ComandiCinghie.h"
 #include "Global.h"
 #include "Libreria.h"
+#include "LibreriaDemo.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "frmCustom.h"
@@ -48,13 +50,8 @@ class Cinghie : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         fixture::appQt();
-        Libreria::istanza().impostaCartella(QStringLiteral(SOFFIL_BIN_DIR));
+        ASSERT_TRUE(fixture::libreriaDemo());
         ASSERT_TRUE(QDir::setCurrent(QStringLiteral(SOFFIL_BIN_DIR)));
-        auto percorso = ORV_ROUTINE(SETDLLPATH);
-        ASSERT_NE(percorso, nullptr);
-        QByteArray cartella(ORV_PATH_LEN, '\0');
-        std::memcpy(cartella.data(), SOFFIL_BIN_DIR, std::strlen(SOFFIL_BIN_DIR));
-        percorso(cartella.data());
     }
 
     void SetUp() override {
@@ -63,20 +60,11 @@ protected:
         s.separatore_decimale = '.';
         s.rendimento_motore = 0.85f;
         // A total-pressure duty point of 3000 m3/h and 500 Pa, free outlet.
-        s.vettore_input = {};
-        s.vettore_input[0] = 2;
-        s.vettore_input[1] = 1;
-        s.vettore_input[2] = 1.2;
-        s.vettore_input[3] = 20;
-        s.vettore_input[5] = 3000;
-        s.vettore_input[7] = 500;
-        s.ultimo_risultato = -1;
-        seleziona_ventole(s, "CBR-S");
-        ordina_risultati(s);
-        for (int i = 0; i <= s.ultimo_risultato; ++i)
-            if (s.risultati[static_cast<std::size_t>(i)].nome.trimmed() == "CBR 400 S")
-                fan = s.risultati[static_cast<std::size_t>(i)];
-        ASSERT_EQ(fan.nome.trimmed(), "CBR 400 S");
+        fixture::puntoDiLavoro(s, 3000, 500);
+        fixture::seleziona_in_ordine(s, {"CBR-S"});
+        const int i = fixture::indice_risultato(s, "CBR 400 S");
+        ASSERT_GE(i, 0);
+        fan = s.risultati[static_cast<std::size_t>(i)];
         ASSERT_TRUE(script.messaggi.isEmpty());
     }
     void TearDown() override { impostaServizi(nullptr); }
@@ -518,6 +506,18 @@ TEST_F(Copia, FanWithoutSoundDataShowsNoLevel) {
     w.LOAD_VALUE(1);
     EXPECT_TRUE(etichetta(w, 32).isEmpty());
     EXPECT_FALSE(etichetta(w, 31).isEmpty());
+}
+
+TEST_F(Copia, DriveSpeedThatIsNoNumberShowsNoValue) {
+    for (const float giri : {std::nanf(""), INFINITY, 1e9f}) {
+        SCOPED_TRACE(giri);
+        s.soluzioni(1).giri_ventola = giri;
+        frmTrasmiss w(s, "SPA", "Data Sheet");
+        w.LOAD_VALUE(1);
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(QRegularExpression("nan|inf", QRegularExpression::CaseInsensitiveOption)))
+                << l->objectName().toStdString() << " " << l->text().toStdString();
+    }
 }
 
 TEST_F(Copia, ThirtyDrivesFillThirtyRows) {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "CalcoliScheda.h"
-#include "FinestreDemoFixture.h"
+#include "SchedaFixture.h"
 #include "frmVcurves2.h"
 
 namespace soffil {
@@ -29,24 +29,13 @@ QString numero(double v, double fattore, int decimali) {
     return QString::number(std::floor(v * fattore * scala + 0.5) / scala, 'g', 15);
 }
 
-class Curve : public fixture::SchedaDemo {
+class Curve : public fixture::Scheda {
 protected:
-    // The data sheet's Curves command: the fan's curve with the default side.
-    void carica(const FanRecord& fan) {
-        s.scheda_corrente = fan;
-        s.giri_curve = static_cast<std::int16_t>(std::nearbyint(fan.giri));
-        s.flag_calcolo = 0;
-        std::int16_t ok = 0;
-        carica_curve(s, ok, fan);
-        ASSERT_EQ(ok, -1);
-    }
     QString cella(const frmVcurves2& f, int r, int c) const { return f.Grid1->item(r, c)->text(); }
 };
 
 TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
-    const int i = seleziona("CBR-S", "CBR 400 S");
-    s.risultato_corrente = static_cast<std::int16_t>(i);
-    const FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
+    const FanRecord fan = seleziona_ventola("CBR-S", "CBR 400 S");
     ASSERT_GT(fan.lwa_mandata, 0);
     std::int16_t riga = 0;
     const auto punti = esporta(fan, 0, riga);
@@ -71,7 +60,7 @@ TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
         s.unita_imperiali = c.imperiali;
         s.dati_input[0][1] = c.portata;
         s.dati_input[1][1] = c.pressione;
-        carica(fan);
+        carica_curve_scheda(fan);
         frmVcurves2 f(s, DaScheda{1, 0});
         f.Form_Load();
         EXPECT_EQ(f.windowTitle(), "Performance Curves - Fan  CBR 400 S         ");
@@ -114,11 +103,9 @@ TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
 // Ctrl+I asks for the inlet side and Ctrl+O for the outlet; each acts only
 // from the other side. A failed recalculation keeps everything shown.
 TEST_F(Curve, SideSwitchItsRefusalAndAFailedRecalculation) {
-    const int i = seleziona("CBR-S", "CBR 400 S");
-    s.risultato_corrente = static_cast<std::int16_t>(i);
-    const FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
+    const FanRecord fan = seleziona_ventola("CBR-S", "CBR 400 S");
     ASSERT_GT(fan.lwa_aspirazione, 0);
-    carica(fan);
+    carica_curve_scheda(fan);
     frmVcurves2 f(s, DaScheda{1, 0});
     f.Form_Load();
     ASSERT_EQ(f.Output, -1);
@@ -148,7 +135,7 @@ TEST_F(Curve, SideSwitchItsRefusalAndAFailedRecalculation) {
     s.scheda_corrente.n_record = 999;
     const QString titolo = f.windowTitle();
     f.Form_KeyUp(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(registrati.messaggi.size(), 1);
+    ASSERT_EQ(script.messaggi.size(), 1);
     EXPECT_EQ(f.Output, 0);
     EXPECT_EQ(f.dati().tabella, aspirazione);
     EXPECT_EQ(f.windowTitle(), titolo);
@@ -182,13 +169,11 @@ TEST_F(Curve, CaptionNamesTheSideTheLibraryUsed) {
 // A duty point above every point of the curve is not inserted: 19 rows, the
 // 20th empty although an earlier fan's table filled it, no row marked.
 TEST_F(Curve, RowsTheLibraryDidNotWriteStayEmpty) {
-    const int i = seleziona("CBR-S", "CBR 400 S");
-    s.risultato_corrente = static_cast<std::int16_t>(i);
-    FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
-    carica(fan);  // 20 rows of this fan
+    FanRecord fan = seleziona_ventola("CBR-S", "CBR 400 S");
+    carica_curve_scheda(fan);  // 20 rows of this fan
     ASSERT_NE(s.punti_curva(20).portata, 0);
     fan.portata = 1e7f;
-    carica(fan);
+    carica_curve_scheda(fan);
     EXPECT_EQ(s.flag_calcolo, 0);
     frmVcurves2 f(s, DaScheda{1, 0});
     f.Form_Load();
@@ -216,10 +201,10 @@ TEST_F(Curve, CopyTextOfTheTable) {
                      "3600\t400\t60\t460\t0.71\t70\t74\t\r\n"
                      "4000\t300\t80\t380\t0.7\t65\t\t\r\n";
     for (int r = 4; r <= 20; ++r) atteso += "\t\t\t\t\t\t\t\r\n";
-    EXPECT_EQ(registrati.appunti, atteso);
-    registrati.appunti.clear();
+    EXPECT_EQ(script.appunti, atteso);
+    script.appunti.clear();
     f.Command1->click();
-    EXPECT_EQ(registrati.appunti, atteso);
+    EXPECT_EQ(script.appunti, atteso);
     EXPECT_TRUE(f.Grid1->item(3, 0)->font().bold());
     EXPECT_TRUE(f.Command2->isEnabled());
 }

@@ -14,6 +14,7 @@
 #include "Get_ini.h"
 #include "Scelta_soffilatore.h"
 #include "Spettri.h"
+#include "VentolaProva.h"
 #include "orvesta.h"
 
 namespace {
@@ -169,32 +170,8 @@ ArchivioRecord ventola(const std::string& nome, double eta) {
     r.coeff_pressione[0] = 10;
     r.coeff_pressione[2] = -1;
     r.coeff_potenza[0] = potenzaPer(eta);
-    r.coeff_rumore[0] = 70;
-    r.portata_min = 500;
+    fixture::ventolaAccettata(r);
     r.portata_max = 3000;
-    r.giri_rif = 1000;
-    r.giri_min = 100;
-    r.giri_max = 5000;
-    r.area_uscita = 0.1;
-    float* p = r.parametri_archivio;
-    p[0] = 100;  // largest motor power
-    p[1] = 4000;
-    p[2] = -50;
-    p[3] = 100;
-    p[4] = 0;
-    p[5] = 1;
-    p[6] = 1;
-    p[7] = 1;
-    p[9] = 1;
-    p[11] = -9999;
-    p[20] = 0;
-    for (int i = 0; i < 8; ++i) p[12 + i] = -5;
-    p[31] = 400;
-    p[65] = 0.5f;
-    p[66] = 0;
-    p[67] = 1.3f;
-    p[68] = 1.2f;
-    p[69] = 1.1f;
     return r;
 }
 

@@ -3,12 +3,15 @@
 // printer into a PDF file.
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
 
 #include "AppQt.h"
 #include "Global.h"
@@ -217,4 +220,32 @@ TEST_F(PrintboxTest, NothingPrintedIsNeverASuccess) {
         EXPECT_EQ(s.dati_stampa[1], "Project 2");
         EXPECT_EQ(s.note_stampa, "user notes");
     }
+}
+
+// Printer Setup only chooses the printer: its button says so, in the
+// language in force, and a cancelled choice reports nothing chosen. Run in a
+// child process: Qt's print-dialog support leaves a clean-up that fails when
+// a test's application ends among the static objects, not when the program's
+// does.
+TEST_F(PrintboxTest, PrinterSetupButtonChoosesThePrinter) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto prova = [this] {
+        for (const int lingua : {1, 2, 3, 4, 5}) {
+            carica_testi(lingua, "Soffil", stato().testi);
+            QStringList pulsanti;
+            servizi_.rispostaModale = [&pulsanti](QDialog* d) {
+                for (QDialogButtonBox* b : d->findChildren<QDialogButtonBox*>())
+                    if (QPushButton* ok = b->button(QDialogButtonBox::Ok)) pulsanti << ok->text();
+                return 0;
+            };
+            const QString atteso = stato().testi.testi_opzioni_stampa[8];
+            if (scegli_stampante(nullptr) || pulsanti != QStringList{atteso} || atteso.isEmpty() ||
+                atteso.contains(QStringLiteral("Print"))) {
+                std::fprintf(stderr, "language %d: button %s\n", lingua, qPrintable(pulsanti.join('|')));
+                std::_Exit(1);
+            }
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(prova(), ::testing::ExitedWithCode(0), "");
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "VentolaProva.h"
 #include "orvesta.h"
 
 namespace fixture {
@@ -42,18 +43,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-inline void setText(char* field, std::size_t n, std::string_view text) {
-    std::memset(field, ' ', n);
-    std::memcpy(field, text.data(), std::min(n, text.size()));
-}
-
-inline ArchivioRecord fanRecord(std::string_view name) {
-    ArchivioRecord r;
-    std::memset(&r, 0, sizeof r);
-    setText(r.nome, sizeof r.nome, name);
-    return r;
-}
 
 inline void writeBytes(const std::filesystem::path& file, const void* data, std::size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

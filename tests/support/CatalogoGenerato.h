@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "NoiseFixture.h"
+#include "VentolaProva.h"
 #include "orvesta.h"
 
 namespace fixture {
@@ -27,19 +28,12 @@ inline std::string nomeSerieGenerata(int s) {
     return n;
 }
 
-inline void testoFisso(char* campo, std::size_t n, const std::string& t) {
-    std::memset(campo, ' ', n);
-    std::memcpy(campo, t.data(), std::min(n, t.size()));
-}
-
 // Fan i of series s: p = 100·(A − x²) Pa at the reference speed (x in
 // thousands of m³/h), A growing along the series so that every fan meets the
 // duty point at its own speed; a third of the series carry a small cubic or
 // fifth-degree term, so all three kinds of root finding are met.
 inline ArchivioRecord ventolaGenerata(int s, int i) {
-    ArchivioRecord r;
-    std::memset(&r, 0, sizeof r);
-    testoFisso(r.nome, sizeof r.nome, nomeSerieGenerata(s) + " " + std::to_string(i + 1));
+    ArchivioRecord r = fanRecord(nomeSerieGenerata(s) + " " + std::to_string(i + 1));
     const double a = 4.0 + 0.75 * i;
     r.coeff_pressione[0] = a;
     r.coeff_pressione[2] = -1;
@@ -47,30 +41,9 @@ inline ArchivioRecord ventolaGenerata(int s, int i) {
     if (s % 3 == 2) r.coeff_pressione[5] = -1e-5;
     const double eta = 0.55 + 0.3 * std::sin(0.37 * i + s);
     r.coeff_potenza[0] = kCatalogoQ * kCatalogoPt / 3600000.0 / std::abs(eta);
-    r.coeff_rumore[0] = 70;
-    r.portata_min = 500;
+    ventolaAccettata(r);
     r.portata_max = 10000;
-    r.giri_rif = 1000;
-    r.giri_min = 100;
-    r.giri_max = 5000;
-    r.area_uscita = 0.1;
-    float* p = r.parametri_archivio;
-    p[0] = 100;
-    p[1] = 4000;
-    p[2] = -50;
-    p[3] = 100;
-    p[5] = 1;
-    p[6] = 1;
-    p[7] = 1;
-    p[9] = 1;
-    p[11] = -9999;
-    for (int k = 0; k < 8; ++k) p[12 + k] = -5;
-    p[31] = 400;
-    p[65] = 0.5f;
-    p[67] = 1.3f;
-    p[68] = 1.2f;
-    p[69] = 1.1f;
-    p[74] = 0.1f;
+    r.parametri_archivio[74] = 0.1f;
     return r;
 }
 
@@ -112,9 +85,7 @@ struct CatalogoGenerato {
             const std::string nome = nomeSerieGenerata(s);
             serie.push_back(nome);
             lista += nome + "\r\n";
-            std::vector<ArchivioRecord> ventole(1);
-            std::memset(&ventole[0], 0, sizeof(ArchivioRecord));
-            testoFisso(ventole[0].nome, sizeof ventole[0].nome, "HDR");
+            std::vector<ArchivioRecord> ventole{fanRecord("HDR")};
             for (int i = 0; i < nVentole; ++i) {
                 ventole.push_back(ventolaGenerata(s, i));
                 if (varia && i % 4 == 1) {

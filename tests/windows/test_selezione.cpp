@@ -24,7 +24,9 @@
 #include "Global.h"
 #include "Impostazioni.h"
 #include "Libreria.h"
+#include "LibreriaDemo.h"
 #include "Notifiche.h"
+#include "RecordDat.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "Subset.h"
@@ -41,13 +43,8 @@ class Selezione : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         fixture::appQt();
-        Libreria::istanza().impostaCartella(kCartella);
+        ASSERT_TRUE(fixture::libreriaDemo());
         ASSERT_TRUE(QDir::setCurrent(kCartella));
-        auto percorso = ORV_ROUTINE(SETDLLPATH);
-        ASSERT_NE(percorso, nullptr);
-        QByteArray cartella(ORV_PATH_LEN, '\0');
-        std::memcpy(cartella.data(), SOFFIL_BIN_DIR, std::strlen(SOFFIL_BIN_DIR));
-        percorso(cartella.data());
     }
     void SetUp() override {
         precedenti = impostaServizi(&registrati);
@@ -496,6 +493,49 @@ TEST_F(Selezione, RunOnTheDemoArchive) {
     EXPECT_EQ(f->Grid1->rowCount(), 3);
 }
 
+TEST_F(Selezione, CertificationNoteFollowsTheRowAndTheLanguage) {
+    apri();
+    spunta_tutte();
+    scrivi(0, "3000");
+    scrivi(1, "500");
+    f->Command_Start_Click();
+    ASSERT_GE(s.ultimo_risultato, 0);
+    // The note of each row by its fan's certification code (half to even).
+    const auto nota_attesa = [this](int riga) -> int {
+        const int i = f->Grid1->item(riga, 0)->data(Qt::UserRole).toInt();
+        leggi_record_dat(s, s.risultati[static_cast<std::size_t>(i)]);
+        const double c = std::nearbyint(double(s.record_dat.parametri_archivio[73]));
+        return c == 1 ? 75 : (c == 2 || c == 3) ? 74 : (c == 4 || c == 5) ? 72 : -1;
+    };
+    int con_nota = -1, senza_nota = -1;
+    for (int r = 2; r <= s.ultimo_risultato + 2; ++r) {
+        f->Grid1->setCurrentCell(r, 3);
+        SCOPED_TRACE(cella(r, 0).toStdString());
+        EXPECT_EQ(f->Grid1->currentColumn(), 0);
+        const int atteso = nota_attesa(r);
+        EXPECT_EQ(f->testo_amca->isHidden(), atteso < 0);
+        if (atteso >= 0) {
+            EXPECT_EQ(f->testo_amca->toPlainText(), s.testi.testi_scheda[atteso]);
+            con_nota = r;
+        } else {
+            senza_nota = r;
+        }
+    }
+    ASSERT_GE(con_nota, 0) << "no certified fan at this duty point";
+    ASSERT_GE(senza_nota, 0) << "no fan without certification at this duty point";
+    // The blank row shows no note.
+    f->Grid1->setCurrentCell(s.ultimo_risultato + 3, 0);
+    EXPECT_TRUE(f->testo_amca->isHidden());
+    // A language change takes the shown note again in the new language,
+    // also while the window itself is not on screen.
+    f->Grid1->setCurrentCell(con_nota, 0);
+    const int atteso = nota_attesa(con_nota);
+    carica_testi(5, QStringLiteral("Soffil"), s.testi);
+    emit Notifiche::istanza().testi_cambiati();
+    EXPECT_FALSE(f->testo_amca->isHidden());
+    EXPECT_EQ(f->testo_amca->toPlainText(), s.testi.testi_scheda[atteso]);
+}
+
 TEST_F(Selezione, MotorEfficiencyZeroLeavesTheSfpEmpty) {
     apri();
     spunta_tutte();
@@ -627,6 +667,36 @@ TEST_F(Selezione, SubsetSwitchReloads) {
     EXPECT_TRUE(f->testo_amca->isHidden());
     EXPECT_EQ(f->ordine_colonne, (std::array<bool, 11>{}));
     EXPECT_EQ(f->ListSoffil->count(), s.n_serie);
+}
+
+TEST_F(Selezione, ASubsetListsItsSeriesOnlyAndTicksReachTheRightSeries) {
+    auto subset = std::make_shared<Subset>();
+    ASSERT_TRUE(subset->load_series_from_file(kCartella + QStringLiteral("/Orvesta_it/subsets"),
+                                              QStringLiteral("DoubleInlet.txt")));
+    s.subsets[0] = subset;
+    s.n_subset = 1;
+    s.subset_corrente = 0;
+    apri();
+    QStringList mostrate;
+    for (int k = 0; k < f->ListSoffil->count(); ++k) {
+        const QString nome = f->ListSoffil->item(k)->text();
+        mostrate << nome;
+        // Each entry stands for the series of its name.
+        EXPECT_EQ(s.lista_serie(f->serie_in_lista[static_cast<std::size_t>(k + 1)], 1).toString(), nome);
+    }
+    EXPECT_EQ(mostrate, (QStringList{"DDM-S", "DDM-T", "DDM-TW"}));
+    // Ticking the last entry ticks that series and no other.
+    f->ListSoffil->setCurrentRow(2);
+    f->ListSoffil_Click();
+    for (int i = 1; i <= s.n_serie; ++i)
+        EXPECT_EQ(s.lista_serie(i, 0).toInt(), s.lista_serie(i, 1).toString() == "DDM-TW" ? 1 : 0) << i;
+    // A run searches only that series.
+    scrivi(0, "3000");
+    scrivi(1, "300");
+    f->Command_Start_Click();
+    ASSERT_GE(s.ultimo_risultato, 0);
+    for (int i = 0; i <= s.ultimo_risultato; ++i)
+        EXPECT_TRUE(s.risultati[static_cast<std::size_t>(i)].nome.trimmed().endsWith(" TW")) << i;
 }
 
 TEST_F(Selezione, TickingASeries) {

@@ -7,11 +7,16 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRect>
+#include <cmath>
 
 namespace soffil {
 
 constexpr int tw(int twips) { return (twips + 6) / 13; }
 inline QRect tw(int x, int y, int larghezza, int altezza) { return QRect(tw(x), tw(y), tw(larghezza), tw(altezza)); }
+
+// The screen's own scale, 15 twips to a pixel, rounded: for the layouts that
+// keep their drawn size (the drawing and the curves windows).
+inline int px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
 
 // Sets the label's text in the font of punti points, smaller (down to 6.5
 // points) when it would not fit the label's width; a text that still does not

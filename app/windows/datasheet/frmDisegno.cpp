@@ -12,9 +12,12 @@
 #include "EmfPlayer.h"
 #include "Finestre.h"
 #include "Numeri.h"
+#include "Pulsante.h"
 #include "RecordDat.h"
 #include "Servizi.h"
 #include "Stampa_disegno.h"
+#include "Twips.h"
+#include "ValoriScheda.h"
 #include "platform/ConfinedFolder.h"
 #include "platform/FormatError.h"
 
@@ -27,22 +30,6 @@ const std::array<const char*, N_QUOTE> kLettereQuote = {
 namespace {
 
 constexpr int kPrimoParametro = 33;  // parametri_archivio(33 + i): dimension i, mm
-constexpr double kTwip = 1.0 / 15.0;  // twips to pixels at 96 dpi
-
-int px(int twips) { return static_cast<int>(std::lround(twips * kTwip)); }
-
-QString con_separatore(QString testo, std::int16_t separatore) {
-    if (separatore != '.') testo.replace(QLatin1Char('.'), QChar(static_cast<char16_t>(separatore)));
-    return testo;
-}
-
-// A single-precision value in its shortest form (up to 7 significant digits).
-QString testo_singolo(float x, std::int16_t separatore) {
-    if (!std::isfinite(x)) return {};
-    if (x == 0) x = 0;
-    return con_separatore(QString::number(static_cast<double>(x), 'g', 7), separatore);
-}
-
 // Imperial rounding of the dimensions: Int(x 10^d + 0.4999999) / 10^d.
 double arrotonda_quota(double x, int d) {
     const double scala = std::pow(10.0, d);
@@ -192,11 +179,7 @@ frmDisegno::frmDisegno(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     Label3->setFont(grassetto);
 
     const auto pulsante = [this](const char* nome, int x, int w) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setGeometry(px(x), px(5280), px(w), px(400));
-        b->setAutoDefault(false);
-        return b;
+        return pulsante_comando(this, QString::fromLatin1(nome), QRect(px(x), px(5280), px(w), px(400)));
     };
     Command4 = pulsante("Command4", 4200, 1335);
     Command2 = pulsante("Command2", 5640, 1335);

@@ -8,6 +8,7 @@
 #include "Catalogo_albero.h"
 #include "Certificazione.h"
 #include "Finestre.h"
+#include "Pulsante.h"
 #include "GraficoBox.h"
 #include "Servizi.h"
 #include "Sigilli.h"
@@ -24,14 +25,6 @@ constexpr float kDensitaStandard = 1.2f;
 bool cella_valida(const Stato& s, int g, int v, int k) {
     const auto& c = s.catalogo;
     return g >= c.basso(0) && g <= c.alto(0) && v >= c.basso(1) && v <= c.alto(1) && k >= c.basso(2) && k <= c.alto(2);
-}
-
-QPushButton* pulsante(QWidget* genitore, const QString& nome, QRect r) {
-    auto* b = new QPushButton(genitore);
-    b->setObjectName(nome);
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace
@@ -67,11 +60,11 @@ frmGrafico::frmGrafico(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     minuscolo.setPointSizeF(6.75);
     Etichetta_1->setFont(minuscolo);
     Immagine_1 = crea_sigilli(this, tw(7800, 4020, 1215, 1815), true);
-    Command3 = pulsante(this, QStringLiteral("Command3"), tw(9360, 3855, 972, 372));
-    Command5 = pulsante(this, QStringLiteral("Command5"), tw(9360, 4256, 972, 372));
-    Command4 = pulsante(this, QStringLiteral("Command4"), tw(9360, 4657, 972, 372));
-    Command2 = pulsante(this, QStringLiteral("Command2"), tw(9360, 5058, 972, 372));
-    Command1 = pulsante(this, QStringLiteral("Command1"), tw(9360, 5460, 972, 372));
+    Command3 = pulsante_comando(this, QStringLiteral("Command3"), tw(9360, 3855, 972, 372));
+    Command5 = pulsante_comando(this, QStringLiteral("Command5"), tw(9360, 4256, 972, 372));
+    Command4 = pulsante_comando(this, QStringLiteral("Command4"), tw(9360, 4657, 972, 372));
+    Command2 = pulsante_comando(this, QStringLiteral("Command2"), tw(9360, 5058, 972, 372));
+    Command1 = pulsante_comando(this, QStringLiteral("Command1"), tw(9360, 5460, 972, 372));
     connect(Command3, &QPushButton::clicked, this, &frmGrafico::Command3_Click);
     connect(Command5, &QPushButton::clicked, this, &frmGrafico::Command5_Click);
     connect(Command4, &QPushButton::clicked, this, &frmGrafico::Command4_Click);

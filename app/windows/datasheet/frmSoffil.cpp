@@ -24,6 +24,7 @@
 #include "Global.h"
 #include "GraficoBox.h"
 #include "Numeri.h"
+#include "Pulsante.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "Stampa_scheda.h"
@@ -60,15 +61,6 @@ void colore_testo(QLabel* l, const QColor& colore) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colore);
     l->setPalette(p);
-}
-
-QPushButton* pulsante(QWidget* genitore, const QString& nome, QRect r) {
-    auto* b = new QPushButton(genitore);
-    b->setObjectName(nome);
-    b->setGeometry(r);
-    // Enter in a box starts no command: the window has no default button.
-    b->setAutoDefault(false);
-    return b;
 }
 
 // The picture of a sound-method icon: a small bordered badge.
@@ -226,7 +218,7 @@ void frmSoffil::costruisci() {
         l->hide();
         *i.campo = l;
     }
-    Command1 = pulsante(Frame2, QStringLiteral("Command1"), tw(3720 + kD, 1080, 1000, 372));
+    Command1 = pulsante_comando(Frame2, QStringLiteral("Command1"), tw(3720 + kD, 1080, 1000, 372));
     connect(Command1, &QPushButton::clicked, this, &frmSoffil::Command1_Click);
 
     // Chart and certification statement.
@@ -251,12 +243,12 @@ void frmSoffil::costruisci() {
     Testo->setFont(minuscolo);
 
     // Command column.
-    C_cambia = pulsante(Frame1, QStringLiteral("C_cambia"), tw(8160 + kD, 525, 1226, 372));
-    C_Press = pulsante(Frame1, QStringLiteral("C_Press"), tw(8160 + kD, 1005, 1226, 372));
-    C_curve = pulsante(Frame1, QStringLiteral("C_curve"), tw(8160 + kD, 1485, 1226, 372));
-    C_DIsegno = pulsante(Frame1, QStringLiteral("C_DIsegno"), tw(8160 + kD, 1965, 1226, 372));
-    C_stampa = pulsante(Frame1, QStringLiteral("C_stampa"), tw(8160 + kD, 2445, 1226, 372));
-    C_Esci = pulsante(Frame1, QStringLiteral("C_Esci"), tw(8160 + kD, 2925, 1226, 372));
+    C_cambia = pulsante_comando(Frame1, QStringLiteral("C_cambia"), tw(8160 + kD, 525, 1226, 372));
+    C_Press = pulsante_comando(Frame1, QStringLiteral("C_Press"), tw(8160 + kD, 1005, 1226, 372));
+    C_curve = pulsante_comando(Frame1, QStringLiteral("C_curve"), tw(8160 + kD, 1485, 1226, 372));
+    C_DIsegno = pulsante_comando(Frame1, QStringLiteral("C_DIsegno"), tw(8160 + kD, 1965, 1226, 372));
+    C_stampa = pulsante_comando(Frame1, QStringLiteral("C_stampa"), tw(8160 + kD, 2445, 1226, 372));
+    C_Esci = pulsante_comando(Frame1, QStringLiteral("C_Esci"), tw(8160 + kD, 2925, 1226, 372));
     connect(C_cambia, &QPushButton::clicked, this, &frmSoffil::C_cambia_Click);
     connect(C_Press, &QPushButton::clicked, this, &frmSoffil::C_Press_Click);
     connect(C_Esci, &QPushButton::clicked, this, &frmSoffil::C_Esci_Click);
@@ -268,7 +260,7 @@ void frmSoffil::costruisci() {
     Line1->setFrameShape(QFrame::HLine);
     Line1->setGeometry(tw(8040 + kD, 3458, 1440, 15));
     Immagine_1 = crea_sigilli(Frame1, tw(8160 + kD, 3600, 420, 615), false);
-    C_info = pulsante(this, QStringLiteral("C_info"), tw(8560 + kD, 3600, 826, 615));
+    C_info = pulsante_comando(this, QStringLiteral("C_info"), tw(8560 + kD, 3600, 826, 615));
     C_info->hide();
     connect(C_info, &QPushButton::clicked, this, &frmSoffil::C_info_Click);
 
@@ -314,8 +306,8 @@ void frmSoffil::costruisci() {
     unita_cinghia(0, tw(4500, kRiga[0], 330, 300));
     unita_cinghia(1, tw(4500, kRiga[1], 330, 300));
     unita_cinghia(2, tw(4500, kRiga[2], 330, 300));
-    Standard = pulsante(Frame6, QStringLiteral("Standard"), tw(1260, 1260, 1560, 330));
-    Custom = pulsante(Frame6, QStringLiteral("Custom"), tw(2940, 1260, 1560, 330));
+    Standard = pulsante_comando(Frame6, QStringLiteral("Standard"), tw(1260, 1260, 1560, 330));
+    Custom = pulsante_comando(Frame6, QStringLiteral("Custom"), tw(2940, 1260, 1560, 330));
     Standard->setFont(normale);
     Custom->setFont(normale);
     connect(Standard, &QPushButton::clicked, this, &frmSoffil::Standard_Click);

@@ -15,6 +15,7 @@
 #include "CalcoliScheda.h"
 #include "IngressoCinghie.h"
 #include "Numeri.h"
+#include "Pulsante.h"
 #include "Servizi.h"
 #include "Stampa_trasmissione.h"
 
@@ -169,13 +170,7 @@ frmTrasmiss::frmTrasmiss(Stato& s, const QString& tipo_cinghia, const QString& t
         if (riga >= 0) EnterCell(riga);
     });
 
-    const auto pulsante = [&](const char* nome, QRect r) {
-        auto* p = new QPushButton(this);
-        p->setObjectName(QLatin1String(nome));
-        p->setGeometry(r);
-        p->setAutoDefault(false);
-        return p;
-    };
+    const auto pulsante = [&](const char* nome, QRect r) { return pulsante_comando(this, QLatin1String(nome), r); };
     C_Salva = pulsante("C_Salva", tw(8040, 3720, 1212, 372));
     C_stampa = pulsante("C_stampa", tw(8040, 4800, 1212, 372));
     C_Esci = pulsante("C_Esci", tw(8040, 5280, 1212, 372));
@@ -297,7 +292,8 @@ void frmTrasmiss::LOAD_VALUE(std::int16_t i) {
 
     // The fan at the drive's speed, a whole number of rpm.
     const double giri = std::floor(double(c.giri_ventola) + 0.5);
-    const auto giri16 = static_cast<std::int16_t>(std::clamp(giri, -32768.0, 32767.0));
+    // A speed that is no number scales the fan to nothing rather than to an undefined conversion.
+    const auto giri16 = static_cast<std::int16_t>(std::isfinite(giri) ? std::clamp(giri, -32768.0, 32767.0) : 0.0);
     const charts::PuntoTrasmissione p = charts::scala_giri(toLibrary(scheda), giri16);
     s_.punto_trasmissione = {p.portata, p.pressione_totale, p.pressione_statica, p.pressione_dinamica, p.potenza,
                              p.rumore};

@@ -14,14 +14,13 @@
 #include "Finestre.h"
 #include "GraficoBox.h"
 #include "Numeri.h"
+#include "Pulsante.h"
 #include "Servizi.h"
 #include "Stampa_curve.h"
+#include "Twips.h"
 
 namespace soffil {
 namespace {
-
-constexpr double kTwip = 1.0 / 15.0;  // twips to pixels at 96 dpi
-int px(int twips) { return static_cast<int>(std::lround(twips * kTwip)); }
 
 const QColor kCiano(0, 255, 255);  // the duty point's row
 
@@ -148,11 +147,7 @@ frmVcurves2::frmVcurves2(Stato& s, DaScheda scheda, QWidget* parent) : QDialog(p
     }
 
     const auto pulsante = [this](const char* nome, int x) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setGeometry(px(x), px(5280) - 4, px(972), px(372));
-        b->setAutoDefault(false);
-        return b;
+        return pulsante_comando(this, QString::fromLatin1(nome), QRect(px(x), px(5280) - 4, px(972), px(372)));
     };
     Command1 = pulsante("Command1", 5640);
     Command2 = pulsante("Command2", 6960);

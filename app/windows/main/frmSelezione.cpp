@@ -526,7 +526,8 @@ void frmSelezione::inizializzazione_testi() {
     C_soffilatore->setText(t[-3]);
     if (Grid1->item(0, 8)) Grid1->item(0, 8)->setText(t[28]);
     aggiorna_intestazioni();
-    if (testo_amca->isVisible()) mostra_nota();
+    // Also while the window is hidden or minimised: the note it shows again must be in the new language.
+    if (!testo_amca->isHidden()) mostra_nota();
     aggiorna_vista();
 }
 
