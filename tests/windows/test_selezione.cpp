@@ -3,6 +3,7 @@
 // Start, a run on the demo archive with its grid, sorting, units and marks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -612,6 +613,23 @@ TEST_F(Selezione, TextsFollowTheLanguage) {
     EXPECT_EQ(f->Command_Start->text(), s.testi.testi_selezione[-2]);
     EXPECT_EQ(f->Grid1->horizontalHeaderItem(4)->toolTip(), s.testi.testi_selezione[34]);
     EXPECT_NE(f->Command_Start->text(), "Selection");
+}
+
+// The input captions wrap between words; in every language each word of
+// them stays whole on screen.
+TEST_F(Selezione, InputCaptionsKeepTheirLongestWordWhole) {
+    apri();
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        carica_testi(lingua, QStringLiteral("Soffil"), s.testi);
+        emit Notifiche::istanza().testi_cambiati();
+        f->show();
+        QApplication::processEvents();
+        for (QLabel* l : {f->Label2[0], f->Label2[1], f->Label2[2], f->Label_Ro[0], f->Label_Ro[1], f->Label_Ro[2]}) {
+            for (const QString& parola : l->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(parola))
+                    << lingua << " " << parola.toStdString();
+        }
+    }
 }
 
 TEST_F(Selezione, SubsetSwitchReloads) {

@@ -519,6 +519,16 @@ void frmSelezione::inizializzazione_testi() {
     RO_opt[0]->setText(t[10]);
     RO_opt[1]->setText(t[11]);
     for (int i = 0; i < 3; ++i) Label_Ro[static_cast<std::size_t>(i)]->setText(t[12 + i]);
+    // A caption wraps between words only: its longest word must fit whole
+    // ("Volumenstromreduzierung").
+    for (QLabel* l : {Label2[0], Label2[1], Label2[2], Label_Ro[0], Label_Ro[1], Label_Ro[2]}) {
+        int parola = 0;
+        for (const QString& p : l->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            parola = std::max(parola, l->fontMetrics().horizontalAdvance(p));
+        const int margine = 2 * l->margin() + 2 * l->frameWidth() + 4;
+        l->setMinimumWidth(std::max(115, parola + margine));
+        l->setMaximumWidth(std::max(175, parola + margine));
+    }
     Outlet[0]->setText(t[15]);
     Outlet[1]->setText(t[16]);
     for (int i = 0; i < N_COLONNE; ++i) Grid1->horizontalHeaderItem(i)->setToolTip(t[30 + i]);
