@@ -229,6 +229,30 @@ TEST_F(Scheda, OutOfLimitsMarkPlacedByLanguage) {
     EXPECT_EQ(tedesco->Label2[10]->text(), "AUSSERHALB DER GRENZEN") << tedesco->Label2[10]->text().toStdString();
 }
 
+// Every command of the data sheet shows its whole caption in each language,
+// the narrow More Info button too (on two lines where one is too long).
+TEST_F(Scheda, CommandCaptionsFitTheirButtonsInEveryLanguage) {
+    seleziona(kSerie, 3000, 500);
+    int certificato = -1;  // CBR 500 S carries the seal
+    for (int i = 0; i <= s.ultimo_risultato; ++i)
+        if (s.risultati[static_cast<std::size_t>(i)].nome.trimmed() == QLatin1String("CBR 500 S")) certificato = i;
+    ASSERT_GE(certificato, 0);
+    for (int n = 1; n <= 5; ++n) {
+        lingua(n);
+        auto w = apri(certificato);
+        ASSERT_FALSE(w->C_info->isHidden());
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (b->isHidden() || b->text().isEmpty()) continue;
+            const QFontMetrics m(b->font());
+            for (const QString& riga : b->text().split(QLatin1Char('\n')))
+                EXPECT_LE(m.horizontalAdvance(riga), b->width() - 6)
+                    << n << " " << b->objectName().toStdString() << " " << riga.toStdString();
+            EXPECT_LE(m.height() * b->text().count(QLatin1Char('\n')) + m.height(), b->height())
+                << n << " " << b->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(Scheda, QuotientsByZeroAndValuesThatAreNoNumberShowEmpty) {
     seleziona(kSerie, 3000, 500);
     const FanRecord base = s.risultati[static_cast<std::size_t>(risultato("CBR", "S"))];
