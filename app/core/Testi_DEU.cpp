@@ -204,7 +204,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_scheda, 25, "Motorpolzahl"},
     {T::testi_scheda, 26, "Motorfrequenz"},
     {T::testi_scheda, 27, "Lagerlebensdauer"},
-    {T::testi_scheda, 28, "Max. Drehzahlabweichung"},
+    {T::testi_scheda, 28, "Max. Drehzahländerung"},
     {T::testi_scheda, 29, "Achsabstand"},
     {T::testi_scheda, 30, "Standard"},
     {T::testi_scheda, 31, "Benutzerdefiniert"},

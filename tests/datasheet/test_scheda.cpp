@@ -229,9 +229,9 @@ TEST_F(Scheda, OutOfLimitsMarkPlacedByLanguage) {
     EXPECT_EQ(tedesco->Label2[10]->text(), "AUSSERHALB DER GRENZEN") << tedesco->Label2[10]->text().toStdString();
 }
 
-// Every command of the data sheet shows its whole caption in each language,
+// Every command and name of the data sheet shows whole in each language,
 // the narrow More Info button too (on two lines where one is too long).
-TEST_F(Scheda, CommandCaptionsFitTheirButtonsInEveryLanguage) {
+TEST_F(Scheda, CaptionsAndNamesFitInEveryLanguage) {
     seleziona(kSerie, 3000, 500);
     int certificato = -1;  // CBR 500 S carries the seal
     for (int i = 0; i <= s.ultimo_risultato; ++i)
@@ -249,6 +249,14 @@ TEST_F(Scheda, CommandCaptionsFitTheirButtonsInEveryLanguage) {
                     << n << " " << b->objectName().toStdString() << " " << riga.toStdString();
             EXPECT_LE(m.height() * b->text().count(QLatin1Char('\n')) + m.height(), b->height())
                 << n << " " << b->objectName().toStdString();
+        }
+        // The names of the working point and of the belt-drive input, whole.
+        std::vector<QLabel*> nomi(w->Label1.begin(), w->Label1.end());
+        nomi.insert(nomi.end(), w->Label5.begin(), w->Label5.end());
+        for (QLabel* l : nomi) {
+            if (!l || l->isHidden() || l->text().isEmpty()) continue;
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width() - 2 * l->frameWidth() - 4)
+                << n << " " << l->text().toStdString();
         }
     }
 }
