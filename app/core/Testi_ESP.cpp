@@ -292,7 +292,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_custom, 9, "OK"},
     {T::testi_custom, 10, "Cancelar"},
 
-    {T::testi_curve, -2, "Velocidad del ventilador"},
+    {T::testi_curve, -2, "Velocidad ventilador"},
     {T::testi_curve, -1, "Curvas características - Ventilador "},
     {T::testi_curve, 0, "Caudal"},
     {T::testi_curve, 1, "P.est."},
