@@ -186,7 +186,8 @@ TEST_F(Cinghie, DrivesAndDetailsAgainstTheGeometry) {
     EXPECT_EQ(vettore_cinghie_metrico(s)[1], 508);
 }
 
-// The names of the details, in every language, show whole in their boxes.
+// The names of the details and of the custom motor data, in every language,
+// show whole in their boxes.
 TEST_F(Cinghie, DetailNamesFitTheirBoxesInEveryLanguage) {
     for (int lingua = 1; lingua <= 5; ++lingua) {
         carica_testi(lingua, "Soffil", s.testi);
@@ -200,6 +201,10 @@ TEST_F(Cinghie, DetailNamesFitTheirBoxesInEveryLanguage) {
             }
         }));
         EXPECT_TRUE(visto) << lingua;
+        frmCustom d(s);
+        for (const QLabel* l : d.Label1)
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width() - 4)
+                << lingua << " " << l->text().toStdString();
     }
 }
 
