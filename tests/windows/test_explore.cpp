@@ -347,16 +347,18 @@ TEST_F(Catalogo, ButtonsAreEnabledOnlyWhileTheirWindowsExist) {
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     int disegni = 0, grafici = 0, liste_aperte = 0;
     f->apri_lista = [&] { ++liste_aperte; };
-    EXPECT_TRUE(f->Command3->isEnabled());
+    EXPECT_FALSE(f->Command3->isEnabled());  // no fan chosen in the tree
     f->apri_disegno = [&] { ++disegni; };
     f->apri_grafico = [&] { ++grafici; };
     EXPECT_FALSE(f->Command1->isEnabled());  // no fan shown yet
     EXPECT_FALSE(f->Command2->isEnabled());
     clic(nodo("V1-0-0"));
     clic(nodo("V1-1-0"));
+    EXPECT_FALSE(f->Command3->isEnabled());  // a series
     clic(nodo("V1-1-2"));
     EXPECT_TRUE(f->Command1->isEnabled());
     EXPECT_TRUE(f->Command2->isEnabled());
+    EXPECT_TRUE(f->Command3->isEnabled());
     f->Command1->click();
     f->Command2->click();
     f->Command3->click();
@@ -368,6 +370,7 @@ TEST_F(Catalogo, ButtonsAreEnabledOnlyWhileTheirWindowsExist) {
     EXPECT_FALSE(f->Command2->isEnabled());
     clic(nodo("V1-1-0"));  // a series: no fan shown
     EXPECT_FALSE(f->Command1->isEnabled());
+    EXPECT_FALSE(f->Command3->isEnabled());
 }
 
 // The tree starts wide enough to show the catalogue's labels whole in every

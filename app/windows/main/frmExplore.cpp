@@ -362,6 +362,7 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     connect(Command1, &QPushButton::clicked, this, &frmExplore::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmExplore::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmExplore::Command3_Click);
+    connect(tvSoffil, &QTreeWidget::currentItemChanged, this, [this] { aggiorna_comandi(); });
     connect(Timer1, &QTimer::timeout, this, &frmExplore::Timer1_Timer);
 
     Notifiche& notifiche = Notifiche::istanza();
@@ -698,7 +699,8 @@ void frmExplore::conferma_selezione() {
 void frmExplore::aggiorna_comandi() {
     Command1->setEnabled(ventola_mostrata_ && static_cast<bool>(apri_disegno));
     Command2->setEnabled(ventola_mostrata_ && static_cast<bool>(apri_grafico));
-    Command3->setEnabled(static_cast<bool>(apri_lista));
+    // TO SELECT works on a fan only: on a range or series it stays disabled.
+    Command3->setEnabled(static_cast<bool>(apri_lista) && e_ventola(tvSoffil->currentItem()));
 }
 
 void frmExplore::Command1_Click() {
