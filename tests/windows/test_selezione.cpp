@@ -269,6 +269,8 @@ TEST_F(Selezione, TheUnitsDialogGoesThroughTheUnitBoxes) {
     EXPECT_NEAR(valore(0), 10000 / 1.6990107955, 1e-9);
     EXPECT_NEAR(valore(2), 20.544 * 1.8 + 32, 1e-9);
     EXPECT_EQ(cella(1, 3), "    hp");
+    EXPECT_FALSE(f->Grid1->horizontalHeader()->isSortIndicatorShown());  // the rows are no longer sorted
+    f->Ordina_Click(4);
     EXPECT_EQ(cella(1, 5), "    fpm");
 }
 
@@ -468,6 +470,7 @@ TEST_F(Selezione, RunOnTheDemoArchive) {
     for (int r = 3; r <= s.ultimo_risultato + 2; ++r) EXPECT_GE(cella(r - 1, 4).toDouble(), cella(r, 4).toDouble());
     f->Ordina_Click(1);  // ascending efficiency
     EXPECT_LE(cella(2, 1).toDouble(), cella(s.ultimo_risultato + 2, 1).toDouble());
+    EXPECT_TRUE(f->Grid1->horizontalHeader()->isSortIndicatorShown());
     EXPECT_EQ(cella(s.ultimo_risultato + 3, 0), "");  // the blank row stays last
 
     // Opening: the row shown, after the sort.
@@ -492,6 +495,7 @@ TEST_F(Selezione, RunOnTheDemoArchive) {
     // The other outlet empties the grid.
     f->Outlet_Click(1);
     EXPECT_EQ(f->Grid1->rowCount(), 3);
+    EXPECT_FALSE(f->Grid1->horizontalHeader()->isSortIndicatorShown());
     EXPECT_FALSE(f->C_soffilatore->isEnabled());
     f->Ordina_Click(1);  // nothing to sort
     EXPECT_EQ(f->Grid1->rowCount(), 3);

@@ -679,6 +679,7 @@ void frmSelezione::Outlet_Click(int indice) {
     const double ultima = s_.vettore_input[1];
     if ((ultima == 2 && Outlet[1]->isChecked()) || (ultima == 1 && Outlet[0]->isChecked())) {
         // The results were computed for the other outlet.
+        Grid1->horizontalHeader()->setSortIndicatorShown(false);
         Grid1->clearContents();
         Grid1->setRowCount(3);
         for (int r = 0; r < 3; ++r)
@@ -831,6 +832,7 @@ void frmSelezione::prepara_input() {
 
 void frmSelezione::svuota_griglia() {
     s_.griglia_occupata = true;
+    Grid1->horizontalHeader()->setSortIndicatorShown(false);  // no rows, no order to show
     Grid1->clearContents();
     Grid1->setRowCount(3);
     for (int r = 0; r < 3; ++r)
@@ -840,7 +842,9 @@ void frmSelezione::svuota_griglia() {
 
 void frmSelezione::scrivi_righe(const std::vector<RigaRisultato>& righe) {
     s_.griglia_occupata = true;
-    // Rows 0 and 1 stay; the result rows and the blank last row are rebuilt.
+    // Rows 0 and 1 stay; the result rows and the blank last row are rebuilt,
+    // in the order of the results: no column's sort mark applies to them.
+    Grid1->horizontalHeader()->setSortIndicatorShown(false);
     Grid1->setRowCount(2);
     Grid1->setRowCount(static_cast<int>(righe.size()) + 3);
     QFont grassetto = Grid1->font();
