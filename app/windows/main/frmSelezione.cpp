@@ -47,13 +47,17 @@ constexpr int kCaratteri[8] = {10, 10, 10, 10, 10, 10, 2, 2};
 QIcon icona_spunta(bool spunta) {
     QPixmap p(14, 14);
     p.fill(Qt::transparent);
+    QPainter g(&p);
+    // An empty box marks a series that can be ticked.
+    g.setPen(QPen(QColor(160, 160, 160), 1));
+    g.drawRect(1, 1, 11, 11);
     if (spunta) {
-        QPainter g(&p);
         g.setRenderHint(QPainter::Antialiasing);
         g.setPen(QPen(QColor(0, 128, 0), 2.2));
         g.drawLine(QPointF(2.5, 7.5), QPointF(5.5, 11));
         g.drawLine(QPointF(5.5, 11), QPointF(12, 3));
     }
+    g.end();
     return QIcon(p);
 }
 
