@@ -366,7 +366,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_ordine, 20, "Artikel-Nr."},
     {T::testi_ordine, 21, "Beschreibung"},
     {T::testi_ordine, 22, "Aktuelle Menge"},
-    {T::testi_ordine, 23, "Jahresmenge"},
+    {T::testi_ordine, 23, "Menge pro Jahr"},
     {T::testi_ordine, 24, "Datum"},
 
     {T::testi_errori_cinghie, 200, "Riemenberechnung: ACHTUNG!"},
