@@ -287,13 +287,14 @@ TEST_F(Selezione, AutomaticDensityAndTheFixedDensity) {
     const double ro_lb = charts::densita_aria(30.0f, 100.0f).value() / 16.018;
     EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 100.0f).value()) / 16.018));
     EXPECT_NEAR(box(4).toDouble(), ro_lb, 1e-5);
-    // Outside the formula's domain the box keeps what it showed: typed
-    // digit by digit, 50000 m leaves the density of 5000 m.
+    // Outside the formula's domain no density is shown (typed digit by
+    // digit, 50000 m passes 5000 m on the way), and the run refuses.
     scrivi(3, "50000");
-    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 5000.0f).value()) / 16.018));
+    EXPECT_EQ(box(4), "");
     scrivi(3, "0");
+    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 0.0f).value()) / 16.018));
     scrivi(2, "-300");
-    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(-30.0f, 0.0f).value()) / 16.018));
+    EXPECT_EQ(box(4), "");
     // Fixed shows the density the run will use, not the automatic one.
     f->RO_opt[1]->setChecked(true);
     f->RO_opt_Click(1);

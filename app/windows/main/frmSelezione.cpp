@@ -644,10 +644,14 @@ void frmSelezione::densita_automatica() {
     const auto& d = s_.dati_input;
     const float t = static_cast<float>(converti(s_, TEMPERATURA, static_cast<int>(d[2][1]), 0, d[2][0]));
     const float h = static_cast<float>(converti(s_, LUNGHEZZA, static_cast<int>(d[3][1]), 0, d[3][0]));
-    if (!std::isfinite(t) || !std::isfinite(h)) return;
-    const std::optional<double> ro = charts::densita_aria(t, h);
-    // Outside the formula's domain the box keeps what it showed.
-    if (!ro || !std::isfinite(*ro)) return;
+    const std::optional<double> ro =
+        std::isfinite(t) && std::isfinite(h) ? charts::densita_aria(t, h) : std::nullopt;
+    // Outside the formula's domain there is no density: the box stays empty
+    // rather than show one of other inputs (the run then refuses them).
+    if (!ro || !std::isfinite(*ro)) {
+        MaskEdBox1[4]->clear();
+        return;
+    }
     const double mostrata = converti(s_, DENSITA, 0, static_cast<int>(d[4][1]), static_cast<float>(*ro));
     MaskEdBox1[4]->setText(formato(4, mostrata));
 }
