@@ -252,6 +252,7 @@ TEST_F(Catalogo, CatalogCommandClosesEveryNodeButTheRoot) {
     principale.aggiungi_figlia(finestra);
     finestra->riempi_albero();
     principale.imposta_catalogo(finestra);
+    principale.show();  // a shown tree scrolls to the node each collapse selects
     EXPECT_TRUE(principale.mnu_Catalogo->isEnabled());
     finestra->tvSoffil_NodeClick(finestra->nodo("V2-0-0"));
     finestra->tvSoffil_NodeClick(finestra->nodo("V2-1-0"));
@@ -266,6 +267,8 @@ TEST_F(Catalogo, CatalogCommandClosesEveryNodeButTheRoot) {
     EXPECT_EQ(finestra->Grid1->item(1, 0)->text(), "");
     EXPECT_EQ(finestra->ListAccessori->topLevelItemCount(), 0);
     EXPECT_EQ(finestra->Picture1->pixmap().size(), QSize(160, 120));  // the logo
+    EXPECT_EQ(finestra->lblInfoWnd[1]->text(), s.testi.testi_catalogo[2]);  // no range named
+    EXPECT_EQ(finestra->lblInfoWnd[2]->text(), s.testi.testi_catalogo[7]);
 }
 
 TEST_F(Catalogo, RangeSeriesAndFanFillThePanes) {

@@ -200,7 +200,12 @@ void MDIfrm::mnu_Catalogo_Click() {
     // Every node but the root closes, as the user's own collapse would.
     QList<QTreeWidgetItem*> nodi;
     for (QTreeWidgetItemIterator it(albero); *it; ++it) nodi.append(*it);
+    // Each collapse selects its node; a shown tree would scroll to it and so
+    // open its parent again, which was closed just before.
+    const bool scorre = albero->hasAutoScroll();
+    albero->setAutoScroll(false);
     for (qsizetype i = 1; i < nodi.size(); ++i) nodi[i]->setExpanded(false);
+    albero->setAutoScroll(scorre);
     if (!nodi.isEmpty()) albero->setCurrentItem(nodi.first());
     catalogo_->clear_all();
     // A maximised window (the information page) would stay maximised behind

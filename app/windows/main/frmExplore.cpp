@@ -734,6 +734,8 @@ void frmExplore::clear_all() {
     // The panes show no range or series now: the next fan fills both again.
     gamma_mostrata_.clear();
     serie_mostrata_.clear();
+    lblInfoWnd[1]->setText(s_.testi.testi_catalogo[2]);  // the titles name no range or series either
+    lblInfoWnd[2]->setText(s_.testi.testi_catalogo[7]);
     svuota_riga();
     ListAccessori->clear();
 }
