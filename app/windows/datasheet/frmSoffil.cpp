@@ -410,13 +410,13 @@ void frmSoffil::inizializza_testi() {
     Label6[3]->setText(s_.nome_hz);
     for (int i = 0; i < 3; ++i) Trasm_in[static_cast<std::size_t>(i)]->setText(QLatin1String(kTestiInizialiCinghie[i]));
 
-    Standard->setText(ts[30]);
-    Custom->setText(ts[31]);
-    C_curve->setText(ts[32]);
-    C_DIsegno->setText(ts[33]);
+    testo_pulsante_adattato(Standard, ts[30]);
+    testo_pulsante_adattato(Custom, ts[31]);
+    testo_pulsante_adattato(C_curve, ts[32]);
+    testo_pulsante_adattato(C_DIsegno, ts[33]);
     C_stampa->setText(ts[34]);
     C_Esci->setText(ts[35]);
-    C_info->setText(ts[43]);
+    testo_pulsante_adattato(C_info, ts[43]);
 
     const QString stato = record_scheda.stato;
     int messaggio = 0;
