@@ -176,7 +176,9 @@ TEST_F(StampaScheda, OnA4AndLetterInThreeLanguagesAndBothUnits) {
                     ASSERT_GE(i, 0);
                     auto w = apri(i);
                     const PaginaScheda p = pagina(*w);
-                    const auto doc = pdfcheck::stampa(nome, [&](Superficie& sup) { stampa_scheda(sup, p, campi()); },
+                    // The twin unit carries the warning that an out-of-limits fan offers as its notes.
+                    const CampiStampa c = campi(QLatin1String(v.versione) == "TW" ? QStringLiteral("WARNING! OUT OF LIMITS") : QString());
+                    const auto doc = pdfcheck::stampa(nome, [&](Superficie& sup) { stampa_scheda(sup, p, c); },
                                                       QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
                     ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
                     ASSERT_EQ(doc.pagine.size(), 1u);
