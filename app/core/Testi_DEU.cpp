@@ -204,7 +204,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_scheda, 25, "Motorpolzahl"},
     {T::testi_scheda, 26, "Motorfrequenz"},
     {T::testi_scheda, 27, "Lagerlebensdauer"},
-    {T::testi_scheda, 28, "Max. Drehzahlabweichung"},
+    {T::testi_scheda, 28, "Max. Drehzahländerung"},
     {T::testi_scheda, 29, "Achsabstand"},
     {T::testi_scheda, 30, "Standard"},
     {T::testi_scheda, 31, "Benutzerdefiniert"},
@@ -366,7 +366,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_ordine, 20, "Artikel-Nr."},
     {T::testi_ordine, 21, "Beschreibung"},
     {T::testi_ordine, 22, "Aktuelle Menge"},
-    {T::testi_ordine, 23, "Jahresmenge"},
+    {T::testi_ordine, 23, "Menge pro Jahr"},
     {T::testi_ordine, 24, "Datum"},
 
     {T::testi_errori_cinghie, 200, "Riemenberechnung: ACHTUNG!"},

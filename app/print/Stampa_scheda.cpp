@@ -40,6 +40,7 @@ constexpr double kAltezzaDisegno = 68;          // the drawing block's height; 2
 constexpr double kLarghezzaMaxDisegno = 148;
 constexpr double kXQuote = 161;                 // the dimension tables
 constexpr double kMarginiDestro = 2;            // kept free right of the frame on a narrow printable area
+constexpr double kFondoPagina = kRigaDisegno + kAltezzaDisegno + 1;  // the frame's foot and its line
 
 const char* const kBande[8] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
 
@@ -308,6 +309,8 @@ PaginaScheda pagina_scheda(const Stato& s, const DatiScheda& d, const DisegnoVen
 
 EsitoScheda stampa_scheda(Superficie& s, const PaginaScheda& p, const CampiStampa& campi) {
     s.impostaOrientamento(Orientamento::Verticale);
+    // A sheet shorter than the page (US Letter) gets the whole page a little smaller.
+    s.impostaScala(std::min(1.0, s.altezza() * s.scala() / kFondoPagina));
     s.impostaColore(Qt::black);
     const double dx = scostamento(s.larghezza());
     auto X = [dx](double x) { return x + dx; };

@@ -11,6 +11,13 @@ void Superficie::impostaOrientamento(Orientamento o) {
     orientamentoCambiato();
 }
 
+void Superficie::impostaScala(double k) {
+    if (!(k > 0) || k > 1) k = 1;
+    if (k == scala_) return;
+    scala_ = k;
+    scalaCambiata();
+}
+
 bool Superficie::pronta() {
     if (finito_ || !ok()) return false;
     if (avviata_) return true;

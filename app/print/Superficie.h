@@ -52,9 +52,16 @@ public:
     // Before the first drawing; later, it applies from the next page on.
     void impostaOrientamento(Orientamento o);
     Orientamento orientamento() const { return orientamento_; }
-    // Printable width and height (ScaleWidth, ScaleHeight) in the orientation set.
-    virtual double larghezza() const = 0;
-    virtual double altezza() const = 0;
+    // Printable width and height (ScaleWidth, ScaleHeight) in the orientation
+    // set, in the page's millimetres (see impostaScala).
+    double larghezza() const { return larghezzaArea() / scala_; }
+    double altezza() const { return altezzaArea() / scala_; }
+    // A page laid out for a larger sheet than the printer's (A4 on US Letter)
+    // is drawn at k times its size, k in (0, 1]: positions, fonts and lines
+    // alike, so it stays whole on the paper. Set it before the first drawing;
+    // larghezza() and altezza() then give the area in the page's millimetres.
+    void impostaScala(double k);
+    double scala() const { return scala_; }
     // The printer's name as the print dialog shows it.
     virtual QString nomeStampante() const = 0;
     // A new sheet; the position goes to (0, 0). False after a failure.
@@ -121,6 +128,11 @@ public:
 
 protected:
     // ---- what a surface implements; all coordinates in millimetres --------------
+    // The printable area on the sheet, in the device's own millimetres.
+    virtual double larghezzaArea() const = 0;
+    virtual double altezzaArea() const = 0;
+    // The scale set while the document runs (the printer draws it; the others only measure).
+    virtual void scalaCambiata() {}
     virtual double misuraTesto(const FontStampa& f, const QString& testo) const = 0;
     virtual double altezzaRiga(const FontStampa& f) const = 0;
     // Starts the document in orientamento(); false with a reason through fallisce().
@@ -147,6 +159,7 @@ private:
     FontStampa font_;
     QColor colore_{Qt::black};
     double spessore_ = kMmPerPunto;
+    double scala_ = 1.0;
     double x_ = 0, y_ = 0;
     bool avviata_ = false;  // the start was tried
     bool aperta_ = false;   // and succeeded

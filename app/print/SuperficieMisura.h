@@ -17,14 +17,14 @@ public:
     // this surface and is left as it was (its font too).
     explicit SuperficieMisura(Superficie& fonte);
 
-    double larghezza() const override { return fonte_.larghezza(); }
-    double altezza() const override { return fonte_.altezza(); }
     QString nomeStampante() const override { return fonte_.nomeStampante(); }
 
     // Every text that would have been printed, in order.
     QStringList testi;
 
 protected:
+    double larghezzaArea() const override { return fonte_.larghezza(); }
+    double altezzaArea() const override { return fonte_.altezza(); }
     double misuraTesto(const FontStampa& f, const QString& testo) const override;
     double altezzaRiga(const FontStampa& f) const override;
     bool avvia() override { return true; }

@@ -4,11 +4,11 @@
 
 namespace soffil {
 
-double SuperficieRegistrata::larghezza() const {
+double SuperficieRegistrata::larghezzaArea() const {
     return orientamento() == Orientamento::Verticale ? larghezza_ : altezza_;
 }
 
-double SuperficieRegistrata::altezza() const {
+double SuperficieRegistrata::altezzaArea() const {
     return orientamento() == Orientamento::Verticale ? altezza_ : larghezza_;
 }
 

@@ -32,8 +32,6 @@ public:
     static double larghezzaCarattere(const FontStampa& f) { return f.punti * 0.2; }
     static double altezzaRigaFissa(const FontStampa& f) { return f.punti * 0.4; }
 
-    double larghezza() const override;
-    double altezza() const override;
     QString nomeStampante() const override { return QStringLiteral("Recording"); }
 
     // Failures to play: the start, the n-th new page (1 the first), the end.
@@ -50,6 +48,8 @@ public:
     std::vector<OpStampa> testi(int pagina = 0) const;
 
 protected:
+    double larghezzaArea() const override;
+    double altezzaArea() const override;
     double misuraTesto(const FontStampa& f, const QString& testo) const override;
     double altezzaRiga(const FontStampa& f) const override { return altezzaRigaFissa(f); }
     bool avvia() override;

@@ -25,9 +25,15 @@ SuperficieStampante::~SuperficieStampante() {
     if (painter_.isActive()) painter_.end();
 }
 
-double SuperficieStampante::larghezza() const { return stampante_.pageRect(QPrinter::Millimeter).width(); }
+double SuperficieStampante::larghezzaArea() const { return stampante_.pageRect(QPrinter::Millimeter).width(); }
 
-double SuperficieStampante::altezza() const { return stampante_.pageRect(QPrinter::Millimeter).height(); }
+double SuperficieStampante::altezzaArea() const { return stampante_.pageRect(QPrinter::Millimeter).height(); }
+
+void SuperficieStampante::scalaCambiata() {
+    // The painter draws the page's millimetres smaller; the fonts are still
+    // measured at their own size, so every text keeps its place in the page.
+    if (painter_.isActive()) painter_.setWorldTransform(QTransform::fromScale(scala(), scala()));
+}
 
 QString SuperficieStampante::nomeStampante() const { return nome_stampante(stampante_); }
 
@@ -62,6 +68,7 @@ bool SuperficieStampante::avvia() {
     k_ = stampante_.resolution() / 25.4;
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    scalaCambiata();
     return true;
 }
 

@@ -18,11 +18,12 @@ public:
     explicit SuperficieStampante(QPrinter& stampante);
     ~SuperficieStampante() override;
 
-    double larghezza() const override;
-    double altezza() const override;
     QString nomeStampante() const override;
 
 protected:
+    double larghezzaArea() const override;
+    double altezzaArea() const override;
+    void scalaCambiata() override;
     double misuraTesto(const FontStampa& f, const QString& testo) const override;
     double altezzaRiga(const FontStampa& f) const override;
     bool avvia() override;

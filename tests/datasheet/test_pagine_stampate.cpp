@@ -75,6 +75,7 @@ protected:
         std::erase_if(parole, [&](const pdfcheck::Parola& w) { return !area.contains(w.mm.center()); });
         return parte.frase(0, frase);
     }
+    static void foglio_ok(const pdfcheck::Documento& doc, bool orizzontale) { foglio(doc, orizzontale); }
     static bool dentro(const pdfcheck::Documento& doc, const QString& frase, const QRectF& area) {
         const auto r = frase_in(doc, frase, area);
         return r && area.adjusted(-0.3, -0.3, 0.3, 0.3).contains(*r);
@@ -269,6 +270,74 @@ TEST_F(PagineStampate, BeltDriveSheet) {
         ASSERT_TRUE(piede);
         EXPECT_NEAR(piede->top(), 204, 1.5);
     }
+}
+
+// Every page on A4 and on US Letter, in English, German and French, metric
+// and imperial, for a certified fan, one without certification and a twin
+// unit: one sheet, no word over another or off the paper.
+TEST_F(PagineStampate, EveryPageOnA4AndLetterInThreeLanguagesAndBothUnits) {
+    struct Ventola {
+        const char* serie;
+        const char* nome;
+    };
+    const Ventola ventole[] = {{"PLR-S", "PLR 400 S"}, {"CBR-S", "CBR 400 S"}, {"DDM-TW", "DDM 9-9 TW"}};
+    const Lingua lingue[] = {{2, "ENU"}, {1, "DEU"}, {4, "FRA"}};
+    for (const Lingua& l : lingue)
+        for (const bool imperiali : {false, true})
+            for (const bool letter : {false, true})
+                for (const Ventola& v : ventole) {
+                    const QString nome = QStringLiteral("%1_%2_%3_%4")
+                                             .arg(QLatin1String(l.nome), imperiali ? "imp" : "met",
+                                                  letter ? "letter" : "a4", QString::fromLatin1(v.nome).remove(' '));
+                    SCOPED_TRACE(nome.toStdString());
+                    const QPageSize foglio(letter ? QPageSize::Letter : QPageSize::A4);
+                    lingua(l.codice);
+                    if (imperiali) unita(3, 3, 1, true);
+                    else unita(0, 0, 0, false);
+                    ASSERT_TRUE(scegli_ventola(QString::fromLatin1(v.nome)));
+                    {
+                        frmGrafico w(s);
+                        const auto doc = pdfcheck::stampa(QStringLiteral("tutte_grafico_") + nome,
+                            [&](Superficie& sup) { stampa_grafico(sup, w.dati(), campi()); }, foglio);
+                        foglio_ok(doc, true);
+                        const LayoutGrafico lay = layout_grafico(doc.pagine[0].area.width(), doc.pagine[0].area.height());
+                        con_grafico(doc, lay.grafico, 20);
+                    }
+                    {
+                        s.disegno_da_esplora = true;
+                        const DisegnoVentola d = carica_disegno(s, true);
+                        const auto doc = pdfcheck::stampa(QStringLiteral("tutte_disegno_") + nome,
+                            [&](Superficie& sup) { stampa_disegno(sup, d, campi()); }, foglio);
+                        foglio_ok(doc, true);
+                        EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
+                    }
+                    FanRecord fan = scheda(QString::fromLatin1(v.serie), QString::fromLatin1(v.nome));
+                    {
+                        frmVcurves2 f(s, DaScheda{1, 0});
+                        f.Form_Load();
+                        const auto doc = pdfcheck::stampa(QStringLiteral("tutte_curve_") + nome,
+                            [&](Superficie& sup) { stampa_curve(sup, f.dati(), campi()); }, foglio);
+                        foglio_ok(doc, true);
+                        const LayoutCurve lay = layout_curve(doc.pagine[0].area.width(), doc.pagine[0].area.height());
+                        con_grafico(doc, lay.grafico, 20);
+                    }
+                    {
+                        IngressoCinghie ingresso;
+                        std::optional<FoglioTrasmissione> mostrato;
+                        script.rispostaModale = [&](QDialog* dlg) {
+                            if (auto* w = qobject_cast<frmTrasmiss*>(dlg)) mostrato = w->foglio();
+                            return 1;
+                        };
+                        Standard_Click(s, ingresso, fan, s.testi.testi_scheda[-1] + QStringLiteral(" - ") + fan.nome.trimmed());
+                        script.rispostaModale = nullptr;
+                        if (!mostrato) continue;  // no drive for this fan
+                        mostrato->momento = QDateTime(QDate(2026, 12, 14), QTime(13, 30));
+                        const auto doc = pdfcheck::stampa(QStringLiteral("tutte_trasmissione_") + nome,
+                            [&](Superficie& sup) { stampa_trasmissione(sup, *mostrato, campi()); }, foglio);
+                        foglio_ok(doc, false);
+                        EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
+                    }
+                }
 }
 
 // After a recalculation the library refuses, the window shows the table it

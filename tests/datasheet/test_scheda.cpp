@@ -252,6 +252,38 @@ TEST_F(Scheda, FegRowShowsTheArchiveValueOnlyWhenThereIsOne) {
     EXPECT_GT(senza, 0);
 }
 
+// Every command and name of the data sheet shows whole in each language,
+// the narrow More Info button too (on two lines where one is too long).
+TEST_F(Scheda, CaptionsAndNamesFitInEveryLanguage) {
+    seleziona(fixture::kSerieDemo, 3000, 500);
+    int certificato = -1;  // CBR 500 S carries the seal
+    for (int i = 0; i <= s.ultimo_risultato; ++i)
+        if (s.risultati[static_cast<std::size_t>(i)].nome.trimmed() == QLatin1String("CBR 500 S")) certificato = i;
+    ASSERT_GE(certificato, 0);
+    for (int n = 1; n <= 5; ++n) {
+        lingua(n);
+        auto w = apri(certificato);
+        ASSERT_FALSE(w->C_info->isHidden());
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (b->isHidden() || b->text().isEmpty()) continue;
+            const QFontMetrics m(b->font());
+            for (const QString& riga : b->text().split(QLatin1Char('\n')))
+                EXPECT_LE(m.horizontalAdvance(riga), b->width() - 6)
+                    << n << " " << b->objectName().toStdString() << " " << riga.toStdString();
+            EXPECT_LE(m.height() * b->text().count(QLatin1Char('\n')) + m.height(), b->height())
+                << n << " " << b->objectName().toStdString();
+        }
+        // The names of the working point and of the belt-drive input, whole.
+        std::vector<QLabel*> nomi(w->Label1.begin(), w->Label1.end());
+        nomi.insert(nomi.end(), w->Label5.begin(), w->Label5.end());
+        for (QLabel* l : nomi) {
+            if (!l || l->isHidden() || l->text().isEmpty()) continue;
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width() - 2 * l->frameWidth() - 4)
+                << n << " " << l->text().toStdString();
+        }
+    }
+}
+
 TEST_F(Scheda, QuotientsByZeroAndValuesThatAreNoNumberShowEmpty) {
     seleziona(fixture::kSerieDemo, 3000, 500);
     const FanRecord base = s.risultati[static_cast<std::size_t>(risultato("CBR", "S"))];

@@ -67,15 +67,21 @@ protected:
     }
 };
 
+// A sheet shorter than the page's 270 mm (US Letter) prints it this much smaller.
+double scala(const pdfcheck::Documento& doc) { return std::min(1.0, doc.pagine[0].area.height() / 270); }
+
 // The page's frame moves left on the harness's narrow printable area.
-double scostamento(const pdfcheck::Documento& doc) { return std::min(0.0, doc.pagine[0].area.width() - 195); }
+double scostamento(const pdfcheck::Documento& doc) {
+    return std::min(0.0, doc.pagine[0].area.width() / scala(doc) - 195);
+}
 
 // The words of the chart are the chart's own (its labels may touch one
 // another as on the screen): the page's check leaves them out, and they
 // stay inside the chart's cell.
 pdfcheck::Documento senza_grafico(const pdfcheck::Documento& doc) {
     pdfcheck::Documento d = doc;
-    const QRectF cella(13.2 + scostamento(doc), 41.2, 109.6, 68.435756);
+    const double k = scala(doc);
+    const QRectF cella((13.2 + scostamento(doc)) * k, 41.2 * k, 109.6 * k, 68.435756 * k);
     for (pdfcheck::Pagina& p : d.pagine) {
         std::vector<pdfcheck::Parola> restano;
         for (const pdfcheck::Parola& w : p.parole) {
@@ -142,6 +148,47 @@ TEST_F(StampaScheda, DemoFanKeyValuesAtTheirPlacesInEveryLanguage) {
         EXPECT_TRUE(doc.frase(0, s.testi.testi_scheda[15] + QStringLiteral(" [dB]")));
         EXPECT_TRUE(doc.frase(0, QStringLiteral("Acme Ventilation Ltd")));
     }
+}
+
+// The sheet on A4 and on US Letter, in English, German and French, metric
+// and imperial, for a plain, a certified and a twin fan: one portrait page,
+// every word clean, no value left as nan or inf.
+TEST_F(StampaScheda, OnA4AndLetterInThreeLanguagesAndBothUnits) {
+    struct Ventola {
+        const char* gamma;
+        const char* versione;
+    };
+    for (const int lingua_ : {2, 1, 4})
+        for (const bool imperiali : {false, true})
+            for (const bool letter : {false, true})
+                for (const Ventola v : {Ventola{"CBR", "S"}, Ventola{"PLR", "S"}, Ventola{"DDM", "TW"}}) {
+                    const QString nome = QStringLiteral("scheda_%1_%2_%3_%4%5")
+                                             .arg(lingua_)
+                                             .arg(imperiali ? "imp" : "met", letter ? "letter" : "a4",
+                                                  QLatin1String(v.gamma), QLatin1String(v.versione));
+                    SCOPED_TRACE(nome.toStdString());
+                    lingua(lingua_);
+                    if (imperiali) unita(3, 3, 1, true);
+                    else unita(0, 0, 0, false);
+                    vista();
+                    seleziona(fixture::kSerieDemo, 3000, 500);
+                    const int i = risultato(QLatin1String(v.gamma), QLatin1String(v.versione));
+                    ASSERT_GE(i, 0);
+                    auto w = apri(i);
+                    const PaginaScheda p = pagina(*w);
+                    // The twin unit carries the warning that an out-of-limits fan offers as its notes.
+                    const CampiStampa c = campi(QLatin1String(v.versione) == "TW" ? QStringLiteral("WARNING! OUT OF LIMITS") : QString());
+                    const auto doc = pdfcheck::stampa(nome, [&](Superficie& sup) { stampa_scheda(sup, p, c); },
+                                                      QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
+                    ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+                    ASSERT_EQ(doc.pagine.size(), 1u);
+                    EXPECT_FALSE(doc.pagine[0].orizzontale());
+                    EXPECT_TRUE(pdfcheck::parole_in_ordine(senza_grafico(doc)));
+                    for (const QString& t : doc.testi()) {
+                        EXPECT_FALSE(t.contains(QLatin1String("nan"), Qt::CaseInsensitive) && t.size() <= 4) << t.toStdString();
+                        EXPECT_FALSE(t.contains(QLatin1String("inf"), Qt::CaseInsensitive) && t.size() <= 4) << t.toStdString();
+                    }
+                }
 }
 
 TEST_F(StampaScheda, StatementAndTitleFollowTheSelectionsOutlet) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -171,6 +172,28 @@ TEST_F(Cinghie, DrivesAndDetailsAgainstTheGeometry) {
     scrivi_cinghie_standard(s, ingresso, fan);
     EXPECT_EQ(s.vettore_cinghie[1], 20);
     EXPECT_EQ(vettore_cinghie_metrico(s)[1], 508);
+}
+
+// The names of the details and of the custom motor data, in every language,
+// show whole in their boxes.
+TEST_F(Cinghie, DetailNamesFitTheirBoxesInEveryLanguage) {
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        carica_testi(lingua, "Soffil", s.testi);
+        bool visto = false;
+        EXPECT_TRUE(standard([&](frmTrasmiss& w) {
+            visto = true;
+            for (const QLabel* l : w.Label1) {
+                if (l->text().isEmpty()) continue;
+                EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width() - 6)
+                    << lingua << " " << l->text().toStdString();
+            }
+        }));
+        EXPECT_TRUE(visto) << lingua;
+        frmCustom d(s);
+        for (const QLabel* l : d.Label1)
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width() - 4)
+                << lingua << " " << l->text().toStdString();
+    }
 }
 
 TEST_F(Cinghie, HighlightFollowsTheChosenRow) {

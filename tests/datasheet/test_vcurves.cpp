@@ -1,6 +1,7 @@
 // The performance-curves window: the table against the library's curve
 // export in both unit systems, the duty row, the sound side and its switch,
 // a failed recalculation, rows the library did not write, and the copy.
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -181,6 +182,19 @@ TEST_F(Curve, RowsTheLibraryDidNotWriteStayEmpty) {
     for (int c = 0; c < 7; ++c) EXPECT_TRUE(cella(f, 21, c).isEmpty()) << c;
     EXPECT_EQ(f.dati().riga_lavoro, -1);
     for (int r = 2; r < 22; ++r) EXPECT_FALSE(f.Grid1->item(r, 0)->font().bold());
+}
+
+// The speed caption above the table shows whole in every language.
+TEST_F(Curve, SpeedCaptionWholeInEveryLanguage) {
+    carica_curve_scheda(seleziona_ventola("CBR-S", "CBR 400 S"));
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        carica_testi(lingua, "Soffil", s.testi);
+        frmVcurves2 f(s, DaScheda{1, 0});
+        f.Form_Load();
+        ASSERT_FALSE(f.Label1->text().isEmpty());
+        EXPECT_LE(QFontMetrics(f.Label1->font()).horizontalAdvance(f.Label1->text()), f.Label1->width() - 4)
+            << lingua << " " << f.Label1->text().toStdString();
+    }
 }
 
 // Points set by hand: the copy's text, sound rounded to whole decibels with

@@ -135,6 +135,40 @@ TEST_F(SuperficieTest, PdfPlacesPhrasesWhereTheRecordingSurfaceSaid) {
     }
 }
 
+// A page drawn smaller keeps its proportions: positions, texts and the
+// vectors shrink together, and the area it reports grows to match.
+TEST_F(SuperficieTest, AScaledPageShrinksPositionsTextsAndVectorsAlike) {
+    double larghezza = 0, altezza = 0, testo = 0;
+    const pdfcheck::Documento doc = pdfcheck::stampa("scala", [&](Superficie& s) {
+        s.impostaScala(0.5);
+        larghezza = s.larghezza();
+        altezza = s.altezza();
+        s.impostaFont(FontStampa{"Arial", 12});
+        testo = s.larghezzaTesto("Operational Limits");
+        stampa_xy(s, 100, 200, "Operational Limits");
+        s.vettori(QRectF(100, 300, 100, 100), [](QPainter& p, const QRectF& r, double pixel) {
+            charts::PainterCanvas c(p, r, pixel);
+            c.setScale(0, 100, 100, 0);
+            c.setPosition(50, 50);
+            c.print("Duty");
+        });
+    });
+    ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+    ASSERT_EQ(doc.pagine.size(), 1u);
+    EXPECT_NEAR(larghezza, 2 * doc.pagine[0].area.width(), 0.5);
+    EXPECT_NEAR(altezza, 2 * doc.pagine[0].area.height(), 0.5);
+    const auto frase = doc.frase(0, "Operational Limits");
+    ASSERT_TRUE(frase);
+    EXPECT_NEAR(frase->left(), 50, 0.5);
+    EXPECT_NEAR(frase->top(), 100, 0.7);
+    EXPECT_NEAR(frase->width(), testo / 2, 0.7);
+    const auto duty = doc.frase(0, "Duty");
+    ASSERT_TRUE(duty);
+    EXPECT_TRUE(QRectF(50, 150, 50, 50).contains(*duty));
+    EXPECT_NEAR(duty->left(), 75, 0.5);
+    EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
+}
+
 TEST_F(SuperficieTest, ChartTextStaysTextInsideItsRectangleOnThePdf) {
     const QRectF area(40, 50, 120, 80);
     const pdfcheck::Documento doc = pdfcheck::stampa("vettori", [&](Superficie& s) {

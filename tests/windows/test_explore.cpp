@@ -252,6 +252,7 @@ TEST_F(Catalogo, CatalogCommandClosesEveryNodeButTheRoot) {
     principale.aggiungi_figlia(finestra);
     finestra->riempi_albero();
     principale.imposta_catalogo(finestra);
+    principale.show();  // a shown tree scrolls to the node each collapse selects
     EXPECT_TRUE(principale.mnu_Catalogo->isEnabled());
     finestra->tvSoffil_NodeClick(finestra->nodo("V2-0-0"));
     finestra->tvSoffil_NodeClick(finestra->nodo("V2-1-0"));
@@ -266,6 +267,8 @@ TEST_F(Catalogo, CatalogCommandClosesEveryNodeButTheRoot) {
     EXPECT_EQ(finestra->Grid1->item(1, 0)->text(), "");
     EXPECT_EQ(finestra->ListAccessori->topLevelItemCount(), 0);
     EXPECT_EQ(finestra->Picture1->pixmap().size(), QSize(160, 120));  // the logo
+    EXPECT_EQ(finestra->lblInfoWnd[1]->text(), s.testi.testi_catalogo[2]);  // no range named
+    EXPECT_EQ(finestra->lblInfoWnd[2]->text(), s.testi.testi_catalogo[7]);
 }
 
 TEST_F(Catalogo, RangeSeriesAndFanFillThePanes) {
@@ -347,16 +350,18 @@ TEST_F(Catalogo, ButtonsAreEnabledOnlyWhileTheirWindowsExist) {
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     int disegni = 0, grafici = 0, liste_aperte = 0;
     f->apri_lista = [&] { ++liste_aperte; };
-    EXPECT_TRUE(f->Command3->isEnabled());
+    EXPECT_FALSE(f->Command3->isEnabled());  // no fan chosen in the tree
     f->apri_disegno = [&] { ++disegni; };
     f->apri_grafico = [&] { ++grafici; };
     EXPECT_FALSE(f->Command1->isEnabled());  // no fan shown yet
     EXPECT_FALSE(f->Command2->isEnabled());
     clic(nodo("V1-0-0"));
     clic(nodo("V1-1-0"));
+    EXPECT_FALSE(f->Command3->isEnabled());  // a series
     clic(nodo("V1-1-2"));
     EXPECT_TRUE(f->Command1->isEnabled());
     EXPECT_TRUE(f->Command2->isEnabled());
+    EXPECT_TRUE(f->Command3->isEnabled());
     f->Command1->click();
     f->Command2->click();
     f->Command3->click();
@@ -368,6 +373,7 @@ TEST_F(Catalogo, ButtonsAreEnabledOnlyWhileTheirWindowsExist) {
     EXPECT_FALSE(f->Command2->isEnabled());
     clic(nodo("V1-1-0"));  // a series: no fan shown
     EXPECT_FALSE(f->Command1->isEnabled());
+    EXPECT_FALSE(f->Command3->isEnabled());
 }
 
 // The tree starts wide enough to show the catalogue's labels whole in every

@@ -4,6 +4,8 @@
 // that the printed offer request reads.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -379,6 +381,23 @@ TEST_F(Ordine, LanguageChangeRecaptionsAndKeepsWhatWasTyped) {
     EXPECT_EQ(cella(w.MSFlexGrid1, 0, 3), "asap");
     EXPECT_EQ(w.Text1->toPlainText(), "two-speed motor");
     EXPECT_FALSE(w.Text1->isReadOnly());
+}
+
+// The column titles of both product grids wrap between words only: in every
+// language each word fits its column.
+TEST_F(Ordine, ColumnTitlesFitTheirColumnsInEveryLanguage) {
+    frmOrdine& w = apri();
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        carica_testi(lingua, QStringLiteral("Soffil"), s.testi);
+        emit Notifiche::istanza().testi_cambiati();
+        for (QTableWidget* g : {w.MSFlexGrid1, w.MSFlexGrid2}) {
+            const QFontMetrics m(g->horizontalHeader()->font());
+            for (int c = 0; c < g->columnCount(); ++c)
+                for (const QString& parola : g->horizontalHeaderItem(c)->text().split(QLatin1Char(' ')))
+                    EXPECT_LE(m.horizontalAdvance(parola), g->columnWidth(c) - 6)
+                        << lingua << " " << parola.toStdString();
+        }
+    }
 }
 
 TEST_F(Ordine, SnapshotHoldsWhatTheWindowShows) {

@@ -7,9 +7,14 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 
 #include "AppQt.h"
 #include "FinestreCollegate.h"
@@ -143,6 +148,46 @@ TEST_F(Programma, NormalStartOpensNoDialog) {
     EXPECT_TRUE(principale->mnu_Scelta->isEnabled());
     EXPECT_EQ(principale->selezione()->windowTitle(), avvio.testi.testi_selezione[-1]);
     EXPECT_DOUBLE_EQ(avvio.dati_input[0][0], 10000);
+}
+
+// Each child window brought up by its command lies whole in the window area,
+// or the area scrolls to every part of it: the main window grows to hold it
+// where the screen allows, a small screen gets scroll bars.
+TEST_F(Programma, EveryChildWindowCanBeReachedWhole) {
+    s.lingua = 2;
+    s.subset_corrente = 10;
+    ASSERT_TRUE(salva_default(s));
+    Stato avvio;
+    stato_iniziale(avvio);
+    avvio.cartella_programma = s.cartella_programma;
+    const auto principale = avvia_programma(avvio, dialoghi(0));
+    ASSERT_NE(principale, nullptr);
+    const std::pair<bool, QSize> casi[] = {{true, {}}, {false, {961, 660}}};  // maximised, normal
+    for (const auto& [massima, dimensione] : casi) {
+        SCOPED_TRACE(massima ? "maximised" : "normal");
+        if (massima) {
+            principale->showMaximized();
+        } else {
+            principale->showNormal();
+            principale->resize(dimensione);
+        }
+        QApplication::processEvents();
+        const std::function<void()> comandi[] = {[&] { principale->mnu_Catalogo_Click(); },
+                                                 [&] { principale->mnu_Scelta_Click(); },
+                                                 [&] { principale->mnu_Ordine_Click(); }};
+        for (const auto& comando : comandi) {
+            comando();
+            QApplication::processEvents();
+            QMdiSubWindow* davanti = principale->area->activeSubWindow();
+            ASSERT_NE(davanti, nullptr);
+            const QRect vista = principale->area->viewport()->rect();
+            const QRect f = davanti->geometry();
+            const int oltre_destra = std::max(0, f.right() - vista.right());
+            const int oltre_sotto = std::max(0, f.bottom() - vista.bottom());
+            EXPECT_GE(principale->area->horizontalScrollBar()->maximum(), oltre_destra) << f.width();
+            EXPECT_GE(principale->area->verticalScrollBar()->maximum(), oltre_sotto) << f.height();
+        }
+    }
 }
 
 TEST_F(Programma, TheCatalogueReachesTheWindowsOfTheDataSheetArea) {

@@ -3,6 +3,7 @@
 // Start, a run on the demo archive with its grid, sorting, units and marks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -265,6 +266,8 @@ TEST_F(Selezione, TheUnitsDialogGoesThroughTheUnitBoxes) {
     EXPECT_NEAR(valore(0), 10000 / 1.6990107955, 1e-9);
     EXPECT_NEAR(valore(2), 20.544 * 1.8 + 32, 1e-9);
     EXPECT_EQ(cella(1, 3), "    hp");
+    EXPECT_FALSE(f->Grid1->horizontalHeader()->isSortIndicatorShown());  // the rows are no longer sorted
+    f->Ordina_Click(4);
     EXPECT_EQ(cella(1, 5), "    fpm");
 }
 
@@ -281,13 +284,14 @@ TEST_F(Selezione, AutomaticDensityAndTheFixedDensity) {
     const double ro_lb = charts::densita_aria(30.0f, 100.0f).value() / 16.018;
     EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 100.0f).value()) / 16.018));
     EXPECT_NEAR(box(4).toDouble(), ro_lb, 1e-5);
-    // Outside the formula's domain the box keeps what it showed: typed
-    // digit by digit, 50000 m leaves the density of 5000 m.
+    // Outside the formula's domain no density is shown (typed digit by
+    // digit, 50000 m passes 5000 m on the way), and the run refuses.
     scrivi(3, "50000");
-    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 5000.0f).value()) / 16.018));
+    EXPECT_EQ(box(4), "");
     scrivi(3, "0");
+    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 0.0f).value()) / 16.018));
     scrivi(2, "-300");
-    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(-30.0f, 0.0f).value()) / 16.018));
+    EXPECT_EQ(box(4), "");
     // Fixed shows the density the run will use, not the automatic one.
     f->RO_opt[1]->setChecked(true);
     f->RO_opt_Click(1);
@@ -464,6 +468,7 @@ TEST_F(Selezione, RunOnTheDemoArchive) {
     for (int r = 3; r <= s.ultimo_risultato + 2; ++r) EXPECT_GE(cella(r - 1, 4).toDouble(), cella(r, 4).toDouble());
     f->Ordina_Click(1);  // ascending efficiency
     EXPECT_LE(cella(2, 1).toDouble(), cella(s.ultimo_risultato + 2, 1).toDouble());
+    EXPECT_TRUE(f->Grid1->horizontalHeader()->isSortIndicatorShown());
     EXPECT_EQ(cella(s.ultimo_risultato + 3, 0), "");  // the blank row stays last
 
     // Opening: the row shown, after the sort.
@@ -488,6 +493,7 @@ TEST_F(Selezione, RunOnTheDemoArchive) {
     // The other outlet empties the grid.
     f->Outlet_Click(1);
     EXPECT_EQ(f->Grid1->rowCount(), 3);
+    EXPECT_FALSE(f->Grid1->horizontalHeader()->isSortIndicatorShown());
     EXPECT_FALSE(f->C_soffilatore->isEnabled());
     f->Ordina_Click(1);  // nothing to sort
     EXPECT_EQ(f->Grid1->rowCount(), 3);
@@ -652,6 +658,23 @@ TEST_F(Selezione, TextsFollowTheLanguage) {
     EXPECT_EQ(f->Command_Start->text(), s.testi.testi_selezione[-2]);
     EXPECT_EQ(f->Grid1->horizontalHeaderItem(4)->toolTip(), s.testi.testi_selezione[34]);
     EXPECT_NE(f->Command_Start->text(), "Selection");
+}
+
+// The input captions wrap between words; in every language each word of
+// them stays whole on screen.
+TEST_F(Selezione, InputCaptionsKeepTheirLongestWordWhole) {
+    apri();
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        carica_testi(lingua, QStringLiteral("Soffil"), s.testi);
+        emit Notifiche::istanza().testi_cambiati();
+        f->show();
+        QApplication::processEvents();
+        for (QLabel* l : {f->Label2[0], f->Label2[1], f->Label2[2], f->Label_Ro[0], f->Label_Ro[1], f->Label_Ro[2]}) {
+            for (const QString& parola : l->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(parola))
+                    << lingua << " " << parola.toStdString();
+        }
+    }
 }
 
 TEST_F(Selezione, SubsetSwitchReloads) {

@@ -5,7 +5,12 @@
 #pragma once
 
 #include <QFontMetrics>
+
+#include <algorithm>
+#include <cstdlib>
 #include <QLabel>
+#include <QPushButton>
+#include <QStringList>
 #include <QRect>
 #include <cmath>
 
@@ -30,6 +35,37 @@ inline void testo_adattato(QLabel* etichetta, const QString& testo, double punti
     etichetta->setFont(f);
     etichetta->setText(testo);
     etichetta->setToolTip(QFontMetrics(f).horizontalAdvance(testo) > spazio ? testo : QString());
+}
+
+// A small button's caption: on one line when it fits, else broken into two
+// lines at the blank nearest its middle, in a smaller font (down to 6.5
+// points, then plain) where a line is still too wide; the whole caption is its tool tip
+// when even that does not fit.
+inline void testo_pulsante_adattato(QPushButton* pulsante, const QString& testo) {
+    QFont f = pulsante->font();
+    const int spazio = pulsante->width() - 8;
+    auto larghezza = [](const QFont& c, const QString& t) {
+        int massima = 0;
+        for (const QString& riga : t.split(QLatin1Char('\n'))) massima = std::max(massima, QFontMetrics(c).horizontalAdvance(riga));
+        return massima;
+    };
+    QString righe = testo;
+    if (larghezza(f, testo) > spazio) {
+        qsizetype migliore = -1;
+        for (qsizetype i = testo.indexOf(QLatin1Char(' ')); i >= 0; i = testo.indexOf(QLatin1Char(' '), i + 1))
+            if (migliore < 0 || std::abs(2 * i - testo.size()) < std::abs(2 * migliore - testo.size())) migliore = i;
+        if (migliore >= 0) righe = testo.left(migliore) + QLatin1Char('\n') + testo.mid(migliore + 1);
+    }
+    const double punti = f.pointSizeF();
+    while (f.pointSizeF() > 6.5 && larghezza(f, righe) > spazio) f.setPointSizeF(f.pointSizeF() - 0.25);
+    if (larghezza(f, righe) > spazio && f.bold()) {  // a plain face is narrower
+        f.setBold(false);
+        f.setPointSizeF(punti);
+        while (f.pointSizeF() > 6.5 && larghezza(f, righe) > spazio) f.setPointSizeF(f.pointSizeF() - 0.25);
+    }
+    pulsante->setFont(f);
+    pulsante->setText(righe);
+    pulsante->setToolTip(larghezza(f, righe) > spazio ? testo : QString());
 }
 
 }  // namespace soffil

@@ -1,6 +1,7 @@
 #include "frmCustom.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,11 @@ frmCustom::frmCustom(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
         Label1[k] = new QLabel(t[k], Frame1);
         Label1[k]->setObjectName(QStringLiteral("Label1_%1").arg(k));
         Label1[k]->setGeometry(tw(120, y, 2412, 228));
+        // A long name takes a smaller font (not below 6.5 points) rather than run under its box.
+        QFont carattere = Label1[k]->font();
+        while (carattere.pointSizeF() > 6.5 && QFontMetrics(carattere).horizontalAdvance(t[k]) > Label1[k]->width() - 4)
+            carattere.setPointSizeF(carattere.pointSizeF() - 0.25);
+        Label1[k]->setFont(carattere);
         if (k == 6) break;
         MaskEdBox1[k] = CasellaNumerica::decimale(kCifreCustom, s_.separatore_decimale, Frame1);
         MaskEdBox1[k]->setObjectName(QStringLiteral("MaskEdBox1_%1").arg(k));

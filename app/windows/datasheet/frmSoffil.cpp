@@ -328,13 +328,7 @@ void frmSoffil::carica() {
     mostra_dati(record_scheda);
     mostra_dettagli_rumore(record_scheda);
     inizializza_testi_rumore();
-    s_.flag_calcolo = 0;
-    if (!dati_.fuori_limiti.isEmpty()) {
-        const auto risposta = servizi().messaggio(
-            s_.testi.testi_messaggi[9], s_.testi.titolo_avviso + QLatin1Char(' ') + s_.testi.testo_fuori_limiti,
-            Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
-        s_.flag_calcolo = risposta == Servizi::Risposta::Ok ? 1 : 2;
-    }
+    avviso_fuori_limiti();
     bilog_scheda = s_.opzioni_grafico.bilog;
     C_cambia->setText(s_.testi.testi_scheda[bilog_scheda ? 36 : 37]);
     totale_scheda = s_.opzioni_grafico.totale;
@@ -410,13 +404,13 @@ void frmSoffil::inizializza_testi() {
     Label6[3]->setText(s_.nome_hz);
     for (int i = 0; i < 3; ++i) Trasm_in[static_cast<std::size_t>(i)]->setText(QLatin1String(kTestiInizialiCinghie[i]));
 
-    Standard->setText(ts[30]);
-    Custom->setText(ts[31]);
-    C_curve->setText(ts[32]);
-    C_DIsegno->setText(ts[33]);
+    testo_pulsante_adattato(Standard, ts[30]);
+    testo_pulsante_adattato(Custom, ts[31]);
+    testo_pulsante_adattato(C_curve, ts[32]);
+    testo_pulsante_adattato(C_DIsegno, ts[33]);
     C_stampa->setText(ts[34]);
     C_Esci->setText(ts[35]);
-    C_info->setText(ts[43]);
+    testo_pulsante_adattato(C_info, ts[43]);
 
     const QString stato = record_scheda.stato;
     int messaggio = 0;
@@ -588,17 +582,19 @@ void frmSoffil::C_Esci_Click() {
     accept();
 }
 
-void frmSoffil::C_stampa_Click() {
+void frmSoffil::avviso_fuori_limiti() {
     s_.flag_calcolo = 0;
-    s_.avviso_fuori_limiti = false;
-    if (!dati_.fuori_limiti.isEmpty()) {
-        const auto risposta = servizi().messaggio(
-            s_.testi.testi_messaggi[9], s_.testi.titolo_avviso + QLatin1Char(' ') + s_.testi.testo_fuori_limiti,
-            Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
-        s_.flag_calcolo = risposta == Servizi::Risposta::Ok ? 1 : 2;
-        // The print dialog offers the warning as the notes of this page.
-        s_.avviso_fuori_limiti = s_.flag_calcolo == 1;
-    }
+    if (dati_.fuori_limiti.isEmpty()) return;
+    const auto risposta = servizi().messaggio(
+        s_.testi.testi_messaggi[9], s_.testi.titolo_avviso + QLatin1Char(' ') + s_.testi.testo_fuori_limiti,
+        Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+    s_.flag_calcolo = risposta == Servizi::Risposta::Ok ? 1 : 2;
+}
+
+void frmSoffil::C_stampa_Click() {
+    avviso_fuori_limiti();
+    // The print dialog offers the warning as the notes of this page.
+    s_.avviso_fuori_limiti = s_.flag_calcolo == 1;
     // The drawing block: the drawing window's content for this fan, loaded
     // without the window; it also leaves the fan's archive record in record_dat.
     s_.disegno_da_esplora = false;

@@ -117,6 +117,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* evento) override;
 
 private:
+    // Warns of a fan outside its limits; flag_calcolo keeps the answer (1 OK,
+    // 2 closed), 0 when the fan is within them.
+    void avviso_fuori_limiti();
     void costruisci();
     void carica();
     void disegna(bool ricalcola);

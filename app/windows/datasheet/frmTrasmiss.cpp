@@ -50,8 +50,8 @@ public:
 
 // A value wider than its label is shown in a smaller font, never cut into
 // another number.
-void adatta_testo(QLabel* l) {
-    QFont f = carattere_scheda();
+void adatta_testo(QLabel* l, bool grassetto = false) {
+    QFont f = carattere_scheda(grassetto);
     const int spazio = l->width() - 6;
     while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(l->text()) > spazio)
         f.setPointSizeF(f.pointSizeF() - 0.5);
@@ -395,7 +395,13 @@ void frmTrasmiss::mostra_foglio() {
     motore->setTitle(f.motore);
     soffilatore->setTitle(f.soffilatore);
     Nuovo_pf->setTitle(f.nuovo_pf);
-    for (std::size_t k = 0; k < Label1.size(); ++k) Label1[k]->setText(f.nomi[k]);
+    // The names of some languages are long: a smaller font, the whole name in the tool tip.
+    for (std::size_t k = 0; k < Label1.size(); ++k) {
+        Label1[k]->setText(f.nomi[k]);
+        adatta_testo(Label1[k], k == 33);
+        const bool intero = QFontMetrics(Label1[k]->font()).horizontalAdvance(f.nomi[k]) <= Label1[k]->width() - 6;
+        Label1[k]->setToolTip(intero ? QString() : f.nomi[k]);
+    }
     for (std::size_t k = 0; k < Label2.size(); ++k) {
         Label2[k]->setText(f.valori[k]);
         adatta_testo(Label2[k]);

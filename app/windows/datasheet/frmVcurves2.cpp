@@ -176,7 +176,7 @@ void frmVcurves2::Form_Load() {
     dati_.etichetta_giri = QLatin1Char(' ') + t[-2];
     dati_.giri = QString::number(s_.giri_curve);
     dati_.unita_giri = s_.nome_rpm;
-    Label1->setText(dati_.etichetta_giri);
+    testo_adattato(Label1, dati_.etichetta_giri, font().pointSizeF());  // "Vitesse du ventilateur" is long
     Label2->setText(dati_.giri);
     Label3->setText(dati_.unita_giri);
     Command1->setText(t[7]);

@@ -43,6 +43,10 @@ MDIfrm::MDIfrm(Stato& s, QWidget* parent) : QMainWindow(parent), s_(s) {
     area = new QMdiArea(this);
     area->setObjectName(QStringLiteral("area"));
     area->setBackground(palette().brush(QPalette::Dark));
+    // On a small screen a cascaded child window can reach past the area:
+    // scroll bars keep its lower part and its buttons within reach.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     resize(961, 660);  // 14415 x 9900 twips
@@ -167,10 +171,11 @@ void MDIfrm::imposta_catalogo(frmExplore* catalogo) {
 
 void MDIfrm::adatta_al_catalogo() {
     for (QMdiSubWindow* f : area->subWindowList()) {
-        if (!catalogo_ || f->widget() != catalogo_) continue;
-        f->adjustSize();
-        // The main window grows, within the screen, to hold the catalogue whole.
+        if (catalogo_ && f->widget() == catalogo_) f->adjustSize();
+        // The main window grows, within the screen, to hold the catalogue and
+        // every other fixed child window shown whole, where the cascade put it.
         if (isMaximized() || isFullScreen()) continue;
+        if (f->isHidden() || f->isMaximized()) continue;
         const QSize serve(f->x() + f->width() + 8,
                           f->y() + f->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 8);
         const QRect schermo = screen() ? screen()->availableGeometry() : QRect(0, 0, serve.width(), serve.height());
@@ -195,7 +200,12 @@ void MDIfrm::mnu_Catalogo_Click() {
     // Every node but the root closes, as the user's own collapse would.
     QList<QTreeWidgetItem*> nodi;
     for (QTreeWidgetItemIterator it(albero); *it; ++it) nodi.append(*it);
+    // Each collapse selects its node; a shown tree would scroll to it and so
+    // open its parent again, which was closed just before.
+    const bool scorre = albero->hasAutoScroll();
+    albero->setAutoScroll(false);
     for (qsizetype i = 1; i < nodi.size(); ++i) nodi[i]->setExpanded(false);
+    albero->setAutoScroll(scorre);
     if (!nodi.isEmpty()) albero->setCurrentItem(nodi.first());
     catalogo_->clear_all();
     // A maximised window (the information page) would stay maximised behind

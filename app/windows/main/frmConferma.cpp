@@ -86,6 +86,7 @@ void imposta(QTableWidget* g, int riga, int colonna, const QString& t) {
         g->setItem(riga, colonna, i);
     }
     i->setText(t);
+    if (colonna == 0) i->setToolTip(t);  // a long name is cut in its column
 }
 
 // Empties a grid down to its one blank row.
@@ -301,7 +302,7 @@ void frmConferma::carica_accessori_catalogo() {
     Label3->setText(Label6->text());
     for (const Accessorio& a : accessori_catalogo_) {
         if (a.testo.trimmed().isEmpty() && a.codice.trimmed().isEmpty() && a.numero.trimmed().isEmpty()) continue;
-        new QTreeWidgetItem(ListView3, {a.testo, a.numero});
+        (new QTreeWidgetItem(ListView3, {a.testo, a.numero}))->setToolTip(0, a.testo);
     }
 }
 
@@ -309,7 +310,8 @@ void frmConferma::mostra_accessori_disponibili() {
     ListView3->clear();
     if (selezionato_corrente_ < 1) return;
     for (const QString& cella : s_.accessori_disponibili[static_cast<std::size_t>(selezionato_corrente_)])
-        new QTreeWidgetItem(ListView3, {descrizione_accessorio(cella), numero_accessorio(cella)});
+        (new QTreeWidgetItem(ListView3, {descrizione_accessorio(cella), numero_accessorio(cella)}))
+            ->setToolTip(0, descrizione_accessorio(cella));
 }
 
 void frmConferma::mostra_accessori_scelti(int flag) {

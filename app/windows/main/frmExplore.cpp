@@ -336,6 +336,7 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     connect(Command1, &QPushButton::clicked, this, &frmExplore::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmExplore::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmExplore::Command3_Click);
+    connect(tvSoffil, &QTreeWidget::currentItemChanged, this, [this] { aggiorna_comandi(); });
     connect(Timer1, &QTimer::timeout, this, &frmExplore::Timer1_Timer);
 
     Notifiche& notifiche = Notifiche::istanza();
@@ -672,7 +673,8 @@ void frmExplore::conferma_selezione() {
 void frmExplore::aggiorna_comandi() {
     Command1->setEnabled(ventola_mostrata_ && static_cast<bool>(apri_disegno));
     Command2->setEnabled(ventola_mostrata_ && static_cast<bool>(apri_grafico));
-    Command3->setEnabled(static_cast<bool>(apri_lista));
+    // TO SELECT works on a fan only: on a range or series it stays disabled.
+    Command3->setEnabled(static_cast<bool>(apri_lista) && e_ventola(tvSoffil->currentItem()));
 }
 
 void frmExplore::Command1_Click() {
@@ -706,6 +708,8 @@ void frmExplore::clear_all() {
     // The panes show no range or series now: the next fan fills both again.
     gamma_mostrata_.clear();
     serie_mostrata_.clear();
+    lblInfoWnd[1]->setText(s_.testi.testi_catalogo[2]);  // the titles name no range or series either
+    lblInfoWnd[2]->setText(s_.testi.testi_catalogo[7]);
     svuota_riga();
     ListAccessori->clear();
 }

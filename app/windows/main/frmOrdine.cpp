@@ -54,6 +54,7 @@ void riga(QTableWidget* g, int r, const QStringList& testi) {
     for (int c = 0; c < g->columnCount(); ++c) {
         auto* i = new QTableWidgetItem(c < testi.size() ? testi[c] : QString());
         i->setTextAlignment(c == 1 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter));
+        if (c == 1) i->setToolTip(i->text());  // a long description is cut in its column
         g->setItem(r, c, i);
     }
 }

@@ -47,13 +47,17 @@ constexpr int kCaratteri[8] = {10, 10, 10, 10, 10, 10, 2, 2};
 QIcon icona_spunta(bool spunta) {
     QPixmap p(14, 14);
     p.fill(Qt::transparent);
+    QPainter g(&p);
+    // An empty box marks a series that can be ticked.
+    g.setPen(QPen(QColor(160, 160, 160), 1));
+    g.drawRect(1, 1, 11, 11);
     if (spunta) {
-        QPainter g(&p);
         g.setRenderHint(QPainter::Antialiasing);
         g.setPen(QPen(QColor(0, 128, 0), 2.2));
         g.drawLine(QPointF(2.5, 7.5), QPointF(5.5, 11));
         g.drawLine(QPointF(5.5, 11), QPointF(12, 3));
     }
+    g.end();
     return QIcon(p);
 }
 
@@ -519,6 +523,16 @@ void frmSelezione::inizializzazione_testi() {
     RO_opt[0]->setText(t[10]);
     RO_opt[1]->setText(t[11]);
     for (int i = 0; i < 3; ++i) Label_Ro[static_cast<std::size_t>(i)]->setText(t[12 + i]);
+    // A caption wraps between words only: its longest word must fit whole
+    // ("Volumenstromreduzierung").
+    for (QLabel* l : {Label2[0], Label2[1], Label2[2], Label_Ro[0], Label_Ro[1], Label_Ro[2]}) {
+        int parola = 0;
+        for (const QString& p : l->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            parola = std::max(parola, l->fontMetrics().horizontalAdvance(p));
+        const int margine = 2 * l->margin() + 2 * l->frameWidth() + 4;
+        l->setMinimumWidth(std::max(115, parola + margine));
+        l->setMaximumWidth(std::max(175, parola + margine));
+    }
     Outlet[0]->setText(t[15]);
     Outlet[1]->setText(t[16]);
     for (int i = 0; i < N_COLONNE; ++i) Grid1->horizontalHeaderItem(i)->setToolTip(t[30 + i]);
@@ -631,10 +645,14 @@ void frmSelezione::densita_automatica() {
     const auto& d = s_.dati_input;
     const float t = static_cast<float>(converti(s_, TEMPERATURA, static_cast<int>(d[2][1]), 0, d[2][0]));
     const float h = static_cast<float>(converti(s_, LUNGHEZZA, static_cast<int>(d[3][1]), 0, d[3][0]));
-    if (!std::isfinite(t) || !std::isfinite(h)) return;
-    const std::optional<double> ro = charts::densita_aria(t, h);
-    // Outside the formula's domain the box keeps what it showed.
-    if (!ro || !std::isfinite(*ro)) return;
+    const std::optional<double> ro =
+        std::isfinite(t) && std::isfinite(h) ? charts::densita_aria(t, h) : std::nullopt;
+    // Outside the formula's domain there is no density: the box stays empty
+    // rather than show one of other inputs (the run then refuses them).
+    if (!ro || !std::isfinite(*ro)) {
+        MaskEdBox1[4]->clear();
+        return;
+    }
     const double mostrata = converti(s_, DENSITA, 0, static_cast<int>(d[4][1]), static_cast<float>(*ro));
     MaskEdBox1[4]->setText(formato(4, mostrata));
 }
@@ -670,6 +688,7 @@ void frmSelezione::Outlet_Click(int indice) {
     const double ultima = s_.vettore_input[1];
     if ((ultima == 2 && Outlet[1]->isChecked()) || (ultima == 1 && Outlet[0]->isChecked())) {
         // The results were computed for the other outlet.
+        Grid1->horizontalHeader()->setSortIndicatorShown(false);
         Grid1->clearContents();
         Grid1->setRowCount(3);
         for (int r = 0; r < 3; ++r)
@@ -822,6 +841,7 @@ void frmSelezione::prepara_input() {
 
 void frmSelezione::svuota_griglia() {
     s_.griglia_occupata = true;
+    Grid1->horizontalHeader()->setSortIndicatorShown(false);  // no rows, no order to show
     Grid1->clearContents();
     Grid1->setRowCount(3);
     for (int r = 0; r < 3; ++r)
@@ -831,7 +851,9 @@ void frmSelezione::svuota_griglia() {
 
 void frmSelezione::scrivi_righe(const std::vector<RigaRisultato>& righe) {
     s_.griglia_occupata = true;
-    // Rows 0 and 1 stay; the result rows and the blank last row are rebuilt.
+    // Rows 0 and 1 stay; the result rows and the blank last row are rebuilt,
+    // in the order of the results: no column's sort mark applies to them.
+    Grid1->horizontalHeader()->setSortIndicatorShown(false);
     Grid1->setRowCount(2);
     Grid1->setRowCount(static_cast<int>(righe.size()) + 3);
     QFont grassetto = Grid1->font();
