@@ -1,0 +1,169 @@
+#include "Stampa_ordine_tabelle.h"
+
+#include <algorithm>
+
+#include "Superficie.h"
+
+namespace soffil {
+
+namespace {
+
+QString senza_blank_iniziali(const QString& t) {
+    qsizetype a = 0;
+    while (a < t.size() && t[a] == QLatin1Char(' ')) ++a;
+    return t.mid(a);
+}
+
+QString cella(const QStringList& riga, qsizetype i) {
+    return i < riga.size() ? senza_blank_iniziali(riga[i]) : QString();
+}
+
+// Measures with the fonts of another surface and draws nothing; the other
+// surface's font is left as it was.
+class SuperficieMisura final : public Superficie {
+public:
+    explicit SuperficieMisura(Superficie& vera) : vera_(vera) { impostaOrientamento(vera.orientamento()); }
+    double larghezza() const override { return vera_.larghezza(); }
+    double altezza() const override { return vera_.altezza(); }
+    QString nomeStampante() const override { return vera_.nomeStampante(); }
+
+protected:
+    double misuraTesto(const FontStampa& f, const QString& testo) const override {
+        const FontStampa prima = vera_.font();
+        vera_.impostaFont(f);
+        const double w = vera_.larghezzaTesto(testo);
+        vera_.impostaFont(prima);
+        return w;
+    }
+    double altezzaRiga(const FontStampa& f) const override {
+        const FontStampa prima = vera_.font();
+        vera_.impostaFont(f);
+        const double h = vera_.altezzaTesto();
+        vera_.impostaFont(prima);
+        return h;
+    }
+    bool avvia() override { return true; }
+    bool paginaSeguente() override { return true; }
+    bool chiudi() override { return true; }
+    void disegnaTesto(QPointF, const QString&, const FontStampa&, const QColor&) override {}
+    void disegnaLinea(QPointF, QPointF, const QColor&, double) override {}
+    void disegnaRettangolo(const QRectF&, const QColor&, double) override {}
+    void disegnaPieno(const QRectF&, const QColor&) override {}
+    void disegnaImmagine(const QRectF&, const QImage&) override {}
+    void disegnaVettori(const QRectF&, const DisegnoVettoriale&) override {}
+
+private:
+    Superficie& vera_;
+};
+
+TabellaStampa forma(std::vector<double> larghezze, std::vector<int> allinea, std::vector<bool> a_capo) {
+    TabellaStampa t;
+    t.x0 = 15;
+    t.pad = 1.5;
+    t.larghezze = std::move(larghezze);
+    t.allinea = std::move(allinea);
+    t.a_capo_intestazione = std::move(a_capo);
+    t.intestazione = true;
+    t.griglia = 1;
+    return t;
+}
+
+TabellaStampa tabella_standard(const DatiOrdine& d) {
+    // The description wraps within its column rather than running over the
+    // quantity; a description that fits prints as a plain left-aligned text.
+    TabellaStampa t = forma({25, 80, 20, 24}, {0, 2, 0, 0}, {false, false, false, false});
+    auto riga = [](const QStringList& r) {
+        std::vector<QString> c;
+        for (qsizetype i = 0; i < 4; ++i) c.push_back(cella(r, i));
+        return c;
+    };
+    t.celle.push_back(riga(d.standard.intestazioni));
+    for (const QStringList& r : d.standard.righe) t.celle.push_back(riga(r));
+    return t;
+}
+
+TabellaStampa tabella_speciali(const DatiOrdine& d) {
+    TabellaStampa t = forma({20, 43, 45, 20, 18, 21}, {0, 2, 2, 0, 0, 0}, {false, false, false, true, true, false});
+    auto riga = [](const QStringList& r, const QString& nota) {
+        return std::vector<QString>{cella(r, 0), cella(r, 1), nota, cella(r, 2), cella(r, 3), cella(r, 4)};
+    };
+    t.celle.push_back(riga(d.speciali.intestazioni, d.titolo_note));
+    for (qsizetype i = 0; i < d.speciali.righe.size(); ++i)
+        t.celle.push_back(riga(d.speciali.righe[i], i < d.note.size() ? d.note[i] : QString()));
+    return t;
+}
+
+// The printed heights of a table's title row and of each product row: a row
+// of the table printer is as tall alone as among others.
+double altezza_testa(Superficie& misura, const TabellaStampa& t) {
+    TabellaStampa sola = t;
+    sola.y0 = 0;
+    sola.celle.resize(1);
+    return stampa_tabella(misura, sola);
+}
+
+double altezza_riga(Superficie& misura, const TabellaStampa& t, const std::vector<QString>& riga) {
+    TabellaStampa sola = t;
+    sola.y0 = 0;
+    sola.intestazione = false;
+    sola.celle = {riga};
+    return stampa_tabella(misura, sola);
+}
+
+// Heights of the product rows; a row taller than massimo is shortened first.
+std::vector<double> misura_righe(Superficie& misura, TabellaStampa& t, double massimo) {
+    std::vector<double> h;
+    for (std::size_t r = 1; r < t.celle.size(); ++r) {
+        std::vector<QString>& riga = t.celle[r];
+        double a = altezza_riga(misura, t, riga);
+        while (a > massimo) {
+            std::size_t lunga = riga.size();
+            for (std::size_t i = 0; i < riga.size() && i < t.allinea.size(); ++i)
+                if (t.allinea[i] == 2 && (lunga == riga.size() || riga[i].size() > riga[lunga].size())) lunga = i;
+            if (lunga == riga.size() || riga[lunga].size() <= 4) break;
+            QString& testo = riga[lunga];
+            testo = testo.left(testo.size() * 3 / 4 - 3) + QStringLiteral("...");
+            a = altezza_riga(misura, t, riga);
+        }
+        h.push_back(a);
+    }
+    return h;
+}
+
+}  // namespace
+
+TabellaStampa parte_tabella(const TabellaStampa& intera, int prima, int quante, double y) {
+    TabellaStampa t = intera;
+    t.y0 = y;
+    t.celle.clear();
+    if (!intera.celle.empty()) t.celle.push_back(intera.celle[0]);
+    for (int i = 0; i < quante; ++i) {
+        const std::size_t r = static_cast<std::size_t>(prima + i + 1);
+        if (r < intera.celle.size()) t.celle.push_back(intera.celle[r]);
+    }
+    return t;
+}
+
+OrdinePreparato prepara_ordine(Superficie& s, const DatiOrdine& d) {
+    OrdinePreparato o;
+    o.g = geometria_ordine(s.larghezza(), s.altezza());
+    o.standard = tabella_standard(d);
+    o.speciali = tabella_speciali(d);
+
+    SuperficieMisura misura(s);
+    misura.impostaFont(FontStampa{QStringLiteral("Arial"), 12, true, false, true});
+    o.misure.dopo_titolo_prodotti = 67 + misura.altezzaTesto();
+    misura.impostaFont(FontStampa{QStringLiteral("Arial"), 10});
+    o.misure.testa_standard = altezza_testa(misura, o.standard);
+    o.misure.testa_speciali = altezza_testa(misura, o.speciali);
+    // What one row may take: a later page's room under the title row.
+    const double pagina = o.g.continua_seguenti() - 35;
+    o.misure.righe_standard = misura_righe(misura, o.standard, pagina - o.misure.testa_standard);
+    o.misure.righe_speciali = misura_righe(misura, o.speciali, pagina - o.misure.testa_speciali);
+    o.piano = pianifica_ordine(o.g, o.misure);
+    return o;
+}
+
+PianoOrdine piano_ordine(Superficie& s, const DatiOrdine& d) { return prepara_ordine(s, d).piano; }
+
+}  // namespace soffil
