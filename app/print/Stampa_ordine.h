@@ -9,7 +9,8 @@
 // bound, and each row is measured on the printing device before it is placed:
 // a row that would reach the continue line above the closing block on page 1,
 // or the continue line above the frame's foot on a later page, goes to the
-// next page. No row is lost and none prints over the closing block or off the
+// next page (the blank top of the continue line's letters, 0.5 mm, may be
+// reached). No row is lost and none prints over the closing block or off the
 // sheet. On a sheet shorter than the page was drawn for (US Letter) the
 // closing block rises so that it ends inside the frame.
 #pragma once
@@ -28,6 +29,9 @@ struct GeometriaOrdine {
     double W = 0;
     double H = 0;
     double y_chiusura = 245;
+    // The continue line of a later page: 3 mm above the frame's foot, or
+    // higher where its letters would reach the frame.
+    double y_continua = 0;
 
     double fondo() const { return 5 + H; }
     double destra() const { return 15 + W; }
@@ -35,9 +39,10 @@ struct GeometriaOrdine {
     // Where the continue line stands on page 1 and on a later page; the
     // rows of a page end above it.
     double continua_1() const { return y_chiusura - 5; }
-    double continua_seguenti() const { return H + 2; }
+    double continua_seguenti() const { return y_continua; }
 };
-GeometriaOrdine geometria_ordine(double larghezza, double altezza);
+// altezza_continua: the line height of the continue line (0: not known).
+GeometriaOrdine geometria_ordine(double larghezza, double altezza, double altezza_continua = 0);
 
 enum class TabellaProdotti { standard, speciali };
 

@@ -7,10 +7,11 @@
 
 namespace soffil {
 
-GeometriaOrdine geometria_ordine(double larghezza, double altezza) {
+GeometriaOrdine geometria_ordine(double larghezza, double altezza, double altezza_continua) {
     GeometriaOrdine g;
     g.W = std::floor(larghezza) - 30;
     g.H = std::floor(altezza) - 10;
+    g.y_continua = std::min(g.H + 2, g.fondo() - altezza_continua - 0.5);
     // The closing block's contents are 33 mm tall; on a sheet shorter than
     // the page was drawn for it rises, keeping 2 mm above the frame's foot.
     g.y_chiusura = std::min(245.0, g.fondo() - 35);
@@ -30,9 +31,9 @@ std::vector<int> PianoOrdine::righe(TabellaProdotti t) const {
 
 namespace {
 
-// A measured row may end this far past its limit and still count as fitting
-// (sums of device measures).
-constexpr double kTolleranza = 1e-6;
+// A table may end this far into the continue line's box: the blank above
+// its letters (a 9 point line's ascent passes its tallest letters by more).
+constexpr double kTolleranza = 0.5;
 
 // The maker's row budget.
 constexpr int kRighePagina1 = 21;      // standard rows on page 1 once they pass 145 mm

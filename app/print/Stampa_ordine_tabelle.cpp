@@ -146,11 +146,12 @@ TabellaStampa parte_tabella(const TabellaStampa& intera, int prima, int quante, 
 
 OrdinePreparato prepara_ordine(Superficie& s, const DatiOrdine& d) {
     OrdinePreparato o;
-    o.g = geometria_ordine(s.larghezza(), s.altezza());
+    SuperficieMisura misura(s);
+    misura.impostaFont(FontStampa{QStringLiteral("Arial"), 9, true, true, false});
+    o.g = geometria_ordine(s.larghezza(), s.altezza(), misura.altezzaTesto());
     o.standard = tabella_standard(d);
     o.speciali = tabella_speciali(d);
 
-    SuperficieMisura misura(s);
     misura.impostaFont(FontStampa{QStringLiteral("Arial"), 12, true, false, true});
     o.misure.dopo_titolo_prodotti = 67 + misura.altezzaTesto();
     misura.impostaFont(FontStampa{QStringLiteral("Arial"), 10});

@@ -55,7 +55,7 @@ MisureOrdine nominali(int ns, int nx) {
                 return ::testing::AssertionFailure() << "page " << n << ": foot " << b.fondo << " != " << fondo;
             const double limite = n == 0 ? g.continua_1() : g.continua_seguenti();
             const bool sola = n > 0 && b.quante == 1 && b.y_titolo == 25;
-            if (b.fondo > limite + 1e-6 && !sola)
+            if (b.fondo > limite + 0.5 && !sola)
                 return ::testing::AssertionFailure() << "page " << n << ": table ends at " << b.fondo << " past " << limite;
             if (b.quante > (n == 0 && std ? 21 : 33))
                 return ::testing::AssertionFailure() << "page " << n << ": " << b.quante << " rows";
@@ -215,7 +215,7 @@ TEST_F(OrdineTest, ClosingBlockOnceOnPageOneAndNumberedContinuationPages) {
         const auto continua = con_testo(s, "continue next page");
         ASSERT_EQ(continua.size(), pagine - 1);
         for (const OpStampa& op : continua) {
-            EXPECT_DOUBLE_EQ(op.da.y(), op.pagina == 1 ? 240 : 279);
+            EXPECT_DOUBLE_EQ(op.da.y(), op.pagina == 1 ? 240 : 282 - 3.6 - 0.5);  // its 9 pt line ends above the frame
             EXPECT_TRUE(op.font.grassetto && op.font.corsivo && op.font.punti == 9);
         }
         // Every product once; no table text reaches the continue line or the closing block.
@@ -223,7 +223,7 @@ TEST_F(OrdineTest, ClosingBlockOnceOnPageOneAndNumberedContinuationPages) {
         for (int i = 1; i <= nx; ++i) EXPECT_EQ(con_testo(s, QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'))).size(), 1u);
         for (const OpStampa& op : s.testi())
             if (codice(op.testo)) {
-                EXPECT_LE(op.area.bottom(), op.pagina == 1 ? 240 : 279) << op.testo.toStdString();
+                EXPECT_LE(op.area.bottom(), op.pagina == 1 ? 240 : 277.9) << op.testo.toStdString();
             }
     }
 }
