@@ -5,6 +5,7 @@
 #include "Stampa_ordine_tabelle.h"
 #include "Stampa_testi.h"
 #include "Superficie.h"
+#include "Testi.h"
 
 namespace soffil {
 
@@ -99,6 +100,12 @@ void stampa_chiusura_ordine(Superficie& s, const DatiOrdine& d, const GeometriaO
     // The signature goes in the space below its label.
     font(s, 10, true, false, true);
     stampa_xy(s, m + 2, y + 20, senza_blank(d.firma));
+}
+
+void testi_pagina_ordine(DatiOrdine& d, const Testi& t) {
+    d.firma = t.testi_stampa[9];
+    d.titolo_note = t.testi_stampa[10];
+    d.continua = t.testi_stampa[11];
 }
 
 void stampa_ordine(Superficie& s, const DatiOrdine& d) {

@@ -22,6 +22,7 @@
 namespace soffil {
 
 class Superficie;
+struct Testi;
 
 // The page geometry, taken once from the printable area: the frame runs from
 // (15, 5) to (15 + W, 5 + H); the closing block from y_chiusura to 5 + H.
@@ -86,6 +87,10 @@ PianoOrdine pianifica_ordine(const GeometriaOrdine& g, const MisureOrdine& m);
 // Measures the rows of d on the surface's device (the surface draws nothing
 // and keeps its state) and plans the pages.
 PianoOrdine piano_ordine(Superficie& s, const DatiOrdine& d);
+
+// The page's own texts in the language of t: signature, the notes column's
+// title and the continue line.
+void testi_pagina_ordine(DatiOrdine& d, const Testi& t);
 
 // The whole document: sets portrait, prints every page; the caller ends the document.
 void stampa_ordine(Superficie& s, const DatiOrdine& d);

@@ -56,7 +56,15 @@ private:
     Superficie& vera_;
 };
 
-TabellaStampa forma(std::vector<double> larghezze, std::vector<int> allinea, std::vector<bool> a_capo) {
+// The columns keep their widths where the frame holds them; inside a
+// narrower frame (a printer with wide margins) they shrink alike, so that the
+// table stays inside the frame.
+TabellaStampa forma(double larghezza_cornice, std::vector<double> larghezze, std::vector<int> allinea,
+                    std::vector<bool> a_capo) {
+    double totale = 0;
+    for (double w : larghezze) totale += w;
+    if (larghezza_cornice > 0 && totale > larghezza_cornice)
+        for (double& w : larghezze) w *= larghezza_cornice / totale;
     TabellaStampa t;
     t.x0 = 15;
     t.pad = 1.5;
@@ -68,10 +76,10 @@ TabellaStampa forma(std::vector<double> larghezze, std::vector<int> allinea, std
     return t;
 }
 
-TabellaStampa tabella_standard(const DatiOrdine& d) {
+TabellaStampa tabella_standard(const DatiOrdine& d, double W) {
     // The description wraps within its column rather than running over the
     // quantity; a description that fits prints as a plain left-aligned text.
-    TabellaStampa t = forma({25, 80, 20, 24}, {0, 2, 0, 0}, {false, false, false, false});
+    TabellaStampa t = forma(W, {25, 80, 20, 24}, {0, 2, 0, 0}, {false, false, false, false});
     auto riga = [](const QStringList& r) {
         std::vector<QString> c;
         for (qsizetype i = 0; i < 4; ++i) c.push_back(cella(r, i));
@@ -82,8 +90,8 @@ TabellaStampa tabella_standard(const DatiOrdine& d) {
     return t;
 }
 
-TabellaStampa tabella_speciali(const DatiOrdine& d) {
-    TabellaStampa t = forma({20, 43, 45, 20, 18, 21}, {0, 2, 2, 0, 0, 0}, {false, false, false, true, true, false});
+TabellaStampa tabella_speciali(const DatiOrdine& d, double W) {
+    TabellaStampa t = forma(W, {20, 43, 45, 20, 18, 21}, {0, 2, 2, 0, 0, 0}, {false, false, false, true, true, false});
     auto riga = [](const QStringList& r, const QString& nota) {
         return std::vector<QString>{cella(r, 0), cella(r, 1), nota, cella(r, 2), cella(r, 3), cella(r, 4)};
     };
@@ -149,8 +157,8 @@ OrdinePreparato prepara_ordine(Superficie& s, const DatiOrdine& d) {
     SuperficieMisura misura(s);
     misura.impostaFont(FontStampa{QStringLiteral("Arial"), 9, true, true, false});
     o.g = geometria_ordine(s.larghezza(), s.altezza(), misura.altezzaTesto());
-    o.standard = tabella_standard(d);
-    o.speciali = tabella_speciali(d);
+    o.standard = tabella_standard(d, o.g.W);
+    o.speciali = tabella_speciali(d, o.g.W);
 
     misura.impostaFont(FontStampa{QStringLiteral("Arial"), 12, true, false, true});
     o.misure.dopo_titolo_prodotti = 67 + misura.altezzaTesto();

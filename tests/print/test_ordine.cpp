@@ -345,3 +345,16 @@ TEST_F(OrdineTest, LetterSheetKeepsClosingBlockAndSignatureInTheFrame) {
             EXPECT_LE(op.area.bottom(), g.continua_1());
         }
 }
+
+TEST_F(OrdineTest, TablesStayInsideANarrowFrame) {
+    // A printable width of 180 mm: the frame is 150 mm wide, the special
+    // table's 167 mm shrink to it.
+    SuperficieRegistrata s(180, 287);
+    stampa_ordine(s, fixture::ordine(3, 3, 40));
+    ASSERT_TRUE(s.fine());
+    for (const OpStampa& op : s.operazioni) {
+        if (op.tipo == OpStampa::Tipo::Linea) {
+            EXPECT_LE(std::max(op.da.x(), op.a.x()), 165 + 1e-9);
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include "Servizi.h"
 #include "Stampa_ordine.h"
 #include "Stampante.h"
+#include "Testi.h"
 #include "frm_printbox.h"
 
 using namespace soffil;
@@ -145,4 +146,39 @@ TEST_F(OrdinePdf, WithoutPrinterTheRequestIsAnA4File) {
     ASSERT_EQ(doc.pagine.size(), 1u);
     EXPECT_NEAR(doc.pagine[0].foglio.width(), 210, 0.5);
     EXPECT_NEAR(doc.pagine[0].foglio.height(), 297, 0.5);
+}
+
+TEST_F(OrdinePdf, EveryLanguageFitsItsColumns) {
+    // The captions and titles of each built-in language, as the window's
+    // grids hold them; long words must wrap inside their title cells.
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        SCOPED_TRACE(testing::Message() << "language " << lingua);
+        Testi t;
+        carica_testi(lingua, QStringLiteral("Soffil"), t);
+        const TabellaTesti& o = t.testi_ordine;
+        DatiOrdine d = fixture::ordine(25, 8, 80);
+        d.titolo = o[-1];
+        d.etichetta_destinatario = o[1];
+        d.etichetta_mittente = o[2];
+        d.etichetta_compilatore = t.testi_utente[1];
+        d.etichetta_data = o[-2];
+        d.titolo_prodotti = o[3];
+        d.standard.titolo = o[4];
+        d.speciali.titolo = o[5];
+        d.standard.intestazioni = {o[20] + ' ', o[21] + ' ', o[19] + ' ', o[24]};
+        d.speciali.intestazioni = {o[20] + ' ', o[21] + ' ', o[22] + ' ', o[23] + ' ', o[24]};
+        d.titolo_prescrizioni = o[6];
+        for (int i = 0; i < 4; ++i) d.prescrizioni[static_cast<std::size_t>(i)].didascalia = o[7 + i];
+        d.titolo_allegati = o[11];
+        d.allegati[0].didascalia = o[12];
+        d.allegati[1].didascalia = o[13];
+        testi_pagina_ordine(d, t);
+        const auto doc = pdfcheck::stampa(QStringLiteral("ordine_lingua_%1").arg(lingua),
+                                          [&](Superficie& s) { stampa_ordine(s, d); });
+        ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+        EXPECT_TRUE(doc.frase(0, d.firma));
+        EXPECT_TRUE(doc.frase(1, QStringLiteral("%1 - #1").arg(d.titolo.toUpper())));
+        ogni_prodotto_una_volta(doc, 25, 8);
+        EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
+    }
 }
