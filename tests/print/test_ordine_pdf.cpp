@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include "AppQt.h"
@@ -126,26 +127,37 @@ TEST_F(OrdinePdf, LetterKeepsTheSignatureOnThePage) {
     EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
 }
 
-TEST_F(OrdinePdf, WithoutPrinterTheRequestIsAnA4File) {
-    // No printer: the application's printer writes the PDF file that the
-    // save question names, on A4 whatever the locale.
+TEST_F(OrdinePdf, ThroughTheDialogWithoutPrinterAnA4File) {
+    // No printer: Print in the dialog writes the PDF file that the save
+    // question names, on A4 whatever the locale.
     if (stampanti_installate()) GTEST_SKIP() << "this machine has a printer";
     ServiziRegistrati servizi;
     Servizi* prima = impostaServizi(&servizi);
     const QString file = pdfcheck::pdf_temporaneo("ordine_dialogo");
     servizi.fileSalvataggio = file;
+    servizi.rispostaModale = [](QDialog* dialogo) {
+        auto* box = qobject_cast<frm_printbox*>(dialogo);
+        if (!box) return 0;
+        box->Command1->click();
+        return box->result();
+    };
     QPrinter& p = stampante_applicazione();
     p.setOutputFileName(QString());
     p.setOutputFormat(QPrinter::PdfFormat);
+    Stato s;
+    carica_testi(2, QStringLiteral("Soffil"), s.testi);
     const DatiOrdine d = fixture::ordine(3, 1, 20);
-    const bool fatto = stampa_documento([&](Superficie& s, const CampiStampa&) { stampa_ordine(s, d); }, CampiStampa{});
+    const bool stampato =
+        apri_stampa(6, [d](Superficie& sup, const CampiStampa&) { stampa_ordine(sup, d); }, nullptr, s);
     impostaServizi(prima);
-    ASSERT_TRUE(fatto);
+    ASSERT_TRUE(stampato);
+    EXPECT_EQ(s.tipo_stampa, 6);
     const auto doc = pdfcheck::leggi_pdf(file);
     ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
     ASSERT_EQ(doc.pagine.size(), 1u);
     EXPECT_NEAR(doc.pagine[0].foglio.width(), 210, 0.5);
     EXPECT_NEAR(doc.pagine[0].foglio.height(), 297, 0.5);
+    EXPECT_TRUE(doc.frase(0, "OFFER REQUEST"));
 }
 
 TEST_F(OrdinePdf, EveryLanguageFitsItsColumns) {
