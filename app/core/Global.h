@@ -3,7 +3,9 @@
 // their own Stato so each starts from the start values.
 #pragma once
 
+#include <QHash>
 #include <QLocale>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -97,11 +99,15 @@ struct Stato {
     // ---- offer list ------------------------------------------------------------------
     Tabella<QString, 2> lista_selezionati{{{{0, 50}, {0, 2}}}};
     std::int16_t n_selezionati = 0;
-    Tabella<QString, 2> accessori_disponibili{{{{0, 50}, {0, 10}}}};
+    // The accessories each listed fan can have (accessory cells), as many as
+    // its catalogue entry gives.
+    std::array<QStringList, 51> accessori_disponibili;
     Tabella<QString, 3> lista_accessori{{{{0, 50}, {0, 10}, {0, 2}}}};
     std::int16_t n_accessori_nuovi = 0;
     bool modifica_da_ordine = false;
-    std::array<QString, 501> note_speciali;
+    // Notes of the offer request's special products, by product (the key of
+    // its row), so that a note stays with its product when the rows move.
+    QHash<QString, QString> note_speciali;
 
     // ---- printing and drawing ----------------------------------------------------------
     std::int16_t tipo_stampa = 0;

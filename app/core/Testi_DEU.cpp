@@ -129,6 +129,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_conferma, 8, "S"},
     {T::testi_conferma, 9, "Menge"},
     {T::testi_conferma, 10, "HINWEIS: Ein Klick in Spalte S kennzeichnet ein Sonderprodukt (kundenspezifisch)"},
+    {T::testi_conferma, 11, "Die Liste enthält bereits 50 Ventilatoren: es kann kein weiterer hinzugefügt werden"},
+    {T::testi_conferma, 12, "Dieser Ventilator hat bereits 10 Zubehörteile: es kann kein weiteres hinzugefügt werden"},
 
     {T::testi_selezione, -3, "Details"},
     {T::testi_selezione, -2, "Auswahl"},

@@ -129,6 +129,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_conferma, 8, "S"},
     {T::testi_conferma, 9, "Quantity"},
     {T::testi_conferma, 10, "NOTE: Clicking on column S identifies a special (customised) product"},
+    {T::testi_conferma, 11, "The list already holds 50 fans: no further fan can be added"},
+    {T::testi_conferma, 12, "This fan already has 10 accessories: no further accessory can be added"},
 
     {T::testi_selezione, -3, "Details"},
     {T::testi_selezione, -2, "Selection"},

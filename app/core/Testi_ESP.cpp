@@ -129,6 +129,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_conferma, 8, "S"},
     {T::testi_conferma, 9, "Cantidad"},
     {T::testi_conferma, 10, "NOTA: al hacer clic en la columna S se marca un producto especial (personalizado)"},
+    {T::testi_conferma, 11, "La lista ya contiene 50 ventiladores: no se puede añadir ninguno más"},
+    {T::testi_conferma, 12, "Este ventilador ya tiene 10 accesorios: no se puede añadir ninguno más"},
 
     {T::testi_selezione, -3, "Detalles"},
     {T::testi_selezione, -2, "Selección"},

@@ -129,6 +129,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_conferma, 8, "S"},
     {T::testi_conferma, 9, "Quantité"},
     {T::testi_conferma, 10, "REMARQUE : un clic dans la colonne S signale un produit spécial (personnalisé)"},
+    {T::testi_conferma, 11, "La liste contient déjà 50 ventilateurs : aucun autre ne peut être ajouté"},
+    {T::testi_conferma, 12, "Ce ventilateur a déjà 10 accessoires : aucun autre ne peut être ajouté"},
 
     {T::testi_selezione, -3, "Détails"},
     {T::testi_selezione, -2, "Sélection"},

@@ -129,6 +129,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_conferma, 8, "S"},
     {T::testi_conferma, 9, "Quantità"},
     {T::testi_conferma, 10, "NOTA: un clic sulla colonna S identifica un prodotto speciale (personalizzato)"},
+    {T::testi_conferma, 11, "La lista contiene già 50 ventilatori: non se ne possono aggiungere altri"},
+    {T::testi_conferma, 12, "Questo ventilatore ha già 10 accessori: non se ne possono aggiungere altri"},
 
     {T::testi_selezione, -3, "Dettagli"},
     {T::testi_selezione, -2, "Selezione"},

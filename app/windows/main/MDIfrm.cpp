@@ -21,6 +21,7 @@
 #include "frmExplore.h"
 #include "frmGraphOptions.h"
 #include "frmLanguage.h"
+#include "frmOrdine.h"
 #include "frmUnitsData.h"
 #include "frmUserData.h"
 
@@ -64,6 +65,7 @@ MDIfrm::MDIfrm(Stato& s, QWidget* parent) : QMainWindow(parent), s_(s) {
     mnu_Ordine->setObjectName(QStringLiteral("mnu_Ordine"));
     for (QAction* a : {mnu_Catalogo, mnu_Scelta, mnu_Ordine}) a->setEnabled(false);
     connect(mnu_Catalogo, &QAction::triggered, this, &MDIfrm::mnu_Catalogo_Click);
+    connect(mnu_Ordine, &QAction::triggered, this, &MDIfrm::mnu_Ordine_Click);
     mnu_WebInfo = azione(mnu_View, "mnu_WebInfo", &MDIfrm::mnu_WebInfo_Click);
     mnu_WebInfo->setText(QStringLiteral("&Info"));
 
@@ -171,6 +173,34 @@ void MDIfrm::mnu_Catalogo_Click() {
         area->setActiveSubWindow(f);
     }
     catalogo_->tvSoffil->setFocus();
+    area->cascadeSubWindows();
+}
+
+void MDIfrm::imposta_ordine(frmOrdine* ordine) {
+    ordine_ = ordine;
+    mnu_Ordine->setEnabled(ordine != nullptr);
+    // A fixed child window; its close box only hides it.
+    for (QMdiSubWindow* f : area->subWindowList()) {
+        if (f->widget() != ordine) continue;
+        f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        f->setWindowIcon(QIcon(QPixmap(1, 1)));
+        f->adjustSize();
+        f->show();
+    }
+}
+
+frmOrdine* MDIfrm::ordine() const { return ordine_; }
+
+void MDIfrm::mnu_Ordine_Click() {
+    if (!ordine_) return;
+    for (QMdiSubWindow* f : area->subWindowList()) {
+        if (f->widget() != ordine_) continue;
+        f->move(0, 0);
+        f->show();
+        ordine_->show();
+        area->setActiveSubWindow(f);
+    }
+    ordine_->setFocus();
     area->cascadeSubWindows();
 }
 

@@ -18,6 +18,7 @@ namespace soffil {
 
 class frmBrowser;
 class frmExplore;
+class frmOrdine;
 
 class MDIfrm : public QMainWindow {
     Q_OBJECT
@@ -59,6 +60,10 @@ public:
     void imposta_catalogo(frmExplore* catalogo);
     frmExplore* catalogo() const;
     void mnu_Catalogo_Click();
+    // The offer-request window, loaded by the start-up; the Order command shows it.
+    void imposta_ordine(frmOrdine* ordine);
+    frmOrdine* ordine() const;
+    void mnu_Ordine_Click();
 
     void mnu_PrinterSet_Click();
     void mnu_CloseAll_Click();
@@ -86,6 +91,7 @@ private:
     Stato& s_;
     QPointer<frmBrowser> browser_;
     QPointer<frmExplore> catalogo_;
+    QPointer<frmOrdine> ordine_;
     QList<QPointer<QWidget>> libere_;
 };
 

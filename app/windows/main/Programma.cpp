@@ -1,9 +1,13 @@
 #include "Programma.h"
 
+#include "frmConferma.h"
 #include "frmExplore.h"
+#include "frmOrdine.h"
 
 #include <QDir>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "Catalogo.h"
 #include "Finestre.h"
@@ -41,6 +45,17 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     principale->aggiungi_figlia(catalogo);
     catalogo->riempi_albero();
     principale->imposta_catalogo(catalogo);
+    // Add, a right click or Enter on a fan opens the list window on it.
+    MDIfrm* finestra = principale.get();
+    catalogo->apri_lista = [&s, catalogo, finestra] {
+        frmConferma lista(s, frmConferma::accessori_da(catalogo->ListAccessori), finestra);
+        mostra_form(&lista, 1);
+    };
+    auto* ordine = new frmOrdine(s);
+    principale->aggiungi_figlia(ordine);
+    principale->imposta_ordine(ordine);
+    // The program starts with the catalogue in front.
+    principale->area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(catalogo->parentWidget()));
     return principale;
 }
 

@@ -1,0 +1,462 @@
+#include "frmOrdine.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "Avvio.h"
+#include "EditorGriglia.h"
+#include "Finestre.h"
+#include "ListaSelezionati.h"
+#include "Notifiche.h"
+#include "Servizi.h"
+#include "Testo1252.h"
+#include "frmConferma.h"
+#include "frmUserData.h"
+
+namespace soffil {
+namespace {
+
+constexpr int kSedi = 12;
+constexpr int kLunghezzaNota = 100;
+
+QTableWidget* griglia(QWidget* padre, const char* nome, std::initializer_list<int> larghezze) {
+    auto* g = new QTableWidget(1, static_cast<int>(larghezze.size()), padre);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->verticalHeader()->setVisible(false);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().lineSpacing() + 8);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    int c = 0;
+    for (int l : larghezze) g->setColumnWidth(c++, l);
+    g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Long titles ("Actual Quantity") wrap onto a second line.
+    g->horizontalHeader()->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignCenter | Qt::TextWordWrap));
+    g->setMinimumSize(480, 100);
+    return g;
+}
+
+// Fills grid row r; the description stands left, everything else centred.
+void riga(QTableWidget* g, int r, const QStringList& testi) {
+    for (int c = 0; c < g->columnCount(); ++c) {
+        auto* i = new QTableWidgetItem(c < testi.size() ? testi[c] : QString());
+        i->setTextAlignment(c == 1 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter));
+        g->setItem(r, c, i);
+    }
+}
+
+QString cella(const QTableWidget* g, int r, int c) {
+    const QTableWidgetItem* i = g->item(r, c);
+    return i ? i->text() : QString();
+}
+
+// The product rows of a grid (its blank last row left out), with an edit
+// still open in it.
+QList<QStringList> righe_prodotti(const QTableWidget* g, const EditorGriglia* e) {
+    QList<QStringList> righe;
+    for (int r = 0; r + 1 < g->rowCount(); ++r) {
+        QStringList riga;
+        for (int c = 0; c < g->columnCount(); ++c) riga << cella(g, r, c);
+        righe << riga;
+    }
+    if (e->aperto()) {
+        const QModelIndex i = e->cella();
+        if (i.row() < righe.size()) righe[i.row()][i.column()] = e->editor()->text();
+    }
+    return righe;
+}
+
+QStringList intestazioni(const QTableWidget* g) {
+    QStringList t;
+    for (int c = 0; c < g->columnCount(); ++c) t << g->horizontalHeaderItem(c)->text();
+    return t;
+}
+
+// Today in the locale's short format, or in ISO form where that takes more
+// than the date box's 10 characters ("14 Dec 2026").
+QString data_breve(const QDate& oggi) {
+    const QString breve = QLocale().toString(oggi, QLocale::ShortFormat);
+    return breve.size() <= 10 ? breve : oggi.toString(Qt::ISODate);
+}
+
+QString una_riga(QString testo) { return senzaBlanchiFinali(testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))); }
+
+}  // namespace
+
+frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
+    setObjectName(QStringLiteral("frmOrdine"));
+
+    // ---- receiver and sender ----
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Label1 = new QLabel(Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Combo1 = new QComboBox(Frame1);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    TextBox2 = new QPlainTextEdit(Frame1);
+    TextBox2->setObjectName(QStringLiteral("TextBox2"));
+    TextBox2->setReadOnly(true);
+    Label2 = new QLabel(Frame1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    TextBox3 = new QPlainTextEdit(Frame1);
+    TextBox3->setObjectName(QStringLiteral("TextBox3"));
+    TextBox3->setReadOnly(true);
+    for (QPlainTextEdit* t : {TextBox2, TextBox3}) {
+        t->setFixedHeight(t->fontMetrics().lineSpacing() * 5 + 10);
+        t->setTabChangesFocus(true);
+        t->setLineWrapMode(QPlainTextEdit::NoWrap);
+    }
+    Label8 = new QLabel(Frame1);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Data = new QLineEdit(Frame1);
+    Data->setObjectName(QStringLiteral("Data"));
+    Data->setMaxLength(10);
+    Data->setMaximumWidth(110);
+    Command4 = new QPushButton(Frame1);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Label7 = new QLabel(Frame1);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Compilatore = new QLineEdit(Frame1);
+    Compilatore->setObjectName(QStringLiteral("Compilatore"));
+    Compilatore->setMaxLength(30);
+
+    auto* g1 = new QGridLayout(Frame1);
+    g1->addWidget(Label1, 0, 0);
+    g1->addWidget(Combo1, 0, 1, 1, 2);
+    g1->addWidget(TextBox2, 1, 0, 1, 3);
+    g1->addWidget(Label2, 2, 0, 1, 3);
+    g1->addWidget(TextBox3, 3, 0, 1, 3);
+    g1->addWidget(Label8, 4, 0);
+    g1->addWidget(Data, 4, 1);
+    g1->addWidget(Command4, 4, 2);
+    g1->addWidget(Label7, 5, 0);
+    g1->addWidget(Compilatore, 5, 1, 1, 2);
+    g1->setColumnStretch(2, 1);
+
+    // ---- prescription and annexes ----
+    Frame3 = new QGroupBox(this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* caselle = new QVBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        Check1[static_cast<std::size_t>(i)] = new QCheckBox(Frame3);
+        Check1[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+    }
+    for (int i : {1, 0, 2, 3}) caselle->addWidget(Check1[static_cast<std::size_t>(i)]);
+    caselle->addStretch();
+    auto* linea = new QFrame(Frame3);
+    linea->setObjectName(QStringLiteral("Line1"));
+    linea->setFrameShape(QFrame::VLine);
+    linea->setFrameShadow(QFrame::Sunken);
+    Label5 = new QLabel(Frame3);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    auto* allegati = new QVBoxLayout;
+    allegati->addWidget(Label5);
+    for (int i = 0; i < 2; ++i) {
+        Option1[static_cast<std::size_t>(i)] = new QRadioButton(Frame3);
+        Option1[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        allegati->addWidget(Option1[static_cast<std::size_t>(i)]);
+    }
+    allegati->addStretch();
+    auto* g3 = new QHBoxLayout(Frame3);
+    g3->addLayout(caselle, 1);
+    g3->addWidget(linea);
+    g3->addLayout(allegati);
+
+    // ---- requested products ----
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Label3 = new QLabel(Frame2);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAlignment(Qt::AlignCenter);
+    MSFlexGrid1 = griglia(Frame2, "MSFlexGrid1", {90, 190, 80, 90});
+    Label4 = new QLabel(Frame2);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setAlignment(Qt::AlignCenter);
+    MSFlexGrid2 = griglia(Frame2, "MSFlexGrid2", {90, 170, 80, 80, 90});
+    MSFlexGrid2->horizontalHeader()->setFixedHeight(MSFlexGrid2->fontMetrics().lineSpacing() * 2 + 10);
+    Label6 = new QLabel(Frame2);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Text1 = new QPlainTextEdit(Frame2);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFixedHeight(Text1->fontMetrics().lineSpacing() * 2 + 14);
+    Text1->setTabChangesFocus(true);
+    Text1->setReadOnly(true);
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = Text1->toPlainText();
+        if (t.size() > kLunghezzaNota) {
+            Text1->setPlainText(t.left(kLunghezzaNota));
+            Text1->moveCursor(QTextCursor::End);
+        }
+    });
+    txtEdit = new EditorGriglia(MSFlexGrid1, EditorGriglia::Modo::testo, {3}, s_);
+    txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    txtEdit1 = new EditorGriglia(MSFlexGrid2, EditorGriglia::Modo::testo, {3, 4}, s_);
+    txtEdit1->setObjectName(QStringLiteral("txtEdit1"));
+    // What is typed in the blank last row would belong to no product.
+    txtEdit->riga_modificabile = [this](int riga) { return riga + 1 < MSFlexGrid1->rowCount(); };
+    txtEdit1->riga_modificabile = [this](int riga) { return riga + 1 < MSFlexGrid2->rowCount(); };
+    auto* g2 = new QVBoxLayout(Frame2);
+    g2->addWidget(Label3);
+    g2->addWidget(MSFlexGrid1, 1);
+    g2->addWidget(Label4);
+    g2->addWidget(MSFlexGrid2, 1);
+    g2->addWidget(Label6);
+    g2->addWidget(Text1);
+
+    // ---- buttons ----
+    Command1 = new QPushButton(this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command3 = new QPushButton(this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    // Printing joins the program later; until then Print does nothing and stays disabled.
+    Command3->setEnabled(false);
+    auto* pulsanti = new QHBoxLayout;
+    for (QPushButton* p : {Command1, Command2, Command3}) {
+        p->setAutoDefault(false);
+        pulsanti->addWidget(p);
+    }
+    pulsanti->addStretch();
+
+    auto* tutto = new QGridLayout(this);
+    tutto->addWidget(Frame1, 0, 0);
+    tutto->addWidget(Frame3, 1, 0);
+    tutto->addWidget(Frame2, 0, 1, 2, 1);
+    tutto->addLayout(pulsanti, 2, 0, 1, 2);
+    tutto->setColumnStretch(1, 1);
+
+    connect(Combo1, &QComboBox::activated, this, &frmOrdine::Combo1_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmOrdine::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmOrdine::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmOrdine::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmOrdine::Command4_Click);
+    connect(MSFlexGrid2, &QTableWidget::currentCellChanged, this, [this](int riga, int, int, int) {
+        if (ricostruzione_) return;
+        save_note();
+        update_note(riga);
+    });
+    connect(&Notifiche::istanza(), &Notifiche::testi_cambiati, this, [this] {
+        // A note being typed stays, stored and shown again under the new captions.
+        const int aperta = riga_nota_;
+        txtEdit->conferma();
+        txtEdit1->conferma();
+        save_note();
+        load_testi();
+        carica_mittente();
+        if (aperta >= 0) update_note(aperta);
+    });
+
+    // ---- load ----
+    for (int k = 0; k < kSedi; ++k) Combo1->addItem(s_.testi.nomi_sedi[k]);
+    Option1[1]->setChecked(true);
+    load_testi();
+    Data->setText(data_breve(servizi().adesso().date()));
+    Compilatore->setText(senzaBlanchiFinali(s_.dati_utente[1]));
+    carica_mittente();
+    riga(MSFlexGrid1, 0, {});
+    riga(MSFlexGrid2, 0, {});
+    MSFlexGrid1->setCurrentCell(-1, -1);
+    MSFlexGrid2->setCurrentCell(-1, -1);
+    // The saved office is chosen as the user would choose it: its address
+    // shows and the settings are written.
+    Combo1_Click(s_.sede_scelta);
+    resize(sizeHint());
+}
+
+void frmOrdine::load_testi() {
+    const TabellaTesti& t = s_.testi.testi_ordine;
+    setWindowTitle(t[-1]);
+    Frame1->setTitle(t[0]);
+    Label1->setText(t[1]);
+    Label2->setText(t[2]);
+    Frame2->setTitle(t[3]);
+    Label3->setText(t[4]);
+    Label4->setText(t[5]);
+    Frame3->setTitle(t[6]);
+    for (int i = 0; i < 4; ++i) Check1[static_cast<std::size_t>(i)]->setText(t[7 + i]);
+    Label5->setText(t[11]);
+    Option1[0]->setText(t[12]);
+    Option1[1]->setText(t[13]);
+    Command1->setText(t[14]);
+    Command2->setText(t[15]);
+    Command3->setText(t[16]);
+    Command4->setText(t[15] + QLatin1Char(' ') + t[2]);
+    Label7->setText(s_.testi.testi_utente[1]);
+    Label8->setText(t[-2]);
+    MSFlexGrid1->setHorizontalHeaderLabels({t[20], t[21], t[19], t[24]});
+    MSFlexGrid2->setHorizontalHeaderLabels({t[20], t[21], t[22], t[23], t[24]});
+    Label6->setText(t[17]);
+    if (riga_nota_ < 0) Text1->setReadOnly(true);
+}
+
+void frmOrdine::carica_mittente() {
+    const auto d = [this](int i) { return una_riga(s_.dati_utente[static_cast<std::size_t>(i)]); };
+    const TabellaTesti& u = s_.testi.testi_utente;
+    const QString righe[5] = {
+        d(0),
+        d(5) + QStringLiteral(" - ") + d(6) + QLatin1Char(' ') + d(3) + QStringLiteral(" (") + d(4) + QStringLiteral(") "),
+        d(2),
+        u[7] + QLatin1Char(' ') + d(7) + QStringLiteral(" - ") + u[8] + QLatin1Char(' ') + d(8),
+        u[9] + QStringLiteral(": ") + d(9),
+    };
+    QString blocco;
+    for (const QString& r : righe) blocco += r + QLatin1Char('\n');
+    TextBox3->setPlainText(blocco);
+}
+
+void frmOrdine::Combo1_Click(int indice) {
+    // A number from an old or foreign settings file that names no office.
+    if (indice < 0 || indice >= kSedi) indice = 0;
+    s_.sede_scelta = static_cast<std::int16_t>(indice);
+    const bool bloccato = Combo1->blockSignals(true);
+    Combo1->setCurrentIndex(indice);
+    Combo1->blockSignals(bloccato);
+    TextBox2->setPlainText(una_riga(s_.testi.nomi_sedi[indice] + QStringLiteral("\r\n") + s_.testi.indirizzi_sedi[indice]));
+    salva_default_segnalando(s_);
+}
+
+QString frmOrdine::chiave_nota(int riga) const {
+    return riga >= 0 && riga < chiavi_speciali_.size() ? chiavi_speciali_[riga] : QString();
+}
+
+void frmOrdine::update_note(int i) {
+    const QString chiave = chiave_nota(i);
+    const QString titolo = s_.testi.testi_ordine[17];
+    if (chiave.isEmpty()) {
+        // The blank last row is no product: nothing to note.
+        riga_nota_ = -1;
+        Label6->setText(titolo);
+        Text1->clear();
+        Text1->setReadOnly(true);
+        return;
+    }
+    riga_nota_ = i;
+    Label6->setText(titolo + QLatin1Char(' ') + cella(MSFlexGrid2, i, 1));
+    Text1->setPlainText(s_.note_speciali.value(chiave));
+    Text1->setReadOnly(false);
+}
+
+void frmOrdine::save_note() {
+    // Only an open box holds a note: a locked one never overwrites a stored note.
+    const QString chiave = chiave_nota(riga_nota_);
+    if (!chiave.isEmpty()) {
+        const QString nota = Text1->toPlainText();
+        if (nota.isEmpty())
+            s_.note_speciali.remove(chiave);
+        else
+            s_.note_speciali.insert(chiave, nota);
+    }
+    riga_nota_ = -1;
+    Label6->setText(s_.testi.testi_ordine[17]);
+    Text1->setReadOnly(true);
+}
+
+void frmOrdine::chiudi_modifiche() {
+    txtEdit->conferma();
+    txtEdit1->conferma();
+    save_note();
+    Text1->clear();
+}
+
+void frmOrdine::carica_lista() {
+    ricostruzione_ = true;
+    const ProdottiOrdine prodotti = prodotti_ordine(s_);
+    const auto riempi = [](QTableWidget* g, const QList<RigaProdotto>& righe) {
+        g->setCurrentCell(-1, -1);
+        g->setRowCount(static_cast<int>(righe.size()) + 1);
+        for (int r = 0; r < righe.size(); ++r) riga(g, r, {righe[r].codice, righe[r].descrizione, righe[r].quantita});
+        riga(g, static_cast<int>(righe.size()), {});
+    };
+    riempi(MSFlexGrid1, prodotti.standard);
+    riempi(MSFlexGrid2, prodotti.speciali);
+    chiavi_speciali_.clear();
+    for (const RigaProdotto& r : prodotti.speciali) chiavi_speciali_ << r.chiave;
+    // Notes of products no longer requested as special go with them.
+    const QSet<QString> listati(chiavi_speciali_.begin(), chiavi_speciali_.end());
+    for (auto it = s_.note_speciali.begin(); it != s_.note_speciali.end();)
+        it = listati.contains(it.key()) ? std::next(it) : s_.note_speciali.erase(it);
+    ricostruzione_ = false;
+}
+
+void frmOrdine::Command1_Click() {
+    chiudi_modifiche();
+    carica_lista();
+}
+
+void frmOrdine::Command2_Click() {
+    chiudi_modifiche();
+    s_.modifica_da_ordine = true;
+    {
+        frmConferma lista(s_, {}, this);
+        mostra_form(&lista, 1);
+    }
+    carica_lista();
+    s_.modifica_da_ordine = false;
+}
+
+void frmOrdine::Command3_Click() {
+    if (!stampa_) return;
+    txtEdit->conferma();
+    txtEdit1->conferma();
+    save_note();
+    s_.tipo_stampa = 6;
+    stampa_();
+}
+
+void frmOrdine::Command4_Click() {
+    frmUserData dialogo(s_, this);
+    mostra_form(&dialogo, 1);
+    carica_mittente();
+}
+
+void frmOrdine::imposta_stampa(std::function<void()> stampa) {
+    stampa_ = std::move(stampa);
+    Command3->setEnabled(static_cast<bool>(stampa_));
+}
+
+DatiOrdine frmOrdine::dati_ordine() const {
+    DatiOrdine d;
+    d.titolo = windowTitle();
+    d.etichetta_destinatario = Label1->text();
+    d.destinatario = TextBox2->toPlainText();
+    d.etichetta_mittente = Label2->text();
+    d.mittente = TextBox3->toPlainText();
+    d.etichetta_compilatore = Label7->text();
+    d.compilatore = Compilatore->text();
+    d.etichetta_data = Label8->text();
+    d.data = Data->text();
+    d.titolo_prodotti = Frame2->title();
+    d.standard = {Label3->text(), intestazioni(MSFlexGrid1), righe_prodotti(MSFlexGrid1, txtEdit)};
+    d.speciali = {Label4->text(), intestazioni(MSFlexGrid2), righe_prodotti(MSFlexGrid2, txtEdit1)};
+    for (int r = 0; r < d.speciali.righe.size(); ++r)
+        d.note << (r == riga_nota_ ? Text1->toPlainText() : s_.note_speciali.value(chiave_nota(r)));
+    d.titolo_prescrizioni = Frame3->title();
+    for (std::size_t i = 0; i < 4; ++i) d.prescrizioni[i] = {Check1[i]->text(), Check1[i]->isChecked()};
+    d.titolo_allegati = Label5->text();
+    for (std::size_t i = 0; i < 2; ++i) d.allegati[i] = {Option1[i]->text(), Option1[i]->isChecked()};
+    return d;
+}
+
+void frmOrdine::closeEvent(QCloseEvent* evento) {
+    evento->ignore();
+    if (auto* finestra = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        finestra->hide();
+    else
+        hide();
+}
+
+}  // namespace soffil

@@ -1,0 +1,106 @@
+// The offer-request window: the list of selected fans and accessories turned
+// into a request to one of the maker's branch offices, with the sender, the
+// date, the compiler, standard and special products (dates, annual
+// quantities, a note per special product), prescriptions and annexes. It
+// lives for the whole run; closing it hides it. Printing reads dati_ordine().
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "DatiOrdine.h"
+#include "Global.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace soffil {
+
+class EditorGriglia;
+
+class frmOrdine : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmOrdine(Stato& s = stato(), QWidget* parent = nullptr);
+
+    QGroupBox* Frame1;
+    QLabel* Label1;
+    QComboBox* Combo1;
+    QPlainTextEdit* TextBox2;
+    QLabel* Label2;
+    QPlainTextEdit* TextBox3;
+    QLabel* Label8;
+    QLineEdit* Data;
+    QPushButton* Command4;
+    QLabel* Label7;
+    QLineEdit* Compilatore;
+    QGroupBox* Frame2;
+    QLabel* Label3;
+    QTableWidget* MSFlexGrid1;
+    EditorGriglia* txtEdit;
+    QLabel* Label4;
+    QTableWidget* MSFlexGrid2;
+    EditorGriglia* txtEdit1;
+    QLabel* Label6;
+    QPlainTextEdit* Text1;
+    QGroupBox* Frame3;
+    std::array<QCheckBox*, 4> Check1{};
+    QLabel* Label5;
+    std::array<QRadioButton*, 2> Option1{};
+    QPushButton* Command1;  // Load data
+    QPushButton* Command2;  // Modify
+    QPushButton* Command3;  // Print
+
+    // Captions and grid titles in the current language; what the user typed stays.
+    void load_testi();
+    // Shows the note of special row i (0-based) in the notes box, open for typing.
+    void update_note(int i);
+    // Stores the open note with its product and locks the box.
+    void save_note();
+
+    void Combo1_Click(int indice);
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+
+    // The printed offer request; Print stays disabled until it is set.
+    void imposta_stampa(std::function<void()> stampa);
+    // Everything the printed offer request shows, as the window shows it now
+    // (an edit or a note still being typed included).
+    DatiOrdine dati_ordine() const;
+
+    // The special row whose note is open, -1 when the box is locked.
+    int riga_nota() const { return riga_nota_; }
+
+    // Fits the main window's area; the grids scroll.
+    QSize sizeHint() const override { return {880, 520}; }
+
+protected:
+    // Closing hides the window: it lives for the run.
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void carica_mittente();
+    void carica_lista();
+    // Commits the grid editors and stores the open note, then closes the box.
+    void chiudi_modifiche();
+    QString chiave_nota(int riga) const;
+
+    Stato& s_;
+    std::function<void()> stampa_;
+    QStringList chiavi_speciali_;  // the product of each special row
+    int riga_nota_ = -1;
+    bool ricostruzione_ = false;
+};
+
+}  // namespace soffil

@@ -1,0 +1,371 @@
+// The list window in its two modes: adding the catalogue fan and its
+// accessories, duplicates and limits, removals with the flash, special
+// marks, and what Done writes back compared with the window box.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+#include "AppQt.h"
+#include "EditorGriglia.h"
+#include "Global.h"
+#include "ListaSelezionati.h"
+#include "Servizi.h"
+#include "Testi.h"
+#include "frmConferma.h"
+
+namespace soffil {
+namespace {
+
+QList<Accessorio> accessori_catalogo() {
+    return {{"Inlet guard", "IG-1", "2"}, {"Damper", "DM-1", "1"}, {"Feet", "FT-1", "4"}};
+}
+
+class Conferma : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::appQt();
+        precedenti = impostaServizi(&registrati);
+        s.separatore_decimale = '.';
+        carica_testi(2, QStringLiteral("Soffil"), s.testi);
+        for (int k = 1; k <= 3; ++k) s.catalogo(1, 1, k) = QStringLiteral("FAN %1,C%1").arg(k);
+        s.catalogo(1, 1, 0) = QStringLiteral("SERIES");
+        scegli(1);
+    }
+    void TearDown() override {
+        f.reset();
+        impostaServizi(precedenti);
+    }
+    void scegli(int ventola) {
+        s.indice_gamma = 1;
+        s.indice_serie = 1;
+        s.indice_ventola = static_cast<std::int16_t>(ventola);
+    }
+    frmConferma& apri(bool da_ordine = false) {
+        f.reset();
+        s.modifica_da_ordine = da_ordine;
+        f = std::make_unique<frmConferma>(s, da_ordine ? QList<Accessorio>{} : accessori_catalogo());
+        f->show();
+        return *f;
+    }
+    // Adds catalogue fans 1..n through the window, one showing each.
+    void aggiungi(int n) {
+        for (int k = 1; k <= n; ++k) {
+            scegli(k);
+            apri().Aggiungi_Click();
+            f->Esci_Click();
+        }
+        scegli(1);
+    }
+    QString cella(QTableWidget* g, int r, int c) {
+        QTableWidgetItem* i = g->item(r, c);
+        return i ? i->text() : QString();
+    }
+    void digita(QTableWidget* g, EditorGriglia* e, int r, const char* testo) {
+        g->setCurrentCell(r, 1);
+        g->setFocus();
+        e->apri(testo[0]);
+        ASSERT_TRUE(e->aperto());
+        e->editor()->setText(QString::fromLatin1(testo));
+        e->conferma();
+    }
+    void scegli_accessori(std::initializer_list<int> righe) {
+        f->ListView3->clearSelection();
+        for (int r : righe) f->ListView3->topLevelItem(r)->setSelected(true);
+    }
+    bool accessori_abilitati() const {
+        return f->ListView3->isEnabled() && f->MSFlexGrid2->isEnabled() && f->Add_acces->isEnabled() &&
+               f->Rem_acces->isEnabled();
+    }
+    bool accessori_disabilitati() const {
+        return !f->ListView3->isEnabled() && !f->MSFlexGrid2->isEnabled() && !f->Add_acces->isEnabled() &&
+               !f->Rem_acces->isEnabled();
+    }
+
+    ServiziRegistrati registrati;
+    Servizi* precedenti = nullptr;
+    std::unique_ptr<Stato> p = std::make_unique<Stato>();
+    Stato& s = *p;
+    std::unique_ptr<frmConferma> f;
+};
+
+TEST_F(Conferma, CatalogueModeAddsTheCatalogueFan) {
+    frmConferma& w = apri();
+    EXPECT_EQ(w.windowTitle(), "Fan Selection");
+    EXPECT_EQ(w.Label6->text(), " FAN 1");
+    EXPECT_EQ(w.Label3->text(), " FAN 1");
+    EXPECT_TRUE(w.Aggiungi->isEnabled());
+    EXPECT_EQ(w.Aggiungi->toolTip(), "Add >");
+    EXPECT_EQ(w.MSFlexGrid1->rowCount(), 1);
+    EXPECT_EQ(cella(w.MSFlexGrid1, 0, 0), "");
+    ASSERT_EQ(w.ListView3->topLevelItemCount(), 3);
+    EXPECT_EQ(w.ListView3->topLevelItem(0)->text(0), "Inlet guard");
+    EXPECT_EQ(w.ListView3->topLevelItem(0)->text(1), "2");
+    EXPECT_TRUE(accessori_disabilitati());
+
+    w.Aggiungi_Click();
+    EXPECT_EQ(s.n_selezionati, 1);
+    EXPECT_EQ(s.lista_selezionati(1, 1), "FAN 1,C1");
+    EXPECT_EQ(cella(w.MSFlexGrid1, 0, 0), "FAN 1");
+    EXPECT_EQ(cella(w.MSFlexGrid1, 0, 1), "1");
+    EXPECT_EQ(w.selezionato_corrente(), 1);
+    EXPECT_TRUE(accessori_abilitati());
+    // The editor is open on the new "1", all selected for overtyping.
+    ASSERT_TRUE(w.txtEdit->aperto());
+    EXPECT_EQ(w.txtEdit->cella().row(), 0);
+    EXPECT_EQ(w.txtEdit->cella().column(), 1);
+    EXPECT_EQ(w.txtEdit->editor()->selectedText(), "1");
+    // The name cell of the fan shown below stands out.
+    EXPECT_EQ(w.MSFlexGrid1->item(0, 0)->background().color(), QColor(0, 0, 255));
+}
+
+TEST_F(Conferma, DuplicateFanAndFullListAreRefusedWithAMessage) {
+    aggiungi(1);
+    apri().Aggiungi_Click();
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_EQ(registrati.messaggi[0].testo, "This fan has been already selected");
+    EXPECT_EQ(registrati.messaggi[0].titolo, "WARNING!");
+    EXPECT_EQ(s.n_selezionati, 1);
+    EXPECT_EQ(f->MSFlexGrid1->rowCount(), 1);
+
+    for (int k = 2; k <= 50; ++k) aggiungi_ventola(s, QStringLiteral("OTHER %1,X").arg(k), {});
+    scegli(2);
+    apri().Aggiungi_Click();
+    ASSERT_EQ(registrati.messaggi.size(), 2);
+    EXPECT_EQ(registrati.messaggi[1].testo, s.testi.testi_conferma[11]);
+    EXPECT_EQ(s.n_selezionati, 50);
+    EXPECT_EQ(f->MSFlexGrid1->rowCount(), 50);
+}
+
+TEST_F(Conferma, BlankRowsOpenNoEditor) {
+    frmConferma& w = apri();
+    w.MSFlexGrid1->setCurrentCell(0, 1);
+    w.MSFlexGrid1->setFocus();
+    QTest::keyClick(w.MSFlexGrid1, Qt::Key_5);
+    EXPECT_FALSE(w.txtEdit->aperto());
+    w.Aggiungi_Click();
+    w.txtEdit->conferma();
+    w.MSFlexGrid2->setCurrentCell(0, 1);
+    w.TxtEdit1->apri('5');
+    EXPECT_FALSE(w.TxtEdit1->aperto());
+    w.MSFlexGrid1->setCurrentCell(0, 1);
+    w.txtEdit->apri('5');
+    EXPECT_TRUE(w.txtEdit->aperto());
+}
+
+TEST_F(Conferma, OnlyAFanNodeCanBeAdded) {
+    scegli(0);  // the series node: its cell has no comma
+    frmConferma& w = apri();
+    EXPECT_FALSE(w.Aggiungi->isEnabled());
+    w.Aggiungi_Click();
+    EXPECT_EQ(s.n_selezionati, 0);
+    EXPECT_TRUE(registrati.messaggi.isEmpty());
+}
+
+TEST_F(Conferma, OrderModeEditsTheListOnly) {
+    aggiungi(2);
+    aggiungi_accessorio(s, 2, 3, 1);
+    frmConferma& w = apri(true);
+    EXPECT_FALSE(w.Aggiungi->isEnabled());
+    EXPECT_EQ(w.Label6->text(), " ");
+    EXPECT_EQ(w.Label3->text(), "");
+    EXPECT_EQ(w.ListView3->topLevelItemCount(), 0);
+    EXPECT_EQ(w.MSFlexGrid1->rowCount(), 2);
+    EXPECT_TRUE(accessori_disabilitati());
+    // The first click on a fan's name shows its accessories and enables them.
+    w.MSFlexGrid1->setCurrentCell(1, 0);
+    w.MSFlexGrid1_Click(1, 0);
+    EXPECT_EQ(w.selezionato_corrente(), 2);
+    EXPECT_EQ(w.Label3->text(), " FAN 2");
+    EXPECT_EQ(w.ListView3->topLevelItemCount(), 3);
+    EXPECT_EQ(cella(w.MSFlexGrid2, 0, 0), "Feet");
+    EXPECT_EQ(cella(w.MSFlexGrid2, 0, 1), "4");
+    EXPECT_TRUE(accessori_abilitati());
+}
+
+TEST_F(Conferma, AccessoryQuantityIsNumberPerFanTimesFanQuantity) {
+    frmConferma& w = apri();
+    w.Aggiungi_Click();
+    digita(w.MSFlexGrid1, w.txtEdit, 0, "3");
+    scegli_accessori({0, 1});
+    w.Add_acces_Click();
+    EXPECT_EQ(s.lista_accessori(1, 0, 0), "2");
+    EXPECT_EQ(s.lista_accessori(1, 1, 1), "6");
+    EXPECT_EQ(s.lista_accessori(1, 2, 1), "3");
+    EXPECT_EQ(cella(w.MSFlexGrid2, 1, 0), "Damper");
+    EXPECT_EQ(cella(w.MSFlexGrid2, 1, 1), "3");
+    // The editor opens on the last added accessory's quantity.
+    ASSERT_TRUE(w.TxtEdit1->aperto());
+    EXPECT_EQ(w.TxtEdit1->cella().row(), 1);
+    w.TxtEdit1->annulla();
+    // A later change of the fan's quantity leaves them as they are.
+    digita(w.MSFlexGrid1, w.txtEdit, 0, "5");
+    EXPECT_EQ(cella(w.MSFlexGrid2, 0, 1), "6");
+    // Duplicates: one message each, the others are added.
+    scegli_accessori({0, 1, 2});
+    w.Add_acces_Click();
+    EXPECT_EQ(registrati.messaggi.size(), 2);
+    EXPECT_EQ(registrati.messaggi[0].testo, "This accessory has been already selected");
+    EXPECT_EQ(s.lista_accessori(1, 0, 0), "3");
+    EXPECT_EQ(s.lista_accessori(1, 3, 1), "20");  // 4 per fan x 5
+}
+
+TEST_F(Conferma, EditedAccessoriesAreWrittenBackBeforeEveryReload) {
+    aggiungi(3);
+    for (int i = 1; i <= 3; ++i) aggiungi_accessorio(s, i, 1, 1);
+    frmConferma& w = apri(true);
+    w.MSFlexGrid1->setCurrentCell(0, 0);
+    w.MSFlexGrid1_Click(0, 0);
+    ASSERT_EQ(w.selezionato_corrente(), 1);
+    digita(w.MSFlexGrid2, w.TxtEdit1, 0, "7");
+    w.MSFlexGrid2->setCurrentCell(0, 2);
+    w.MSFlexGrid2_Click(0, 2);
+    // Another fan's name: fan 1's changes go into the list first.
+    w.MSFlexGrid1->setCurrentCell(1, 0);
+    EXPECT_EQ(w.selezionato_corrente(), 2);
+    EXPECT_EQ(s.lista_accessori(1, 1, 1), "7");
+    EXPECT_EQ(s.lista_accessori(1, 1, 2), "S");
+    // Back again: the changed quantity shows.
+    w.MSFlexGrid1->setCurrentCell(0, 0);
+    EXPECT_EQ(cella(w.MSFlexGrid2, 0, 1), "7");
+
+    // Before a removal shifts the fans.
+    w.MSFlexGrid1->setCurrentCell(2, 0);
+    digita(w.MSFlexGrid2, w.TxtEdit1, 0, "9");
+    w.MSFlexGrid1->setCurrentCell(1, 0);  // fan 2 removed; fan 3 was shown, then fan 2
+    digita(w.MSFlexGrid2, w.TxtEdit1, 0, "8");
+    w.Togli_Click();
+    EXPECT_EQ(s.n_selezionati, 2);
+    EXPECT_EQ(s.lista_selezionati(2, 1), "FAN 3,C3");
+    EXPECT_EQ(s.lista_accessori(2, 1, 1), "9");
+
+    // Before an addition.
+    w.MSFlexGrid1->setCurrentCell(1, 0);
+    digita(w.MSFlexGrid2, w.TxtEdit1, 0, "4");
+    scegli(2);
+    frmConferma w2(s, accessori_catalogo());
+    w2.MSFlexGrid1->setCurrentCell(1, 0);
+    w2.MSFlexGrid1_Click(1, 0);
+    digita(w2.MSFlexGrid2, w2.TxtEdit1, 0, "11");
+    w2.Aggiungi_Click();
+    EXPECT_EQ(s.lista_accessori(2, 1, 1), "11");
+}
+
+TEST_F(Conferma, RemovingFansAndAccessories) {
+    aggiungi(3);
+    aggiungi_accessorio(s, 3, 1, 1);
+    frmConferma& w = apri(true);
+    w.MSFlexGrid1->setCurrentCell(1, 1);
+    w.Togli_Click();
+    EXPECT_EQ(w.stato_lampeggio(), 1);
+    EXPECT_FALSE(w.Image3->isHidden());
+    EXPECT_TRUE(w.Image1->isHidden());
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.Timer1->interval(), 200);
+    w.Timer1_Timer();
+    EXPECT_EQ(w.stato_lampeggio(), 0);
+    EXPECT_TRUE(w.Image3->isHidden());
+    EXPECT_FALSE(w.Image1->isHidden());
+    EXPECT_FALSE(w.Timer1->isActive());
+    // Fan 3 moved up with its accessory; fan 1 is current.
+    EXPECT_EQ(w.MSFlexGrid1->rowCount(), 2);
+    EXPECT_EQ(cella(w.MSFlexGrid1, 1, 0), "FAN 3");
+    EXPECT_EQ(s.lista_accessori(2, 1, 0), "Inlet guard,IG-1,2");
+    EXPECT_EQ(w.selezionato_corrente(), 1);
+    EXPECT_EQ(w.MSFlexGrid1->currentRow(), 0);
+    EXPECT_EQ(w.MSFlexGrid1->currentColumn(), 0);
+
+    // Accessory removal with its own flash.
+    w.MSFlexGrid1->setCurrentCell(1, 0);
+    w.MSFlexGrid1_Click(1, 0);
+    w.MSFlexGrid2->setCurrentCell(0, 0);
+    w.Rem_acces_Click();
+    EXPECT_EQ(w.stato_lampeggio(), 2);
+    EXPECT_FALSE(w.Image4->isHidden());
+    EXPECT_EQ(s.lista_accessori(2, 0, 0), "0");
+    EXPECT_EQ(w.MSFlexGrid2->rowCount(), 1);
+    w.Rem_acces_Click();  // an empty accessory grid: nothing
+    EXPECT_EQ(s.lista_accessori(2, 0, 0), "0");
+}
+
+TEST_F(Conferma, RemovingTheLastFanEmptiesTheWindow) {
+    frmConferma& w = apri();
+    w.Aggiungi_Click();
+    w.Togli_Click();
+    EXPECT_EQ(s.n_selezionati, 0);
+    EXPECT_EQ(w.MSFlexGrid1->rowCount(), 1);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(cella(w.MSFlexGrid1, 0, c), "") << c;
+    EXPECT_EQ(w.selezionato_corrente(), 0);
+    // The catalogue fan's accessories are back, once.
+    EXPECT_EQ(w.ListView3->topLevelItemCount(), 3);
+    // Nothing can be stored under fan 0.
+    EXPECT_TRUE(accessori_disabilitati());
+    scegli_accessori({0});
+    w.Add_acces_Click();
+    EXPECT_TRUE(s.lista_accessori(0, 1, 0).isEmpty());
+    w.Togli_Click();  // an empty list: nothing
+    EXPECT_EQ(w.stato_lampeggio(), 1);
+    // Adding again works as from the start.
+    w.Aggiungi_Click();
+    EXPECT_EQ(s.n_selezionati, 1);
+    EXPECT_TRUE(accessori_abilitati());
+}
+
+TEST_F(Conferma, SpecialMarkTogglesByClickAndEnter) {
+    aggiungi(1);
+    frmConferma& w = apri();
+    w.MSFlexGrid1->setCurrentCell(0, 2);
+    w.MSFlexGrid1_Click(0, 2);
+    EXPECT_EQ(cella(w.MSFlexGrid1, 0, 2), "S");
+    w.MSFlexGrid1_Click(0, 2);
+    EXPECT_EQ(cella(w.MSFlexGrid1, 0, 2), "");
+    w.MSFlexGrid1->setFocus();
+    QTest::keyClick(w.MSFlexGrid1, Qt::Key_Return);
+    EXPECT_EQ(cella(w.MSFlexGrid1, 0, 2), "S");
+    // The grid only: the list takes it at Done.
+    EXPECT_EQ(s.lista_selezionati(1, 2), "");
+    w.Esci_Click();
+    EXPECT_EQ(s.lista_selezionati(1, 2), "S");
+}
+
+TEST_F(Conferma, DoneWritesBackAndTheWindowBoxDoesNot) {
+    aggiungi(2);
+    aggiungi_accessorio(s, 1, 1, 1);
+    struct Caso {
+        const char* nome;
+        bool fatto;
+        const char* quantita;
+        const char* marca;
+        const char* accessorio;
+    };
+    const Caso casi[] = {{"window box", false, "1", "", "2"}, {"Done", true, "4", "S", "5"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        frmConferma& w = apri(true);
+        w.MSFlexGrid1->setCurrentCell(0, 0);
+        w.MSFlexGrid1_Click(0, 0);
+        digita(w.MSFlexGrid2, w.TxtEdit1, 0, "5");
+        digita(w.MSFlexGrid1, w.txtEdit, 1, "4");
+        w.MSFlexGrid1->setCurrentCell(1, 2);
+        w.MSFlexGrid1_Click(1, 2);
+        // An editor still open when the window ends.
+        w.MSFlexGrid1->setCurrentCell(0, 1);
+        w.txtEdit->apri('8');
+        if (c.fatto)
+            w.Esci_Click();
+        else
+            w.close();
+        EXPECT_EQ(s.lista_selezionati(2, 0), c.quantita);
+        EXPECT_EQ(s.lista_selezionati(2, 2), c.marca);
+        EXPECT_EQ(s.lista_accessori(1, 1, 1), c.accessorio);
+        EXPECT_EQ(s.lista_selezionati(1, 0), c.fatto ? "8" : "1");
+    }
+}
+
+}  // namespace
+}  // namespace soffil

@@ -1,0 +1,245 @@
+// In-place grid editing: which keys open the editor and with what text, how
+// Enter, Esc, Up, Down, Tab, a click elsewhere and a lost focus end it, and
+// that the text lands in the cell the editor was opened on.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "AppQt.h"
+#include "EditorGriglia.h"
+#include "Global.h"
+#include "Servizi.h"
+
+namespace soffil {
+namespace {
+
+struct Azione {
+    enum Tipo { tasto, testo, doppio_clic, clic, fuori, conferma, annulla } tipo;
+    int valore = 0;          // key, or row of a click
+    const char* scritto = nullptr;
+    int colonna = 1;         // column of a click
+};
+Azione T(int k) { return {Azione::tasto, k}; }
+Azione S(const char* t) { return {Azione::testo, 0, t}; }
+Azione DC(int r, int c) { return {Azione::doppio_clic, r, nullptr, c}; }
+Azione C(int r, int c) { return {Azione::clic, r, nullptr, c}; }
+const Azione FUORI{Azione::fuori};
+
+struct Caso {
+    const char* nome;
+    EditorGriglia::Modo modo;
+    int riga, colonna;  // starting cell
+    std::vector<Azione> azioni;
+    std::array<const char*, 3> celle;  // column 1 afterwards
+    bool aperto;
+    const char* testo_editor;  // when open
+    int riga_dopo;
+};
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::appQt();
+        precedenti = impostaServizi(&registrati);
+        s.separatore_decimale = '.';
+    }
+    void TearDown() override {
+        finestra.reset();
+        impostaServizi(precedenti);
+    }
+    void prepara(EditorGriglia::Modo modo) {
+        finestra = std::make_unique<QWidget>();
+        auto* l = new QVBoxLayout(finestra.get());
+        griglia = new QTableWidget(3, 3);
+        altro = new QLineEdit;
+        l->addWidget(griglia);
+        l->addWidget(altro);
+        for (int r = 0; r < 3; ++r) {
+            griglia->setItem(r, 0, new QTableWidgetItem(QStringLiteral("FAN %1").arg(r)));
+            griglia->setItem(r, 1, new QTableWidgetItem(QString::number(r + 1)));
+        }
+        editor = new EditorGriglia(griglia, modo, {1}, s);
+        QObject::connect(editor, &EditorGriglia::carattere, [this](int r, int c, int k) { caratteri.push_back({r, c, k}); });
+        finestra->resize(400, 300);
+        finestra->show();
+        finestra->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(finestra.get()));
+    }
+    QWidget* bersaglio() {
+        return editor->aperto() ? static_cast<QWidget*>(editor->editor()) : static_cast<QWidget*>(griglia);
+    }
+    void esegui(const Azione& a) {
+        switch (a.tipo) {
+        case Azione::tasto: QTest::keyClick(bersaglio(), static_cast<Qt::Key>(a.valore)); break;
+        case Azione::testo:
+            // One key at a time: the first one opens the editor, which then takes the focus.
+            for (const QChar c : QString::fromUtf8(a.scritto)) QTest::keyClick(bersaglio(), c.toLatin1());
+            break;
+        case Azione::doppio_clic: {
+            const QPoint p = griglia->visualRect(griglia->model()->index(a.valore, a.colonna)).center();
+            QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseDClick(griglia->viewport(), Qt::LeftButton, {}, p);
+            break;
+        }
+        case Azione::clic: {
+            const QPoint p = griglia->visualRect(griglia->model()->index(a.valore, a.colonna)).center();
+            QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, p);
+            break;
+        }
+        case Azione::fuori: altro->setFocus(); break;
+        case Azione::conferma: editor->conferma(); break;
+        case Azione::annulla: editor->annulla(); break;
+        }
+        QCoreApplication::processEvents();
+    }
+
+    ServiziRegistrati registrati;
+    Servizi* precedenti = nullptr;
+    std::unique_ptr<Stato> p = std::make_unique<Stato>();
+    Stato& s = *p;
+    std::unique_ptr<QWidget> finestra;
+    QTableWidget* griglia = nullptr;
+    QLineEdit* altro = nullptr;
+    EditorGriglia* editor = nullptr;
+    std::vector<std::array<int, 3>> caratteri;
+};
+
+TEST_F(Editor, KeySequences) {
+    using M = EditorGriglia::Modo;
+    const Caso casi[] = {
+        {"a digit replaces the quantity", M::numerico, 0, 1, {S("7"), T(Qt::Key_Return)}, {"7", "2", "3"}, false, nullptr, 0},
+        {"a letter opens with the letter, letters dropped, digits kept", M::numerico, 0, 1, {S("ab5")},
+         {"1", "2", "3"}, true, "a5", 0},
+        {"a letter is no quantity: the cell keeps its text", M::numerico, 0, 1, {S("a5"), T(Qt::Key_Return)},
+         {"1", "2", "3"}, false, nullptr, 0},
+        {"Space keeps the text, all selected", M::numerico, 1, 1, {T(Qt::Key_Space)}, {"1", "2", "3"}, true, "2", 1},
+        {"Space then a digit overtypes", M::numerico, 1, 1, {T(Qt::Key_Space), S("9"), T(Qt::Key_Return)},
+         {"1", "9", "3"}, false, nullptr, 1},
+        {"Backspace keeps the text", M::numerico, 0, 1, {T(Qt::Key_Backspace)}, {"1", "2", "3"}, true, "1", 0},
+        {"an emptied quantity is not committed", M::numerico, 0, 1,
+         {T(Qt::Key_Backspace), T(Qt::Key_Backspace), T(Qt::Key_Return)}, {"1", "2", "3"}, false, nullptr, 0},
+        {"Enter opens, Enter commits, Enter opens again", M::numerico, 0, 1,
+         {T(Qt::Key_Return), S("4"), T(Qt::Key_Return), T(Qt::Key_Return)}, {"4", "2", "3"}, true, "4", 0},
+        {"Esc drops the edit", M::numerico, 0, 1, {S("8"), T(Qt::Key_Escape)}, {"1", "2", "3"}, false, nullptr, 0},
+        {"after Esc a double click shows the old text", M::numerico, 0, 1, {S("8"), T(Qt::Key_Escape), DC(0, 1)},
+         {"1", "2", "3"}, true, "1", 0},
+        {"Up on the first row commits and stays", M::numerico, 0, 1, {S("5"), T(Qt::Key_Up)}, {"5", "2", "3"}, false,
+         nullptr, 0},
+        {"Down on the last row commits and stays", M::numerico, 2, 1, {S("6"), T(Qt::Key_Down)}, {"1", "2", "6"},
+         false, nullptr, 2},
+        {"Down commits and moves one row", M::numerico, 0, 1, {S("5"), T(Qt::Key_Down)}, {"5", "2", "3"}, false,
+         nullptr, 1},
+        {"Up commits and moves one row", M::numerico, 2, 1, {S("5"), T(Qt::Key_Up)}, {"1", "2", "5"}, false, nullptr,
+         1},
+        {"Tab commits", M::numerico, 1, 1, {S("12"), T(Qt::Key_Tab)}, {"1", "12", "3"}, false, nullptr, 1},
+        {"losing the focus commits", M::numerico, 0, 1, {S("5"), FUORI}, {"5", "2", "3"}, false, nullptr, 0},
+        {"a click on another cell lands the text in the edited one", M::numerico, 0, 1, {S("5"), C(2, 1)},
+         {"5", "2", "3"}, false, nullptr, 2},
+        {"a click on a name cell commits too", M::numerico, 1, 1, {S("55"), C(0, 0)}, {"1", "55", "3"}, false, nullptr,
+         0},
+        {"decimal separator passes the filter", M::numerico, 0, 1, {S("2.5"), T(Qt::Key_Return)}, {"2.5", "2", "3"},
+         false, nullptr, 0},
+        {"a minus is dropped", M::numerico, 0, 1, {S("2.5.-1")}, {"1", "2", "3"}, true, "2.5.1", 0},
+        {"two separators make no quantity", M::numerico, 0, 1, {S("2.5.1"), T(Qt::Key_Return)}, {"1", "2", "3"},
+         false, nullptr, 0},
+        {"double click on a name cell opens nothing", M::numerico, 0, 0, {DC(0, 0)}, {"1", "2", "3"}, false, nullptr,
+         0},
+        {"a key on a name cell opens nothing", M::numerico, 0, 0, {S("7")}, {"1", "2", "3"}, false, nullptr, 0},
+        {"committed from outside", M::numerico, 0, 1, {S("3"), {Azione::conferma}}, {"3", "2", "3"}, false, nullptr,
+         0},
+        {"dropped from outside", M::numerico, 0, 1, {S("3"), {Azione::annulla}}, {"1", "2", "3"}, false, nullptr, 0},
+        {"free text takes letters", M::testo, 0, 1, {S("12/05/26a"), T(Qt::Key_Return)}, {"12/05/26a", "2", "3"},
+         false, nullptr, 0},
+        {"free text commits an empty text", M::testo, 0, 1, {T(Qt::Key_Backspace), T(Qt::Key_Backspace),
+                                                             T(Qt::Key_Return)},
+         {"", "2", "3"}, false, nullptr, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        prepara(c.modo);
+        griglia->setCurrentCell(c.riga, c.colonna);
+        griglia->setFocus();
+        for (const Azione& a : c.azioni) esegui(a);
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(griglia->item(r, 1)->text(), c.celle[static_cast<std::size_t>(r)]) << r;
+        EXPECT_EQ(editor->aperto(), c.aperto);
+        if (c.aperto && editor->aperto()) {
+            EXPECT_EQ(editor->editor()->text(), c.testo_editor);
+            // The editor lies exactly over its cell.
+            const QRect cella = griglia->visualRect(editor->cella());
+            EXPECT_EQ(editor->editor()->geometry(), cella);
+        }
+        EXPECT_EQ(griglia->currentRow(), c.riga_dopo);
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(griglia->item(r, 0)->text(), QStringLiteral("FAN %1").arg(r));
+    }
+}
+
+TEST_F(Editor, SpaceSelectsTheWholeTextAndALetterPutsTheCaretAfterIt) {
+    prepara(EditorGriglia::Modo::numerico);
+    griglia->setCurrentCell(1, 1);
+    griglia->item(1, 1)->setText("125");
+    griglia->setFocus();
+    QTest::keyClick(griglia, Qt::Key_Space);
+    ASSERT_TRUE(editor->aperto());
+    EXPECT_EQ(editor->editor()->selectedText(), "125");
+    editor->annulla();
+    QTest::keyClicks(griglia, "x");
+    ASSERT_TRUE(editor->aperto());
+    EXPECT_EQ(editor->editor()->text(), "x");
+    EXPECT_FALSE(editor->editor()->hasSelectedText());
+    EXPECT_EQ(editor->editor()->cursorPosition(), 1);
+}
+
+TEST_F(Editor, KeysOnOtherColumnsReachTheWindow) {
+    prepara(EditorGriglia::Modo::numerico);
+    griglia->setCurrentCell(2, 2);
+    griglia->setFocus();
+    QTest::keyClick(griglia, Qt::Key_Return);
+    QTest::keyClicks(griglia, "x");
+    ASSERT_EQ(caratteri.size(), 2u);
+    EXPECT_EQ(caratteri[0], (std::array<int, 3>{2, 2, 13}));
+    EXPECT_EQ(caratteri[1], (std::array<int, 3>{2, 2, 'x'}));
+    EXPECT_FALSE(editor->aperto());
+}
+
+TEST_F(Editor, KeypadDecimalKeyTypesTheLocaleSeparator) {
+    s.separatore_decimale = ',';
+    prepara(EditorGriglia::Modo::numerico);
+    griglia->setCurrentCell(0, 1);
+    griglia->setFocus();
+    QTest::keyClick(griglia, Qt::Key_2);
+    QTest::keyClick(editor->editor(), Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(editor->editor(), Qt::Key_Period);  // the main keyboard's "." is no separator here
+    QTest::keyClick(editor->editor(), Qt::Key_5);
+    EXPECT_EQ(editor->editor()->text(), "2,5");
+    QTest::keyClick(editor->editor(), Qt::Key_Return);
+    EXPECT_EQ(griglia->item(0, 1)->text(), "2,5");
+}
+
+TEST_F(Editor, RefusedQuantityBeeps) {
+    prepara(EditorGriglia::Modo::numerico);
+    griglia->setCurrentCell(0, 1);
+    griglia->setFocus();
+    QTest::keyClicks(griglia, "a");
+    QTest::keyClick(editor->editor(), Qt::Key_Return);
+    EXPECT_EQ(registrati.segnali, 1);
+    EXPECT_EQ(griglia->item(0, 1)->text(), "1");
+}
+
+TEST_F(Editor, RemovingTheEditedRowDropsTheEdit) {
+    prepara(EditorGriglia::Modo::numerico);
+    griglia->setCurrentCell(1, 1);
+    griglia->setFocus();
+    QTest::keyClicks(griglia, "9");
+    griglia->removeRow(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor->aperto());
+    EXPECT_EQ(griglia->item(0, 1)->text(), "1");
+    EXPECT_EQ(griglia->item(1, 1)->text(), "3");
+}
+
+}  // namespace
+}  // namespace soffil
