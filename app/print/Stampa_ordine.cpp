@@ -19,6 +19,13 @@ QString senza_blank(const QString& t) {
     return t.mid(a, b - a);
 }
 
+// The text without the line break that ends its last line (it prints no letter).
+QString senza_riga_finale(QString t) {
+    if (t.endsWith(QLatin1Char('\n'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('\r'))) t.chop(1);
+    return t;
+}
+
 QString maiuscolo(const QString& t) { return senza_blank(t).toUpper(); }
 
 void font(Superficie& s, double punti, bool grassetto, bool corsivo = false, bool sottolineato = false) {
@@ -33,11 +40,21 @@ void croce(Superficie& s, double x, double y) {
     s.impostaSpessore(Superficie::kMmPerPunto);
 }
 
-// A caption in 8 point bold and a block of lines below it, in one address box.
+// A caption in 8 point bold and a block of lines below it, in one address
+// box. The block is 10 point where it fits the box; a longer one (an office
+// with telephone, fax, web and mail lines) gets smaller down to 7 point
+// rather than run over the box's foot and the compiler line.
 void indirizzo(Superficie& s, double b, double larghezza, const QString& etichetta, const QString& testo) {
     font(s, 8, true);
     stampa_xy(s, b + 2, 17, senza_blank(etichetta));
-    font(s, 10, false);
+    double punti = 10;
+    SuperficieMisura misura(s);
+    for (; punti > 7; punti -= 0.5) {
+        misura.impostaFont(FontStampa{QStringLiteral("Arial"), punti});
+        stampa_a_capo(misura, b + 2, 23, larghezza - 4, senza_riga_finale(testo));
+        if (misura.currentY() <= 49.5) break;
+    }
+    font(s, punti, false);
     stampa_a_capo(s, b + 2, 23, larghezza - 4, testo);
 }
 

@@ -18,44 +18,6 @@ QString cella(const QStringList& riga, qsizetype i) {
     return i < riga.size() ? senza_blank_iniziali(riga[i]) : QString();
 }
 
-// Measures with the fonts of another surface and draws nothing; the other
-// surface's font is left as it was.
-class SuperficieMisura final : public Superficie {
-public:
-    explicit SuperficieMisura(Superficie& vera) : vera_(vera) { impostaOrientamento(vera.orientamento()); }
-    double larghezza() const override { return vera_.larghezza(); }
-    double altezza() const override { return vera_.altezza(); }
-    QString nomeStampante() const override { return vera_.nomeStampante(); }
-
-protected:
-    double misuraTesto(const FontStampa& f, const QString& testo) const override {
-        const FontStampa prima = vera_.font();
-        vera_.impostaFont(f);
-        const double w = vera_.larghezzaTesto(testo);
-        vera_.impostaFont(prima);
-        return w;
-    }
-    double altezzaRiga(const FontStampa& f) const override {
-        const FontStampa prima = vera_.font();
-        vera_.impostaFont(f);
-        const double h = vera_.altezzaTesto();
-        vera_.impostaFont(prima);
-        return h;
-    }
-    bool avvia() override { return true; }
-    bool paginaSeguente() override { return true; }
-    bool chiudi() override { return true; }
-    void disegnaTesto(QPointF, const QString&, const FontStampa&, const QColor&) override {}
-    void disegnaLinea(QPointF, QPointF, const QColor&, double) override {}
-    void disegnaRettangolo(const QRectF&, const QColor&, double) override {}
-    void disegnaPieno(const QRectF&, const QColor&) override {}
-    void disegnaImmagine(const QRectF&, const QImage&) override {}
-    void disegnaVettori(const QRectF&, const DisegnoVettoriale&) override {}
-
-private:
-    Superficie& vera_;
-};
-
 // The columns keep their widths where the frame holds them; inside a
 // narrower frame (a printer with wide margins) they shrink alike, so that the
 // table stays inside the frame.

@@ -358,3 +358,18 @@ TEST_F(OrdineTest, TablesStayInsideANarrowFrame) {
         }
     }
 }
+
+TEST_F(OrdineTest, LongAddressBlockShrinksIntoItsBox) {
+    // Seven lines of 4 mm do not fit the 27 mm below the caption; at 9 point
+    // (3.6 mm) they do. The five-line sender keeps 10 point.
+    SuperficieRegistrata s(200, 287);
+    DatiOrdine d = fixture::ordine(1, 0);
+    d.destinatario = "Office\r\nStreet 1\r\nTown\r\nTel. 1\r\nFax 2\r\nwww.example.com\r\ninfo@example.com";
+    stampa_ordine(s, d);
+    ASSERT_TRUE(s.fine());
+    const auto posta = con_testo(s, "info@example.com");
+    ASSERT_EQ(posta.size(), 1u);
+    EXPECT_EQ(posta[0].font.punti, 9);
+    EXPECT_LE(posta[0].area.bottom(), 50);
+    EXPECT_EQ(con_testo(s, "12 Mill Street")[0].font.punti, 10);
+}
