@@ -2,6 +2,7 @@
 // text, the table printer and the print dialog's entry point.
 #pragma once
 
+#include "Stampa_ordine.h"
 #include "Stampa_tabella.h"
 #include "Stampa_testi.h"
 #include "Superficie.h"

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -34,6 +35,9 @@
 #include "frmConferma.h"
 #include "frmOrdine.h"
 #include "frmUserData.h"
+#include "Stampante.h"
+#include "frm_printbox.h"
+#include "../print/PdfCheck.h"
 
 namespace soffil {
 namespace {
@@ -130,8 +134,7 @@ TEST_F(Ordine, LoadShowsOfficeSenderDateAndEmptyGrids) {
     EXPECT_EQ(w.MSFlexGrid2->rowCount(), 1);
     EXPECT_EQ(w.MSFlexGrid2->horizontalHeaderItem(2)->text(), "Actual Quantity");
     EXPECT_TRUE(w.Text1->isReadOnly());
-    // Printing has not joined the program: Print does nothing yet.
-    EXPECT_FALSE(w.Command3->isEnabled());
+    EXPECT_TRUE(w.Command3->isEnabled());
     // Loading writes the settings with the office in them.
     Stato letto;
     letto.cartella_programma = cartella.path();
@@ -251,11 +254,7 @@ TEST_F(Ordine, AnOpenNoteIsKeptByEveryAction) {
     const Caso casi[] = {
         {"Load data", [](frmOrdine& w) { w.Command1_Click(); }},
         {"Modify", [](frmOrdine& w) { w.Command2_Click(); }},
-        {"Print",
-         [](frmOrdine& w) {
-             w.imposta_stampa([] {});
-             w.Command3_Click();
-         }},
+        {"Print", [](frmOrdine& w) { w.Command3_Click(); }},
         {"language change", [](frmOrdine&) { emit Notifiche::istanza().testi_cambiati(); }},
     };
     for (const Caso& c : casi) {
@@ -274,8 +273,10 @@ TEST_F(Ordine, PrintNeverErasesAStoredNote) {
     ventola("1", "FAN A,CA", "S");
     frmOrdine& w = apri();
     int stampe = 0;
-    w.imposta_stampa([&] { ++stampe; });
-    EXPECT_TRUE(w.Command3->isEnabled());
+    registrati.rispostaModale = [&](QDialog* d) {
+        stampe += qobject_cast<frm_printbox*>(d) != nullptr;
+        return 0;
+    };
     w.Command1_Click();
     nota(0, "painted RAL 5010");
     w.Command3_Click();
@@ -444,9 +445,48 @@ TEST_F(Ordine, SnapshotHoldsWhatTheWindowShows) {
     EXPECT_FALSE(d.allegati[0].scelta);
     EXPECT_EQ(d.allegati[1].didascalia, "No");
     EXPECT_TRUE(d.allegati[1].scelta);
+    EXPECT_EQ(d.firma, "Signature");
+    EXPECT_EQ(d.titolo_note, "Notes");
+    EXPECT_EQ(d.continua, "continue next page");
     // Reading the snapshot changes nothing.
     EXPECT_TRUE(w.txtEdit->aperto());
     EXPECT_TRUE(s.note_speciali.isEmpty());
+}
+
+TEST_F(Ordine, PrintPrintsTheRequestAsTheWindowShowsIt) {
+    // No printer here: the print dialog's Print writes the file that the save question names.
+    ventola("2", "FAN A,CA", "");
+    ventola("1", "FAN B,CB", "S");
+    ventola("4", "FAN C,CC", "");
+    frmOrdine& w = apri();
+    w.Command1_Click();
+    w.Check1[3]->setChecked(true);
+    nota(0, "stainless impeller");
+    QPrinter& stampante = stampante_applicazione();
+    stampante.setOutputFileName(QString());
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    registrati.fileSalvataggio = pdfcheck::pdf_temporaneo("finestra_ordine");
+    int dialoghi = 0;
+    registrati.rispostaModale = [&](QDialog* d) {
+        auto* box = qobject_cast<frm_printbox*>(d);
+        EXPECT_NE(box, nullptr);
+        if (!box) return 0;
+        ++dialoghi;
+        EXPECT_EQ(s.tipo_stampa, 6);
+        box->Command1->click();
+        return box->result();
+    };
+    w.Command3_Click();
+    EXPECT_EQ(dialoghi, 1);
+    const auto doc = pdfcheck::leggi_pdf(registrati.fileSalvataggio);
+    ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+    ASSERT_EQ(doc.pagine.size(), 1u);
+    EXPECT_FALSE(doc.pagine[0].orizzontale());
+    for (const char* frase : {"OFFER REQUEST", "Maria Rossi", "STANDARD PRODUCTS", "CA", "FAN A", "FAN C",
+                              "SPECIAL PRODUCTS", "FAN B", "stainless impeller", "PRESCRIPTION", "Signature"})
+        EXPECT_TRUE(doc.frase(0, frase)) << frase;
+    // The note stays stored with its product.
+    EXPECT_EQ(s.note_speciali.value("F|FAN B,CB"), "stainless impeller");
 }
 
 TEST_F(Ordine, ClosingHidesTheWindow) {

@@ -24,6 +24,7 @@
 #include "ListaSelezionati.h"
 #include "Notifiche.h"
 #include "Servizi.h"
+#include "Stampa.h"
 #include "Testo1252.h"
 #include "frmConferma.h"
 #include "frmUserData.h"
@@ -224,8 +225,6 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Command2->setObjectName(QStringLiteral("Command2"));
     Command3 = new QPushButton(this);
     Command3->setObjectName(QStringLiteral("Command3"));
-    // Printing joins the program later; until then Print does nothing and stays disabled.
-    Command3->setEnabled(false);
     auto* pulsanti = new QHBoxLayout;
     for (QPushButton* p : {Command1, Command2, Command3}) {
         p->setAutoDefault(false);
@@ -410,23 +409,17 @@ void frmOrdine::Command2_Click() {
 }
 
 void frmOrdine::Command3_Click() {
-    if (!stampa_) return;
     txtEdit->conferma();
     txtEdit1->conferma();
     save_note();
-    s_.tipo_stampa = 6;
-    stampa_();
+    // The page prints what the window shows now, whatever happens to it meanwhile.
+    apri_stampa(6, [d = dati_ordine()](Superficie& s, const CampiStampa&) { stampa_ordine(s, d); }, this, s_);
 }
 
 void frmOrdine::Command4_Click() {
     frmUserData dialogo(s_, this);
     mostra_form(&dialogo, 1);
     carica_mittente();
-}
-
-void frmOrdine::imposta_stampa(std::function<void()> stampa) {
-    stampa_ = std::move(stampa);
-    Command3->setEnabled(static_cast<bool>(stampa_));
 }
 
 DatiOrdine frmOrdine::dati_ordine() const {
@@ -449,6 +442,7 @@ DatiOrdine frmOrdine::dati_ordine() const {
     for (std::size_t i = 0; i < 4; ++i) d.prescrizioni[i] = {Check1[i]->text(), Check1[i]->isChecked()};
     d.titolo_allegati = Label5->text();
     for (std::size_t i = 0; i < 2; ++i) d.allegati[i] = {Option1[i]->text(), Option1[i]->isChecked()};
+    testi_pagina_ordine(d, s_.testi);
     return d;
 }
 

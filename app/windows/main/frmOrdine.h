@@ -2,13 +2,13 @@
 // into a request to one of the maker's branch offices, with the sender, the
 // date, the compiler, standard and special products (dates, annual
 // quantities, a note per special product), prescriptions and annexes. It
-// lives for the whole run; closing it hides it. Printing reads dati_ordine().
+// lives for the whole run; closing it hides it. Print opens the print dialog
+// on the offer request made from dati_ordine().
 #pragma once
 
 #include <QStringList>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 #include "DatiOrdine.h"
 #include "Global.h"
@@ -73,8 +73,6 @@ public:
     void Command3_Click();
     void Command4_Click();
 
-    // The printed offer request; Print stays disabled until it is set.
-    void imposta_stampa(std::function<void()> stampa);
     // Everything the printed offer request shows, as the window shows it now
     // (an edit or a note still being typed included).
     DatiOrdine dati_ordine() const;
@@ -97,7 +95,6 @@ private:
     QString chiave_nota(int riga) const;
 
     Stato& s_;
-    std::function<void()> stampa_;
     QStringList chiavi_speciali_;  // the product of each special row
     int riga_nota_ = -1;
     bool ricostruzione_ = false;

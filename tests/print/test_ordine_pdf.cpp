@@ -1,0 +1,196 @@
+// The offer request printed into PDF files and read back: page count, the
+// numbered titles and continue lines, every product once, and no word over
+// another or off the printable area, on A4 and on US Letter.
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "AppQt.h"
+#include "Global.h"
+#include "OrdineFixture.h"
+#include "PdfCheck.h"
+#include "Servizi.h"
+#include "Stampa_ordine.h"
+#include "Stampante.h"
+#include "Testi.h"
+#include "frm_printbox.h"
+
+using namespace soffil;
+
+namespace {
+
+class OrdinePdf : public ::testing::Test {
+protected:
+    void SetUp() override { fixture::appQt(); }
+
+    // The number of times each product code appears in the document.
+    static std::map<QString, int> codici(const pdfcheck::Documento& doc) {
+        std::map<QString, int> n;
+        const QRegularExpression codice(QStringLiteral("^[SX]\\d{4}$"));
+        for (const QString& w : doc.testi())
+            if (codice.match(w).hasMatch()) ++n[w];
+        return n;
+    }
+    static void ogni_prodotto_una_volta(const pdfcheck::Documento& doc, int ns, int nx) {
+        const auto n = codici(doc);
+        EXPECT_EQ(n.size(), static_cast<std::size_t>(ns + nx));
+        for (const auto& [codice, volte] : n) EXPECT_EQ(volte, 1) << codice.toStdString();
+    }
+    // How many times a phrase stands on page p.
+    static int volte(const pdfcheck::Documento& doc, std::size_t p, const QString& frase) {
+        const QStringList cercate = frase.split(' ');
+        const auto& parole = doc.pagine[p].parole;
+        int n = 0;
+        for (std::size_t i = 0; i + cercate.size() <= parole.size(); ++i) {
+            bool uguali = true;
+            for (qsizetype j = 0; j < cercate.size() && uguali; ++j) uguali = parole[i + j].testo == cercate[j];
+            n += uguali;
+        }
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(OrdinePdf, SixtyStandardAndFortySpecialRows) {
+    const DatiOrdine d = fixture::ordine(60, 40);
+    const auto doc = pdfcheck::stampa("ordine_60_40", [&](Superficie& s) { stampa_ordine(s, d); });
+    ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+    ASSERT_EQ(doc.pagine.size(), 4u);
+    for (const auto& p : doc.pagine) {
+        EXPECT_FALSE(p.orizzontale());
+        EXPECT_NEAR(p.foglio.height(), 297, 0.5);
+    }
+    EXPECT_TRUE(doc.frase(0, "OFFER REQUEST"));
+    EXPECT_FALSE(doc.frase(0, "#"));
+    for (std::size_t p = 1; p < 4; ++p) {
+        const auto titolo = doc.frase(p, QStringLiteral("OFFER REQUEST - #%1").arg(p));
+        ASSERT_TRUE(titolo) << p;
+        EXPECT_LT(titolo->top(), 15);
+    }
+    // Continue lines close pages 1 to 3; the closing block is on page 1 only.
+    for (std::size_t p = 0; p < 4; ++p) {
+        EXPECT_EQ(volte(doc, p, "continue next page"), p < 3 ? 1 : 0) << p;
+        EXPECT_EQ(volte(doc, p, "Signature"), p == 0 ? 1 : 0) << p;
+        EXPECT_EQ(volte(doc, p, "PRESCRIPTION"), p == 0 ? 1 : 0) << p;
+    }
+    EXPECT_TRUE(doc.frase(1, "STANDARD PRODUCTS"));
+    EXPECT_TRUE(doc.frase(3, "SPECIAL PRODUCTS"));
+    // The special table starts below the last standard rows on page 3.
+    const auto ultima = doc.frase(2, "S0060");
+    const auto speciali = doc.frase(2, "SPECIAL PRODUCTS");
+    ASSERT_TRUE(ultima && speciali);
+    EXPECT_GT(speciali->top(), ultima->bottom());
+    ogni_prodotto_una_volta(doc, 60, 40);
+    EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
+}
+
+TEST_F(OrdinePdf, FiveHundredFiftySpecialRowsWithFullNotes) {
+    const DatiOrdine d = fixture::ordine(0, 550, 100);
+    const auto doc = pdfcheck::stampa("ordine_550", [&](Superficie& s) { stampa_ordine(s, d); });
+    ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+    ASSERT_GT(doc.pagine.size(), 20u);
+    EXPECT_TRUE(doc.frase(doc.pagine.size() - 1, QStringLiteral("#%1").arg(doc.pagine.size() - 1)));
+    ogni_prodotto_una_volta(doc, 0, 550);
+    // The last rows' notes are there, beside their products.
+    for (int riga : {500, 501, 550}) {
+        const QString codice = QStringLiteral("X%1").arg(riga, 4, 10, QLatin1Char('0'));
+        const QString nota = QStringLiteral("n%1").arg(riga % 1000, 3, 10, QLatin1Char('0'));
+        bool trovata = false;
+        for (std::size_t p = 0; p < doc.pagine.size() && !trovata; ++p) {
+            const auto c = doc.frase(p, codice);
+            const auto n = doc.frase(p, nota);
+            trovata = c && n && std::abs(c->top() - n->top()) < 1;
+        }
+        EXPECT_TRUE(trovata) << riga;
+    }
+    EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
+}
+
+TEST_F(OrdinePdf, LetterKeepsTheSignatureOnThePage) {
+    const DatiOrdine d = fixture::ordine(30, 12, 60);
+    const auto doc =
+        pdfcheck::stampa("ordine_letter", [&](Superficie& s) { stampa_ordine(s, d); }, QPageSize(QPageSize::Letter));
+    ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+    ASSERT_GE(doc.pagine.size(), 2u);
+    EXPECT_NEAR(doc.pagine[0].foglio.height(), 279.4, 0.5);
+    const auto firma = doc.frase(0, "Signature");
+    const auto prove = doc.frase(0, "Tests");
+    ASSERT_TRUE(firma && prove);
+    const double fondo = 5 + std::floor(doc.pagine[0].area.height()) - 10;  // the frame's foot
+    EXPECT_LT(prove->bottom(), fondo);
+    // Room to sign below the label.
+    EXPECT_GT(fondo - firma->bottom(), 10);
+    ogni_prodotto_una_volta(doc, 30, 12);
+    EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
+}
+
+TEST_F(OrdinePdf, ThroughTheDialogWithoutPrinterAnA4File) {
+    // No printer: Print in the dialog writes the PDF file that the save
+    // question names, on A4 whatever the locale.
+    if (stampanti_installate()) GTEST_SKIP() << "this machine has a printer";
+    ServiziRegistrati servizi;
+    Servizi* prima = impostaServizi(&servizi);
+    const QString file = pdfcheck::pdf_temporaneo("ordine_dialogo");
+    servizi.fileSalvataggio = file;
+    servizi.rispostaModale = [](QDialog* dialogo) {
+        auto* box = qobject_cast<frm_printbox*>(dialogo);
+        if (!box) return 0;
+        box->Command1->click();
+        return box->result();
+    };
+    QPrinter& p = stampante_applicazione();
+    p.setOutputFileName(QString());
+    p.setOutputFormat(QPrinter::PdfFormat);
+    Stato s;
+    carica_testi(2, QStringLiteral("Soffil"), s.testi);
+    const DatiOrdine d = fixture::ordine(3, 1, 20);
+    const bool stampato =
+        apri_stampa(6, [d](Superficie& sup, const CampiStampa&) { stampa_ordine(sup, d); }, nullptr, s);
+    impostaServizi(prima);
+    ASSERT_TRUE(stampato);
+    EXPECT_EQ(s.tipo_stampa, 6);
+    const auto doc = pdfcheck::leggi_pdf(file);
+    ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+    ASSERT_EQ(doc.pagine.size(), 1u);
+    EXPECT_NEAR(doc.pagine[0].foglio.width(), 210, 0.5);
+    EXPECT_NEAR(doc.pagine[0].foglio.height(), 297, 0.5);
+    EXPECT_TRUE(doc.frase(0, "OFFER REQUEST"));
+}
+
+TEST_F(OrdinePdf, EveryLanguageFitsItsColumns) {
+    // The captions and titles of each built-in language, as the window's
+    // grids hold them; long words must wrap inside their title cells.
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        SCOPED_TRACE(testing::Message() << "language " << lingua);
+        Testi t;
+        carica_testi(lingua, QStringLiteral("Soffil"), t);
+        const TabellaTesti& o = t.testi_ordine;
+        DatiOrdine d = fixture::ordine(25, 8, 80);
+        d.titolo = o[-1];
+        d.etichetta_destinatario = o[1];
+        d.etichetta_mittente = o[2];
+        d.etichetta_compilatore = t.testi_utente[1];
+        d.etichetta_data = o[-2];
+        d.titolo_prodotti = o[3];
+        d.standard.titolo = o[4];
+        d.speciali.titolo = o[5];
+        d.standard.intestazioni = {o[20] + ' ', o[21] + ' ', o[19] + ' ', o[24]};
+        d.speciali.intestazioni = {o[20] + ' ', o[21] + ' ', o[22] + ' ', o[23] + ' ', o[24]};
+        d.titolo_prescrizioni = o[6];
+        for (int i = 0; i < 4; ++i) d.prescrizioni[static_cast<std::size_t>(i)].didascalia = o[7 + i];
+        d.titolo_allegati = o[11];
+        d.allegati[0].didascalia = o[12];
+        d.allegati[1].didascalia = o[13];
+        testi_pagina_ordine(d, t);
+        const auto doc = pdfcheck::stampa(QStringLiteral("ordine_lingua_%1").arg(lingua),
+                                          [&](Superficie& s) { stampa_ordine(s, d); });
+        ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+        EXPECT_TRUE(doc.frase(0, d.firma));
+        EXPECT_TRUE(doc.frase(1, QStringLiteral("%1 - #1").arg(d.titolo.toUpper())));
+        ogni_prodotto_una_volta(doc, 25, 8);
+        EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
+    }
+}
