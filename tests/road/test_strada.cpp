@@ -64,7 +64,7 @@ namespace fs = std::filesystem;
 
 // The print kinds whose pages the program prints; every one is printed on
 // the road and checked.
-const std::set<int> kTipiStampati = {1, 2, 3, 4, 5};
+const std::set<int> kTipiStampati = {1, 2, 3, 4, 5, 6};
 
 // The buyer as the first start asks for it: company, name, street, city,
 // province, country, postcode, phone, fax, e-mail.
@@ -493,9 +493,10 @@ protected:
         EXPECT_EQ(d.note.value(0), kNota);
         EXPECT_EQ(d.compilatore, kUtente[1]);
         EXPECT_TRUE(d.mittente.startsWith(kUtente[0] + QLatin1Char('\n'))) << d.mittente.toStdString();
+        // The page heads itself in capitals.
         stampa(f, "Command3", 6,
-               {d.titolo, QStringLiteral("CBR 280 S"), QStringLiteral("PLR 400 S"), accessori[0], kNota, ufficio,
-                d.compilatore, kUtente[0]});
+               {d.titolo.toUpper(), QStringLiteral("CBR 280 S"), QStringLiteral("PLR 400 S"), accessori[0], kNota,
+                ufficio, d.compilatore, kUtente[0], d.data});
     }
 
     fixture::TempFolder cartella;
