@@ -24,7 +24,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
-#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,10 +40,10 @@
 #include "Registrazione.h"
 #include "Servizi.h"
 #include "Stampante.h"
+#include "frmCertificazione.h"
 #include "frmConferma.h"
 #include "frmDisegno.h"
 #include "frmExplore.h"
-#include "frmCertificazione.h"
 #include "frmGrafico.h"
 #include "frmLanguage.h"
 #include "frmOrdine.h"
@@ -55,16 +54,11 @@
 #include "frmUnitsData.h"
 #include "frmUserData.h"
 #include "frmVcurves2.h"
-#include "frm_printbox.h"
 
 namespace soffil {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The print kinds whose pages the program prints; every one is printed on
-// the road and checked.
-const std::set<int> kTipiStampati = {1, 2, 3, 4, 5, 6};
 
 // The buyer as the first start asks for it: company, name, street, city,
 // province, country, postcode, phone, fax, e-mail.
@@ -190,11 +184,9 @@ protected:
 
     QString pdf(int tipo) const { return cartella_pdf + QStringLiteral("/kind%1.pdf").arg(tipo); }
 
-    // Presses the window's Print when its page is part of the program; the
-    // PDF of the kind then has its orientation, one page (or pagine) and
-    // the texts.
+    // Presses the window's Print; the PDF of the kind has its orientation,
+    // one page (or pagine) and the texts.
     void stampa(QWidget* finestra, const char* pulsante, int tipo, const QStringList& testi, int pagine = 1) {
-        if (!kTipiStampati.count(tipo)) return;
         SCOPED_TRACE(testing::Message() << "print kind " << tipo);
         premi(finestra, pulsante);
         ASSERT_TRUE(stampati.count(tipo));
@@ -315,11 +307,9 @@ protected:
         copioni[QStringLiteral("frm_printbox")] = [this](QDialog* d) { stampa_dialogo(d); };
         const int prima = static_cast<int>(dialoghi.size());
         premi(principale->selezione(), "C_soffilatore");
-        const QStringList attesi = {"frmSoffil", "frmTrasmiss", "frmVcurves2", "frmDisegno"};
-        QStringList visti;
-        for (const QString& n : dialoghi.mid(prima))
-            if (n != QLatin1String("frm_printbox")) visti << n;
-        EXPECT_EQ(visti, attesi);
+        // Each window over the data sheet printed its page, then the data sheet its own.
+        EXPECT_EQ(dialoghi.mid(prima), (QStringList{"frmSoffil", "frmTrasmiss", "frm_printbox", "frmVcurves2",
+                                                    "frm_printbox", "frmDisegno", "frm_printbox", "frm_printbox"}));
     }
 
     void in_scheda(frmSoffil* f) {
@@ -381,8 +371,9 @@ protected:
         premi(f, "Command1");
     }
 
-    // The catalogue: a fan with its two accessories, twice its number, and a
-    // second fan marked special, each put on the list through the list window.
+    // The catalogue: a certified fan's chart printed; two of that fan with
+    // both its accessories and three of a second fan marked special, each
+    // put on the list through the list window.
     void catalogo() {
         principale->mnu_Catalogo->trigger();
         frmExplore* f = principale->catalogo();
@@ -521,7 +512,7 @@ TEST_F(Strada, FromTheFirstStartToTheOfferRequestInPrint) {
     ASSERT_NO_FATAL_FAILURE(scheda());
     ASSERT_NO_FATAL_FAILURE(catalogo());
     ASSERT_NO_FATAL_FAILURE(ordine());
-    EXPECT_EQ(stampati, kTipiStampati);
+    EXPECT_EQ(stampati, (std::set<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(registrati.messaggi.isEmpty()) << registrati.messaggi.value(0).testo.toStdString();
 }
 
