@@ -197,7 +197,8 @@ protected:
         for (const pdfcheck::Pagina& p : doc.pagine) EXPECT_EQ(p.orizzontale(), orizzontale);
         for (const QString& t : testi) {
             bool trovato = false;
-            for (std::size_t i = 0; i < doc.pagine.size() && !trovato; ++i) trovato = doc.frase(i, parole(t)).has_value();
+            for (std::size_t i = 0; i < doc.pagine.size() && !trovato; ++i)
+                trovato = doc.frase(i, parole(t)).has_value();
             EXPECT_TRUE(trovato) << "\"" << t.toStdString() << "\" not printed; the page reads: "
                                  << doc.testi().join(' ').toStdString();
         }
@@ -442,7 +443,8 @@ protected:
         QTest::keyClick(f->txtEdit->editor(), Qt::Key_Return);
         EXPECT_EQ(cella(f->MSFlexGrid1, riga, 1), lista.quantita);
         if (lista.con_accessori) {
-            for (int i = 0; i < f->ListView3->topLevelItemCount(); ++i) f->ListView3->topLevelItem(i)->setSelected(true);
+            for (int i = 0; i < f->ListView3->topLevelItemCount(); ++i)
+                f->ListView3->topLevelItem(i)->setSelected(true);
             premi(f, "Add_acces");
             EXPECT_EQ(f->MSFlexGrid2->rowCount(), 2);
         }
