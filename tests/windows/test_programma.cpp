@@ -52,6 +52,12 @@ protected:
         QDir::setCurrent(vecchia);
     }
 
+    // A state as the program has it before start-up, in the test's folder.
+    void nuovo_avvio(Stato& avvio) const {
+        stato_iniziale(avvio);
+        avvio.cartella_programma = s.cartella_programma;
+    }
+
     QString archivi() const { return QString::fromStdString(cartella.archive().string()); }
 
     // A file of the archive folder; a name starting with "." belongs to the
@@ -132,8 +138,7 @@ TEST_F(Programma, NormalStartOpensNoDialog) {
     s.subset_corrente = 10;
     ASSERT_TRUE(salva_default(s));
     Stato avvio;
-    stato_iniziale(avvio);
-    avvio.cartella_programma = s.cartella_programma;
+    nuovo_avvio(avvio);
 
     const auto principale = avvia_programma(avvio, dialoghi(0));
     ASSERT_NE(principale, nullptr);
@@ -158,8 +163,7 @@ TEST_F(Programma, EveryChildWindowCanBeReachedWhole) {
     s.subset_corrente = 10;
     ASSERT_TRUE(salva_default(s));
     Stato avvio;
-    stato_iniziale(avvio);
-    avvio.cartella_programma = s.cartella_programma;
+    nuovo_avvio(avvio);
     const auto principale = avvia_programma(avvio, dialoghi(0));
     ASSERT_NE(principale, nullptr);
     const std::pair<bool, QSize> casi[] = {{true, {}}, {false, {961, 660}}};  // maximised, normal
@@ -195,8 +199,7 @@ TEST_F(Programma, TheCatalogueReachesTheWindowsOfTheDataSheetArea) {
     s.subset_corrente = 10;
     ASSERT_TRUE(salva_default(s));
     Stato avvio;
-    stato_iniziale(avvio);
-    avvio.cartella_programma = s.cartella_programma;
+    nuovo_avvio(avvio);
     // The data-sheet area's slots as they are when it has registered.
     FinestreCollegate& finestre = finestre_collegate();
     const FinestreCollegate precedenti_finestre = finestre;
@@ -246,8 +249,7 @@ TEST_F(Programma, MissingArchiveListOrProductArchiveEndsTheStart) {
         fs::rename(via, salvato);
         registrati.messaggi.clear();
         Stato avvio;
-        stato_iniziale(avvio);
-        avvio.cartella_programma = s.cartella_programma;
+        nuovo_avvio(avvio);
 
         EXPECT_EQ(avvia_programma(avvio, dialoghi(1)), nullptr) << c.fine;
         ASSERT_EQ(registrati.messaggi.size(), 1) << c.fine;
@@ -281,8 +283,7 @@ TEST_F(Programma, MissingEmptyOrShortFanArchiveIsReportedAndTheStartGoesOn) {
         if (c.byte >= 0) fixture::writeText(dat, std::string(static_cast<std::size_t>(c.byte), '\0'));
         registrati.messaggi.clear();
         Stato avvio;
-        stato_iniziale(avvio);
-        avvio.cartella_programma = s.cartella_programma;
+        nuovo_avvio(avvio);
 
         const auto principale = avvia_programma(avvio, dialoghi(1));
         ASSERT_NE(principale, nullptr);
