@@ -182,6 +182,12 @@ std::vector<OpStampa> con_testo(const SuperficieRegistrata& s, const QString& t)
     return r;
 }
 
+// Where the first text t stands; (-1, -1) when it was not printed.
+QPointF dove(const SuperficieRegistrata& s, const QString& t) {
+    const auto v = con_testo(s, t);
+    return v.empty() ? QPointF(-1, -1) : v[0].da;
+}
+
 // A product code of the fixture.
 bool codice(const QString& t) { return QRegularExpression(QStringLiteral("^[SX]\\d{4}$")).match(t).hasMatch(); }
 
@@ -234,10 +240,7 @@ TEST_F(OrdineTest, PageOneHeaderBlocks) {
     d.compilatore.clear();
     stampa_ordine(s, d);
     ASSERT_TRUE(s.fine());
-    auto a = [&](const QString& t) {
-        const auto v = con_testo(s, t);
-        return v.empty() ? QPointF(-1, -1) : v[0].da;
-    };
+    auto a = [&](const QString& t) { return dove(s, t); };
     EXPECT_EQ(a("Sender"), QPointF(17, 17));
     EXPECT_EQ(a("ACME Air Ltd"), QPointF(17, 23));
     EXPECT_EQ(a("Receiver"), QPointF(102, 17));
@@ -267,10 +270,7 @@ TEST_F(OrdineTest, ClosingBlockMarksWhatIsSet) {
     DatiOrdine d = fixture::ordine(3, 2);
     stampa_ordine(s, d);
     ASSERT_TRUE(s.fine());
-    auto a = [&](const QString& t) {
-        const auto v = con_testo(s, t);
-        return v.empty() ? QPointF(-1, -1) : v[0].da;
-    };
+    auto a = [&](const QString& t) { return dove(s, t); };
     // The check boxes as the window shows them: 1, 0, 2, 3.
     EXPECT_EQ(a("PRESCRIPTION"), QPointF(17, 247));
     EXPECT_EQ(a("Product with S/N"), QPointF(25, 256));

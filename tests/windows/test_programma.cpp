@@ -52,6 +52,15 @@ protected:
         QDir::setCurrent(vecchia);
     }
 
+    // Settings saved with s's language and every fan, and a state as the
+    // program has it before a normal start.
+    bool salva_e_prepara(Stato& avvio) {
+        s.subset_corrente = 10;
+        if (!salva_default(s)) return false;
+        nuovo_avvio(avvio);
+        return true;
+    }
+
     // A state as the program has it before start-up, in the test's folder.
     void nuovo_avvio(Stato& avvio) const {
         stato_iniziale(avvio);
@@ -135,10 +144,8 @@ TEST_F(Programma, FirstStartAsksEverythingWritesTheSettingsAndOpensTheMainWindow
 
 TEST_F(Programma, NormalStartOpensNoDialog) {
     s.lingua = 1;
-    s.subset_corrente = 10;
-    ASSERT_TRUE(salva_default(s));
     Stato avvio;
-    nuovo_avvio(avvio);
+    ASSERT_TRUE(salva_e_prepara(avvio));
 
     const auto principale = avvia_programma(avvio, dialoghi(0));
     ASSERT_NE(principale, nullptr);
@@ -160,10 +167,8 @@ TEST_F(Programma, NormalStartOpensNoDialog) {
 // where the screen allows, a small screen gets scroll bars.
 TEST_F(Programma, EveryChildWindowCanBeReachedWhole) {
     s.lingua = 2;
-    s.subset_corrente = 10;
-    ASSERT_TRUE(salva_default(s));
     Stato avvio;
-    nuovo_avvio(avvio);
+    ASSERT_TRUE(salva_e_prepara(avvio));
     const auto principale = avvia_programma(avvio, dialoghi(0));
     ASSERT_NE(principale, nullptr);
     const std::pair<bool, QSize> casi[] = {{true, {}}, {false, {961, 660}}};  // maximised, normal
@@ -196,10 +201,8 @@ TEST_F(Programma, EveryChildWindowCanBeReachedWhole) {
 
 TEST_F(Programma, TheCatalogueReachesTheWindowsOfTheDataSheetArea) {
     s.lingua = 2;
-    s.subset_corrente = 10;
-    ASSERT_TRUE(salva_default(s));
     Stato avvio;
-    nuovo_avvio(avvio);
+    ASSERT_TRUE(salva_e_prepara(avvio));
     // The data-sheet area's slots as they are when it has registered.
     FinestreCollegate& finestre = finestre_collegate();
     const FinestreCollegate precedenti_finestre = finestre;
