@@ -23,8 +23,14 @@ std::optional<double> leggi_quantita(const QString& testo, std::int16_t separato
     return leggi_decimale(testo, separatore_decimale, true);
 }
 
+std::optional<double> quantita_digitata(const QString& testo, std::int16_t separatore_decimale) {
+    const std::optional<double> q = leggi_quantita(testo, separatore_decimale);
+    if (!q || *q > QUANTITA_MASSIMA || (*q > 0 && *q < QUANTITA_MINIMA)) return std::nullopt;
+    return q;
+}
+
 QString testo_quantita(double quantita, std::int16_t separatore_decimale) {
-    return testo_numero(quantita, separatore_decimale);
+    return testo_numero_pieno(quantita, separatore_decimale);
 }
 
 int leggi_conteggio(const QString& testo) {

@@ -23,7 +23,16 @@ constexpr int MAX_ACCESSORI = 10;    // chosen accessories of one fan
 // decimal mark (the locale's separator, or "."). Empty, negative, signed or
 // malformed texts ("a", "", "-3", "1.2.3") give nothing.
 std::optional<double> leggi_quantita(const QString& testo, std::int16_t separatore_decimale);
-// A quantity written back: shortest form, the locale's separator.
+// A quantity as the list window takes it where it is typed: a quantity (as
+// leggi_quantita reads it) of 0 or from QUANTITA_MINIMA to QUANTITA_MASSIMA.
+// Within these bounds an accessory's quantity (its number per fan times the
+// fan's quantity) stays a plain number, so every listed product reaches the
+// offer request.
+constexpr double QUANTITA_MINIMA = 0.001;
+constexpr double QUANTITA_MASSIMA = 999999;
+std::optional<double> quantita_digitata(const QString& testo, std::int16_t separatore_decimale);
+// A quantity written back: shortest plain form (never an exponent, which
+// leggi_quantita would refuse), the locale's separator.
 QString testo_quantita(double quantita, std::int16_t separatore_decimale);
 // A count cell: its whole number, 0 for an empty or unreadable text.
 int leggi_conteggio(const QString& testo);

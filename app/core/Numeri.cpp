@@ -1,5 +1,6 @@
 #include "Numeri.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace soffil {
@@ -55,6 +56,20 @@ QString testo_numero(double x, std::int16_t separatore_decimale) {
     QString testo = QString::number(x, 'g', 15);
     if (separatore_decimale != '.') testo.replace(QLatin1Char('.'), QChar(static_cast<char16_t>(separatore_decimale)));
     return testo;
+}
+
+QString testo_numero_pieno(double x, std::int16_t separatore_decimale) {
+    if (!std::isfinite(x)) return {};
+    if (x == 0) return QStringLiteral("0");
+    const int cifre_intere = static_cast<int>(std::floor(std::log10(std::fabs(x)))) + 1;
+    const int decimali = std::clamp(15 - cifre_intere, 0, 330);
+    QString t = QString::number(x, 'f', decimali);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    if (separatore_decimale != '.') t.replace(QLatin1Char('.'), QChar(static_cast<char16_t>(separatore_decimale)));
+    return t;
 }
 
 }  // namespace soffil

@@ -16,6 +16,11 @@ double arrotonda(double x, int decimali);
 // A value that is not a number (a quotient by zero) gives an empty text.
 QString testo_numero(double x, std::int16_t separatore_decimale);
 
+// A number written out whole: plain digits without an exponent, up to 15
+// significant digits, no trailing zero decimals, the given separator. Empty
+// for a value that is not a number.
+QString testo_numero_pieno(double x, std::int16_t separatore_decimale);
+
 // x rounded to d decimals with a half going to the even neighbour
 // (84.5 -> 84, 85.5 -> 86).
 double arrotonda_pari(double x, int decimali);

@@ -43,6 +43,39 @@ TEST(Quantity, WritesShortestFormWithTheLocaleSeparator) {
     EXPECT_EQ(testo_quantita(0, '.'), "0");
 }
 
+// Whatever the product of a fan's quantity and an accessory's number per
+// fan, its text is plain digits that the list reads back: never an exponent
+// ("2e+20"), which would drop the accessory from the offer request.
+TEST(Quantity, WrittenQuantitiesAreAlwaysReadBack) {
+    const std::pair<double, const char*> casi[] = {
+        {2e20, "200000000000000000000"}, {1e15, "1000000000000000"}, {3999996, "3999996"},
+        {5e-5, "0.00005"},               {0.001, "0.001"},           {1.25e-7, "0.000000125"},
+        {123456.789, "123456.789"},
+    };
+    for (const auto& [x, atteso] : casi) {
+        const QString testo = testo_quantita(x, '.');
+        EXPECT_EQ(testo, atteso) << x;
+        const auto letto = leggi_quantita(testo, '.');
+        ASSERT_TRUE(letto) << x;
+        EXPECT_NEAR(*letto, x, x * 1e-14) << x;
+    }
+    EXPECT_EQ(testo_quantita(2.5e-5, ','), "0,000025");
+}
+
+// The quantities the list window takes where they are typed: 0, or 0.001 up
+// to 999999.
+TEST(Quantity, TypedQuantitiesAreBounded) {
+    const CasoQuantita casi[] = {
+        {"0", '.', 0},         {"0.001", '.', 0.001}, {"1", '.', 1},          {"999999", '.', 999999},
+        {"2,5", ',', 2.5},     {"999999.5", '.', std::nullopt}, {"1000000", '.', std::nullopt},
+        {"0.0009", '.', std::nullopt}, {"0.00001", '.', std::nullopt}, {"1e3", '.', std::nullopt},
+        {"", '.', std::nullopt},
+    };
+    for (const CasoQuantita& c : casi)
+        EXPECT_EQ(quantita_digitata(QString::fromLatin1(c.testo), c.separatore), c.atteso) << c.testo;
+    EXPECT_FALSE(quantita_digitata(QString(20, QLatin1Char('9')), '.'));
+}
+
 TEST(Quantity, CountsReadTolerantly) {
     const std::pair<const char*, int> casi[] = {{"", 0}, {"abc", 0}, {"3", 3}, {" 2 ", 2}, {"-1", 0}, {"1.5", 0}};
     for (const auto& [testo, atteso] : casi) EXPECT_EQ(leggi_conteggio(QString::fromLatin1(testo)), atteso) << testo;
@@ -301,6 +334,34 @@ TEST(OfferProducts, SplitByMarkAndQuantity) {
         const ProdottiOrdine p = prodotti_ordine(*s);
         confronta(p.standard, c.standard, c.nome);
         confronta(p.speciali, c.speciali, c.nome);
+    }
+}
+
+// Fans at the bounds of the typed quantities, with accessories of every
+// number per fan that an archive writes: every product is listed, each with
+// its own quantity.
+TEST(OfferProducts, FansAtTheQuantityBoundsKeepEveryAccessory) {
+    for (const char* quantita : {"999999", "0.001", "1", "12345.678"}) {
+        SCOPED_TRACE(quantita);
+        auto p = std::make_unique<Stato>();
+        Stato& s = *p;
+        s.separatore_decimale = '.';
+        ASSERT_EQ(aggiungi_ventola(s, QStringLiteral("FAN 1,C1"),
+                                   {{"Guard", "G1", "1"}, {"Feet", "F1", "4"}, {"Bolt", "B1", "1000"},
+                                    {"Tape", "T1", "0.5"}, {"Seal", "S1", "0.01"}}),
+                  EsitoLista::fatto);
+        ASSERT_TRUE(quantita_digitata(QString::fromLatin1(quantita), '.'));
+        s.lista_selezionati(1, 0) = QString::fromLatin1(quantita);
+        const double q = leggi_quantita(s.lista_selezionati(1, 0), '.').value();
+        for (int k = 1; k <= 5; ++k) ASSERT_EQ(aggiungi_accessorio(s, 1, k, q), EsitoLista::fatto);
+        const ProdottiOrdine prodotti = prodotti_ordine(s);
+        ASSERT_EQ(prodotti.standard.size(), 6);
+        EXPECT_EQ(prodotti.standard[0].quantita, QString::fromLatin1(quantita));
+        const double per_ventola[] = {1, 4, 1000, 0.5, 0.01};
+        for (int j = 1; j <= 5; ++j)
+            EXPECT_NEAR(leggi_quantita(prodotti.standard[j].quantita, '.').value(), q * per_ventola[j - 1],
+                        q * per_ventola[j - 1] * 1e-12)
+                << prodotti.standard[j].quantita.toStdString();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <QMouseEvent>
 
 #include <functional>
@@ -162,6 +163,67 @@ TEST_F(Chiusura, SelfDeletingWindowsOfTheMainWindow) {
     m.mnu_WebInfo_Click();
     ASSERT_EQ(m.area->subWindowList().size(), 1);
     EXPECT_TRUE(m.area->subWindowList().first()->isVisible());
+    m.close();
+    eliminaRinviati();
+}
+
+// Plot and About show one window each: a second click brings the open one
+// forward, also after Close All hid it; once closed, a click opens a new one.
+TEST_F(Chiusura, PlotAndAboutBringTheOpenWindowForward) {
+    MDIfrm m(s);
+    m.show();
+    struct Caso {
+        const char* nome;
+        std::function<void()> apri;
+        std::function<QList<QDialog*>()> aperte;
+    } casi[] = {
+        {"Plot", [&] { m.mnu_plot_Click(); },
+         [&] {
+             QList<QDialog*> l;
+             for (QDialog* d : m.findChildren<frmGraphOptions*>()) l << d;
+             return l;
+         }},
+        {"About", [&] { m.mnu_HelpAbout_Click(); },
+         [&] {
+             QList<QDialog*> l;
+             for (QDialog* d : m.findChildren<frmAbout*>()) l << d;
+             return l;
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.apri();
+        ASSERT_EQ(c.aperte().size(), 1);
+        QPointer<QDialog> prima = c.aperte().first();
+        c.apri();
+        eliminaRinviati();
+        ASSERT_EQ(c.aperte().size(), 1);
+        EXPECT_EQ(c.aperte().first(), prima.data());
+        EXPECT_TRUE(prima->isVisible());
+        m.mnu_CloseAll_Click();
+        EXPECT_FALSE(prima->isVisible());
+        c.apri();
+        ASSERT_EQ(c.aperte().size(), 1);
+        EXPECT_EQ(c.aperte().first(), prima.data());
+        EXPECT_TRUE(prima->isVisible());
+        prima->close();
+        eliminaRinviati();
+        EXPECT_TRUE(prima.isNull());
+        c.apri();
+        ASSERT_EQ(c.aperte().size(), 1);
+        EXPECT_TRUE(c.aperte().first()->isVisible());
+        c.aperte().first()->close();
+        eliminaRinviati();
+    }
+    // The chart options: the one dialog shows what the settings hold.
+    m.mnu_plot_Click();
+    frmGraphOptions* grafico = m.findChild<frmGraphOptions*>();
+    ASSERT_NE(grafico, nullptr);
+    grafico->Option1_Click(1);
+    m.mnu_plot_Click();
+    EXPECT_EQ(m.findChildren<frmGraphOptions*>().size(), 1);
+    EXPECT_TRUE(grafico->Option1[1]->isChecked());
+    EXPECT_FALSE(s.opzioni_grafico.bilog);
     m.close();
     eliminaRinviati();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -364,6 +365,99 @@ TEST_F(Conferma, DoneWritesBackAndTheWindowBoxDoesNot) {
         EXPECT_EQ(s.lista_selezionati(2, 2), c.marca);
         EXPECT_EQ(s.lista_accessori(1, 1, 1), c.accessorio);
         EXPECT_EQ(s.lista_selezionati(1, 0), c.fatto ? "8" : "1");
+    }
+}
+
+// Esc has no closing role in the list window: with no cell editor open it
+// leaves the window up and what was typed in place; with an editor open it
+// drops that edit only.
+TEST_F(Conferma, EscNeverClosesTheWindow) {
+    aggiungi(2);
+    aggiungi_accessorio(s, 1, 1, 1);
+    for (const bool da_ordine : {false, true}) {
+        frmConferma& w = apri(da_ordine);
+        w.MSFlexGrid1->setCurrentCell(0, 0);
+        w.MSFlexGrid1_Click(0, 0);
+        digita(w.MSFlexGrid1, w.txtEdit, 1, "7");
+        digita(w.MSFlexGrid2, w.TxtEdit1, 0, "9");
+        w.MSFlexGrid1->setCurrentCell(1, 2);
+        w.MSFlexGrid1_Click(1, 2);
+        struct Caso {
+            const char* nome;
+            QWidget* dove;
+        } casi[] = {{"fan grid", w.MSFlexGrid1}, {"accessory grid", w.MSFlexGrid2}, {"Done", w.Esci},
+                    {"accessory list", w.ListView3}, {"window", &w}};
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.nome);
+            QTest::keyClick(c.dove, Qt::Key_Escape);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.result(), QDialog::Rejected);  // nothing ended it
+        }
+        // An open editor: Esc drops the edit, the window stays.
+        w.MSFlexGrid1->setCurrentCell(0, 1);
+        w.MSFlexGrid1->setFocus();
+        w.txtEdit->apri('5');
+        ASSERT_TRUE(w.txtEdit->aperto());
+        QTest::keyClick(w.txtEdit->editor(), Qt::Key_Escape);
+        EXPECT_FALSE(w.txtEdit->aperto());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(cella(w.MSFlexGrid1, 0, 1), "1");
+        // Everything typed is still there for Done.
+        w.Esci_Click();
+        EXPECT_EQ(s.lista_selezionati(2, 0), "7");
+        EXPECT_EQ(s.lista_selezionati(2, 2), "S");
+        EXPECT_EQ(s.lista_accessori(1, 1, 1), "9");
+        // The next showing starts from the list as Done left it.
+        s.lista_selezionati(2, 0) = QStringLiteral("1");
+        s.lista_selezionati(2, 2).clear();
+        s.lista_accessori(1, 1, 1) = QStringLiteral("1");
+    }
+}
+
+// Quantities are bounded where they are typed: 0, or 0.001 to 999999. Out of
+// bounds: a beep, the cell keeps its quantity; within them every accessory's
+// quantity (number per fan x fan quantity) stays a plain number and every
+// product with a quantity above 0 reaches the offer request.
+TEST_F(Conferma, TypedQuantitiesAreBoundedAndEveryProductStaysListed) {
+    struct Caso {
+        const char* digitato;
+        const char* cella;  // the fan's quantity afterwards
+        int segnali;
+    } casi[] = {
+        {"999999", "999999", 0}, {"1000000", "1", 1},     {"1e16", "1", 1}, {"0.001", "0.001", 0},
+        {"0.0009", "1", 1},      {"0", "0", 0},           {"2.5", "2.5", 0}, {"99999999999999999999", "1", 1},
+        {"0.00001", "1", 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        f.reset();
+        while (s.n_selezionati > 0) togli_ventola(s, 1);
+        registrati.segnali = 0;
+        frmConferma& w = apri();
+        w.Aggiungi_Click();
+        w.txtEdit->annulla();
+        w.MSFlexGrid1->setCurrentCell(0, 1);
+        w.MSFlexGrid1->setFocus();
+        w.txtEdit->apri(c.digitato[0]);
+        ASSERT_TRUE(w.txtEdit->aperto());
+        w.txtEdit->editor()->setText(QString::fromLatin1(c.digitato));
+        w.txtEdit->conferma();
+        EXPECT_EQ(cella(w.MSFlexGrid1, 0, 1), c.cella);
+        EXPECT_EQ(registrati.segnali, c.segnali);
+        // All three accessories (2, 1 and 4 per fan) at the fan's quantity.
+        scegli_accessori({0, 1, 2});
+        w.Add_acces_Click();
+        w.TxtEdit1->annulla();
+        w.Esci_Click();
+        const double q = leggi_quantita(QString::fromLatin1(c.cella), '.').value();
+        const ProdottiOrdine prodotti = prodotti_ordine(s);
+        EXPECT_EQ(prodotti.standard.size(), q > 0 ? 4 : 0);
+        for (int j = 1; j <= 3; ++j) {
+            const QString testo = s.lista_accessori(1, j, 1);
+            ASSERT_TRUE(leggi_quantita(testo, '.')) << testo.toStdString();
+            const double per_ventola = numero_accessorio(s.lista_accessori(1, j, 0)).toDouble();
+            EXPECT_NEAR(leggi_quantita(testo, '.').value(), q * per_ventola, q * per_ventola * 1e-12);
+        }
     }
 }
 

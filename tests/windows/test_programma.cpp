@@ -23,6 +23,7 @@
 #include "Global.h"
 #include "Impostazioni.h"
 #include "MDIfrm.h"
+#include "frmOrdine.h"
 #include "frmSelezione.h"
 #include "Programma.h"
 #include "Servizi.h"
@@ -197,6 +198,42 @@ TEST_F(Programma, EveryChildWindowCanBeReachedWhole) {
             EXPECT_GE(principale->area->verticalScrollBar()->maximum(), oltre_sotto) << f.height();
         }
     }
+}
+
+// Another product subset rebuilds the catalogue and selection windows and
+// shows them again, also after Close All hid every window; the offer request
+// stays as it was.
+TEST_F(Programma, AnotherSubsetAfterCloseAllShowsTheRebuiltWindows) {
+    s.lingua = 2;
+    Stato avvio;
+    ASSERT_TRUE(salva_e_prepara(avvio));
+    const auto principale = avvia_programma(avvio, dialoghi(0));
+    ASSERT_NE(principale, nullptr);
+    ASSERT_GE(avvio.n_subset, 1);
+    principale->show();
+    const auto finestra = [&](QWidget* w) -> QMdiSubWindow* {
+        for (QMdiSubWindow* f : principale->area->subWindowList())
+            if (f->widget() == w) return f;
+        return nullptr;
+    };
+    QMdiSubWindow* catalogo = finestra(principale->catalogo());
+    QMdiSubWindow* selezione = finestra(principale->selezione());
+    QMdiSubWindow* ordine = finestra(principale->ordine());
+    ASSERT_TRUE(catalogo && selezione && ordine);
+    for (const int subset : {0, 10}) {
+        SCOPED_TRACE(subset);
+        principale->mnu_CloseAll_Click();
+        ASSERT_TRUE(catalogo->isHidden() && selezione->isHidden() && ordine->isHidden());
+        principale->mnu_subsets_subset_Click(subset);
+        EXPECT_EQ(avvio.subset_corrente, subset);
+        EXPECT_FALSE(catalogo->isHidden());
+        EXPECT_FALSE(selezione->isHidden());
+        EXPECT_TRUE(principale->catalogo()->isVisible());
+        EXPECT_TRUE(principale->selezione()->isVisible());
+        EXPECT_TRUE(ordine->isHidden());
+        EXPECT_EQ(principale->area->activeSubWindow(), catalogo);
+    }
+    principale->close();
 }
 
 TEST_F(Programma, TheCatalogueReachesTheWindowsOfTheDataSheetArea) {

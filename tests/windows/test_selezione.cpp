@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -17,6 +18,8 @@
 #include <QTextEdit>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "AppQt.h"
 #include "Calcolo2.h"
@@ -34,6 +37,7 @@
 #include "Testi.h"
 #include "Unita.h"
 #include "frmSelezione.h"
+#include "frmUnitsData.h"
 
 namespace soffil {
 namespace {
@@ -271,6 +275,36 @@ TEST_F(Selezione, TheUnitsDialogGoesThroughTheUnitBoxes) {
     EXPECT_EQ(cella(1, 5), "    fpm");
 }
 
+// The units dialog's OK runs the five unit-box handlers only with "All
+// units" ticked: cleared, a value being typed keeps its text and no unit,
+// value or saved choice changes.
+TEST_F(Selezione, UnitsDialogWithAllUnitsClearedLeavesTheUnitBoxes) {
+    struct Caso {
+        bool tutte;
+        const char* testo;   // box 0 afterwards
+        double valore;       // stored air volume
+        int unita;           // unit of the air volume
+    } casi[] = {{false, "12.125", 12.125, 0}, {true, "7.14", 12.125 / 1.6990107955, 3}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tutte);
+        s.sistema_unita = 0;
+        s.unita_scelte = {0, 0, 0, 0, 0};
+        s.unita_imperiali = false;
+        apri();
+        f->MaskEdBox1_GotFocus(0);
+        digita(0, "12.125");  // still in the box, not yet formatted
+        frmUnitsData d(s);
+        d.chk_all->setChecked(c.tutte);
+        d.Option1_Click(1);
+        d.Command1_Click();
+        EXPECT_EQ(box(0), QString::fromLatin1(c.testo));
+        EXPECT_NEAR(valore(0), c.valore, 1e-9);
+        EXPECT_EQ(s.dati_input[0][1], c.unita);
+        EXPECT_EQ(f->Combo1[0]->currentIndex(), c.unita);
+        EXPECT_EQ(s.unita_scelte[0], c.unita);
+    }
+}
+
 TEST_F(Selezione, AutomaticDensityAndTheFixedDensity) {
     apri();
     scrivi(2, "30");
@@ -300,36 +334,162 @@ TEST_F(Selezione, AutomaticDensityAndTheFixedDensity) {
     EXPECT_FALSE(f->MaskEdBox1[2]->isEnabled());
 }
 
-TEST_F(Selezione, PasteOfADutyPoint) {
+// With automatic density the density box shows the density the run derives
+// from temperature and altitude, in the unit shown, after every unit change:
+// never the fixed density kept for Fixed; the printed data sheet reads the box
+// through the window's snapshot.
+TEST_F(Selezione, AutomaticDensityFollowsEveryUnitChange) {
+    apri();
+    scrivi(2, "40");
+    scrivi(3, "1500");
+    const double ro = static_cast<float>(charts::densita_aria(40.0f, 1500.0f).value());
+    const auto imposta = [this](int i, int unita) {
+        f->Combo1[static_cast<std::size_t>(i)]->setCurrentIndex(unita);
+        f->Combo1_Click(i);
+    };
+    const auto sistema = [this](std::array<std::int16_t, 5> unita, bool imperiali) {
+        s.unita_scelte = unita;
+        s.unita_imperiali = imperiali;
+        emit Notifiche::istanza().unita_cambiate();
+    };
     struct Caso {
         const char* nome;
+        std::function<void()> cambio;
+        bool libbre;  // density shown in lbm/ft3
+    } casi[] = {
+        {"density unit to lbm/ft3", [&] { imposta(4, 1); }, true},
+        {"temperature unit to degrees F", [&] { imposta(2, 1); }, true},
+        {"altitude unit to ft", [&] { imposta(3, 1); }, true},
+        {"density unit back to kg/m3", [&] { imposta(4, 0); }, false},
+        {"unit system imperial", [&] { sistema({3, 3, 1, 1, 1}, true); }, true},
+        {"unit system metric", [&] { sistema({0, 0, 0, 0, 0}, false); }, false},
+        {"unit system imperial again", [&] { sistema({3, 3, 1, 1, 1}, true); }, true},
+        {"Fixed, then Auto again", [&] { f->RO_opt_Click(1); f->RO_opt_Click(0); }, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.cambio();
+        const QString atteso = f->formato(4, c.libbre ? ro / 16.018 : ro);
+        EXPECT_EQ(box(4), atteso);
+        EXPECT_EQ(s.vista_selezione.densita, atteso);
+        EXPECT_TRUE(s.vista_selezione.densita_auto);
+        EXPECT_EQ(s.vista_selezione.indice_unita_densita, c.libbre ? 1 : 0);
+    }
+    // About 0.0586 lbm/ft3 at 40 degrees C and 1500 m, where the fixed 1.2 kg/m3 would show 0.07492.
+    EXPECT_EQ(box(4), "0.05863");
+    // The fixed density stays what it was, in the unit shown, for Fixed.
+    EXPECT_NEAR(valore(4), 1.2 / 16.018, 1e-12);
+    f->RO_opt_Click(1);
+    EXPECT_EQ(box(4), "0.07492");
+}
+
+// Loaded with the imperial unit choices and Auto density, the density box
+// shows the automatic density of the default temperature and altitude.
+TEST_F(Selezione, LoadShowsTheAutomaticDensity) {
+    for (const std::int16_t unita : {0, 1}) {
+        SCOPED_TRACE(unita);
+        s.unita_scelte = {0, 0, unita, unita, unita};
+        apri();
+        const double ro = static_cast<float>(charts::densita_aria(20.544f, 0.0f).value());
+        EXPECT_EQ(box(4), f->formato(4, unita ? ro / 16.018 : ro));
+        EXPECT_EQ(s.vista_selezione.densita, box(4));
+    }
+}
+
+TEST_F(Selezione, PasteOfADutyPoint) {
+    // Only a plain number is taken from a field: digits, one decimal
+    // separator, blanks around them. Any other field leaves the stored value
+    // as it was and shows it, with a beep; an empty field is no value.
+    struct Caso {
+        const char* nome;
+        char sep;
         const char* appunti;
         const char* box0;
         const char* box1;
         double v0, v1;
+        int segnali;  // beeps
     } casi[] = {
-        {"spreadsheet row", "1234\t500\r\n", "1234", "500", 1234, 500},
-        {"no line break: the pressure runs to the end", "1234\t500", "1234", "500", 1234, 500},
-        {"units around the numbers", "1234 m3/h\t450.5 Pa\r\n", "12343", "450.5", 12343, 450.5},
-        {"a line break first: the pressure stays", "1234\r\n", "1234", "500.", 1234, 500},
-        {"no digits: the stored values stay and show", "abc\txyz", "10000.", "500.", 10000, 500},
-        {"two separators: not a number", "1.2.3\t7", "10000.", "7", 10000, 7},
+        {"spreadsheet row", '.', "1234\t500\r\n", "1234", "500", 1234, 500, 0},
+        {"no line break: the pressure runs to the end", '.', "1234\t500", "1234", "500", 1234, 500, 0},
+        {"blanks and a line feed around the numbers", '.', " 8500.5 \t 450\n", "8500.5", "450", 8500.5, 450, 0},
+        {"the locale's comma", ',', "8500,5\t12,25\r\n", "8500,5", "12,25", 8500.5, 12.25, 0},
+        {"a line break first: the pressure stays", '.', "1234\r\n", "1234", "500.", 1234, 500, 0},
+        {"one value alone", '.', "1234", "1234", "500.", 1234, 500, 0},
+        {"empty fields are no values", '.', "\t\r\n", "10000.", "500.", 10000, 500, 0},
+        // Once these became 85005 (ten times too large), 12343, 15 and 5000.
+        {"a comma with the separator '.'", '.', "8500,5\t400\r\n", "10000.", "400", 10000, 400, 1},
+        {"a point with the separator ','", ',', "8500.5\t400\r\n", "10000,", "400", 10000, 400, 1},
+        {"units around the numbers", '.', "1234 m3/h\t450.5 Pa\r\n", "10000.", "500.", 10000, 500, 1},
+        {"an exponent", '.', "1e5\t300\r\n", "10000.", "300", 10000, 300, 1},
+        {"a sign", '.', "-5000\t+300\r\n", "10000.", "500.", 10000, 500, 1},
+        {"thousands separators", '.', "8,500.5\t400", "10000.", "400", 10000, 400, 1},
+        {"a blank inside the number", '.', "12 345\t400", "10000.", "400", 10000, 400, 1},
+        {"no digits", '.', "abc\txyz", "10000.", "500.", 10000, 500, 1},
+        {"two separators", '.', "1.2.3\t7", "10000.", "7", 10000, 7, 1},
+        {"the separator alone", '.', ".\t7", "10000.", "7", 10000, 7, 1},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
+        s.separatore_decimale = c.sep;
         apri();
+        registrati.segnali = 0;
         registrati.appunti = QString::fromLatin1(c.appunti);
         f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(box(0), QString::fromLatin1(c.box0));
         EXPECT_EQ(box(1), QString::fromLatin1(c.box1));
         EXPECT_DOUBLE_EQ(valore(0), c.v0);
         EXPECT_DOUBLE_EQ(valore(1), c.v1);
+        EXPECT_EQ(registrati.segnali, c.segnali);
     }
     // Ctrl+Shift+V does nothing.
+    s.separatore_decimale = '.';
     apri();
     registrati.appunti = QStringLiteral("1\t2\r\n");
     f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(valore(0), 10000);
+}
+
+// A value of any length that reaches a box (pasted, converted, or shown on
+// entering the box) shows whole: the box never shows a cut number while the
+// run uses the whole one.
+TEST_F(Selezione, LongValuesShowWhole) {
+    const QString lungo = QStringLiteral("1230000000000000000000000000");  // 28 characters, 1.23e27
+    struct Caso {
+        const char* nome;
+        std::function<void(Selezione&)> azione;
+        int i;
+        double atteso;
+    } casi[] = {
+        {"pasted", [&](Selezione& t) {
+             t.registrati.appunti = lungo + QStringLiteral("\t") + lungo.left(25) + QStringLiteral(".5\r\n");
+             t.f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier);
+         }, 1, 1.23e24 + 0.5},
+        {"entered", [](Selezione& t) {
+             t.s.dati_input[0][0] = 1.23e28;
+             t.f->MaskEdBox1_GotFocus(0);
+         }, 0, 1.23e28},
+        {"converted to l/s", [](Selezione& t) {
+             t.s.dati_input[0][0] = 1.23e28;
+             t.f->Combo1[0]->setCurrentIndex(2);
+             t.f->Combo1_Click(0);
+         }, 0, 1.23e28 / 3.6},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        apri();
+        c.azione(*this);
+        EXPECT_GT(box(c.i).size(), 24);
+        const std::optional<double> mostrato = f->leggi_numero(box(c.i));
+        ASSERT_TRUE(mostrato);
+        EXPECT_NEAR(*mostrato, valore(c.i), std::fabs(valore(c.i)) * 1e-14);
+        EXPECT_NEAR(valore(c.i), c.atteso, std::fabs(c.atteso) * 1e-14);
+    }
+    // The paste's air volume too: the 28 digits, shown and stored.
+    apri();
+    registrati.appunti = lungo + QStringLiteral("\t1\r\n");
+    f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box(0), lungo);
+    EXPECT_DOUBLE_EQ(valore(0), 1.23e27);
 }
 
 TEST_F(Selezione, InputVectorSlots) {
@@ -542,6 +702,74 @@ TEST_F(Selezione, CertificationNoteFollowsTheRowAndTheLanguage) {
     EXPECT_EQ(f->testo_amca->toPlainText(), s.testi.testi_scheda[atteso]);
 }
 
+// A change of the unit system puts the highlight back on the first row, and
+// the certification note with it: the note is the first row's, not that of
+// the fan highlighted before.
+TEST_F(Selezione, CertificationNoteFollowsTheRowAfterAUnitSystemChange) {
+    apri();
+    spunta_tutte();
+    scrivi(0, "3000");
+    scrivi(1, "500");
+    f->Command_Start_Click();
+    ASSERT_GE(s.ultimo_risultato, 1);
+    const auto nota = [this](int riga) -> QString {
+        const int i = f->Grid1->item(riga, 0)->data(Qt::UserRole).toInt();
+        leggi_record_dat(s, s.risultati[static_cast<std::size_t>(i)]);
+        const double c = std::nearbyint(double(s.record_dat.parametri_archivio[73]));
+        const int t = c == 1 ? 75 : (c == 2 || c == 3) ? 74 : (c == 4 || c == 5) ? 72 : -1;
+        return t < 0 ? QString() : s.testi.testi_scheda[t];
+    };
+    const QString prima = nota(2);
+    int altra = -1;
+    for (int r = 3; r <= s.ultimo_risultato + 2 && altra < 0; ++r)
+        if (nota(r) != prima) altra = r;
+    ASSERT_GE(altra, 0) << "every fan at this duty point has the first one's note";
+    for (const bool imperiali : {true, false}) {
+        SCOPED_TRACE(imperiali);
+        f->Grid1->setCurrentCell(altra, 0);
+        ASSERT_EQ(f->testo_amca->isHidden() ? QString() : f->testo_amca->toPlainText(), nota(altra));
+        s.unita_imperiali = imperiali;
+        f->ini_units();
+        f->change_units();
+        EXPECT_EQ(f->Grid1->currentRow(), 2);
+        EXPECT_EQ(f->testo_amca->isHidden(), prima.isEmpty());
+        EXPECT_EQ(f->testo_amca->isHidden() ? QString() : f->testo_amca->toPlainText(), prima);
+    }
+}
+
+// One routine fills the grid from risultati, whoever calls it: every result
+// once, in the order of risultati, with its entry as row data; the rows of an
+// earlier fill are gone; the first row highlighted; the blank row last.
+TEST_F(Selezione, TheGridFillWritesEachResultOnce) {
+    apri();
+    const auto risposta = [](int n) {
+        RispostaSerie r;
+        r.righe.resize(static_cast<std::size_t>(n) + 1);
+        std::memset(r.righe.data(), 0, r.righe.size() * sizeof(FanRecordLibreria));
+        for (int k = 0; k < n; ++k) {
+            FanRecord v;
+            v.nome = QStringLiteral("AB %1 T").arg(k).leftJustified(18);
+            v.stato = QString(12, QLatin1Char(' '));
+            v.rendimento = 0.8f - 0.01f * static_cast<float>(k);
+            r.righe[static_cast<std::size_t>(k)] = toLibrary(v);
+        }
+        return r;
+    };
+    for (const int n : {5, 2, 0, 3}) {
+        SCOPED_TRACE(n);
+        raccogli_risultati(s, {"AB-T"}, {risposta(n)});
+        f->riempi_griglia_risultati();
+        ASSERT_EQ(f->Grid1->rowCount(), n + 3);
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(f->Grid1->item(k + 2, 0)->data(Qt::UserRole).toInt(), k);
+            EXPECT_EQ(cella(k + 2, 0), s.risultati[static_cast<std::size_t>(k)].nome);
+        }
+        for (int c = 0; c < 9; ++c) EXPECT_EQ(cella(n + 2, c), "") << c;
+        EXPECT_EQ(f->Grid1->currentRow(), n > 0 ? 2 : -1);
+        EXPECT_EQ(cella(1, 1), "      %");  // the units row stays
+    }
+}
+
 TEST_F(Selezione, MotorEfficiencyZeroLeavesTheSfpEmpty) {
     apri();
     spunta_tutte();
@@ -572,9 +800,14 @@ TEST_F(Selezione, ARunThatFindsNothing) {
     f->Command_Start_Click();
     EXPECT_EQ(s.ultimo_risultato, -1);
     EXPECT_EQ(f->Grid1->rowCount(), 3);
-    // Each series said why; nothing to open, nothing to sort.
+    // Each series said why; nothing to open, nothing to sort. Details is
+    // enabled by every run; without a row its click opens nothing and beeps.
     EXPECT_EQ(registrati.messaggi.size(), f->ListSoffil->count());
-    EXPECT_FALSE(f->C_soffilatore->isEnabled());
+    EXPECT_TRUE(f->C_soffilatore->isEnabled());
+    registrati.segnali = 0;
+    f->C_soffilatore_Click();
+    EXPECT_TRUE(schede.isEmpty());
+    EXPECT_EQ(registrati.segnali, 1);
     EXPECT_TRUE(f->testo_amca->isHidden());
     f->Ordina_Click(4);
     f->change_units();

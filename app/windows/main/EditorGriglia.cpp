@@ -99,9 +99,9 @@ void EditorGriglia::setEditorData(QWidget* editor, const QModelIndex& index) con
 void EditorGriglia::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     const QString testo = static_cast<QLineEdit*>(editor)->text();
     if (modo_ == Modo::numerico) {
-        // A text that is no quantity never reaches the lists: the cell keeps
-        // its old text.
-        if (!leggi_quantita(testo, s_.separatore_decimale)) {
+        // A text that is no quantity, or one out of the quantities the list
+        // takes, never reaches the lists: the cell keeps its old text.
+        if (!quantita_digitata(testo, s_.separatore_decimale)) {
             servizi().segnaleAcustico();
             return;
         }

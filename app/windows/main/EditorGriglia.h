@@ -7,8 +7,8 @@
 // commits, Esc drops, Up and Down commit and move one row within the grid,
 // Tab commits. Leaving the editor by the mouse (another cell, another
 // control) commits too. In the numeric mode the editor takes only digits and
-// the decimal separator, and a text that is no quantity is not committed: the
-// cell keeps its old text.
+// the decimal separator, and a text that is no quantity, or a quantity out of
+// the list's bounds, is not committed: a beep, and the cell keeps its old text.
 #pragma once
 
 #include <QPersistentModelIndex>

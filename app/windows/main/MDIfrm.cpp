@@ -299,7 +299,7 @@ void MDIfrm::mnu_Ordine_Click() {
 
 void MDIfrm::mostra_libera(QWidget* w) {
     libere_.removeAll(nullptr);
-    libere_.append(w);
+    if (!libere_.contains(w)) libere_.append(w);
     w->show();
     w->raise();
     w->activateWindow();
@@ -361,9 +361,13 @@ void MDIfrm::mnu_Utente_Click() {
 }
 
 void MDIfrm::mnu_plot_Click() {
-    auto* dialogo = new frmGraphOptions(s_, this);
-    centra_form(dialogo);
-    mostra_libera(dialogo);
+    // One chart-options dialog at a time: a second would keep options that
+    // the first has since changed.
+    if (!opzioni_grafico_) {
+        opzioni_grafico_ = new frmGraphOptions(s_, this);
+        centra_form(opzioni_grafico_);
+    }
+    mostra_libera(opzioni_grafico_);
 }
 
 void MDIfrm::mnu_subsets_subset_Click(int indice) {
@@ -378,6 +382,17 @@ void MDIfrm::mnu_subsets_subset_Click(int indice) {
     s_.avvio_in_corso = true;
     emit Notifiche::istanza().subset_cambiato();
     s_.avvio_in_corso = false;
+    // The rebuilt windows appear again, also after Close All hid them: the
+    // selection window, then the catalogue window in front of it.
+    for (QWidget* w : {static_cast<QWidget*>(selezione_.data()), static_cast<QWidget*>(catalogo_.data())}) {
+        if (!w) continue;
+        for (QMdiSubWindow* f : area->subWindowList()) {
+            if (f->widget() != w) continue;
+            f->show();
+            f->raise();
+            area->setActiveSubWindow(f);
+        }
+    }
     salva_default_segnalando(s_);
     for (int i = 1; i <= s_.n_serie && i <= 150; ++i) s_.lista_serie(i, 0) = 0;
     QApplication::processEvents();
@@ -386,8 +401,8 @@ void MDIfrm::mnu_subsets_subset_Click(int indice) {
 }
 
 void MDIfrm::mnu_HelpAbout_Click() {
-    auto* about = new frmAbout(s_, this);
-    mostra_libera(about);
+    if (!about_) about_ = new frmAbout(s_, this);
+    mostra_libera(about_);
 }
 
 }  // namespace soffil

@@ -17,8 +17,10 @@ class QPrinter;
 
 namespace soffil {
 
+class frmAbout;
 class frmBrowser;
 class frmExplore;
+class frmGraphOptions;
 class frmSelezione;
 class frmOrdine;
 
@@ -109,6 +111,9 @@ private:
     QPointer<frmExplore> catalogo_;
     QPointer<frmSelezione> selezione_;
     QPointer<frmOrdine> ordine_;
+    // The modeless dialogs: a second click brings the open one forward.
+    QPointer<frmGraphOptions> opzioni_grafico_;
+    QPointer<frmAbout> about_;
     QList<QPointer<QWidget>> libere_;
 };
 

@@ -14,7 +14,9 @@ public:
 
 signals:
     void testi_cambiati();   // the text tables hold a new language
-    void unita_cambiate();   // unit system or unit choices changed
+    // The units dialog's OK; caselle: it set the selection window's unit
+    // boxes ("All units"), whose handlers then take each box's unit.
+    void unita_cambiate(bool caselle = true);
     void subset_cambiato();  // another product subset is in force
 };
 

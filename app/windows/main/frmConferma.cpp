@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -296,6 +297,14 @@ frmConferma::frmConferma(Stato& s, QList<Accessorio> accessori_catalogo, QWidget
     MSFlexGrid1->clearSelection();
     resize(sizeHint().expandedTo(QSize(640, 560)));
     setFixedSize(size());
+}
+
+void frmConferma::keyPressEvent(QKeyEvent* evento) {
+    if (evento->matches(QKeySequence::Cancel)) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void frmConferma::carica_accessori_catalogo() {

@@ -12,6 +12,7 @@
 #include "Global.h"
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -70,6 +71,11 @@ public:
 
     int selezionato_corrente() const { return selezionato_corrente_; }
     int stato_lampeggio() const { return stato_lampeggio_; }
+
+protected:
+    // Esc has no role here: with no cell editor open it would close the
+    // window and drop the quantities and marks typed since it opened.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void carica_accessori_catalogo();

@@ -28,6 +28,7 @@
 #include "FiltriTasti.h"
 #include "FinestreCollegate.h"
 #include "Notifiche.h"
+#include "Numeri.h"
 #include "RecordDat.h"
 #include "Servizi.h"
 #include "Subset.h"
@@ -81,10 +82,11 @@ frmSelezione::frmSelezione(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     carica();
     Notifiche& notifiche = Notifiche::istanza();
     connect(&notifiche, &Notifiche::testi_cambiati, this, &frmSelezione::inizializzazione_testi);
-    connect(&notifiche, &Notifiche::unita_cambiate, this, [this] {
-        // The units dialog sets the unit boxes and takes each as the unit of
-        // its input, so stored values follow their units.
-        for (int i = 0; i < 5; ++i) {
+    connect(&notifiche, &Notifiche::unita_cambiate, this, [this](bool caselle) {
+        // With "All units" the units dialog sets the unit boxes and takes each
+        // as the unit of its input, so stored values follow their units;
+        // without it no unit changes and no box handler runs.
+        for (int i = 0; i < 5 && caselle; ++i) {
             const QSignalBlocker blocco(Combo1[i]);
             Combo1[i]->setCurrentIndex(s_.unita_scelte[static_cast<std::size_t>(i)]);
             Combo1_Click(i);
@@ -123,9 +125,11 @@ void frmSelezione::costruisci() {
         auto* e = new QLineEdit(this);
         nome(e, QStringLiteral("MaskEdBox1_%1").arg(i));
         e->setAlignment(Qt::AlignRight);
-        // Room for a stored value with all its digits; typing is held to the
-        // input's own length by the key filter.
-        e->setMaxLength(24);
+        // No length of its own: a value set into the box (a paste, a unit
+        // change, the stored value on entry) shows whole, so the box never
+        // shows a cut number while the run uses the whole one. Typing is held
+        // to the input's own length by the key filter.
+        e->setMaxLength(32767);
         e->setFixedWidth(i >= 6 ? 44 : 84);
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this, i] { modificata_[static_cast<std::size_t>(i)] = true; });
@@ -431,21 +435,6 @@ std::optional<double> frmSelezione::leggi_numero(const QString& testo) const {
     return x;
 }
 
-// The stored value written out whole: no exponent, up to 15 significant digits.
-static QString testo_completo(double x, QChar sep) {
-    if (!std::isfinite(x)) return {};
-    if (x == 0) return QStringLiteral("0");
-    const int cifre_intere = static_cast<int>(std::floor(std::log10(std::fabs(x)))) + 1;
-    const int decimali = std::clamp(15 - cifre_intere, 0, 20);
-    QString t = QString::number(x, 'f', decimali);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    t.replace(QLatin1Char('.'), sep);
-    return t;
-}
-
 // ---- units -----------------------------------------------------------------
 
 void frmSelezione::Combo1_Click(int indice) {
@@ -467,6 +456,9 @@ void frmSelezione::Combo1_Click(int indice) {
         s_.dati_input[5] = {x, static_cast<double>(nuova)};
         modificata_[5] = false;
     }
+    // With automatic density the box shows the density the run derives, in
+    // the unit now shown, never the fixed density kept for Fixed.
+    if (indice >= 2) densita_automatica();
     aggiorna_vista();
 }
 
@@ -499,8 +491,10 @@ void frmSelezione::scrivi_unita_griglia() {
 void frmSelezione::change_units() {
     if (Grid1->rowCount() <= 3) return;
     // Back to the order of risultati, then power and velocity in the units now in force.
-    scrivi_righe(righe_risultati(s_));
+    riempi_griglia_risultati();
     scrivi_unita_griglia();
+    // The highlight is back on the first row: so is the note.
+    mostra_nota();
 }
 
 // ---- texts -----------------------------------------------------------------
@@ -561,8 +555,7 @@ void frmSelezione::aggiorna_intestazioni() {
 
 void frmSelezione::MaskEdBox1_GotFocus(int indice) {
     QLineEdit* e = MaskEdBox1[static_cast<std::size_t>(indice)];
-    e->setText(testo_completo(s_.dati_input[static_cast<std::size_t>(indice)][0],
-                              QChar(static_cast<char16_t>(s_.separatore_decimale))));
+    e->setText(testo_numero_pieno(s_.dati_input[static_cast<std::size_t>(indice)][0], s_.separatore_decimale));
     e->selectAll();
     // A mouse click would drop the selection again when it ends.
     QTimer::singleShot(0, e, [e] {
@@ -642,6 +635,7 @@ void frmSelezione::MaskEdBox1_LostFocus(int indice) {
 }
 
 void frmSelezione::densita_automatica() {
+    if (RO_opt[1]->isChecked()) return;  // Fixed: the box holds the density entered
     const auto& d = s_.dati_input;
     const float t = static_cast<float>(converti(s_, TEMPERATURA, static_cast<int>(d[2][1]), 0, d[2][0]));
     const float h = static_cast<float>(converti(s_, LUNGHEZZA, static_cast<int>(d[3][1]), 0, d[3][0]));
@@ -666,8 +660,10 @@ void frmSelezione::RO_opt_Click(int indice) {
     Combo1[3]->setEnabled(!fissa);
     MaskEdBox1[4]->setEnabled(fissa);
     Combo1[4]->setEnabled(fissa);
-    // Fixed: the box shows the density the run will use, not the last automatic one.
+    // The box shows the density the run will use: the one entered for Fixed,
+    // the one from temperature and altitude for Auto.
     if (fissa) MaskEdBox1[4]->setText(formato(4, s_.dati_input[4][0]));
+    else densita_automatica();
     aggiorna_vista();
 }
 
@@ -719,7 +715,7 @@ void frmSelezione::ListSoffil_Click() {
 void frmSelezione::Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
     if (tasto != Qt::Key_V || (modificatori & ~Qt::KeypadModifier) != Qt::ControlModifier) return;
     QString r = servizi().testoAppunti();
-    const QChar sep(static_cast<char16_t>(s_.separatore_decimale));
+    bool rifiutato = false;
     if (!r.isNull()) {
         for (int campo = 0; campo < 2; ++campo) {
             const auto i = static_cast<std::size_t>(campo);
@@ -737,20 +733,25 @@ void frmSelezione::Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
                 testo = r;
                 r.clear();
             }
-            QString cifre;
-            for (QChar ch : testo)
-                if ((ch.isDigit() && ch.unicode() < 128) || ch == sep) cifre += ch;
-            const std::optional<double> x = leggi_numero(cifre);
+            // Only a plain number is taken: digits, at most one decimal
+            // separator, blanks around them. Anything else ("8500,5" with the
+            // separator ".", "1234 m3/h", "1e5", "-5000") would turn into another
+            // number if its stray characters were dropped.
+            const QString campo_pulito = testo.trimmed();
+            const std::optional<double> x = leggi_decimale(campo_pulito, s_.separatore_decimale, false);
             if (x) {
-                MaskEdBox1[i]->setText(cifre);
+                MaskEdBox1[i]->setText(campo_pulito);
                 s_.dati_input[i][0] = *x;
             } else {
-                // Nothing that forms a number: the stored value stays, and shows.
+                // Not taken: the stored value stays, and shows; an empty field is
+                // simply no value, any other is refused aloud.
+                if (!campo_pulito.isEmpty()) rifiutato = true;
                 MaskEdBox1[i]->setText(formato(campo, s_.dati_input[i][0]));
             }
             modificata_[i] = false;
         }
     }
+    if (rifiutato) servizi().segnaleAcustico();
     Command_Start->setFocus();
 }
 
@@ -800,7 +801,7 @@ void frmSelezione::Command_Start_Click() {
     esegui_selezione(s_, serie);
     QGuiApplication::restoreOverrideCursor();
 
-    scrivi_righe(righe_risultati(s_));
+    riempi_griglia_risultati();
     risultati_mostrati_ = true;
     abilita_dettagli();
     scrivi_unita_griglia();
@@ -849,7 +850,8 @@ void frmSelezione::svuota_griglia() {
     s_.griglia_occupata = false;
 }
 
-void frmSelezione::scrivi_righe(const std::vector<RigaRisultato>& righe) {
+void frmSelezione::riempi_griglia_risultati() {
+    const std::vector<RigaRisultato> righe = righe_risultati(s_);
     s_.griglia_occupata = true;
     // Rows 0 and 1 stay; the result rows and the blank last row are rebuilt,
     // in the order of the results: no column's sort mark applies to them.
@@ -952,9 +954,9 @@ void frmSelezione::Ordina_Click(int indice) {
 // ---- data sheet ------------------------------------------------------------
 
 void frmSelezione::abilita_dettagli() {
-    // Without a data-sheet window, or without a fan to show, the button would do nothing.
-    C_soffilatore->setEnabled(risultati_mostrati_ && Grid1->rowCount() > 3 &&
-                              static_cast<bool>(finestre_collegate().scheda));
+    // Enabled by every run, also one that found no fan; without a data-sheet
+    // window the button could never do anything.
+    C_soffilatore->setEnabled(risultati_mostrati_ && static_cast<bool>(finestre_collegate().scheda));
 }
 
 void frmSelezione::apri_scheda(int indice) {
@@ -967,6 +969,8 @@ void frmSelezione::C_soffilatore_Click() {
     const int riga = Grid1->currentRow();
     const QTableWidgetItem* cella = riga >= 2 ? Grid1->item(riga, 0) : nullptr;
     if (cella && !cella->text().isEmpty()) apri_scheda(cella->data(Qt::UserRole).toInt());
+    // No fan to open (a run that found none): the click is answered, not lost.
+    else servizi().segnaleAcustico();
 }
 
 void frmSelezione::Grid1_DblClick(int riga) {

@@ -67,6 +67,10 @@ public:
     void inizializzazione_testi();
     void ini_units();
     void change_units();
+    // Fills the result grid from risultati: the rows of the last results, in
+    // their order, each with its entry as row data, the limit marks, the first
+    // row highlighted; the units row and the blank last row stay.
+    void riempi_griglia_risultati();
     // The window as a new load makes it (another product subset).
     void ricarica();
 
@@ -104,7 +108,6 @@ private:
     void evidenzia_riga(bool si);
     void scrivi_unita_griglia();
     void svuota_griglia();
-    void scrivi_righe(const std::vector<RigaRisultato>& righe);
     void mostra_nota();
     void aggiorna_intestazioni();
     void densita_automatica();

@@ -78,7 +78,7 @@ void frmUnitsData::Command1_Click() {
     }
     s_.unita_imperiali = s_.sistema_unita == 1;
     salva_default_segnalando(s_);
-    emit Notifiche::istanza().unita_cambiate();
+    emit Notifiche::istanza().unita_cambiate(chk_all->isChecked());
     accept();
 }
 
