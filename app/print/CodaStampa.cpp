@@ -1,0 +1,127 @@
+#include "CodaStampa.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QStringList>
+#include <QVariant>
+
+#include <cerrno>
+#include <cups/cups.h>
+#include <memory>
+
+#include "TestiStampa.h"
+
+namespace soffil {
+
+namespace {
+
+// Qt keeps the options chosen in its printer dialog's properties under this
+// key of its CUPS print engine, as name and value pairs.
+constexpr auto kOpzioniDialogo = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+struct ChiudiConnessione {
+    void operator()(http_t* h) const { httpClose(h); }
+};
+using Connessione = std::unique_ptr<http_t, ChiudiConnessione>;
+
+// A connection of our own to the print system, so that a scheduler that went
+// away is seen as such and no cached connection stands in for it.
+Connessione connetti(QString* errore) {
+    errno = 0;
+    Connessione h(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr));
+    if (!h) {
+        const QString perche = errno ? qt_error_string(errno) : QString::fromUtf8(cupsLastErrorString());
+        *errore = testo_stampa(TestoStampa::sistema_assente).arg(perche);
+    }
+    return h;
+}
+
+QString ultimo_errore() { return QString::fromUtf8(cupsLastErrorString()); }
+
+}  // namespace
+
+QString stampante_non_pronta(const QString& stampante) {
+    QString errore;
+    const Connessione h = connetti(&errore);
+    if (!h) return errore;
+    const QByteArray nome = stampante.toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(h.get(), nome.constData(), nullptr);
+    if (!dest) {
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND || cupsLastError() == IPP_STATUS_OK)
+            return testo_stampa(TestoStampa::stampante_assente);
+        return testo_stampa(TestoStampa::sistema_assente).arg(ultimo_errore());
+    }
+    const auto opzione = [dest](const char* chiave) {
+        return QString::fromUtf8(cupsGetOption(chiave, dest->num_options, dest->options));
+    };
+    QString perche;
+    if (opzione("printer-state").toInt() == IPP_PSTATE_STOPPED) {
+        const QString messaggio = opzione("printer-state-message").trimmed();
+        perche = testo_stampa(TestoStampa::stampante_ferma)
+                     .arg(messaggio.isEmpty() ? QString() : QStringLiteral("(") + messaggio + QStringLiteral(")"))
+                     .trimmed();
+    } else if (opzione("printer-is-accepting-jobs") == QStringLiteral("false")) {
+        perche = testo_stampa(TestoStampa::stampante_non_accetta);
+    }
+    cupsFreeDests(1, dest);
+    return perche;
+}
+
+OpzioniCoda opzioni_coda(const QPrinter& stampante) {
+    OpzioniCoda o;
+    const auto aggiungi = [&o](const QByteArray& nome, const QByteArray& valore) { o.append(qMakePair(nome, valore)); };
+    const QPageLayout pagina = stampante.pageLayout();
+    aggiungi("media", pagina.pageSize().key().toUtf8());
+    if (stampante.copyCount() > 1) {
+        aggiungi("copies", QByteArray::number(stampante.copyCount()));
+        if (stampante.collateCopies()) aggiungi("Collate", "True");
+    }
+    switch (stampante.duplex()) {
+    case QPrinter::DuplexNone: aggiungi("sides", "one-sided"); break;
+    case QPrinter::DuplexLongSide: aggiungi("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: aggiungi("sides", "two-sided-short-edge"); break;
+    case QPrinter::DuplexAuto:
+        aggiungi("sides", pagina.orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
+                                                                          : "two-sided-short-edge");
+        break;
+    }
+    if (stampante.outputFormat() == QPrinter::NativeFormat && stampante.printEngine()) {
+        const QStringList scelte = stampante.printEngine()->property(kOpzioniDialogo).toStringList();
+        for (qsizetype i = 0; i + 1 < scelte.size(); i += 2) aggiungi(scelte[i].toUtf8(), scelte[i + 1].toUtf8());
+    }
+    return o;
+}
+
+InvioCoda invia_alla_coda(const QString& stampante, const QString& file, const QString& titolo,
+                          const OpzioniCoda& opzioni) {
+    InvioCoda r;
+    const Connessione h = connetti(&r.errore);
+    if (!h) return r;
+    cups_option_t* scelte = nullptr;
+    int n = 0;
+    for (const auto& [nome, valore] : opzioni) n = cupsAddOption(nome.constData(), valore.constData(), n, &scelte);
+    const QByteArray coda = stampante.toUtf8();
+    r.lavoro = cupsPrintFile2(h.get(), coda.constData(), QFile::encodeName(file).constData(),
+                              titolo.toUtf8().constData(), n, scelte);
+    cupsFreeOptions(n, scelte);
+    if (r.lavoro <= 0) {
+        r.lavoro = 0;
+        r.errore = testo_stampa(TestoStampa::lavoro_rifiutato).arg(ultimo_errore());
+        return r;
+    }
+    // Taken; a job that the system has already given up is not printed.
+    cups_job_t* lavori = nullptr;
+    const int quanti = cupsGetJobs2(h.get(), &lavori, coda.constData(), 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < quanti; ++i) {
+        if (lavori[i].id != r.lavoro) continue;
+        if (lavori[i].state == IPP_JSTATE_CANCELED || lavori[i].state == IPP_JSTATE_ABORTED)
+            r.errore = testo_stampa(TestoStampa::lavoro_annullato);
+    }
+    cupsFreeJobs(quanti, lavori);
+    return r;
+}
+
+}  // namespace soffil

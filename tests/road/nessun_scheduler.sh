@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# After the print-queue tests: no scheduler of theirs still runs and none of
+# their folders is left. A scheduler found is reported, then stopped by its
+# process id so that it does not outlive the run.
+set -u
+cartella=$1
+rimasti=0
+for p in /proc/[0-9]*; do
+  [ -r "$p/cmdline" ] || continue
+  riga=$(tr '\0' ' ' < "$p/cmdline" 2>/dev/null) || continue
+  case "$riga" in
+    *cupsd*"$cartella"/*|*cupsd*/soffil-cups-*)
+      pid=${p#/proc/}
+      echo "left running: pid $pid: $riga"
+      kill -TERM "$pid" 2>/dev/null
+      rimasti=1 ;;
+  esac
+done
+for d in "$cartella"/* "${TMPDIR:-/tmp}"/soffil-cups-*; do
+  [ -e "$d" ] || continue
+  echo "left behind: $d"
+  rm -rf -- "$d"
+  rimasti=1
+done
+if [ $rimasti -eq 0 ]; then echo "no print scheduler left running"; fi
+exit $rimasti
