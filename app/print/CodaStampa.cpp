@@ -9,8 +9,12 @@
 #include <QVariant>
 
 #include <cerrno>
+#include <cstring>
 #include <cups/cups.h>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "TestiStampa.h"
 
@@ -27,15 +31,28 @@ struct ChiudiConnessione {
 };
 using Connessione = std::unique_ptr<http_t, ChiudiConnessione>;
 
+// Why the print system at server cannot be reached: for a local socket
+// what connecting to it says, else what CUPS says.
+QString perche_irraggiungibile(const char* server) {
+    QString perche = QString::fromUtf8(cupsLastErrorString());
+    if (server && server[0] == '/') {
+        const int presa = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un indirizzo{};
+        indirizzo.sun_family = AF_UNIX;
+        std::strncpy(indirizzo.sun_path, server, sizeof indirizzo.sun_path - 1);
+        if (presa >= 0 && ::connect(presa, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo) != 0)
+            perche = qt_error_string(errno);
+        if (presa >= 0) ::close(presa);
+    }
+    return QString::fromLocal8Bit(server ? server : "") + QStringLiteral(": ") + perche;
+}
+
 // A connection of our own to the print system, so that a scheduler that went
 // away is seen as such and no cached connection stands in for it.
 Connessione connetti(QString* errore) {
-    errno = 0;
-    Connessione h(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr));
-    if (!h) {
-        const QString perche = errno ? qt_error_string(errno) : QString::fromUtf8(cupsLastErrorString());
-        *errore = testo_stampa(TestoStampa::sistema_assente).arg(perche);
-    }
+    const char* server = cupsServer();
+    Connessione h(httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr));
+    if (!h) *errore = testo_stampa(TestoStampa::sistema_assente).arg(perche_irraggiungibile(server));
     return h;
 }
 
@@ -52,7 +69,7 @@ QString stampante_non_pronta(const QString& stampante) {
     if (!dest) {
         if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND || cupsLastError() == IPP_STATUS_OK)
             return testo_stampa(TestoStampa::stampante_assente);
-        return testo_stampa(TestoStampa::sistema_assente).arg(ultimo_errore());
+        return testo_stampa(TestoStampa::sistema_assente).arg(perche_irraggiungibile(cupsServer()));
     }
     const auto opzione = [dest](const char* chiave) {
         return QString::fromUtf8(cupsGetOption(chiave, dest->num_options, dest->options));

@@ -5,9 +5,10 @@
 set -u
 cartella=$1
 rimasti=0
-for p in /proc/[0-9]*; do
-  [ -r "$p/cmdline" ] || continue
-  riga=$(tr '\0' ' ' < "$p/cmdline" 2>/dev/null) || continue
+# Only the processes whose command line names cupsd are read in full.
+for f in $(grep -lsa cupsd /proc/[0-9]*/cmdline); do
+  p=${f%/cmdline}
+  riga=$(tr '\0' ' ' 2>/dev/null < "$f") || continue
   case "$riga" in
     *cupsd*"$cartella"/*|*cupsd*/soffil-cups-*)
       pid=${p#/proc/}

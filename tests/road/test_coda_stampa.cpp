@@ -94,31 +94,6 @@ protected:
             << scelta.elencate.join(", ").toStdString();
     }
 
-    static fixture::SchedulerCups* cups;
-    SceltaStampante scelta;
-};
-
-fixture::SchedulerCups* CodaBase::cups = nullptr;
-
-// ---- the road ----------------------------------------------------------------------------
-
-struct Carta {
-    const char* stampante;
-    QSizeF foglio;
-};
-
-class CodaStampa : public CodaBase, public ::testing::WithParamInterface<Carta> {
-protected:
-    void SetUp() override {
-        CodaBase::SetUp();
-        stampante = QString::fromLatin1(GetParam().stampante);
-        // The sheets that came out stay in the program folder (or SOFFIL_E2E_OUT/<printer>).
-        if (!qEnvironmentVariableIsEmpty("SOFFIL_E2E_OUT")) {
-            cartella_pdf += QLatin1Char('/') + stampante;
-            ASSERT_TRUE(QDir().mkpath(cartella_pdf));
-        }
-    }
-
     // Print pressed: the dialog names the printer, closes, and the queue has
     // one more job, which ends printed; its sheets become kind<n>.pdf.
     void premi_stampa(QDialog* d, int tipo) override {
@@ -145,16 +120,43 @@ protected:
         pdfcheck::Documento doc = pdfcheck::leggi_pdf(pdf(tipo), margini_stampante(), true);
         const bool orizzontale = tipo == 1 || tipo == 2 || tipo == 4;
         for (const pdfcheck::Pagina& p : doc.pagine) {
-            const QSizeF foglio = p.girata ? p.foglio.transposed() : p.foglio;
-            EXPECT_NEAR(foglio.width(), GetParam().foglio.width(), 0.5) << "kind " << tipo;
-            EXPECT_NEAR(foglio.height(), GetParam().foglio.height(), 0.5) << "kind " << tipo;
+            const QSizeF uscito = p.girata ? p.foglio.transposed() : p.foglio;
+            EXPECT_NEAR(uscito.width(), foglio.width(), 0.5) << "kind " << tipo;
+            EXPECT_NEAR(uscito.height(), foglio.height(), 0.5) << "kind " << tipo;
             EXPECT_EQ(p.girata, orizzontale) << "kind " << tipo;
         }
         EXPECT_TRUE(pdfcheck::parole_in_ordine(doc, 0.3)) << "kind " << tipo;
         return doc;
     }
 
-    QString stampante;
+    static fixture::SchedulerCups* cups;
+    SceltaStampante scelta;
+    QString stampante = kA4;    // the printer the road prints on
+    QSizeF foglio = kFoglioA4;  // and its paper
+};
+
+fixture::SchedulerCups* CodaBase::cups = nullptr;
+
+// ---- the road ----------------------------------------------------------------------------
+
+struct Carta {
+    const char* stampante;
+    QSizeF foglio;
+};
+
+class CodaStampa : public CodaBase, public ::testing::WithParamInterface<Carta> {
+protected:
+    void SetUp() override {
+        CodaBase::SetUp();
+        stampante = QString::fromLatin1(GetParam().stampante);
+        foglio = GetParam().foglio;
+        // The sheets that came out stay in the program folder (or SOFFIL_E2E_OUT/<printer>).
+        if (!qEnvironmentVariableIsEmpty("SOFFIL_E2E_OUT")) {
+            cartella_pdf += QLatin1Char('/') + stampante;
+            ASSERT_TRUE(QDir().mkpath(cartella_pdf));
+        }
+    }
+
 };
 
 TEST_P(CodaStampa, EveryKindThroughThePrinterQueue) {
@@ -192,6 +194,7 @@ struct Guasto {
 TEST_F(GuastiCoda, AFaultAtThePrinterIsAMessageAndKeepsEverything) {
     ASSERT_NO_FATAL_FAILURE(avvio());
     ASSERT_NO_FATAL_FAILURE(imposta_stampante(kA4));
+    copioni[QStringLiteral("frm_printbox")] = [this](QDialog* d) { stampa_dialogo(d); };
     ASSERT_NO_FATAL_FAILURE(catalogo());
     ASSERT_NO_FATAL_FAILURE(compila_ordine());
     frmOrdine* f = principale->ordine();
@@ -211,6 +214,7 @@ TEST_F(GuastiCoda, AFaultAtThePrinterIsAMessageAndKeepsEverything) {
     for (const Guasto& g : guasti) {
         SCOPED_TRACE(g.nome);
         registrati.messaggi.clear();
+        QFile::remove(cups->uscita(g.stampante));
         const int lavori = ultimo_lavoro(*cups, kA4);
         bool aperto = false;
         copioni[QStringLiteral("frm_printbox")] = [&](QDialog* d) {
@@ -228,6 +232,7 @@ TEST_F(GuastiCoda, AFaultAtThePrinterIsAMessageAndKeepsEverything) {
             EXPECT_EQ(cliente->text(), kCliente);
             ASSERT_EQ(registrati.messaggi.size(), 1);
             const QString m = registrati.messaggi[0].testo;
+            if (qEnvironmentVariableIsSet("SOFFIL_SHOW_MESSAGES")) std::fprintf(stderr, "%s\n", qPrintable(m));
             EXPECT_TRUE(m.contains(QStringLiteral("\"") + g.stampante + QStringLiteral("\""))) << m.toStdString();
             EXPECT_TRUE(m.contains(g.nel_messaggio)) << m.toStdString();
             premi(d, "Command3");
@@ -285,3 +290,15 @@ TEST_F(SenzaStampanti, ThePagesGoToAPdfFileAsBefore) {
 
 }  // namespace
 }  // namespace soffil::strada
+
+// Qt's printer dialog leaves a clean-up that fails when the tests'
+// application, a static object, ends among the other static objects (the
+// program's own application ends inside main). Once the tests have run and
+// their scheduler is stopped, the process ends without them.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const int esito = RUN_ALL_TESTS();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(esito);
+}
