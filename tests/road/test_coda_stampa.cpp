@@ -4,8 +4,8 @@
 // Printer Setup chooses the printer by name; each of the six kinds goes to
 // its queue as a job, and the sheets that come out are read back: pages,
 // paper, orientation and texts. Then what a user meets at a printer: a
-// stopped queue, a queue that refuses jobs, a queue removed after Printer
-// Setup and a print system gone, each a message naming the printer with the
+// stopped queue, a queue that refuses jobs, a job refused by the queue, a
+// queue removed after Printer Setup and a print system gone, each a message naming the printer with the
 // dialog, the lists and the notes kept; and no printer at all, where the page
 // goes to a PDF file as before.
 #include <QComboBox>
@@ -207,6 +207,9 @@ TEST_F(GuastiCoda, AFaultAtThePrinterIsAMessageAndKeepsEverything) {
     const Guasto guasti[] = {
         {"queue stopped", kA4, cmd("cupsdisable", {kA4}), "stopped", cmd("cupsenable", {kA4})},
         {"queue refusing jobs", kA4, cmd("cupsreject", {kA4}), "does not accept", cmd("cupsaccept", {kA4})},
+        // Ready by every sign, but the job itself is refused: no success without a job.
+        {"job refused at the queue", kA4, cmd("lpadmin", {"-p", kA4, "-u", "deny:all"}), "refused",
+         cmd("lpadmin", {"-p", kA4, "-u", "allow:all"})},
         {"queue removed after Printer Setup", kLetter, cmd("lpadmin", {"-x", kLetter}), "no longer", niente},
         {"print system gone", kA4, [](fixture::SchedulerCups& c) { c.ferma(); return !c.attivo(); },
          "cannot be reached", niente},
