@@ -32,6 +32,12 @@ const QSizeF kFoglioLetter(215.9, 279.4);
 // The printers' unprintable edges: 12 pt all round.
 QMarginsF margini_stampante() { return QMarginsF(12, 12, 12, 12) * pdfcheck::kMmPerPunto; }
 
+// The user the tests run as, as the print system knows the jobs' owner.
+QString utente() {
+    const passwd* p = ::getpwuid(::getuid());
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(::getuid());
+}
+
 // The last job of the printer; 0 when it has none.
 int ultimo_lavoro(fixture::SchedulerCups& cups, const QString& stampante) {
     int id = 0;
@@ -208,7 +214,7 @@ TEST_F(GuastiCoda, AFaultAtThePrinterIsAMessageAndKeepsEverything) {
         {"queue stopped", kA4, cmd("cupsdisable", {kA4}), "stopped", cmd("cupsenable", {kA4})},
         {"queue refusing jobs", kA4, cmd("cupsreject", {kA4}), "does not accept", cmd("cupsaccept", {kA4})},
         // Ready by every sign, but the job itself is refused: no success without a job.
-        {"job refused at the queue", kA4, cmd("lpadmin", {"-p", kA4, "-u", "deny:all"}), "refused",
+        {"job refused at the queue", kA4, cmd("lpadmin", {"-p", kA4, "-u", "deny:" + utente()}), "refused",
          cmd("lpadmin", {"-p", kA4, "-u", "allow:all"})},
         {"queue removed after Printer Setup", kLetter, cmd("lpadmin", {"-x", kLetter}), "no longer", niente},
         {"print system gone", kA4, [](fixture::SchedulerCups& c) { c.ferma(); return !c.attivo(); },
