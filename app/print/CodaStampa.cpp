@@ -31,10 +31,18 @@ struct ChiudiConnessione {
 };
 using Connessione = std::unique_ptr<http_t, ChiudiConnessione>;
 
+// CUPS's own words for the last failure, without their full stop (the
+// message that quotes them has its own).
+QString ultimo_errore() {
+    QString perche = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    while (perche.endsWith(QLatin1Char('.'))) perche.chop(1);
+    return perche;
+}
+
 // Why the print system at server cannot be reached: for a local socket
 // what connecting to it says, else what CUPS says.
 QString perche_irraggiungibile(const char* server) {
-    QString perche = QString::fromUtf8(cupsLastErrorString());
+    QString perche = ultimo_errore();
     if (server && server[0] == '/') {
         const int presa = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un indirizzo{};
@@ -56,7 +64,6 @@ Connessione connetti(QString* errore) {
     return h;
 }
 
-QString ultimo_errore() { return QString::fromUtf8(cupsLastErrorString()); }
 
 }  // namespace
 
