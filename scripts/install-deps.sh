@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig poppler-utils
+  libcups2-dev cups-daemon cups-client cups-filters-core-drivers
   xvfb xauth imagemagick
   clang libclang-rt-14-dev
 )

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -43,12 +44,33 @@ QPrinter& stampante_applicazione() {
 QString nome_stampante_applicazione() { return nome_stampante(stampante_applicazione()); }
 
 bool scegli_stampante(QWidget* padre) {
-    QPrintDialog dialogo(&stampante_applicazione(), padre);
+    QPrinter& stampante = stampante_applicazione();
+    // Qt's dialog changes the printer as soon as another one is picked in
+    // its list; what was chosen before comes back when the user cancels.
+    const QPrinter::OutputFormat formato = stampante.outputFormat();
+    const QString nome = stampante.printerName();
+    const QString file = stampante.outputFileName();
+    const QPageLayout pagina = stampante.pageLayout();
+    QPrintDialog dialogo(&stampante, padre);
     dialogo.setObjectName(QStringLiteral("dialogo_stampante"));
     // Here the dialog chooses the printer; it prints nothing.
     for (QDialogButtonBox* pulsanti : dialogo.findChildren<QDialogButtonBox*>())
         if (QPushButton* ok = pulsanti->button(QDialogButtonBox::Ok)) ok->setText(testo_stampa(TestoStampa::scegli));
-    return servizi().eseguiModale(&dialogo) == QDialog::Accepted;
+    if (servizi().eseguiModale(&dialogo) != QDialog::Accepted) {
+        stampante.setOutputFormat(formato);
+        if (formato == QPrinter::NativeFormat) stampante.setPrinterName(nome);
+        stampante.setOutputFileName(file);
+        stampante.setPageLayout(pagina);
+        return false;
+    }
+    // Another printer prints on its own paper, unless the user chose a paper
+    // in the dialog.
+    if (stampante.outputFormat() == QPrinter::NativeFormat && stampante.printerName() != nome &&
+        stampante.pageLayout().pageSize().isEquivalentTo(pagina.pageSize())) {
+        const QPageSize carta = QPrinterInfo::printerInfo(stampante.printerName()).defaultPageSize();
+        if (carta.isValid()) stampante.setPageSize(carta);
+    }
+    return true;
 }
 
 }  // namespace soffil

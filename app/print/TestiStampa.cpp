@@ -18,6 +18,15 @@ QString testo_stampa(TestoStampa t, const Stato& s) {
     case TestoStampa::file_pdf: return QStringLiteral("PDF file");
     case TestoStampa::note_troppo_lunghe:
         return QStringLiteral("The notes are too long for the data sheet: %1 lines, room for %2. Please shorten them.");
+    case TestoStampa::file_non_creato: return QStringLiteral("no file can be made in the folder \"%1\" (%2)");
+    case TestoStampa::file_incompleto: return QStringLiteral("the file could not be written completely (%1)");
+    case TestoStampa::file_non_sostituito: return QStringLiteral("the file could not take the place of the old one (%1)");
+    case TestoStampa::stampante_ferma: return QStringLiteral("the printer is stopped %1");
+    case TestoStampa::stampante_non_accetta: return QStringLiteral("the printer does not accept jobs");
+    case TestoStampa::stampante_assente: return QStringLiteral("the printer is no longer in the print system");
+    case TestoStampa::sistema_assente: return QStringLiteral("the print system cannot be reached (%1)");
+    case TestoStampa::lavoro_rifiutato: return QStringLiteral("the print system refused the document (%1)");
+    case TestoStampa::lavoro_annullato: return QStringLiteral("the print system cancelled the document");
     }
     return {};
 }

@@ -1,6 +1,6 @@
 // The print dialog's texts that the printing code itself shows: the printer
-// dialog's choose button, the failure messages and the name of the PDF file
-// that stands in for a missing printer.
+// dialog's choose button, the failure messages and their reasons, and the
+// name of the PDF file that stands in for a missing printer.
 #pragma once
 
 #include <QString>
@@ -18,6 +18,16 @@ enum class TestoStampa {
     fine_fallita = 13,
     file_pdf = 14,         // the printer's name when a PDF file stands in for it
     note_troppo_lunghe = 15,  // "%1" the lines of the notes, "%2" the lines that fit
+    // Why a document did not reach its file or printer (the "%2" of stampa_fallita).
+    file_non_creato = 16,        // "%1" the folder, "%2" the system's reason
+    file_incompleto = 17,        // "%1" the system's reason
+    file_non_sostituito = 18,    // "%1" the system's reason
+    stampante_ferma = 19,        // "%1" the printer's own message, may be empty
+    stampante_non_accetta = 20,
+    stampante_assente = 21,
+    sistema_assente = 22,        // "%1" the print system's reason
+    lavoro_rifiutato = 23,       // "%1" the print system's reason
+    lavoro_annullato = 24,
 };
 
 // The text in the current language (testi_opzioni_stampa); the English one

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,7 +11,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
+#include "CodaStampa.h"
+#include "FileStampa.h"
 #include "Servizi.h"
 #include "Stampante.h"
 #include "SuperficieStampante.h"
@@ -161,14 +165,59 @@ bool apri_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre, Stato& 
     return dialogo.stampato();
 }
 
+namespace {
+
+// A PDF printer that writes file laid out as modello: the same sheet,
+// margins, resolution and colours, so that the document is the one that
+// modello would print.
+std::unique_ptr<QPrinter> pdf_come(const QPrinter& modello, const QString& file) {
+    auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pdf->setOutputFormat(QPrinter::PdfFormat);
+    pdf->setOutputFileName(file);
+    pdf->setResolution(modello.resolution());
+    pdf->setPageLayout(modello.pageLayout());
+    pdf->setColorMode(modello.colorMode());
+    pdf->setDocName(modello.docName());
+    pdf->setCreator(modello.creator());
+    pdf->setFontEmbeddingEnabled(modello.fontEmbeddingEnabled());
+    pdf->setPdfVersion(modello.pdfVersion());
+    return pdf;
+}
+
+}  // namespace
+
 bool stampa_documento(QPrinter& stampante, const PaginaStampa& pagina, const CampiStampa& campi, Stato& s) {
-    SuperficieStampante superficie(stampante);
-    if (pagina) pagina(superficie, campi);
-    superficie.fine();
-    if (superficie.ok()) return true;
-    servizi().messaggio(testo_stampa(TestoStampa::stampa_fallita, s).arg(superficie.nomeStampante(), superficie.errore()),
-                        s.testi.testi_opzioni_stampa[-1], Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
-    return false;
+    // Every document is first written whole into a PDF file of its own and
+    // checked; then it takes the place of the chosen file or goes to the
+    // printer's queue. A failure anywhere is reported and leaves no file.
+    const bool su_file = stampante.outputFormat() == QPrinter::PdfFormat;
+    const QString nome =
+        su_file ? testo_stampa(TestoStampa::file_pdf, s) + QStringLiteral(" ") +
+                      QDir::toNativeSeparators(QFileInfo(stampante.outputFileName()).absoluteFilePath())
+                : stampante.printerName();
+    const auto fallito = [&](const QString& perche) {
+        servizi().messaggio(testo_stampa(TestoStampa::stampa_fallita, s).arg(nome, perche),
+                            s.testi.testi_opzioni_stampa[-1], Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
+        return false;
+    };
+    if (!su_file) {
+        if (const QString perche = stampante_non_pronta(stampante.printerName()); !perche.isEmpty())
+            return fallito(perche);
+    }
+    FileStampa file(su_file ? stampante.outputFileName() : QString());
+    if (!file.crea()) return fallito(file.errore());
+    {
+        const auto pdf = pdf_come(stampante, file.percorso());
+        SuperficieStampante superficie(*pdf);
+        if (pagina) pagina(superficie, campi);
+        superficie.fine();
+        if (!superficie.ok()) return fallito(superficie.errore());
+    }
+    if (!file.controlla()) return fallito(file.errore());
+    if (su_file) return file.sostituisci() || fallito(file.errore());
+    const QString titolo = stampante.docName().isEmpty() ? QStringLiteral("Soffil") : stampante.docName();
+    const InvioCoda invio = invia_alla_coda(stampante.printerName(), file.percorso(), titolo, opzioni_coda(stampante));
+    return invio.ok() || fallito(invio.errore);
 }
 
 bool stampa_documento(const PaginaStampa& pagina, const CampiStampa& campi, Stato& s) {

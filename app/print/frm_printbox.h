@@ -89,7 +89,10 @@ bool apri_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre = nullpt
 // was printed: after a failure, with a message that names the printer and the
 // reason; after a cancelled file question, silently.
 bool stampa_documento(const PaginaStampa& pagina, const CampiStampa& campi, Stato& s = stato());
-// The same on a given printer (no file question).
+// The same on a given printer (no file question). The document is written
+// into a temporary PDF and checked; a PDF printer's file is then replaced by
+// it (the old file stays when anything failed), a real printer gets it as a
+// job of its print queue, checked to be taken.
 bool stampa_documento(QPrinter& stampante, const PaginaStampa& pagina, const CampiStampa& campi, Stato& s = stato());
 
 }  // namespace soffil

@@ -24,6 +24,7 @@
 #include <QRectF>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,7 @@ struct Pagina {
     QSizeF foglio;  // the sheet, mm
     QRectF area;    // the printable area on the sheet, mm
     std::vector<Parola> parole;
+    bool girata = false;  // laid turned onto the sheet (read with raddrizza)
     bool orizzontale() const { return foglio.width() > foglio.height(); }
 };
 
@@ -105,8 +107,30 @@ inline std::unique_ptr<QPrinter> stampante_pdf(const QString& file,
     return p;
 }
 
-// Reads file back; words in the printable-area coordinates of a printer with margini().
-inline Documento leggi_pdf(const QString& file) {
+namespace dettaglio {
+
+// Does the text of the page run upwards (a landscape page turned onto a
+// portrait sheet, as a printer lays it)? Judged by its lines of several words.
+inline bool girata(const std::vector<std::vector<QRectF>>& righe) {
+    int su = 0, attraverso = 0;
+    for (const auto& r : righe) {
+        if (r.size() < 2) continue;
+        const QPointF d = r.back().center() - r.front().center();
+        if (std::abs(d.y()) > std::abs(d.x()) && d.y() < 0)
+            ++su;
+        else
+            ++attraverso;
+    }
+    return su > attraverso;
+}
+
+}  // namespace dettaglio
+
+// Reads file back; words in the printable-area coordinates of a printer
+// with margini m (mm). With raddrizza, a page whose text runs upwards (a
+// landscape page turned onto a portrait sheet by the print system) is read
+// turned back: its sheet and words as the page was laid out, and girata set.
+inline Documento leggi_pdf(const QString& file, const QMarginsF& m = margini(), bool raddrizza = false) {
     Documento d;
     d.file = file;
     QProcess pdftotext;
@@ -115,25 +139,52 @@ inline Documento leggi_pdf(const QString& file) {
         d.errore = QStringLiteral("pdftotext failed on %1: %2").arg(file, QString::fromLocal8Bit(pdftotext.readAllStandardError()));
         return d;
     }
-    const QMarginsF m = margini();
     QXmlStreamReader xml(pdftotext.readAllStandardOutput());
     auto numero = [&](const char* nome) { return xml.attributes().value(QLatin1String(nome)).toDouble(); };
+    // Word boxes in points on the sheet, by page and line.
+    std::vector<std::vector<std::vector<QRectF>>> righe;
+    std::vector<std::vector<QString>> testi;
+    std::vector<QSizeF> fogli;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         if (xml.name() == QLatin1String("page")) {
-            Pagina p;
-            p.foglio = QSizeF(numero("width"), numero("height")) * kMmPerPunto;
-            p.area = QRectF(QPointF(0, 0), p.foglio).marginsRemoved(m).translated(-m.left(), -m.top());
-            d.pagine.push_back(p);
-        } else if (xml.name() == QLatin1String("word") && !d.pagine.empty()) {
-            const QRectF r(QPointF(numero("xMin"), numero("yMin")), QPointF(numero("xMax"), numero("yMax")));
-            Parola w;
-            w.mm = QRectF(r.topLeft() * kMmPerPunto, r.size() * kMmPerPunto).translated(-m.left(), -m.top());
-            w.testo = xml.readElementText();
-            d.pagine.back().parole.push_back(w);
+            fogli.push_back(QSizeF(numero("width"), numero("height")));
+            righe.emplace_back();
+            testi.emplace_back();
+        } else if (xml.name() == QLatin1String("line") && !righe.empty()) {
+            righe.back().emplace_back();
+        } else if (xml.name() == QLatin1String("word") && !righe.empty() && !righe.back().empty()) {
+            righe.back().back().push_back(
+                QRectF(QPointF(numero("xMin"), numero("yMin")), QPointF(numero("xMax"), numero("yMax"))));
+            testi.back().push_back(xml.readElementText());
         }
     }
     if (xml.hasError()) d.errore = QStringLiteral("unreadable pdftotext output: ") + xml.errorString();
+    for (std::size_t n = 0; n < fogli.size(); ++n) {
+        Pagina p;
+        QSizeF foglio = fogli[n];
+        p.girata = raddrizza && dettaglio::girata(righe[n]);
+        // Turned back: the sheet's top edge becomes the page's left one.
+        const auto raddrizzata = [&](const QRectF& r) {
+            return p.girata ? QRectF(QPointF(fogli[n].height() - r.bottom(), r.left()),
+                                     QPointF(fogli[n].height() - r.top(), r.right()))
+                            : r;
+        };
+        if (p.girata) foglio.transpose();
+        p.foglio = foglio * kMmPerPunto;
+        p.area = QRectF(QPointF(0, 0), p.foglio).marginsRemoved(m).translated(-m.left(), -m.top());
+        std::size_t k = 0;
+        for (const auto& riga : righe[n]) {
+            for (const QRectF& r : riga) {
+                const QRectF pt = raddrizzata(r);
+                Parola w;
+                w.mm = QRectF(pt.topLeft() * kMmPerPunto, pt.size() * kMmPerPunto).translated(-m.left(), -m.top());
+                w.testo = testi[n][k++];
+                p.parole.push_back(w);
+            }
+        }
+        d.pagine.push_back(p);
+    }
     return d;
 }
 

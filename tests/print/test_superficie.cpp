@@ -245,10 +245,11 @@ TEST_F(SuperficieTest, APrinterThatFailsGivesAMessageAndNoSuccess) {
         CampiStampa{}, s);
     impostaServizi(prima);
     EXPECT_FALSE(fatto);
-    EXPECT_TRUE(disegnata);
+    // No file can be made there: nothing is drawn in vain.
+    EXPECT_FALSE(disegnata);
     ASSERT_EQ(servizi_test.messaggi.size(), 1);
     EXPECT_TRUE(servizi_test.messaggi[0].testo.contains("page.pdf")) << servizi_test.messaggi[0].testo.toStdString();
-    EXPECT_TRUE(servizi_test.messaggi[0].testo.contains("could not be started"))
+    EXPECT_TRUE(servizi_test.messaggi[0].testo.contains("no file can be made in the folder \"/nonexistent-folder/none\""))
         << servizi_test.messaggi[0].testo.toStdString();
 }
 

@@ -1,0 +1,151 @@
+#include "CodaStampa.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QStringList>
+#include <QVariant>
+
+#include <cerrno>
+#include <cstring>
+#include <cups/cups.h>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "TestiStampa.h"
+
+namespace soffil {
+
+namespace {
+
+// Qt keeps the options chosen in its printer dialog's properties under this
+// key of its CUPS print engine, as name and value pairs.
+constexpr auto kOpzioniDialogo = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+struct ChiudiConnessione {
+    void operator()(http_t* h) const { httpClose(h); }
+};
+using Connessione = std::unique_ptr<http_t, ChiudiConnessione>;
+
+// CUPS's own words for the last failure, without their full stop (the
+// message that quotes them has its own).
+QString ultimo_errore() {
+    QString perche = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    while (perche.endsWith(QLatin1Char('.'))) perche.chop(1);
+    return perche;
+}
+
+// Why the print system at server cannot be reached: for a local socket
+// what connecting to it says, else what CUPS says.
+QString perche_irraggiungibile(const char* server) {
+    QString perche = ultimo_errore();
+    if (server && server[0] == '/') {
+        const int presa = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un indirizzo{};
+        indirizzo.sun_family = AF_UNIX;
+        std::strncpy(indirizzo.sun_path, server, sizeof indirizzo.sun_path - 1);
+        if (presa >= 0 && ::connect(presa, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo) != 0)
+            perche = qt_error_string(errno);
+        if (presa >= 0) ::close(presa);
+    }
+    return QString::fromLocal8Bit(server ? server : "") + QStringLiteral(": ") + perche;
+}
+
+// A connection of our own to the print system, so that a scheduler that went
+// away is seen as such and no cached connection stands in for it.
+Connessione connetti(QString* errore) {
+    const char* server = cupsServer();
+    Connessione h(httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr));
+    if (!h) *errore = testo_stampa(TestoStampa::sistema_assente).arg(perche_irraggiungibile(server));
+    return h;
+}
+
+
+}  // namespace
+
+QString stampante_non_pronta(const QString& stampante) {
+    QString errore;
+    const Connessione h = connetti(&errore);
+    if (!h) return errore;
+    const QByteArray nome = stampante.toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(h.get(), nome.constData(), nullptr);
+    if (!dest) {
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND || cupsLastError() == IPP_STATUS_OK)
+            return testo_stampa(TestoStampa::stampante_assente);
+        return testo_stampa(TestoStampa::sistema_assente).arg(perche_irraggiungibile(cupsServer()));
+    }
+    const auto opzione = [dest](const char* chiave) {
+        return QString::fromUtf8(cupsGetOption(chiave, dest->num_options, dest->options));
+    };
+    QString perche;
+    if (opzione("printer-state").toInt() == IPP_PSTATE_STOPPED) {
+        const QString messaggio = opzione("printer-state-message").trimmed();
+        perche = testo_stampa(TestoStampa::stampante_ferma)
+                     .arg(messaggio.isEmpty() ? QString() : QStringLiteral("(") + messaggio + QStringLiteral(")"))
+                     .trimmed();
+    } else if (opzione("printer-is-accepting-jobs") == QStringLiteral("false")) {
+        perche = testo_stampa(TestoStampa::stampante_non_accetta);
+    }
+    cupsFreeDests(1, dest);
+    return perche;
+}
+
+OpzioniCoda opzioni_coda(const QPrinter& stampante) {
+    OpzioniCoda o;
+    const auto aggiungi = [&o](const QByteArray& nome, const QByteArray& valore) { o.append(qMakePair(nome, valore)); };
+    const QPageLayout pagina = stampante.pageLayout();
+    aggiungi("media", pagina.pageSize().key().toUtf8());
+    if (stampante.copyCount() > 1) {
+        aggiungi("copies", QByteArray::number(stampante.copyCount()));
+        if (stampante.collateCopies()) aggiungi("Collate", "True");
+    }
+    switch (stampante.duplex()) {
+    case QPrinter::DuplexNone: aggiungi("sides", "one-sided"); break;
+    case QPrinter::DuplexLongSide: aggiungi("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: aggiungi("sides", "two-sided-short-edge"); break;
+    case QPrinter::DuplexAuto:
+        aggiungi("sides", pagina.orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
+                                                                          : "two-sided-short-edge");
+        break;
+    }
+    if (stampante.outputFormat() == QPrinter::NativeFormat && stampante.printEngine()) {
+        const QStringList scelte = stampante.printEngine()->property(kOpzioniDialogo).toStringList();
+        for (qsizetype i = 0; i + 1 < scelte.size(); i += 2) aggiungi(scelte[i].toUtf8(), scelte[i + 1].toUtf8());
+    }
+    return o;
+}
+
+InvioCoda invia_alla_coda(const QString& stampante, const QString& file, const QString& titolo,
+                          const OpzioniCoda& opzioni) {
+    InvioCoda r;
+    const Connessione h = connetti(&r.errore);
+    if (!h) return r;
+    cups_option_t* scelte = nullptr;
+    int n = 0;
+    for (const auto& [nome, valore] : opzioni) n = cupsAddOption(nome.constData(), valore.constData(), n, &scelte);
+    const QByteArray coda = stampante.toUtf8();
+    r.lavoro = cupsPrintFile2(h.get(), coda.constData(), QFile::encodeName(file).constData(),
+                              titolo.toUtf8().constData(), n, scelte);
+    cupsFreeOptions(n, scelte);
+    if (r.lavoro <= 0) {
+        r.lavoro = 0;
+        r.errore = testo_stampa(TestoStampa::lavoro_rifiutato).arg(ultimo_errore());
+        return r;
+    }
+    // Taken; a job that the system has already given up is not printed.
+    cups_job_t* lavori = nullptr;
+    const int quanti = cupsGetJobs2(h.get(), &lavori, coda.constData(), 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < quanti; ++i) {
+        if (lavori[i].id != r.lavoro) continue;
+        if (lavori[i].state == IPP_JSTATE_CANCELED || lavori[i].state == IPP_JSTATE_ABORTED)
+            r.errore = testo_stampa(TestoStampa::lavoro_annullato);
+    }
+    cupsFreeJobs(quanti, lavori);
+    return r;
+}
+
+}  // namespace soffil

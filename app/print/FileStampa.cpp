@@ -1,0 +1,155 @@
+#include "FileStampa.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "TestiStampa.h"
+
+namespace soffil {
+
+namespace {
+
+// Why a file of dimensione bytes in cartella came out short, as the system
+// says it: the disk full, the file size limit reached, or only the size.
+QString perche_corto(const QString& cartella, qint64 dimensione) {
+    struct statvfs disco {};
+    if (::statvfs(QFile::encodeName(cartella).constData(), &disco) == 0 &&
+        static_cast<qint64>(disco.f_bavail) * static_cast<qint64>(disco.f_frsize) < 64 * 1024)
+        return qt_error_string(ENOSPC);
+    struct rlimit limite {};
+    if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY &&
+        static_cast<qint64>(limite.rlim_cur) <= dimensione)
+        return qt_error_string(EFBIG);
+    return {};
+}
+
+// The mode of a new file: 0666 less the umask.
+mode_t modo_nuovo_file() {
+    const mode_t maschera = ::umask(0);
+    ::umask(maschera);
+    return 0666 & ~maschera;
+}
+
+}  // namespace
+
+QString pdf_intero(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return f.errorString();
+    const QByteArray pdf = f.readAll();
+    if (pdf.isEmpty()) return QStringLiteral("empty file");
+    if (!pdf.startsWith("%PDF-")) return QStringLiteral("no PDF header");
+    // The end: "startxref", the table's offset, "%%EOF".
+    const QByteArray coda = pdf.right(64).trimmed();
+    if (!coda.endsWith("%%EOF")) return QStringLiteral("no end of file mark");
+    const qsizetype sx = pdf.lastIndexOf("startxref");
+    if (sx < 0) return QStringLiteral("no startxref");
+    bool ok = false;
+    const qsizetype tabella = pdf.mid(sx + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || tabella <= 0 || tabella >= sx || !pdf.mid(tabella).startsWith("xref"))
+        return QStringLiteral("startxref does not point at the cross-reference table");
+    // "xref", "0 N", then N entries of 20 bytes "oooooooooo ggggg n\r\n".
+    qsizetype pos = pdf.indexOf('\n', tabella) + 1;
+    const qsizetype fine_intestazione = pdf.indexOf('\n', pos);
+    if (pos <= 0 || fine_intestazione < 0) return QStringLiteral("unreadable cross-reference table");
+    const QList<QByteArray> sezione = pdf.mid(pos, fine_intestazione - pos).trimmed().split(' ');
+    const long long primo = sezione.value(0).toLongLong(&ok);
+    bool ok2 = false;
+    const long long quanti = sezione.value(1).toLongLong(&ok2);
+    if (!ok || !ok2 || quanti <= 0 || quanti > 10'000'000) return QStringLiteral("unreadable cross-reference table");
+    pos = fine_intestazione + 1;
+    for (long long i = 0; i < quanti; ++i, pos += 20) {
+        if (pos + 18 > pdf.size()) return QStringLiteral("cross-reference table cut short");
+        const QByteArray voce = pdf.mid(pos, 18);
+        if (voce.at(17) != 'n') continue;  // a free entry
+        const qsizetype offset = voce.left(10).toLongLong(&ok);
+        if (!ok || offset <= 0 || offset >= tabella) return QStringLiteral("object %1 lies outside the file").arg(primo + i);
+        const QByteArray atteso = QByteArray::number(primo + i) + " 0 obj";
+        if (!pdf.mid(offset, atteso.size()).startsWith(atteso))
+            return QStringLiteral("object %1 is missing").arg(primo + i);
+    }
+    return {};
+}
+
+FileStampa::FileStampa(QString destinazione) : destinazione_(std::move(destinazione)) {}
+
+FileStampa::~FileStampa() {
+    if (!temporaneo_.isEmpty()) QFile::remove(temporaneo_);
+}
+
+bool FileStampa::crea() {
+    // Beside the target, so that the rename stays on its disk; a printer's
+    // document in the temporary folder.
+    const QString cartella =
+        destinazione_.isEmpty() ? QDir::tempPath() : QFileInfo(destinazione_).absolutePath();
+    const QString nome = destinazione_.isEmpty() ? QStringLiteral("Soffil") : QFileInfo(destinazione_).fileName();
+    QTemporaryFile file(cartella + QStringLiteral("/.") + nome + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        errore_ = testo_stampa(TestoStampa::file_non_creato)
+                      .arg(QDir::toNativeSeparators(cartella), file.errorString());
+        return false;
+    }
+    temporaneo_ = file.fileName();
+    file.close();
+    return true;
+}
+
+bool FileStampa::controlla() {
+    controllato_ = false;
+    const QByteArray nome = QFile::encodeName(temporaneo_);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        errore_ = testo_stampa(TestoStampa::file_incompleto).arg(qt_error_string(errno));
+        return false;
+    }
+    // The writer has closed the file; the data reach the disk here, where a
+    // full disk may still show.
+    const bool scritto = ::fsync(fd) == 0;
+    const int errore_sync = errno;
+    struct stat info {};
+    const bool misurato = ::fstat(fd, &info) == 0;
+    const bool chiuso = ::close(fd) == 0;
+    if (!scritto || !chiuso) {
+        errore_ = testo_stampa(TestoStampa::file_incompleto).arg(qt_error_string(scritto ? errno : errore_sync));
+        return false;
+    }
+    const qint64 dimensione = misurato ? static_cast<qint64>(info.st_size) : 0;
+    const QString difetto = dimensione > 0 ? pdf_intero(temporaneo_) : QStringLiteral("empty file");
+    if (!difetto.isEmpty()) {
+        QString perche = perche_corto(QFileInfo(temporaneo_).absolutePath(), dimensione);
+        perche = (perche.isEmpty() ? difetto : perche) + QStringLiteral("; %1 bytes").arg(dimensione);
+        errore_ = testo_stampa(TestoStampa::file_incompleto).arg(perche);
+        return false;
+    }
+    controllato_ = true;
+    return true;
+}
+
+bool FileStampa::sostituisci() {
+    if (!controllato_ || destinazione_.isEmpty()) return false;
+    struct stat vecchio {};
+    const QByteArray destinazione = QFile::encodeName(destinazione_);
+    const mode_t modo = ::stat(destinazione.constData(), &vecchio) == 0 && S_ISREG(vecchio.st_mode)
+                            ? (vecchio.st_mode & 07777)
+                            : modo_nuovo_file();
+    const QByteArray nome = QFile::encodeName(temporaneo_);
+    if (::chmod(nome.constData(), modo) != 0 || ::rename(nome.constData(), destinazione.constData()) != 0) {
+        errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
+        return false;
+    }
+    temporaneo_.clear();
+    return true;
+}
+
+}  // namespace soffil

@@ -1,0 +1,269 @@
+// A print to a PDF file that cannot be written whole is never reported as
+// printed: each of the six kinds printed under a file-size limit (a child
+// process with RLIMIT_FSIZE lowered and SIGXFSZ ignored, as on a full disk)
+// ends in a message naming the file and the reason, the old file as it was
+// and no temporary file left; without the limit the same print replaces the
+// old file with a whole PDF. And the check of a written PDF itself, on PDFs
+// cut short.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "AppQt.h"
+#include "Canvas.h"
+#include "FileStampa.h"
+#include "Global.h"
+#include "OrdineFixture.h"
+#include "PdfCheck.h"
+#include "Servizi.h"
+#include "Stampa_curve.h"
+#include "Stampa_disegno.h"
+#include "Stampa_grafico.h"
+#include "Stampa_ordine.h"
+#include "Stampa_scheda.h"
+#include "Stampa_trasmissione.h"
+#include "frm_printbox.h"
+
+using namespace soffil;
+
+namespace {
+
+// Each kind's page with a little of everything it prints: texts, lines,
+// a chart, tables; the offer request over several sheets.
+PaginaStampa pagina(int tipo) {
+    switch (tipo) {
+    case 1: {
+        DatiGrafico d;
+        d.titolo = QStringLiteral("Performance Curves - Fan CBR 400 S");
+        d.disegno = [](charts::Canvas& c) {
+            c.setScale(0, 1, 1, 0);
+            for (int i = 0; i < 50; ++i) c.line(0, i / 50.0, 1, 1 - i / 50.0);
+            return true;
+        };
+        d.dichiarazione_visibile = true;
+        d.dichiarazione = QStringLiteral("Orvesta Morsland certifies that the fan shown herein is licensed.");
+        return [d](Superficie& s, const CampiStampa& c) { stampa_grafico(s, d, c); };
+    }
+    case 2: {
+        DisegnoVentola d;
+        d.titolo = QStringLiteral("Dimensions - CBR 400 S");
+        for (int i = 0; i < N_QUOTE; ++i) {
+            d.lettere[i] = QString(QChar('A' + i));
+            d.valori[i] = QString::number(100 + 7 * i);
+        }
+        d.riga_unita = QStringLiteral("All dimensions in [mm]");
+        return [d](Superficie& s, const CampiStampa& c) { stampa_disegno(s, d, c); };
+    }
+    case 3: {
+        PaginaScheda p;
+        p.nome_sede = QStringLiteral("Orvesta Morsland S.p.A.");
+        p.indirizzo_sede = QStringLiteral("Via dell'Industria 12\r\n20090 Segrate (MI)");
+        p.nome_ventola = QStringLiteral("CBR 400 S");
+        p.unita_e_uscita = QStringLiteral("Single Unit - Ducted Outlet");
+        return [p](Superficie& s, const CampiStampa& c) { stampa_scheda(s, p, c); };
+    }
+    case 4: {
+        CurveVentola d;
+        d.titolo = QStringLiteral("Curves - CBR 400 S");
+        for (int r = 0; r < RIGHE_CURVE; ++r)
+            for (int c = 0; c < COLONNE_CURVE; ++c) d.tabella[r][c] = QString::number(r * 100 + c);
+        return [d](Superficie& s, const CampiStampa& c) { stampa_curve(s, d, c); };
+    }
+    case 5: {
+        FoglioTrasmissione f;
+        f.titolo = QStringLiteral("Belt Drive - CBR 400 S");
+        for (std::size_t i = 0; i < f.nomi.size(); ++i) f.nomi[i] = QStringLiteral("Value %1").arg(i);
+        return [f](Superficie& s, const CampiStampa& c) { stampa_trasmissione(s, f, c); };
+    }
+    default: {
+        const DatiOrdine d = fixture::ordine(60, 20, 40);
+        return [d](Superficie& s, const CampiStampa&) { stampa_ordine(s, d); };
+    }
+    }
+}
+
+CampiStampa campi() {
+    CampiStampa c;
+    c.etichette = {"Customer", "Project", "Reference"};
+    c.dati = {"ACME Fans", "Tower B", "R-17"};
+    c.titolo_note = "Notes";
+    c.note = "Delivery within four weeks";
+    return c;
+}
+
+// The files of a folder, hidden ones too.
+QStringList file_in(const QString& cartella) {
+    return QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray leggi(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class StampaFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::appQt();
+        prima_ = impostaServizi(&registrati);
+        carica_testi(2, "Soffil", s.testi);
+    }
+    void TearDown() override { impostaServizi(prima_); }
+
+    // A folder of its own for case, holding an old file "old.pdf".
+    QString cartella(const QString& caso) {
+        const QString c = QStringLiteral(SOFFIL_TEST_TMP) + QStringLiteral("/print-file/") + caso;
+        QDir(c).removeRecursively();
+        QDir().mkpath(c);
+        QFile f(c + QStringLiteral("/old.pdf"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kVecchio);
+        return c;
+    }
+
+    bool stampa(int tipo, const QString& file) {
+        auto p = pdfcheck::stampante_pdf(file);
+        return stampa_documento(*p, pagina(tipo), campi(), s);
+    }
+
+    static inline const QByteArray kVecchio = "%PDF-1.4 the old document\n%%EOF\n";
+    ServiziRegistrati registrati;
+    Servizi* prima_ = nullptr;
+    Stato s;
+};
+
+TEST_F(StampaFile, WithoutLimitEachKindReplacesTheOldFileWithAWholePdf) {
+    for (int tipo = 1; tipo <= 6; ++tipo) {
+        SCOPED_TRACE(testing::Message() << "kind " << tipo);
+        const QString c = cartella(QStringLiteral("whole%1").arg(tipo));
+        const QString file = c + QStringLiteral("/old.pdf");
+        ::chmod(QFile::encodeName(file).constData(), 0640);
+        registrati.messaggi.clear();
+        ASSERT_TRUE(stampa(tipo, file)) << registrati.messaggi.value(0).testo.toStdString();
+        EXPECT_TRUE(registrati.messaggi.isEmpty());
+        EXPECT_EQ(file_in(c), QStringList{"old.pdf"});
+        EXPECT_EQ(pdf_intero(file), QString());
+        // The old file's permissions stay with the new one.
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u);
+        const pdfcheck::Documento doc = pdfcheck::leggi_pdf(file);
+        ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+        // The offer request runs over several sheets, the others take one.
+        if (tipo == 6)
+            EXPECT_GT(doc.pagine.size(), 1u);
+        else
+            EXPECT_EQ(doc.pagine.size(), 1u);
+    }
+}
+
+// The hooks the child needs.
+class StampaFileLimite : public StampaFile {
+public:
+    bool stampa_pubblica(int tipo, const QString& file) { return stampa(tipo, file); }
+    const QList<ServiziRegistrati::Messaggio>& messaggi() const { return registrati.messaggi; }
+    static QByteArray vecchio() { return kVecchio; }
+};
+
+// The file-size limits: nothing at all, one block, most of the page.
+struct Limite {
+    qint64 byte;       // a fixed limit, or
+    double frazione;   // one at this part of the page's whole size
+};
+
+// In a child (the death-test style runs the test binary anew): the page
+// printed once without a limit to learn its size, then under RLIMIT_FSIZE. Exits 0 when the print
+// failed as it must: false, one message naming the file and the reason, the
+// old file as it was, nothing else in the folder.
+void sotto_limite(StampaFileLimite* t, int tipo, Limite l, const QString& c) {
+    const auto fallisce = [](const std::string& perche) {
+        std::fprintf(stderr, "%s\n", perche.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    };
+    const QString prova = c + QStringLiteral("/probe.pdf");
+    if (!t->stampa_pubblica(tipo, prova)) fallisce("the print without a limit failed");
+    const qint64 intero = QFileInfo(prova).size();
+    QFile::remove(prova);
+    const rlim_t limite = static_cast<rlim_t>(l.frazione > 0 ? intero * l.frazione : l.byte);
+    if (limite >= static_cast<rlim_t>(intero)) fallisce("the page is too small to cut: " + std::to_string(intero));
+
+    const QString file = c + QStringLiteral("/old.pdf");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    const rlim_t vecchio = r.rlim_cur;
+    r.rlim_cur = limite;
+    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) fallisce("setrlimit");
+    const bool stampato = t->stampa_pubblica(tipo, file);
+    r.rlim_cur = vecchio;  // the soft limit goes back up: the checks write again
+    ::setrlimit(RLIMIT_FSIZE, &r);
+
+    if (stampato) fallisce("reported as printed under a limit of " + std::to_string(limite) + " bytes");
+    const auto& m = t->messaggi();
+    if (m.size() != 1) fallisce("messages: " + std::to_string(m.size()));
+    const QString testo = m[0].testo;
+    if (!testo.contains(QDir::toNativeSeparators(file)) || !testo.contains(QStringLiteral("File too large")) ||
+        !testo.contains(QStringLiteral("could not be written completely")))
+        fallisce("message: " + testo.toStdString());
+    if (leggi(file) != StampaFileLimite::vecchio()) fallisce("the old file was changed");
+    if (file_in(c) != QStringList{"old.pdf"}) fallisce("left in the folder: " + file_in(c).join(", ").toStdString());
+    std::_Exit(0);
+}
+
+}  // namespace
+
+TEST_F(StampaFileLimite, UnderAFileSizeLimitEachKindFailsWithAMessageAndKeepsTheOldFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int tipo = 1; tipo <= 6; ++tipo) {
+        for (const Limite l : {Limite{0, 0}, Limite{4096, 0}, Limite{0, 0.9}}) {
+            SCOPED_TRACE(testing::Message() << "kind " << tipo << ", limit " << l.byte << " bytes or " << l.frazione
+                                            << " of the page");
+            const QString c = cartella(QStringLiteral("limit%1-%2-%3").arg(tipo).arg(l.byte).arg(l.frazione));
+            EXPECT_EXIT(sotto_limite(this, tipo, l, c), ::testing::ExitedWithCode(0), "");
+        }
+    }
+}
+
+TEST(PdfIntero, APdfCutAnywhereIsNotWhole) {
+    fixture::appQt();
+    const QString file = pdfcheck::pdf_temporaneo(QStringLiteral("whole_check"));
+    {
+        auto p = pdfcheck::stampante_pdf(file);
+        SuperficieStampante s(*p);
+        s.impostaPunti(12);
+        for (int i = 0; i < 40; ++i) s.stampaRiga(QStringLiteral("Line %1 of the document").arg(i));
+        s.nuovaPagina();
+        s.stampaRiga(QStringLiteral("Second page"));
+        ASSERT_TRUE(s.fine());
+    }
+    const QByteArray intero = leggi(file);
+    ASSERT_EQ(pdf_intero(file), QString());
+    const QString taglio = pdfcheck::pdf_temporaneo(QStringLiteral("whole_check_cut"));
+    for (const double frazione : {0.0, 0.01, 0.3, 0.6, 0.95, 0.999}) {
+        SCOPED_TRACE(frazione);
+        QFile f(taglio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(intero.left(static_cast<qsizetype>(intero.size() * frazione)));
+        f.close();
+        EXPECT_NE(pdf_intero(taglio), QString());
+    }
+    // An object lost from the middle, the end still in place.
+    QByteArray bucato = intero;
+    const qsizetype oggetto = bucato.indexOf(" 0 obj", bucato.size() / 3);
+    ASSERT_GT(oggetto, 0);
+    bucato[oggetto - 1] = 'x';
+    QFile f(taglio);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bucato);
+    f.close();
+    EXPECT_NE(pdf_intero(taglio), QString());
+}
