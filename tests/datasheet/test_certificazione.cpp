@@ -18,6 +18,14 @@
 #include "Sigilli.h"
 #include "frmCertificazione.h"
 #include "frmSoffil_info.h"
+#include "frmDisegno.h"
+#include "frmGrafico.h"
+#include "frmVcurves2.h"
+#include "ArchiveFixture.h"
+#include "Stampa_scheda.h"
+#include <QDialog>
+#include <cstddef>
+#include <filesystem>
 
 namespace {
 
@@ -32,12 +40,12 @@ struct CasoCodice {
 
 TEST(Certificazione, SealAndStatementOverCodesAndOutlets) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    // Codes of 6 and above are no defined certification: no seal, as below 1.
-    // Halves go to the even code (4.5 is 4, 5.5 is 6).
+    // Codes of 6 and above show what code 1 shows: the air-performance seal
+    // and statements. Halves go to the even code (4.5 is 4, 5.5 is 6).
     const CasoCodice casi[] = {
-        {-2, -1, -1, -1},  {-1, -1, -1, -1},   {0, -1, -1, -1},   {1, 0, 39, 41},  {2, 1, 47, 49},
-        {3, 1, 69, 53},    {4, 3, 65, 63},     {5, 3, 65, 67},    {6, -1, -1, -1}, {7, -1, -1, -1},
-        {4.5f, 3, 65, 63}, {5.5f, -1, -1, -1}, {nan, -1, -1, -1},
+        {-2, -1, -1, -1},  {-1, -1, -1, -1}, {0, -1, -1, -1},   {1, 0, 39, 41},  {2, 1, 47, 49},
+        {3, 1, 69, 53},    {4, 3, 65, 63},   {5, 3, 65, 67},    {6, 0, 39, 41},  {7, 0, 39, 41},
+        {4.5f, 3, 65, 63}, {5.5f, 0, 39, 41}, {nan, -1, -1, -1}, {300, 0, 39, 41},
     };
     for (const CasoCodice& c : casi) {
         SCOPED_TRACE(c.codice);
@@ -146,6 +154,95 @@ TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
     }
     // The duty point selects fans of every kind of code.
     EXPECT_EQ(codici_provati.size(), std::size(ventole));
+}
+
+// Codes 0 to 7 as a fan's archive gives them, on both outlets: the data sheet
+// (seal, short statement, More Info), its statement window, the printed data
+// sheet and the curves page (statements for 1 to 5 only) and the catalogue
+// chart with its page (seal and statement for 1 to 5 only). The fan's record
+// is rewritten in a copy of the demo archive.
+TEST_F(Scheda, CodesZeroToSevenOnBothOutletsInEveryWindowAndPage) {
+    fixture::TempFolder copia;
+    const std::filesystem::path archivio = copia.archive();
+    for (const auto& f : std::filesystem::directory_iterator(std::string(SOFFIL_BIN_DIR) + "/Orvesta_it"))
+        if (f.is_regular_file()) std::filesystem::copy_file(f.path(), archivio / f.path().filename());
+    const QString nome = QStringLiteral("CBR 400 S");
+    const auto scrivi_codice = [&](std::int32_t n_record, float codice) {
+        QFile dat(QString::fromStdString((archivio / "CBR-S.DAT").string()));
+        ASSERT_TRUE(dat.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(dat.seek(qint64(n_record - 1) * qint64(sizeof(ArchivioRecord)) +
+                             qint64(offsetof(ArchivioRecord, parametri_archivio)) + 73 * 4));
+        ASSERT_EQ(dat.write(reinterpret_cast<const char*>(&codice), 4), 4);
+    };
+
+    const QString demo = s.cartella_archivi;
+    for (const bool libera : {false, true}) {
+        s.cartella_archivi = demo;
+        seleziona({"CBR-S"}, 3000, 500, true, libera);
+        s.vista_selezione.uscita_libera = libera;
+        const int indice = fixture::indice_risultato(s, nome);
+        ASSERT_GE(indice, 0);
+        const std::int32_t n_record = s.risultati[static_cast<std::size_t>(indice)].n_record;
+        ASSERT_GT(n_record, 0);
+        s.cartella_archivi = QString::fromStdString(archivio.string());
+        for (int codice = 0; codice <= 7; ++codice) {
+            SCOPED_TRACE(testing::Message() << "code " << codice << (libera ? " free" : " ducted"));
+            scrivi_codice(n_record, static_cast<float>(codice));
+            const int k = libera ? 1 : 0;
+            // The data sheet: codes of 6 and above show the air-performance seal and statement.
+            const int sigillo = codice < 1 ? -1 : codice == 1 || codice >= 6 ? 0 : codice <= 3 ? 1 : 3;
+            const int breve = codice < 1 ? -1 : (codice == 1 || codice >= 6 ? 39 : codice == 2 ? 47 : codice == 3 ? 69 : 65) + k;
+            const int piena = codice < 1 ? -1
+                              : (codice == 1 || codice >= 6 ? 41 : codice == 2 ? 49 : codice == 3 ? 53 : codice == 4 ? 63 : 67) + k;
+            auto w = apri(indice);
+            EXPECT_EQ(w->flag, codice);
+            EXPECT_EQ(fixture::sigillo_visibile(w->Immagine_1), sigillo);
+            EXPECT_EQ(w->dati().sigillo, sigillo);
+            EXPECT_EQ(w->C_info->isHidden(), codice < 1);
+            EXPECT_EQ(w->Testo->isHidden(), codice < 1);
+            EXPECT_EQ(w->dati().dichiarazione, breve < 0 ? QString() : s.testi.testi_scheda[breve]);
+            if (codice >= 1) {
+                int aperte = 0;
+                script.rispostaModale = [&](QDialog* d) {
+                    auto* f = qobject_cast<soffil::frmSoffil_info*>(d);
+                    if (!f) return 0;
+                    ++aperte;
+                    EXPECT_EQ(fixture::sigillo_visibile(f->Immagine_1), sigillo);
+                    EXPECT_EQ(f->Testo->toPlainText(), QString(s.testi.testi_scheda[piena]).replace("\r\n", "\n"));
+                    return 1;
+                };
+                w->C_info->click();
+                EXPECT_EQ(aperte, 1);
+                script.rispostaModale = nullptr;
+            }
+
+            // The printed data sheet and the curves page: a statement for 1 to 5 only.
+            const int nota = codice >= 1 && codice <= 5 ? soffil::indice_certificazione(codice, !libera) : 0;
+            const QString attesa = nota > 0 ? s.testi.testi_curve[nota] : QString();
+            EXPECT_EQ(nota > 0, codice >= 1 && codice <= 5);
+            const soffil::DisegnoVentola disegno = soffil::carica_disegno(s, false);
+            EXPECT_EQ(soffil::pagina_scheda(s, w->dati(), disegno, s.record_dat, QString()).certificazione, attesa);
+            carica_curve_scheda(w->record());
+            {
+                soffil::frmVcurves2 curve(s, soffil::DaScheda{w->noise_dec, 0});
+                curve.Form_Load();
+                EXPECT_EQ(curve.dati().nota, attesa);
+            }
+            w.reset();
+
+            // The catalogue chart and its page: seal and statement for 1 to 5 only.
+            ASSERT_TRUE(scegli_ventola(nome));
+            s.catalogo_amca(s.indice_gamma, s.indice_serie, s.indice_ventola) = codice;
+            soffil::frmGrafico grafico(s);
+            const int sigillo_grafico = codice < 1 || codice > 5 ? -1 : codice == 1 ? 0 : codice <= 3 ? 1 : 3;
+            EXPECT_EQ(fixture::sigillo_visibile(grafico.Immagine_1), sigillo_grafico);
+            EXPECT_EQ(grafico.Etichetta_1->isHidden(), sigillo_grafico < 0);
+            EXPECT_EQ(grafico.dati().sigillo, sigillo_grafico);
+            EXPECT_EQ(grafico.dati().dichiarazione_visibile, sigillo_grafico >= 0);
+            EXPECT_EQ(grafico.dati().dichiarazione.isEmpty(), sigillo_grafico < 0);
+        }
+    }
+    s.cartella_archivi = demo;
 }
 
 // ---- the certification window --------------------------------------------------------------------
