@@ -168,7 +168,8 @@ TEST(TestiIncorporati, DecimalNumbersUseTheLanguagesSeparator) {
             const QString x = testo(t, k);
             for (auto m = decimale.globalMatch(x); m.hasNext();) {
                 ++numeri;
-                EXPECT_EQ(m.next().captured(1), QString(separatore)) << descrivi(lingua, k) << ": \"" << x.toStdString() << "\"";
+                EXPECT_EQ(m.next().captured(1), QString(separatore))
+                    << descrivi(lingua, k) << ": \"" << x.toStdString() << "\"";
             }
         }
         EXPECT_GE(numeri, 2) << lingua;  // the two chart titles at least

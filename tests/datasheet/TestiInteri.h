@@ -29,7 +29,8 @@ inline int larghezza_testo(const QLabel& l) {
     l.ensurePolished();
     int larghezza = l.contentsRect().width() - 2 * l.margin();
     int rientro = l.indent();
-    if (rientro < 0 && l.frameWidth() > 0) rientro = l.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - l.margin();
+    if (rientro < 0 && l.frameWidth() > 0)
+        rientro = l.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - l.margin();
     if (rientro > 0) {
         if (l.alignment() & Qt::AlignLeft) larghezza -= rientro;
         if (l.alignment() & Qt::AlignRight) larghezza -= rientro;

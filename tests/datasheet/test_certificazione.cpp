@@ -1,31 +1,32 @@
 // Certification seals and statements: the table over codes for the data
-// sheet, its statement window and the catalogue chart; the data sheets of
-// certified demo fans; the certification window's text file by language,
-// with the custom-language fallback and the files that are missing, blank
-// padded, empty or named outside the archive folder.
+// sheet, its statement window and the catalogue chart; codes 0 to 7 on both
+// outlets through the windows and the pages; the data sheets of certified
+// demo fans; the certification window's text file by language, with the
+// custom-language fallback and the files that are missing, blank padded,
+// empty or named outside the archive folder.
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstddef>
+#include <filesystem>
 #include <limits>
 #include <set>
 
+#include "ArchiveFixture.h"
 #include "Certificazione.h"
 #include "Numeri.h"
 #include "SchedaFixture.h"
 #include "Sigilli.h"
+#include "Stampa_scheda.h"
 #include "frmCertificazione.h"
-#include "frmSoffil_info.h"
 #include "frmDisegno.h"
 #include "frmGrafico.h"
+#include "frmSoffil_info.h"
 #include "frmVcurves2.h"
-#include "ArchiveFixture.h"
-#include "Stampa_scheda.h"
-#include <QDialog>
-#include <cstddef>
-#include <filesystem>
 
 namespace {
 
@@ -175,6 +176,16 @@ TEST_F(Scheda, CodesZeroToSevenOnBothOutletsInEveryWindowAndPage) {
         ASSERT_EQ(dat.write(reinterpret_cast<const char*>(&codice), 4), 4);
     };
 
+    // By code: the data sheet's seal, its short and full statements
+    // (testi_scheda, ducted outlet), the printed statement (testi_curve,
+    // ducted outlet) and the catalogue chart's seal; -1 none.
+    struct Atteso {
+        int sigillo, breve, piena, stampata, sigillo_grafico;
+    };
+    const Atteso attesi[8] = {
+        {-1, -1, -1, -1, -1}, {0, 39, 41, 10, 0}, {1, 47, 49, 12, 1}, {1, 69, 53, 15, 1},
+        {3, 65, 63, 17, 3},   {3, 65, 67, 19, 3}, {0, 39, 41, -1, -1}, {0, 39, 41, -1, -1},
+    };
     const QString demo = s.cartella_archivi;
     for (const bool libera : {false, true}) {
         s.cartella_archivi = demo;
@@ -188,12 +199,11 @@ TEST_F(Scheda, CodesZeroToSevenOnBothOutletsInEveryWindowAndPage) {
         for (int codice = 0; codice <= 7; ++codice) {
             SCOPED_TRACE(testing::Message() << "code " << codice << (libera ? " free" : " ducted"));
             scrivi_codice(n_record, static_cast<float>(codice));
-            const int k = libera ? 1 : 0;
-            // The data sheet: codes of 6 and above show the air-performance seal and statement.
-            const int sigillo = codice < 1 ? -1 : codice == 1 || codice >= 6 ? 0 : codice <= 3 ? 1 : 3;
-            const int breve = codice < 1 ? -1 : (codice == 1 || codice >= 6 ? 39 : codice == 2 ? 47 : codice == 3 ? 69 : 65) + k;
-            const int piena = codice < 1 ? -1
-                              : (codice == 1 || codice >= 6 ? 41 : codice == 2 ? 49 : codice == 3 ? 53 : codice == 4 ? 63 : 67) + k;
+            const Atteso& a = attesi[codice];
+            const int k = libera ? 1 : 0;  // the free-outlet text follows the ducted one
+            const int sigillo = a.sigillo;
+            const int breve = a.breve < 0 ? -1 : a.breve + k;
+            const int piena = a.piena < 0 ? -1 : a.piena + k;
             auto w = apri(indice);
             EXPECT_EQ(w->flag, codice);
             EXPECT_EQ(fixture::sigillo_visibile(w->Immagine_1), sigillo);
@@ -217,9 +227,7 @@ TEST_F(Scheda, CodesZeroToSevenOnBothOutletsInEveryWindowAndPage) {
             }
 
             // The printed data sheet and the curves page: a statement for 1 to 5 only.
-            const int nota = codice >= 1 && codice <= 5 ? soffil::indice_certificazione(codice, !libera) : 0;
-            const QString attesa = nota > 0 ? s.testi.testi_curve[nota] : QString();
-            EXPECT_EQ(nota > 0, codice >= 1 && codice <= 5);
+            const QString attesa = a.stampata < 0 ? QString() : s.testi.testi_curve[a.stampata + k];
             const soffil::DisegnoVentola disegno = soffil::carica_disegno(s, false);
             EXPECT_EQ(soffil::pagina_scheda(s, w->dati(), disegno, s.record_dat, QString()).certificazione, attesa);
             carica_curve_scheda(w->record());
@@ -234,7 +242,7 @@ TEST_F(Scheda, CodesZeroToSevenOnBothOutletsInEveryWindowAndPage) {
             ASSERT_TRUE(scegli_ventola(nome));
             s.catalogo_amca(s.indice_gamma, s.indice_serie, s.indice_ventola) = codice;
             soffil::frmGrafico grafico(s);
-            const int sigillo_grafico = codice < 1 || codice > 5 ? -1 : codice == 1 ? 0 : codice <= 3 ? 1 : 3;
+            const int sigillo_grafico = a.sigillo_grafico;
             EXPECT_EQ(fixture::sigillo_visibile(grafico.Immagine_1), sigillo_grafico);
             EXPECT_EQ(grafico.Etichetta_1->isHidden(), sigillo_grafico < 0);
             EXPECT_EQ(grafico.dati().sigillo, sigillo_grafico);

@@ -58,7 +58,8 @@ TEST_F(Schermate, BeltDriveAndDrawingInSpanishAndFrench) {
             d->move(60, 60);
             d->show();
             d->raise();
-            const QString nome = qobject_cast<soffil::frmTrasmiss*>(d) ? QStringLiteral("cinghie") : QStringLiteral("disegno");
+            const QString nome =
+                qobject_cast<soffil::frmTrasmiss*>(d) ? QStringLiteral("cinghie") : QStringLiteral("disegno");
             fotografa(*d, cartella + QStringLiteral("/%1_%2.png").arg(nome).arg(l));
             d->hide();
             return 1;

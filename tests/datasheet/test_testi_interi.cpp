@@ -180,9 +180,10 @@ TEST_F(TestiInteri, ValuesLieWholeOverTheDemoFans) {
     unita(0, 0, 0, false);
     seleziona(fixture::kSerieDemo, 3000, 500);
     int cifre = 0;
-    for (int i = 0; i <= s.ultimo_risultato; ++i)
-        cifre = std::max(cifre, controlla_scheda(i, "SPB 2 poles " + s.risultati[static_cast<std::size_t>(i)].nome.toStdString(),
-                                                 QStringLiteral("SPB"), QStringLiteral("2")));
+    for (int i = 0; i <= s.ultimo_risultato; ++i) {
+        const std::string dove = "SPB 2 poles " + s.risultati[static_cast<std::size_t>(i)].nome.toStdString();
+        cifre = std::max(cifre, controlla_scheda(i, dove, QStringLiteral("SPB"), QStringLiteral("2")));
+    }
     EXPECT_GE(cifre, 7);
 }
 

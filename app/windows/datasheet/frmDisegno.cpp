@@ -201,7 +201,8 @@ void frmDisegno::Form_Load() {
     testo_adattato(Label3, dati_.riga_unita, carattere_scheda(true).pointSizeF());
     // A long value (U x S in inches) takes a smaller font rather than losing its ends.
     for (int i = 0; i < N_QUOTE; ++i)
-        valore_adattato(Label2[static_cast<std::size_t>(i)], dati_.valori[static_cast<std::size_t>(i)], carattere_scheda());
+        valore_adattato(Label2[static_cast<std::size_t>(i)], dati_.valori[static_cast<std::size_t>(i)],
+                        carattere_scheda());
     Picture1->imposta(dati_.disegno);
     // Nothing to copy without a drawing; the page prints the table without one.
     Command2->setEnabled(dati_.disegno != nullptr);

@@ -387,7 +387,8 @@ void frmSoffil::inizializza_testi() {
     const auto nomi = [&](std::initializer_list<int> indici) {
         std::vector<std::pair<QLabel*, QString>> etichette;
         for (int i : indici)
-            etichette.emplace_back(Label1[static_cast<std::size_t>(i)], dati_.etichette_nome[static_cast<std::size_t>(i)]);
+            etichette.emplace_back(Label1[static_cast<std::size_t>(i)],
+                                   dati_.etichette_nome[static_cast<std::size_t>(i)]);
         testi_adattati(etichette, 8.25);
     };
     nomi({10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20});
@@ -489,7 +490,7 @@ void frmSoffil::mostra_dettagli_rumore(const FanRecord&) { finestra_dettaglio_ru
 void frmSoffil::inizializza_testi_rumore() {
     testi_rumore(s_, dati_);
     std::vector<std::pair<QLabel*, QString>> nomi;
-    for (int r = 0; r < 4; ++r) nomi.emplace_back(Label1[static_cast<std::size_t>(15 + r)], dati_.rumore[static_cast<std::size_t>(r)].nome);
+    for (std::size_t r = 0; r < 4; ++r) nomi.emplace_back(Label1[15 + r], dati_.rumore[r].nome);
     testi_adattati(nomi, 8.25);
     for (int r = 0; r < 4; ++r) {
         const RigaRumore& riga = dati_.rumore[static_cast<std::size_t>(r)];
