@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "CasellaNumerica.h"
+
 namespace fixture {
 
 // The width a label gives its text, by Qt's rule for labels: the contents
@@ -117,18 +119,19 @@ inline bool cella_intera(const QTableWidget& t, int riga, int colonna) {
     return riga_piu_larga(f, cella->text()) <= larghezza;
 }
 
-// A one-line box: its text, or as many of its widest digit as it takes
-// when it is a box for numbers, inside its frame and the box's own margins.
+// A one-line box: its text, and for a box for numbers as many of its widest
+// digit as typing lets into it, inside its frame and the box's own margins.
 inline bool casella_intera(const QLineEdit& e, bool cifre_massime) {
     const QFontMetrics m(e.font());
     const int cornice = e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &e);
     const QMargins t = e.textMargins();
     const int larghezza = e.width() - 2 * cornice - 4 - t.left() - t.right();
     int serve = riga_piu_larga(e.font(), e.text());
-    if (cifre_massime && e.maxLength() < 100) {
+    const auto* numeri = qobject_cast<const soffil::CasellaNumerica*>(&e);
+    if (cifre_massime && numeri) {
         int cifra = 0;
         for (char c = '0'; c <= '9'; ++c) cifra = std::max(cifra, m.horizontalAdvance(QLatin1Char(c)));
-        serve = std::max(serve, cifra * e.maxLength());
+        serve = std::max(serve, cifra * numeri->lunghezza());
     }
     return serve <= larghezza;
 }

@@ -1,8 +1,8 @@
 // Pictures of the data-sheet windows for a look by eye, written only when
 // SOFFIL_SCHERMATE names a folder: the data sheet and its noise detail in
 // German, English and Italian; the data sheet, the belt-drive results of a
-// drive whose motor bearings outlast a million hours and the dimension
-// drawing in Spanish and French. On a real display the whole screen is
+// drive whose motor bearings outlast a million hours, the dimension drawing
+// and the performance curves in Spanish and French, with a decimal comma. On a real display the whole screen is
 // taken, window frames included.
 #include <QComboBox>
 #include <QDialog>
@@ -40,9 +40,10 @@ TEST_F(Schermate, DataSheetAndNoiseDetail) {
     }
 }
 
-TEST_F(Schermate, BeltDriveAndDrawingInSpanishAndFrench) {
+TEST_F(Schermate, BeltDriveDrawingAndCurvesInSpanishAndFrench) {
     const QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");
     if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
+    s.separatore_decimale = ',';  // as a Spanish or French desktop writes numbers
     for (int l : {3, 4}) {
         lingua(l);
         seleziona(fixture::kSerieDemo, 3000, 500);
@@ -58,8 +59,9 @@ TEST_F(Schermate, BeltDriveAndDrawingInSpanishAndFrench) {
             d->move(60, 60);
             d->show();
             d->raise();
-            const QString nome =
-                qobject_cast<soffil::frmTrasmiss*>(d) ? QStringLiteral("cinghie") : QStringLiteral("disegno");
+            const QString nome = qobject_cast<soffil::frmTrasmiss*>(d) ? QStringLiteral("cinghie")
+                                 : qobject_cast<soffil::frmDisegno*>(d) ? QStringLiteral("disegno")
+                                                                         : QStringLiteral("curve");
             fotografa(*d, cartella + QStringLiteral("/%1_%2.png").arg(nome).arg(l));
             d->hide();
             return 1;
@@ -69,7 +71,8 @@ TEST_F(Schermate, BeltDriveAndDrawingInSpanishAndFrench) {
         scheda->Poli_mot->setCurrentText(QStringLiteral("2"));
         scheda->Standard->click();
         scheda->C_DIsegno->click();
-        EXPECT_EQ(mostrate, 2);
+        scheda->C_curve->click();
+        EXPECT_EQ(mostrate, 3);
         script.rispostaModale = nullptr;
     }
 }

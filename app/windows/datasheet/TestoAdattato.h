@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
@@ -113,6 +114,22 @@ inline int spazio_cella(const QTableWidget* tabella, int colonna) {
 inline QFont carattere_cella(const QTableWidget* tabella, int colonna, const QString& testo, QFont f) {
     const int spazio = spazio_cella(tabella, colonna);
     while (f.pointSizeF() > 1 && larghezza_riga(f, testo) > spazio) f.setPointSizeF(f.pointSizeF() - 0.25);
+    return f;
+}
+
+// The box's font f, or a smaller one in which as many of its widest digit as
+// typing lets into it fit inside its frame and margins: a number typed to its
+// last digit stays whole in sight.
+inline QFont carattere_casella(const QLineEdit* casella, QFont f, int cifre) {
+    const int cornice = casella->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, casella);
+    const QMargins margini = casella->textMargins();
+    const int spazio = casella->width() - 2 * cornice - 4 - margini.left() - margini.right();
+    const auto serve = [&](const QFont& g) {
+        int cifra = 0;
+        for (char c = '0'; c <= '9'; ++c) cifra = std::max(cifra, larghezza_riga(g, QString(cifre, QLatin1Char(c))));
+        return cifra;
+    };
+    while (f.pointSizeF() > 1 && serve(f) > spazio) f.setPointSizeF(f.pointSizeF() - 0.25);
     return f;
 }
 

@@ -300,7 +300,7 @@ void frmSoffil::costruisci() {
         CasellaNumerica* e = crea_casella_cinghie(i, Frame6);
         e->setObjectName(QStringLiteral("Trasm_in(%1)").arg(i));
         e->setGeometry(tw(3930, kRiga[i] - 15, 560, 330));
-        e->setFont(normale);
+        e->setFont(carattere_casella(e, normale, kCifreCinghie));
         Trasm_in[static_cast<std::size_t>(i)] = e;
     }
     unita_cinghia(0, tw(4500, kRiga[0], 330, 300));
