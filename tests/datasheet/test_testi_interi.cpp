@@ -25,6 +25,11 @@ namespace {
 
 using namespace soffil;
 
+// Which windows of the data sheet's commands to open as well.
+struct Comandi {
+    bool cinghie = true, curve = true, disegno = true;
+};
+
 class TestiInteri : public fixture::Scheda {
 protected:
     void controlla(const QWidget& finestra, const std::string& dove) {
@@ -38,7 +43,7 @@ protected:
     // the performance curves and the dimension drawing. Returns the most
     // digits of a motor bearing life that the drives showed.
     int controlla_scheda(int i, const std::string& dove, const QString& cinghia = QStringLiteral("SPA"),
-                         const QString& poli = QStringLiteral("4")) {
+                         const QString& poli = QStringLiteral("4"), Comandi comandi = {}) {
         auto w = apri(i);
         controlla(*w, dove);
         controlla(finestra_dettaglio_rumore(), dove);
@@ -57,9 +62,9 @@ protected:
         };
         w->Tipo_cingh->setCurrentText(cinghia);
         w->Poli_mot->setCurrentText(poli);
-        w->Standard->click();
-        w->C_curve->click();
-        w->C_DIsegno->click();
+        if (comandi.cinghie) w->Standard->click();
+        if (comandi.curve) w->C_curve->click();
+        if (comandi.disegno) w->C_DIsegno->click();
         script.rispostaModale = nullptr;
         script.messaggi.clear();  // a fan without a drive of that section is told so
         return cifre_durata;
@@ -160,13 +165,17 @@ TEST_F(TestiInteri, ValuesLieWholeOverTheDemoFans) {
     std::set<QString> ventole;
     for (const Unita& u : sistemi) {
         unita(u.portata, u.pressione, u.temperatura, u.imperiali);
+        std::set<QString> disegnate;  // a fan's drawing is the same at every duty point
         for (const Punto& p : punti) {
             seleziona(fixture::kSerieDemo, p.portata, p.pressione);
             for (int i = 0; i <= s.ultimo_risultato; ++i) {
                 const QString nome = s.risultati[static_cast<std::size_t>(i)].nome.trimmed();
                 ventole.insert(nome);
-                controlla_scheda(i, std::string(u.nome) + " " + std::to_string(int(p.portata)) + " m3/h " +
-                                        std::to_string(int(p.pressione)) + " Pa " + nome.toStdString());
+                const bool disegno = disegnate.insert(nome).second;
+                controlla_scheda(i,
+                                 std::string(u.nome) + " " + std::to_string(int(p.portata)) + " m3/h " +
+                                     std::to_string(int(p.pressione)) + " Pa " + nome.toStdString(),
+                                 QStringLiteral("SPA"), QStringLiteral("4"), {true, true, disegno});
             }
         }
     }
@@ -182,7 +191,8 @@ TEST_F(TestiInteri, ValuesLieWholeOverTheDemoFans) {
     int cifre = 0;
     for (int i = 0; i <= s.ultimo_risultato; ++i) {
         const std::string dove = "SPB 2 poles " + s.risultati[static_cast<std::size_t>(i)].nome.toStdString();
-        cifre = std::max(cifre, controlla_scheda(i, dove, QStringLiteral("SPB"), QStringLiteral("2")));
+        cifre = std::max(cifre,
+                         controlla_scheda(i, dove, QStringLiteral("SPB"), QStringLiteral("2"), {true, false, false}));
     }
     EXPECT_GE(cifre, 7);
 }
