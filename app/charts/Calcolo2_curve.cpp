@@ -205,6 +205,7 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     g.clear();
     g.setLineWidth(1);
     g.setFillColour(std::nullopt);
+    g.setDecimalSeparator(in.separatore);
 
     // The system parabola through the duty point; without an air volume it
     // has no constant and is left out.

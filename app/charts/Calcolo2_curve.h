@@ -44,6 +44,7 @@ struct IngressiCurve {
                                        QStringLiteral("P.Dyn"),  QStringLiteral("P.Tot"),
                                        QStringLiteral("Power"),  QStringLiteral("Effic.")};
     QString titolo_rumore = QStringLiteral("LwiA");  // heading of the curves table's sound column
+    QChar separatore = QLatin1Char('.');             // the user's decimal separator, for the axis labels
 };
 
 // The record's duty point in display units: 0 efficiency, 1 power, 2 dynamic

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -357,6 +358,30 @@ TEST(DisegnaCurve, DisplayUnits) {
     EXPECT_DOUBLE_EQ(total.front().from.x(), 500);
     EXPECT_DOUBLE_EQ(total.front().from.y(), 500);
     EXPECT_DOUBLE_EQ(c.ops(CanvasOp::Kind::Scale).front().from.y(), 530 + 530 / 8.25);
+}
+
+// The axis labels write decimals with the user's separator, as the window
+// and the page show them: in wg and hp give labels such as 0,5 and 2,25.
+TEST(DisegnaCurve, AxisLabelsUseTheUsersDecimalSeparator) {
+    const charts::PuntiCurva t = semplice();
+    const QRegularExpression numero(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
+    for (const QChar separatore : {QLatin1Char(','), QLatin1Char('.')}) {
+        charts::IngressiCurve in;
+        in.fattore_pressione = 1 / 249.089;
+        in.nome_pressione = QStringLiteral("in wg");
+        in.unita_imperiali = true;
+        in.separatore = separatore;
+        RecordingCanvas c(QSizeF(kSize, kSize));
+        charts::disegna_curve(c, t, 12, duty(t, 12), in);
+        int decimali = 0;
+        for (const CanvasOp& op : c.ops(CanvasOp::Kind::Text)) {
+            const QRegularExpressionMatch m = numero.match(op.text);
+            if (!m.hasMatch() || m.captured(1).isEmpty()) continue;
+            ++decimali;
+            EXPECT_EQ(m.captured(1).at(0), separatore) << op.text.toStdString();
+        }
+        EXPECT_GE(decimali, 3) << QString(separatore).toStdString();
+    }
 }
 
 // The curves window's box in cfm: air-volume labels every 250 cfm (0.25,

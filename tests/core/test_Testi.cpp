@@ -143,12 +143,36 @@ TEST(TestiIncorporati, EntriesThatReadTheSameInEveryLanguage) {
         EXPECT_NE(t.titoli_errori_dll[5], t.titoli_errori_dll[1]) << lingua;
         EXPECT_TRUE(t.titolo_catalogo.startsWith("ORVESTA Morsland - ")) << lingua;
         EXPECT_GT(t.titolo_catalogo.size(), QStringLiteral("ORVESTA Morsland - ").size()) << lingua;
-        EXPECT_TRUE(t.testi_grafico[-2].contains(QString::fromUtf8("(0.075 lbm/ft³)"))) << lingua;
-        EXPECT_TRUE(t.testi_grafico[-1].contains(QString::fromUtf8("(1.2 kg/m³)"))) << lingua;
+        // The standard density, in the language's own decimal separator.
+        const QString densita_imperiale = lingua == kENU ? "(0.075 lbm/ft³)" : "(0,075 lbm/ft³)";
+        const QString densita = lingua == kENU ? "(1.2 kg/m³)" : "(1,2 kg/m³)";
+        EXPECT_TRUE(t.testi_grafico[-2].contains(densita_imperiale)) << lingua;
+        EXPECT_TRUE(t.testi_grafico[-1].contains(densita)) << lingua;
         EXPECT_TRUE(t.testi_grafico[-2].endsWith(": ")) << lingua;
         EXPECT_TRUE(t.testi_grafico[-1].endsWith(": ")) << lingua;
         for (int i = 7; i <= 9; ++i) EXPECT_EQ(t.testi_messaggi[i].count(CRLF), 2) << lingua;
         EXPECT_EQ(t.testi_errori_dll[5].count(CRLF), 1) << lingua;
+    }
+}
+
+// A number with decimals in a text of ours is written as the language writes
+// it: a point in English, a comma in German, Spanish, French and Italian.
+TEST(TestiIncorporati, DecimalNumbersUseTheLanguagesSeparator) {
+    const QRegularExpression decimale(QStringLiteral("\\d([.,])\\d"));
+    const std::pair<int, QChar> lingue[] = {{kDEU, ','}, {kENU, '.'}, {kESP, ','}, {kFRA, ','}, {kITA, ','}};
+    for (const auto& [lingua, separatore] : lingue) {
+        Testi t;
+        carica_testi(lingua, QStringLiteral("Soffil"), t);  // a title without a version number
+        int numeri = 0;
+        for (const Chiave& k : voci_incorporate()) {
+            const QString x = testo(t, k);
+            for (auto m = decimale.globalMatch(x); m.hasNext();) {
+                ++numeri;
+                EXPECT_EQ(m.next().captured(1), QString(separatore))
+                    << descrivi(lingua, k) << ": \"" << x.toStdString() << "\"";
+            }
+        }
+        EXPECT_GE(numeri, 2) << lingua;  // the two chart titles at least
     }
 }
 

@@ -1,23 +1,32 @@
 // Certification seals and statements: the table over codes for the data
-// sheet, its statement window and the catalogue chart; the data sheets of
-// certified demo fans; the certification window's text file by language,
-// with the custom-language fallback and the files that are missing, blank
-// padded, empty or named outside the archive folder.
+// sheet, its statement window and the catalogue chart; codes 0 to 7 on both
+// outlets through the windows and the pages; the data sheets of certified
+// demo fans; the certification window's text file by language, with the
+// custom-language fallback and the files that are missing, blank padded,
+// empty or named outside the archive folder.
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstddef>
+#include <filesystem>
 #include <limits>
 #include <set>
 
+#include "ArchiveFixture.h"
 #include "Certificazione.h"
 #include "Numeri.h"
 #include "SchedaFixture.h"
 #include "Sigilli.h"
+#include "Stampa_scheda.h"
 #include "frmCertificazione.h"
+#include "frmDisegno.h"
+#include "frmGrafico.h"
 #include "frmSoffil_info.h"
+#include "frmVcurves2.h"
 
 namespace {
 
@@ -32,12 +41,12 @@ struct CasoCodice {
 
 TEST(Certificazione, SealAndStatementOverCodesAndOutlets) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    // Codes of 6 and above are no defined certification: no seal, as below 1.
-    // Halves go to the even code (4.5 is 4, 5.5 is 6).
+    // Codes of 6 and above show what code 1 shows: the air-performance seal
+    // and statements. Halves go to the even code (4.5 is 4, 5.5 is 6).
     const CasoCodice casi[] = {
-        {-2, -1, -1, -1},  {-1, -1, -1, -1},   {0, -1, -1, -1},   {1, 0, 39, 41},  {2, 1, 47, 49},
-        {3, 1, 69, 53},    {4, 3, 65, 63},     {5, 3, 65, 67},    {6, -1, -1, -1}, {7, -1, -1, -1},
-        {4.5f, 3, 65, 63}, {5.5f, -1, -1, -1}, {nan, -1, -1, -1},
+        {-2, -1, -1, -1},  {-1, -1, -1, -1}, {0, -1, -1, -1},   {1, 0, 39, 41},  {2, 1, 47, 49},
+        {3, 1, 69, 53},    {4, 3, 65, 63},   {5, 3, 65, 67},    {6, 0, 39, 41},  {7, 0, 39, 41},
+        {4.5f, 3, 65, 63}, {5.5f, 0, 39, 41}, {nan, -1, -1, -1}, {300, 0, 39, 41},
     };
     for (const CasoCodice& c : casi) {
         SCOPED_TRACE(c.codice);
@@ -146,6 +155,102 @@ TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
     }
     // The duty point selects fans of every kind of code.
     EXPECT_EQ(codici_provati.size(), std::size(ventole));
+}
+
+// Codes 0 to 7 as a fan's archive gives them, on both outlets: the data sheet
+// (seal, short statement, More Info), its statement window, the printed data
+// sheet and the curves page (statements for 1 to 5 only) and the catalogue
+// chart with its page (seal and statement for 1 to 5 only). The fan's record
+// is rewritten in a copy of the demo archive.
+TEST_F(Scheda, CodesZeroToSevenOnBothOutletsInEveryWindowAndPage) {
+    fixture::TempFolder copia;
+    const std::filesystem::path archivio = copia.archive();
+    for (const auto& f : std::filesystem::directory_iterator(std::string(SOFFIL_BIN_DIR) + "/Orvesta_it"))
+        if (f.is_regular_file()) std::filesystem::copy_file(f.path(), archivio / f.path().filename());
+    const QString nome = QStringLiteral("CBR 400 S");
+    const auto scrivi_codice = [&](std::int32_t n_record, float codice) {
+        QFile dat(QString::fromStdString((archivio / "CBR-S.DAT").string()));
+        ASSERT_TRUE(dat.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(dat.seek(qint64(n_record - 1) * qint64(sizeof(ArchivioRecord)) +
+                             qint64(offsetof(ArchivioRecord, parametri_archivio)) + 73 * 4));
+        ASSERT_EQ(dat.write(reinterpret_cast<const char*>(&codice), 4), 4);
+    };
+
+    // By code: the data sheet's seal, its short and full statements
+    // (testi_scheda, ducted outlet), the printed statement (testi_curve,
+    // ducted outlet) and the catalogue chart's seal; -1 none.
+    struct Atteso {
+        int sigillo, breve, piena, stampata, sigillo_grafico;
+    };
+    const Atteso attesi[8] = {
+        {-1, -1, -1, -1, -1}, {0, 39, 41, 10, 0}, {1, 47, 49, 12, 1}, {1, 69, 53, 15, 1},
+        {3, 65, 63, 17, 3},   {3, 65, 67, 19, 3}, {0, 39, 41, -1, -1}, {0, 39, 41, -1, -1},
+    };
+    const QString demo = s.cartella_archivi;
+    for (const bool libera : {false, true}) {
+        s.cartella_archivi = demo;
+        seleziona({"CBR-S"}, 3000, 500, true, libera);
+        s.vista_selezione.uscita_libera = libera;
+        const int indice = fixture::indice_risultato(s, nome);
+        ASSERT_GE(indice, 0);
+        const std::int32_t n_record = s.risultati[static_cast<std::size_t>(indice)].n_record;
+        ASSERT_GT(n_record, 0);
+        s.cartella_archivi = QString::fromStdString(archivio.string());
+        for (int codice = 0; codice <= 7; ++codice) {
+            SCOPED_TRACE(testing::Message() << "code " << codice << (libera ? " free" : " ducted"));
+            scrivi_codice(n_record, static_cast<float>(codice));
+            const Atteso& a = attesi[codice];
+            const int k = libera ? 1 : 0;  // the free-outlet text follows the ducted one
+            const int sigillo = a.sigillo;
+            const int breve = a.breve < 0 ? -1 : a.breve + k;
+            const int piena = a.piena < 0 ? -1 : a.piena + k;
+            auto w = apri(indice);
+            EXPECT_EQ(w->flag, codice);
+            EXPECT_EQ(fixture::sigillo_visibile(w->Immagine_1), sigillo);
+            EXPECT_EQ(w->dati().sigillo, sigillo);
+            EXPECT_EQ(w->C_info->isHidden(), codice < 1);
+            EXPECT_EQ(w->Testo->isHidden(), codice < 1);
+            EXPECT_EQ(w->dati().dichiarazione, breve < 0 ? QString() : s.testi.testi_scheda[breve]);
+            if (codice >= 1) {
+                int aperte = 0;
+                script.rispostaModale = [&](QDialog* d) {
+                    auto* f = qobject_cast<soffil::frmSoffil_info*>(d);
+                    if (!f) return 0;
+                    ++aperte;
+                    EXPECT_EQ(fixture::sigillo_visibile(f->Immagine_1), sigillo);
+                    EXPECT_EQ(f->Testo->toPlainText(), QString(s.testi.testi_scheda[piena]).replace("\r\n", "\n"));
+                    return 1;
+                };
+                w->C_info->click();
+                EXPECT_EQ(aperte, 1);
+                script.rispostaModale = nullptr;
+            }
+
+            // The printed data sheet and the curves page: a statement for 1 to 5 only.
+            const QString attesa = a.stampata < 0 ? QString() : s.testi.testi_curve[a.stampata + k];
+            const soffil::DisegnoVentola disegno = soffil::carica_disegno(s, false);
+            EXPECT_EQ(soffil::pagina_scheda(s, w->dati(), disegno, s.record_dat, QString()).certificazione, attesa);
+            carica_curve_scheda(w->record());
+            {
+                soffil::frmVcurves2 curve(s, soffil::DaScheda{w->noise_dec, 0});
+                curve.Form_Load();
+                EXPECT_EQ(curve.dati().nota, attesa);
+            }
+            w.reset();
+
+            // The catalogue chart and its page: seal and statement for 1 to 5 only.
+            ASSERT_TRUE(scegli_ventola(nome));
+            s.catalogo_amca(s.indice_gamma, s.indice_serie, s.indice_ventola) = codice;
+            soffil::frmGrafico grafico(s);
+            const int sigillo_grafico = a.sigillo_grafico;
+            EXPECT_EQ(fixture::sigillo_visibile(grafico.Immagine_1), sigillo_grafico);
+            EXPECT_EQ(grafico.Etichetta_1->isHidden(), sigillo_grafico < 0);
+            EXPECT_EQ(grafico.dati().sigillo, sigillo_grafico);
+            EXPECT_EQ(grafico.dati().dichiarazione_visibile, sigillo_grafico >= 0);
+            EXPECT_EQ(grafico.dati().dichiarazione.isEmpty(), sigillo_grafico < 0);
+        }
+    }
+    s.cartella_archivi = demo;
 }
 
 // ---- the certification window --------------------------------------------------------------------

@@ -1,9 +1,18 @@
-// Pictures of the data sheet and its noise detail for a look by eye, in
-// German and English; written only when SOFFIL_SCHERMATE names a folder. On a
-// real display the whole screen is taken, window frames included.
+// Pictures of the data-sheet windows for a look by eye, written only when
+// SOFFIL_SCHERMATE names a folder: the data sheet and its noise detail in
+// German, English and Italian; the data sheet, the belt-drive results of a
+// drive whose motor bearings outlast a million hours, the dimension drawing
+// and the performance curves in Spanish and French, with a decimal comma. On a real display the whole screen is
+// taken, window frames included.
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+
 #include "Fotografia.h"
 #include "SchedaFixture.h"
 #include "frmDettRum.h"
+#include "frmDisegno.h"
+#include "frmTrasmiss.h"
 
 namespace {
 
@@ -13,7 +22,7 @@ using fixture::fotografa;
 TEST_F(Schermate, DataSheetAndNoiseDetail) {
     const QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");
     if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
-    for (int l : {1, 2}) {
+    for (int l : {1, 2, 5}) {
         lingua(l);
         seleziona(fixture::kSerieDemo, 3000, 500);
         const int i = risultato("DDM", "S");
@@ -28,6 +37,43 @@ TEST_F(Schermate, DataSheetAndNoiseDetail) {
         d.raise();
         fotografa(d, cartella + QStringLiteral("/dettaglio_%1.png").arg(l));
         d.hide();
+    }
+}
+
+TEST_F(Schermate, BeltDriveDrawingAndCurvesInSpanishAndFrench) {
+    const QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");
+    if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
+    s.separatore_decimale = ',';  // as a Spanish or French desktop writes numbers
+    for (int l : {3, 4}) {
+        lingua(l);
+        seleziona(fixture::kSerieDemo, 3000, 500);
+        const int i = risultato("CBR", "S");
+        ASSERT_GE(i, 0);
+        auto scheda = apri(i);
+        scheda->move(20, 20);
+        scheda->show();
+        fotografa(*scheda, cartella + QStringLiteral("/scheda_%1.png").arg(l));
+        int mostrate = 0;
+        script.rispostaModale = [&](QDialog* d) {
+            ++mostrate;
+            d->move(60, 60);
+            d->show();
+            d->raise();
+            const QString nome = qobject_cast<soffil::frmTrasmiss*>(d) ? QStringLiteral("cinghie")
+                                 : qobject_cast<soffil::frmDisegno*>(d) ? QStringLiteral("disegno")
+                                                                         : QStringLiteral("curve");
+            fotografa(*d, cartella + QStringLiteral("/%1_%2.png").arg(nome).arg(l));
+            d->hide();
+            return 1;
+        };
+        // SPB belts on a two-pole motor: the motor bearings last over a million hours.
+        scheda->Tipo_cingh->setCurrentText(QStringLiteral("SPB"));
+        scheda->Poli_mot->setCurrentText(QStringLiteral("2"));
+        scheda->Standard->click();
+        scheda->C_DIsegno->click();
+        scheda->C_curve->click();
+        EXPECT_EQ(mostrate, 3);
+        script.rispostaModale = nullptr;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "Global.h"
 #include "Libreria.h"
 #include "LibreriaDemo.h"
+#include "Numeri.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "frmCustom.h"
@@ -254,7 +255,15 @@ TEST_F(Cinghie, SaveThenCustomShowsTheSavedMotor) {
         EXPECT_DOUBLE_EQ(v[12], imperiali ? std::floor(scelta.albero_motore / kPollice * 100 + 0.5) / 100
                                           : scelta.albero_motore);
         EXPECT_EQ(v[13], 1.3);
-        EXPECT_NEAR(v[14], scelta.carico_radiale_motore * (imperiali ? 0.22481 : 1), 1e-3);
+        // The radial load in the units shown, without conversion noise: in
+        // pounds-force it stands for the same whole newtons.
+        if (imperiali) {
+            EXPECT_NEAR(v[14], scelta.carico_radiale_motore * 0.22481, 0.5);
+            EXPECT_EQ(vettore_cinghie_metrico(s)[14], scelta.carico_radiale_motore);
+            EXPECT_LE(testo_numero(v[14], '.').section('.', 1).size(), 1);
+        } else {
+            EXPECT_EQ(v[14], scelta.carico_radiale_motore);
+        }
         EXPECT_EQ(v[15], scelta.durata_richiesta_motore);
         EXPECT_FLOAT_EQ(v[16], scelta.esponente_cuscinetto_motore);
 
@@ -291,6 +300,55 @@ TEST_F(Cinghie, SaveThenCustomShowsTheSavedMotor) {
         EXPECT_TRUE(Standard_Click(s, ingresso, fan, "Data Sheet"));
         for (std::size_t k = 8; k <= 19; ++k) EXPECT_EQ(s.vettore_cinghie[k], 0) << k;
     }
+}
+
+// A motor typed in the custom dialog, designed with, saved from the results
+// window and shown again: every box shows what was typed, 450 lb not
+// 450.0696 lb, in either unit system.
+TEST_F(Cinghie, CustomMotorComesBackAsTyped) {
+    struct Caso {
+        bool imperiali;
+        std::array<const char*, 6> testi;  // speed, power, shaft, service factor, radial load, bearing life
+    };
+    const Caso casi[] = {
+        {true, {"1450", "7.5", "1.5", "1.3", "450", "20000"}},
+        {true, {"1450", "7.5", "1.5", "1.3", "450.5", "20000"}},
+        {false, {"1450", "7.5", "38", "1.3", "2002", "20000"}},
+        {false, {"1450", "7.5", "38", "1.3", "2002.5", "22500"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << (c.imperiali ? "imperial " : "metric ") << c.testi[4]);
+        s.unita_imperiali = c.imperiali;
+        dimentica_motore_custom(s);
+        int progetti = 0;
+        // First the typed motor, then the dialog as the saved drive left it.
+        bool scrivi = true;
+        std::array<QString, 6> mostrati;
+        script.rispostaModale = [&](QDialog* d) {
+            if (auto* custom = qobject_cast<frmCustom*>(d)) {
+                for (std::size_t k = 0; k < 6; ++k) {
+                    mostrati[k] = custom->MaskEdBox1[k]->text();
+                    if (scrivi) custom->MaskEdBox1[k]->setText(QString::fromLatin1(c.testi[k]));
+                }
+                custom->Command1->click();
+                return custom->result();
+            }
+            auto* w = qobject_cast<frmTrasmiss*>(d);
+            EXPECT_NE(w, nullptr);
+            if (w) {
+                ++progetti;
+                w->C_Salva->click();
+            }
+            return 1;
+        };
+        ASSERT_TRUE(Custom_Click(s, ingresso, fan, "Data Sheet"))
+            << (script.messaggi.isEmpty() ? "" : script.messaggi[0].testo.toStdString());
+        ASSERT_EQ(progetti, 1);
+        scrivi = false;
+        EXPECT_TRUE(Custom_Click(s, ingresso, fan, "Data Sheet"));
+        for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(mostrati[k], QString::fromLatin1(c.testi[k])) << k;
+    }
+    script.rispostaModale = nullptr;
 }
 
 TEST_F(Cinghie, CustomCancelledOrClosedRunsNoDesign) {

@@ -22,8 +22,7 @@ Certificazione certificazione_scheda(std::int16_t codice, bool canalizzata) {
     case 4: return {3, 65 + c};
     case 3: return {1, 69 + c};
     case 2: return {1, 47 + c};
-    case 1: return {0, 39 + c};
-    default: return {};
+    default: return codice >= 1 ? Certificazione{0, 39 + c} : Certificazione{};
     }
 }
 
@@ -34,8 +33,7 @@ Certificazione certificazione_info(std::int16_t codice, bool canalizzata) {
     case 4: return {3, 63 + c};
     case 3: return {1, 53 + c};
     case 2: return {1, 49 + c};
-    case 1: return {0, 41 + c};
-    default: return {};
+    default: return codice >= 1 ? Certificazione{0, 41 + c} : Certificazione{};
     }
 }
 

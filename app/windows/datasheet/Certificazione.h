@@ -1,8 +1,9 @@
 // Which certification seal and statement a fan shows, by its certification
 // code: 1 air performance; 2, 3 sound and air; 4, 5 sound, air and FEG (even
-// codes signed by the Sdn. Bhd. company, odd ones by the S.p.A.). No other
-// code is defined, so codes of 6 and above count as not certified, on the
-// data sheet and on the catalogue chart alike: no seal, no statement.
+// codes signed by the Sdn. Bhd. company, odd ones by the S.p.A.). Below 1 a
+// fan is not certified. The data sheet and its statement window read a code
+// of 6 or more as code 1 (the air-performance seal and statements); the
+// catalogue chart and the printed statements know only the codes 1 to 5.
 #pragma once
 
 #include <QString>

@@ -102,11 +102,16 @@ void frmDettRum::mostra(const DatiScheda& d) {
     testo_adattato(Label19, d.testo_frequenza, 8.25);
     testo_adattato(Label9[8], d.testo_totale, 8.25);
     testo_adattato(Label9[9], d.testo_pesato, 8.25);
+    // The row names in one size, the largest at which all of them fit.
+    std::vector<std::pair<QLabel*, QString>> righe;
+    for (std::size_t r = 0; r < 4; ++r) righe.emplace_back(nomi[r], d.rumore[r].nome);
+    testi_adattati(righe, 8.25);
+    QFont normale = Frame1->font();
+    normale.setBold(false);
     for (std::size_t r = 0; r < 4; ++r) {
         const RigaRumore& riga = d.rumore[r];
-        testo_adattato(nomi[r], riga.nome, 8.25);
         nomi[r]->setToolTip(riga.suggerimento);
-        for (std::size_t k = 0; k < 10; ++k) valori[r][k]->setText(riga.valori[k]);
+        for (std::size_t k = 0; k < 10; ++k) valore_adattato(valori[r][k], riga.valori[k], normale);
         unita_bande[r]->setText(riga.unita_dettaglio[0]);
         unita_lineare[r]->setText(riga.unita_dettaglio[1]);
         unita_pesato[r]->setText(riga.unita_dettaglio[2]);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "Caratteri.h"
 #include "EmfPlayer.h"
 #include "Finestre.h"
 #include "Numeri.h"
@@ -141,14 +142,14 @@ frmDisegno::frmDisegno(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("frmDisegno"));
     setFixedSize(px(9375) - 4, px(5715) + 4);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The font the layout was drawn for: its captions fit it in every language.
+    setFont(carattere_scheda());
 
     Picture1 = new DisegnoBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(px(240), px(120), px(8775), px(4095));
 
-    QFont lettera(QStringLiteral("MS Sans Serif"));
-    lettera.setPointSizeF(8.25);
-    lettera.setBold(true);
+    const QFont lettera = carattere_scheda(true);
     for (int i = 0; i < N_QUOTE; ++i) {
         const bool prima = i < 18;
         const int x = i < 18 ? 240 + 480 * i : (i < 24 ? 240 + 480 * (i - 18) : 3120);
@@ -173,10 +174,7 @@ frmDisegno::frmDisegno(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(px(3960), px(5040), px(3012), px(252));
-    Label3->setWordWrap(true);
-    QFont grassetto = Label3->font();
-    grassetto.setBold(true);
-    Label3->setFont(grassetto);
+    Label3->setFont(carattere_scheda(true));
 
     const auto pulsante = [this](const char* nome, int x, int w) {
         return pulsante_comando(this, QString::fromLatin1(nome), QRect(px(x), px(5280), px(w), px(400)));
@@ -193,23 +191,18 @@ frmDisegno::frmDisegno(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
 
 void frmDisegno::Form_Load() {
     const Testi& t = s_.testi;
-    Command1->setText(t.testi_disegno[1]);
-    Command2->setText(t.testi_disegno[2]);
-    Command3->setText(t.testi_disegno[3]);
-    Command4->setText(t.testi_disegno[4]);
+    testo_pulsante_adattato(Command1, t.testi_disegno[1]);
+    testo_pulsante_adattato(Command2, t.testi_disegno[2]);
+    testo_pulsante_adattato(Command3, t.testi_disegno[3]);
+    testo_pulsante_adattato(Command4, t.testi_disegno[4]);
     dati_ = carica_disegno(s_, s_.disegno_da_esplora);
     setWindowTitle(dati_.titolo);
-    Label3->setText(dati_.riga_unita);
-    for (int i = 0; i < N_QUOTE; ++i) {
-        QLabel* l = Label2[static_cast<std::size_t>(i)];
-        l->setText(dati_.valori[static_cast<std::size_t>(i)]);
-        // A long value (U x S in inches) takes a smaller font rather than
-        // losing its ends.
-        QFont f = font();
-        while (QFontMetrics(f).horizontalAdvance(l->text()) > l->width() - 4 && f.pointSizeF() > 6)
-            f.setPointSizeF(f.pointSizeF() - 0.5);
-        l->setFont(f);
-    }
+    // The unit line on its one line, beside the buttons.
+    testo_adattato(Label3, dati_.riga_unita, carattere_scheda(true).pointSizeF());
+    // A long value (U x S in inches) takes a smaller font rather than losing its ends.
+    for (int i = 0; i < N_QUOTE; ++i)
+        valore_adattato(Label2[static_cast<std::size_t>(i)], dati_.valori[static_cast<std::size_t>(i)],
+                        carattere_scheda());
     Picture1->imposta(dati_.disegno);
     // Nothing to copy without a drawing; the page prints the table without one.
     Command2->setEnabled(dati_.disegno != nullptr);

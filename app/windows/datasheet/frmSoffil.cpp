@@ -300,7 +300,7 @@ void frmSoffil::costruisci() {
         CasellaNumerica* e = crea_casella_cinghie(i, Frame6);
         e->setObjectName(QStringLiteral("Trasm_in(%1)").arg(i));
         e->setGeometry(tw(3930, kRiga[i] - 15, 560, 330));
-        e->setFont(normale);
+        e->setFont(carattere_casella(e, normale, kCifreCinghie));
         Trasm_in[static_cast<std::size_t>(i)] = e;
     }
     unita_cinghia(0, tw(4500, kRiga[0], 330, 300));
@@ -345,7 +345,9 @@ void frmSoffil::carica() {
     dati_.feg_nome = dati_.feg_visibile ? s_.testi.testi_scheda[71] : QString();
     dati_.feg_valore = dati_.feg_visibile ? testo_singolo(feg, s_.separatore_decimale) : QString();
     Label4[0]->setText(dati_.feg_nome);
-    Label4[1]->setText(dati_.feg_valore);
+    QFont feg_carattere = Label4[1]->font();
+    feg_carattere.setPointSizeF(9.75);
+    valore_adattato(Label4[1], dati_.feg_valore, feg_carattere);
     Label4[0]->setVisible(dati_.feg_visibile);
     Label4[1]->setVisible(dati_.feg_visibile);
 
@@ -381,8 +383,17 @@ void frmSoffil::inizializza_testi() {
     Image1->setToolTip(ts[18]);
     Image2->setToolTip(ts[38]);
     Image3->setToolTip(ts[46]);
-    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20})
-        testo_adattato(Label1[static_cast<std::size_t>(i)], dati_.etichette_nome[static_cast<std::size_t>(i)], 8.25);
+    // One size for the names of a frame: the largest at which all of them fit.
+    const auto nomi = [&](std::initializer_list<int> indici) {
+        std::vector<std::pair<QLabel*, QString>> etichette;
+        for (int i : indici)
+            etichette.emplace_back(Label1[static_cast<std::size_t>(i)],
+                                   dati_.etichette_nome[static_cast<std::size_t>(i)]);
+        testi_adattati(etichette, 8.25);
+    };
+    nomi({10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20});
+    nomi({11, 12, 13, 14});
+    testo_adattato(Label1[0], dati_.etichette_nome[0], 8.25);
 
     auto& u = dati_.etichette_unita;
     const QString potenza = s_.unita_imperiali ? QStringLiteral("hp") : s_.nome_kw;
@@ -396,7 +407,9 @@ void frmSoffil::inizializza_testi() {
     u[17] = s_.nome_sfp;
 
     Frame6->setTitle(ts[23]);
-    for (int i = 0; i < 6; ++i) testo_adattato(Label5[static_cast<std::size_t>(i)], ts[24 + i], 7.5);
+    std::vector<std::pair<QLabel*, QString>> nomi_cinghie;
+    for (int i = 0; i < 6; ++i) nomi_cinghie.emplace_back(Label5[static_cast<std::size_t>(i)], ts[24 + i]);
+    testi_adattati(nomi_cinghie, 7.5);
     prepara_liste_cinghie(Tipo_cingh, Poli_mot, Freq_mot);
     Label6[0]->setText(s_.nome_ore);
     Label6[1]->setText(s_.nome_rpm);
@@ -408,8 +421,8 @@ void frmSoffil::inizializza_testi() {
     testo_pulsante_adattato(Custom, ts[31]);
     testo_pulsante_adattato(C_curve, ts[32]);
     testo_pulsante_adattato(C_DIsegno, ts[33]);
-    C_stampa->setText(ts[34]);
-    C_Esci->setText(ts[35]);
+    testo_pulsante_adattato(C_stampa, ts[34]);
+    testo_pulsante_adattato(C_Esci, ts[35]);
     testo_pulsante_adattato(C_info, ts[43]);
 
     const QString stato = record_scheda.stato;
@@ -449,40 +462,46 @@ void frmSoffil::mostra_dati(const FanRecord& record) {
 }
 
 void frmSoffil::mostra_valori() {
+    // The out-of-limits mark is longer in German and takes the frame's whole width.
+    Label2[10]->setGeometry(s_.lingua == 1 ? tw(140, 180, 3135 + kL, 255) : tw(1540 + kL, 130, 1935, 255));
+    QFont normale = font();
+    normale.setPointSizeF(8.25);
+    normale.setBold(false);
+    QFont marcato = normale;  // an exceeded limit, and the out-of-limits mark
+    marcato.setBold(true);
+    QFont corsivo = marcato;
+    corsivo.setItalic(true);
     for (int i = 0; i < 25; ++i) {
-        QLabel* l = Label2[static_cast<std::size_t>(i)];
-        l->setText(dati_.etichette_valore[static_cast<std::size_t>(i)]);
+        const bool limite = i >= 11 && i <= 14 && dati_.limite_superato[static_cast<std::size_t>(i - 11)];
+        valore_adattato(Label2[static_cast<std::size_t>(i)], dati_.etichette_valore[static_cast<std::size_t>(i)],
+                        i == 10 ? corsivo : limite ? marcato : normale);
     }
     for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17})
         Label3[static_cast<std::size_t>(i)]->setText(dati_.etichette_unita[static_cast<std::size_t>(i)]);
     Label3[0]->setText(dati_.etichette_unita[0]);
     for (int j = 0; j < 4; ++j) {
-        QLabel* l = Label2[static_cast<std::size_t>(11 + j)];
         const bool rosso = dati_.limite_superato[static_cast<std::size_t>(j)];
-        QFont f = l->font();
-        f.setBold(rosso);
-        l->setFont(f);
-        colore_testo(l, rosso ? kRosso : QColor(Qt::black));
+        colore_testo(Label2[static_cast<std::size_t>(11 + j)], rosso ? kRosso : QColor(Qt::black));
     }
-    // The out-of-limits mark is longer in German and takes the frame's whole width.
-    Label2[10]->setGeometry(s_.lingua == 1 ? tw(140, 180, 3135 + kL, 255) : tw(1540 + kL, 130, 1935, 255));
 }
 
 void frmSoffil::mostra_dettagli_rumore(const FanRecord&) { finestra_dettaglio_rumore().mostra(dati_); }
 
 void frmSoffil::inizializza_testi_rumore() {
     testi_rumore(s_, dati_);
+    std::vector<std::pair<QLabel*, QString>> nomi;
+    for (std::size_t r = 0; r < 4; ++r) nomi.emplace_back(Label1[15 + r], dati_.rumore[r].nome);
+    testi_adattati(nomi, 8.25);
     for (int r = 0; r < 4; ++r) {
         const RigaRumore& riga = dati_.rumore[static_cast<std::size_t>(r)];
         QLabel* n = Label1[static_cast<std::size_t>(15 + r)];
-        testo_adattato(n, riga.nome, 8.25);
         n->setToolTip(riga.suggerimento);
         Label3[static_cast<std::size_t>(kRigaSuono[r][1])]->setText(riga.unita_lineare);
         Label3[static_cast<std::size_t>(kRigaSuono[r][3])]->setText(riga.unita_pesato);
     }
     frmDettRum& dettaglio = finestra_dettaglio_rumore();
     dettaglio.mostra(dati_);
-    dettaglio.Command1->setText(C_Esci->text());
+    testo_pulsante_adattato(dettaglio.Command1, s_.testi.testi_scheda[35]);
 }
 
 void frmSoffil::disegna(bool ricalcola) {
@@ -623,7 +642,7 @@ void frmSoffil::C_curve_Click() {
 void frmSoffil::C_DIsegno_Click() { frmDisegno::apri_da_scheda(s_, this); }
 
 void frmSoffil::C_info_Click() {
-    frmSoffil_info info(s_, Flag_inst != 0, C_Esci->text(), this);
+    frmSoffil_info info(s_, Flag_inst != 0, s_.testi.testi_scheda[35], this);
     servizi().eseguiModale(&info);
 }
 

@@ -18,6 +18,8 @@
 #include "Pulsante.h"
 #include "Servizi.h"
 #include "Stampa_trasmissione.h"
+#include "TestoAdattato.h"
+#include "ValoriScheda.h"
 
 namespace soffil {
 namespace {
@@ -47,16 +49,6 @@ public:
         return e->type() == QEvent::KeyPress && e_ctrl_c(static_cast<QKeyEvent*>(e));
     }
 };
-
-// A value wider than its label is shown in a smaller font, never cut into
-// another number.
-void adatta_testo(QLabel* l, bool grassetto = false) {
-    QFont f = carattere_scheda(grassetto);
-    const int spazio = l->width() - 6;
-    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(l->text()) > spazio)
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    l->setFont(f);
-}
 
 }  // namespace
 
@@ -203,7 +195,9 @@ void frmTrasmiss::load_text() {
     for (int c = 0; c < 8; ++c) {
         Trasmis_Grid->setColumnWidth(c, 910 / 15);
         for (int r = 0; r < kRigheFisse; ++r) {
-            auto* cella = new QTableWidgetItem(r == 0 ? t.testi_trasmissione[c] : unita_griglia[c]);
+            const QString testo = r == 0 ? t.testi_trasmissione[c] : unita_griglia[c];
+            auto* cella = new QTableWidgetItem(testo);
+            cella->setFont(carattere_cella(Trasmis_Grid, c, testo, Trasmis_Grid->font()));
             // Fixed rows: never current, in the button colour.
             cella->setFlags(Qt::NoItemFlags);
             cella->setBackground(palette().button());
@@ -249,9 +243,9 @@ void frmTrasmiss::load_text() {
     f.unita[30] = kw;
     f.unita[32] = s_.nome_dba;
 
-    C_Salva->setText(t.testi_cinghie[-4]);
-    C_stampa->setText(t.testi_cinghie[-3]);
-    C_Esci->setText(t.testi_cinghie[-2]);
+    testo_pulsante_adattato(C_Salva, t.testi_cinghie[-4]);
+    testo_pulsante_adattato(C_stampa, t.testi_cinghie[-3]);
+    testo_pulsante_adattato(C_Esci, t.testi_cinghie[-2]);
     mostra_foglio();
 }
 
@@ -266,13 +260,13 @@ void frmTrasmiss::riempi_griglia() {
                 const QString testo = r - kRigheFisse < n ? righe[static_cast<std::size_t>(r - kRigheFisse)][static_cast<std::size_t>(c)] : QString();
                 auto* cella = new QTableWidgetItem(testo);
                 cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                // A long value (a bearing life of nine digits) takes a smaller
+                // font: every column stays in sight, no value is cut.
+                cella->setFont(carattere_cella(Trasmis_Grid, c, testo, Trasmis_Grid->font()));
                 Trasmis_Grid->setItem(r, c, cella);
             }
         }
     }
-    // A column as wide as its longest value, never narrower than its design.
-    Trasmis_Grid->resizeColumnsToContents();
-    for (int c = 0; c < 8; ++c) Trasmis_Grid->setColumnWidth(c, std::max(Trasmis_Grid->columnWidth(c), 910 / 15));
     if (n == 0) return;
     s_.griglia_occupata = true;
     Trasmis_Grid->setCurrentCell(kRigheFisse, 0);
@@ -395,17 +389,24 @@ void frmTrasmiss::mostra_foglio() {
     motore->setTitle(f.motore);
     soffilatore->setTitle(f.soffilatore);
     Nuovo_pf->setTitle(f.nuovo_pf);
-    // The names of some languages are long: a smaller font, the whole name in the tool tip.
-    for (std::size_t k = 0; k < Label1.size(); ++k) {
-        Label1[k]->setText(f.nomi[k]);
-        adatta_testo(Label1[k], k == 33);
-        const bool intero = QFontMetrics(Label1[k]->font()).horizontalAdvance(f.nomi[k]) <= Label1[k]->width() - 6;
-        Label1[k]->setToolTip(intero ? QString() : f.nomi[k]);
-    }
+    // The names of some languages are long: one smaller size for the names of
+    // a column, the largest at which all of them fit.
+    const auto nomi = [&](std::size_t primo, std::size_t ultimo) {
+        std::vector<std::pair<QLabel*, QString>> etichette;
+        for (std::size_t k = primo; k <= ultimo; ++k) etichette.emplace_back(Label1[k], f.nomi[k]);
+        testi_adattati(etichette, carattere_scheda().pointSizeF());
+    };
+    nomi(0, 3);  // the drive's three columns
+    nomi(4, 7);
+    nomi(8, 11);
+    nomi(12, 19);
+    nomi(20, 26);
+    nomi(27, 32);
+    testo_adattato(Label1[33], f.nomi[33], carattere_scheda(true).pointSizeF());
+    // A value wider than its box is shown in a smaller font, never cut.
     for (std::size_t k = 0; k < Label2.size(); ++k) {
-        Label2[k]->setText(f.valori[k]);
-        adatta_testo(Label2[k]);
-        Label3[k]->setText(f.unita[k]);
+        valore_adattato(Label2[k], f.valori[k], carattere_scheda());
+        testo_adattato(Label3[k], f.unita[k], carattere_scheda().pointSizeF());
     }
     Label4[0]->setText(f.simboli[0]);
     Label4[1]->setText(f.simboli[1]);
@@ -463,8 +464,21 @@ void frmTrasmiss::C_Salva_Click() {
     v[9] = arrotonda(c.potenza_nominale_motore, 3);
     v[12] = numero(13);
     v[13] = 1.3;
-    v[14] = s_.unita_imperiali ? double(c.carico_radiale_motore) * s_.fattori_imperiali[11] : c.carico_radiale_motore;
-    v[15] = c.durata_richiesta_motore;
+    // The motor's radial load and bearing life as they were typed, without
+    // the noise of their conversions: a single-precision value as its
+    // shortest decimal, and pounds-force with the fewest decimals that stand
+    // for the same whole newtons the design turns them into (450 lb typed in
+    // the custom dialog come back as 450, not as 450.0696).
+    const auto decimale = [](float x) { return testo_singolo(x, '.').toDouble(); };
+    v[14] = decimale(c.carico_radiale_motore);
+    if (s_.unita_imperiali) {
+        const double newton = std::floor(v[14] + 0.5);
+        for (int d = 0; d <= 3; ++d) {
+            v[14] = arrotonda(newton * s_.fattori_imperiali[11], d);
+            if (vettore_cinghie_metrico(s_)[14] == newton) break;
+        }
+    }
+    v[15] = decimale(c.durata_richiesta_motore);
     v[16] = c.esponente_cuscinetto_motore;
 }
 

@@ -97,6 +97,7 @@ charts::IngressiCurve ingressi_curve(const Stato& s, const QString& titolo_rumor
     in.nome_kw = s.nome_kw;
     for (int c = 0; c < 6; ++c) in.testi_curve[static_cast<std::size_t>(c)] = s.testi.testi_curve[c];
     in.titolo_rumore = titolo_rumore;
+    in.separatore = QChar(static_cast<char16_t>(s.separatore_decimale));
     return in;
 }
 
@@ -177,11 +178,11 @@ void frmVcurves2::Form_Load() {
     dati_.giri = QString::number(s_.giri_curve);
     dati_.unita_giri = s_.nome_rpm;
     testo_adattato(Label1, dati_.etichetta_giri, font().pointSizeF());  // "Vitesse du ventilateur" is long
-    Label2->setText(dati_.giri);
+    valore_adattato(Label2, dati_.giri, font());
     Label3->setText(dati_.unita_giri);
-    Command1->setText(t[7]);
-    Command2->setText(t[8]);
-    Command3->setText(t[9]);
+    testo_pulsante_adattato(Command1, t[7]);
+    testo_pulsante_adattato(Command2, t[8]);
+    testo_pulsante_adattato(Command3, t[9]);
     dati_.nota = nota_certificazione_curve(s_.testi, s_.record_dat.parametri_archivio[73],
                                            !s_.vista_selezione.uscita_libera);
     riempi(lato_rumore(s_.scheda_corrente, scheda_.richiesta));
@@ -199,10 +200,12 @@ void frmVcurves2::riempi(std::int16_t lato) {
     for (int r = 0; r < RIGHE_CURVE; ++r) {
         for (int c = 0; c < COLONNE_CURVE; ++c) {
             QTableWidgetItem* cella = Grid1->item(r, c);
-            cella->setText(dati_.tabella[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            const QString& testo = dati_.tabella[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            cella->setText(testo);
+            // Only the row of this duty point is marked; a text wider than its
+            // column takes a smaller font, never an ellipsis.
+            cella->setFont(carattere_cella(Grid1, c, testo, r == riga ? grassetto : normale));
             if (r < 2) continue;
-            // Only the row of this duty point is marked.
-            cella->setFont(r == riga ? grassetto : normale);
             cella->setBackground(r == riga ? QBrush(kCiano) : QBrush());
         }
     }
@@ -253,7 +256,7 @@ bool frmVcurves2::ricalcola_curve() {
     const float giri = s_.scheda_corrente.giri;
     s_.giri_curve = static_cast<std::int16_t>(std::isfinite(giri) ? std::clamp(std::nearbyint(giri), -32768.0f, 32767.0f) : 0);
     dati_.giri = QString::number(s_.giri_curve);
-    Label2->setText(dati_.giri);
+    valore_adattato(Label2, dati_.giri, font());
     disegna();
     return true;
 }
