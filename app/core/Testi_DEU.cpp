@@ -396,8 +396,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_errori_cinghie, 222, "tatsächlicher Achsabstand kleiner als das erforderliche Minimum"},
     {T::testi_errori_cinghie, 223, "tatsächlicher Achsabstand größer als das empfohlene Maximum"},
 
-    {T::testi_grafico, -2, "Kennlinien bei Normluftdichte (0,075 lbm/ft³) - Ventilatortyp: "},
-    {T::testi_grafico, -1, "Kennlinien bei Normluftdichte (1,2 kg/m³) - Ventilatortyp: "},
+    {T::testi_grafico, -2, "Kennlinien bei Normluftdichte (0.075 lbm/ft³) - Ventilatortyp: "},
+    {T::testi_grafico, -1, "Kennlinien bei Normluftdichte (1.2 kg/m³) - Ventilatortyp: "},
     {T::testi_grafico, 0, "Schließen"},
     {T::testi_grafico, 1, "Drucken"},
     {T::testi_grafico, 2, "Doppellog."},

@@ -400,9 +400,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_errori_cinghie, 223, "distancia real entre ejes mayor que la máxima recomendada"},
 
     {T::testi_grafico, -2,
-     "Curvas características con densidad estándar del aire (0,075 lbm/ft³) - Tipo de ventilador: "},
+     "Curvas características con densidad estándar del aire (0.075 lbm/ft³) - Tipo de ventilador: "},
     {T::testi_grafico, -1,
-     "Curvas características con densidad estándar del aire (1,2 kg/m³) - Tipo de ventilador: "},
+     "Curvas características con densidad estándar del aire (1.2 kg/m³) - Tipo de ventilador: "},
     {T::testi_grafico, 0, "Salir"},
     {T::testi_grafico, 1, "Imprimir"},
     {T::testi_grafico, 2, "Bilog."},

@@ -401,9 +401,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_errori_cinghie, 223, "entraxe réel supérieur au maximum conseillé"},
 
     {T::testi_grafico, -2,
-     "Courbes caractéristiques à masse volumique normale (0,075 lbm/ft³) - Type de ventilateur : "},
+     "Courbes caractéristiques à masse volumique normale (0.075 lbm/ft³) - Type de ventilateur : "},
     {T::testi_grafico, -1,
-     "Courbes caractéristiques à masse volumique normale (1,2 kg/m³) - Type de ventilateur : "},
+     "Courbes caractéristiques à masse volumique normale (1.2 kg/m³) - Type de ventilateur : "},
     {T::testi_grafico, 0, "Quitter"},
     {T::testi_grafico, 1, "Imprimer"},
     {T::testi_grafico, 2, "Bilog."},

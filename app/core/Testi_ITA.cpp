@@ -407,8 +407,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_errori_cinghie, 223, "interasse effettivo superiore al massimo consigliato"},
 
     {T::testi_grafico, -2,
-     "Curve caratteristiche a densità standard dell'aria (0,075 lbm/ft³) - Tipo ventilatore: "},
-    {T::testi_grafico, -1, "Curve caratteristiche a densità standard dell'aria (1,2 kg/m³) - Tipo ventilatore: "},
+     "Curve caratteristiche a densità standard dell'aria (0.075 lbm/ft³) - Tipo ventilatore: "},
+    {T::testi_grafico, -1, "Curve caratteristiche a densità standard dell'aria (1.2 kg/m³) - Tipo ventilatore: "},
     {T::testi_grafico, 0, "Esci"},
     {T::testi_grafico, 1, "Stampa"},
     {T::testi_grafico, 2, "Bilog."},

@@ -143,11 +143,9 @@ TEST(TestiIncorporati, EntriesThatReadTheSameInEveryLanguage) {
         EXPECT_NE(t.titoli_errori_dll[5], t.titoli_errori_dll[1]) << lingua;
         EXPECT_TRUE(t.titolo_catalogo.startsWith("ORVESTA Morsland - ")) << lingua;
         EXPECT_GT(t.titolo_catalogo.size(), QStringLiteral("ORVESTA Morsland - ").size()) << lingua;
-        // The standard density, in the language's own decimal separator.
-        const QString densita_imperiale = lingua == kENU ? "(0.075 lbm/ft³)" : "(0,075 lbm/ft³)";
-        const QString densita = lingua == kENU ? "(1.2 kg/m³)" : "(1,2 kg/m³)";
-        EXPECT_TRUE(t.testi_grafico[-2].contains(densita_imperiale)) << lingua;
-        EXPECT_TRUE(t.testi_grafico[-1].contains(densita)) << lingua;
+        // The standard density is named as the standard writes it, in every language.
+        EXPECT_TRUE(t.testi_grafico[-2].contains(QString::fromUtf8("(0.075 lbm/ft³)"))) << lingua;
+        EXPECT_TRUE(t.testi_grafico[-1].contains(QString::fromUtf8("(1.2 kg/m³)"))) << lingua;
         EXPECT_TRUE(t.testi_grafico[-2].endsWith(": ")) << lingua;
         EXPECT_TRUE(t.testi_grafico[-1].endsWith(": ")) << lingua;
         for (int i = 7; i <= 9; ++i) EXPECT_EQ(t.testi_messaggi[i].count(CRLF), 2) << lingua;
@@ -156,23 +154,22 @@ TEST(TestiIncorporati, EntriesThatReadTheSameInEveryLanguage) {
 }
 
 // A number with decimals in a text of ours is written as the language writes
-// it: a point in English, a comma in German, Spanish, French and Italian.
+// it: a point in English, a comma in German, Spanish, French and Italian. The
+// two chart titles name the standard air density as the standard writes it.
 TEST(TestiIncorporati, DecimalNumbersUseTheLanguagesSeparator) {
     const QRegularExpression decimale(QStringLiteral("\\d([.,])\\d"));
     const std::pair<int, QChar> lingue[] = {{kDEU, ','}, {kENU, '.'}, {kESP, ','}, {kFRA, ','}, {kITA, ','}};
     for (const auto& [lingua, separatore] : lingue) {
         Testi t;
         carica_testi(lingua, QStringLiteral("Soffil"), t);  // a title without a version number
-        int numeri = 0;
         for (const Chiave& k : voci_incorporate()) {
+            if (k.first == TabellaId::testi_grafico && (k.second == -2 || k.second == -1)) continue;
             const QString x = testo(t, k);
             for (auto m = decimale.globalMatch(x); m.hasNext();) {
-                ++numeri;
                 EXPECT_EQ(m.next().captured(1), QString(separatore))
                     << descrivi(lingua, k) << ": \"" << x.toStdString() << "\"";
             }
         }
-        EXPECT_GE(numeri, 2) << lingua;  // the two chart titles at least
     }
 }
 
