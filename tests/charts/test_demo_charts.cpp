@@ -200,6 +200,86 @@ TEST_F(DemoCharts, FamilyChartTextsNeitherOverlapNorLeaveThePicture) {
     }
 }
 
+// Every label of every demo fan's chart as a user reads it: the catalogue
+// chart (1.2 kg/m3, no duty point) and the data sheet's (a duty point), each
+// kind, metric and imperial, ducted and free outlet, in the boxes of the data
+// sheet, the catalogue chart window, the printed data sheet and an enlarged
+// window. No two texts overlap or come closer than a digit side by side (axis
+// labels and titles are texts too), every text lies inside the picture, and
+// the labels of the power, sound and efficiency curves lie inside the data
+// area (off its frame), clear of the axes and their labels.
+class DemoChartLabels : public DemoCharts, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DemoChartLabels, NoTwoLabelsOverlapAndCurveLabelsStayInTheDataArea) {
+    const struct {
+        int portata, pressione;
+        bool imperiali;
+    } unita[] = {{0, 0, false}, {3, 3, true}};
+    const QSizeF misure[] = {QSizeF(352, 309), QSizeF(472, 435), QSizeF(580, 362), QSizeF(1000, 760)};
+    s->fattori_imperiali[3] = 1.341;
+    int etichette_curve = 0;
+    for (const QString& nome : ventole(GetParam())) {
+        for (const bool catalogo : {true, false}) {
+            for (const auto& u : unita)
+                for (const QSizeF& misura : misure)
+                    for (bool bilog : {true, false})
+                        for (bool totale : {true, false})
+                            for (bool libera : {false, true}) {
+                                SCOPED_TRACE(testing::Message()
+                                             << nome.toStdString() << (catalogo ? " catalogue" : " duty point")
+                                             << " units " << u.portata << "/" << u.pressione << " size "
+                                             << misura.width() << "x" << misura.height() << " bilog " << bilog
+                                             << " totale " << totale << " libera " << libera);
+                                s->dati_input[0][1] = u.portata;
+                                s->dati_input[1][1] = u.pressione;
+                                s->unita_imperiali = u.imperiali;
+                                soffil::FanRecord f = scheda(nome);
+                                if (catalogo) {
+                                    f = soffil::FanRecord{};
+                                    f.nome = nome;
+                                    f.densita = 1.2f;
+                                }
+                                s->ricalcola_famiglie = true;
+                                charts::RecordingCanvas canvas(misura);
+                                ASSERT_TRUE(charts::disegna_grafico(canvas, *s, bilog, totale, f, libera));
+                                // A sixth of a line above and below, less a hair.
+                                for (const std::string& guasto :
+                                     text_layout::faults(canvas, charts::RecordingCanvas::kCharWidth,
+                                                         charts::RecordingCanvas::kTextHeight / 6 - 0.01))
+                                    ADD_FAILURE() << guasto;
+
+                                // The curve labels: every text after the last title.
+                                const std::vector<CanvasOp> box = canvas.ops(Kind::Box);
+                                ASSERT_FALSE(box.empty());
+                                const QRectF area = QRectF(box.front().deviceFrom, box.front().deviceTo).normalized();
+                                const std::vector<text_layout::Placed> testi = text_layout::placedTexts(canvas);
+                                std::size_t primo = 0;
+                                for (std::size_t i = 0; i < testi.size(); ++i)
+                                    if (testi[i].text.find('[') != std::string::npos) primo = i + 1;
+                                for (std::size_t i = primo; i < testi.size(); ++i) {
+                                    const QRectF& r = testi[i].ink;
+                                    // Speed labels stand right of the frame, at its edge.
+                                    if (std::fabs(r.left() - area.right()) < 0.5) continue;
+                                    ++etichette_curve;
+                                    EXPECT_TRUE(area.adjusted(1, 1, -1, -1).contains(r))
+                                        << "'" << testi[i].text << "' at (" << r.x() << "," << r.y()
+                                        << ") leaves the data area " << area.x() << "," << area.y() << " "
+                                        << area.width() << "x" << area.height();
+                                }
+                            }
+        }
+    }
+    EXPECT_GT(etichette_curve, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySeries, DemoChartLabels, ::testing::ValuesIn(kSerie),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                             std::string n = i.param;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
 TEST_F(DemoCharts, AnUnknownFanClearsThePreviousFansChart) {
     soffil::FanRecord f = scheda(QStringLiteral("CBR 400 S"));
     s->ricalcola_famiglie = true;
