@@ -85,7 +85,8 @@ protected:
     }
 
     // The 20-point table of a fan selected in its series at its duty point.
-    void curveSelezionate(const QString& nome, charts::PuntiCurva& tabella, std::int16_t& riga, FanRecord& lib) {
+    void curveSelezionate(const QString& nome, charts::PuntiCurva& tabella, std::int16_t& riga, FanRecord& lib,
+                          const QString& serie = QStringLiteral("CBR-S")) {
         const soffil::FanRecord punto = scheda(nome);
         std::array<double, ORV_INPUT_VECTOR> input{};
         input[0] = 2;
@@ -96,7 +97,7 @@ protected:
         input[7] = punto.pressione_totale;
         // The selection of its series first: the recalculation completes that row.
         for (std::size_t i = 0; i < input.size(); ++i) s->vettore_input[i] = input[i];
-        soffil::seleziona_ventole(*s, QStringLiteral("CBR-S"));
+        soffil::seleziona_ventole(*s, serie);
         int riga_selezione = -1;
         for (int i = 0; i <= s->ultimo_risultato; ++i)
             if (soffil::senzaBlanchi(s->risultati[std::size_t(i)].nome) == nome) riga_selezione = i;
@@ -359,7 +360,7 @@ TEST_F(DemoCharts, PerformanceCurvesOfASelectedDemoFan) {
 // The performance curves as the curves window and a printed page show them:
 // in every unit and in English and German, no text over another and none cut
 // by the picture's edge; where the air-volume labels would run together only
-// every second (fourth, ...) is written.
+// every second (fourth, ...) is written. Every demo fan, selected in its series.
 TEST_F(DemoCharts, PerformanceCurveTextsNeitherOverlapNorLeaveThePicture) {
     const struct {
         int portata, pressione;
@@ -367,11 +368,16 @@ TEST_F(DemoCharts, PerformanceCurveTextsNeitherOverlapNorLeaveThePicture) {
     } unita[] = {{0, 0, false}, {3, 3, true}, {1, 2, false}, {2, 1, false}};
     const QSizeF misure[] = {QSizeF(369, 384), QSizeF(300, 320), QSizeF(1400, 1500)};
     s->fattori_imperiali[3] = 1.341;
-    for (const char* nome : {"CBR 400 S", "CBR 250 S", "CBR 630 S"}) {
+    std::vector<std::pair<QString, QString>> tutte;  // series, fan
+    for (const char* serie : kSerie)
+        for (const QString& ventola : ventole(serie)) tutte.emplace_back(QString::fromLatin1(serie), ventola);
+    EXPECT_EQ(tutte.size(), 29u);
+    for (const auto& [serie, ventola] : tutte) {
+        const std::string nome = ventola.toStdString();
         charts::PuntiCurva tabella;
         std::int16_t riga = 0;
         FanRecord lib;
-        curveSelezionate(QString::fromLatin1(nome), tabella, riga, lib);
+        curveSelezionate(ventola, tabella, riga, lib, serie);
         if (HasFatalFailure()) return;
         for (int lingua : {1, 2}) {
             soffil::carica_testi(lingua, QStringLiteral("Soffil"), s->testi);
