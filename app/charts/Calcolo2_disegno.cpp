@@ -223,6 +223,9 @@ bool disegna_grafico(Canvas& grafico, StatoGrafico& stato, const IngressiGrafico
     GraficoDati& d = stato.dati_grafico;
     grafico.clear();
     grafico.setDecimalSeparator(unita.separatore);
+    // Labels stacked at the frame's edge (speeds) or in a crowd of curves
+    // would read as one block where their lines touched.
+    grafico.setLead(1.0 / 6.0);
     if (ingressi.bilog) scala_logaritmica(grafico, d, ingressi, unita);
     else scala_lineare(grafico, d, ingressi, unita);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Calcolo2.h"
 #include "Canvas.h"
@@ -24,7 +25,18 @@ public:
     DisegnoFamiglie(Canvas& g, StatoGrafico& s, const IngressiGrafico& in, const UnitaGrafico& u,
                     const ArchivioRecord& rec, const PuntiDbConst& lib)
         : g_(g), s_(s), d_(s.dati_grafico), in_(in), u_(u), rec_(rec), lib_(lib),
-          cq_(fattore_valido(in.fattore_portata)), cp_(fattore_valido(in.fattore_pressione)) {}
+          cq_(fattore_valido(in.fattore_portata)), cp_(fattore_valido(in.fattore_pressione)) {
+        // The data area, the frame that the scale drew.
+        if (in_.bilog) {
+            area_x1_ = logaritmo_decimale(d_.portata_min_grafico);
+            area_y1_ = logaritmo_decimale(d_.pressione_min_grafico);
+            area_x2_ = logaritmo_decimale(d_.portata_max_grafico);
+            area_y2_ = logaritmo_decimale(d_.pressione_max_grafico);
+        } else {
+            area_x2_ = d_.portata_max_grafico;
+            area_y2_ = d_.pressione_max_grafico;
+        }
+    }
 
     void disegna() {
         for (int f = kGiri; f <= d_.ultima_famiglia && f <= kImpianto; ++f) {
@@ -53,33 +65,67 @@ private:
     double asse(double v) const { return in_.bilog ? logaritmo_decimale(v) : v; }
 
     // ---- labels ----
-    // A label goes only where it is clear of every text already written
-    // (axes, titles, the labels of the curves drawn before) and inside the
-    // picture: the speed labels come first, then power, sound, efficiency.
+    // A label goes where the chart's rule puts it when that place is free:
+    // clear of every text already written (axes, titles, the labels of the
+    // curves drawn before; the speed labels come first, then power, sound,
+    // efficiency) and inside the picture. A speed label stays beside its
+    // leader at the frame's right edge. The labels of the power, sound and
+    // efficiency curves stay inside the data area; where their place is
+    // taken, or outside it, they move along their own curve to the first
+    // free place beside it, or are left out.
+    bool scrivi_se_libera(double x, double y, const QString& t) {
+        if (!g_.fits(x, y, t)) return false;
+        g_.setPosition(x, y);
+        g_.print(t);
+        return true;
+    }
+    bool scrivi_se_dentro(double x, double y, const QString& t) {
+        if (!g_.fitsInside(x, y, t, area_x1_, area_y1_, area_x2_, area_y2_)) return false;
+        g_.setPosition(x, y);
+        g_.print(t);
+        return true;
+    }
+    // The label of a curve at its anchor, by the chart's offset, or beside one
+    // of the curve's points, in the order given.
+    void etichetta_curva(const QString& t, double ax, double ay, double ox, double oy, bool dal_fondo) {
+        g_.setForeColour(colore());
+        if (scrivi_se_dentro(ax + ox, ay + oy, t)) return;
+        const double w = g_.textWidth(t.trimmed()), h = g_.textHeight(t), gx = g_.textGap() / 2, gy = h / 4;
+        // Text corners: above right, above left, below right, below left of a point.
+        const double angoli[4][2] = {{gx, h + gy}, {-w - gx, h + gy}, {gx, -gy}, {-w - gx, -gy}};
+        std::vector<QPointF> punti;
+        punti.emplace_back(ax, ay);
+        if (dal_fondo) punti.insert(punti.end(), punti_.rbegin(), punti_.rend());
+        else punti.insert(punti.end(), punti_.begin(), punti_.end());
+        for (const QPointF& p : punti)
+            for (const auto& a : angoli)
+                if (scrivi_se_dentro(p.x() + a[0], p.y() + a[1], t)) return;
+    }
+
     void etichetta_giri(double ax, double ay) {
         g_.setForeColour(colore());
         g_.setLineWidth(1);
         d_.bordo_destro = in_.bilog ? logaritmo_decimale(d_.portata_max_grafico) : d_.portata_max_grafico;
         g_.line(ax, ay, d_.bordo_destro, ay, paletteColour(10));
-        g_.setPosition(d_.bordo_destro, ay + 2.0 * d_.passo_y);
-        g_.printLabel(testo(parametro(kGiri, d_.curva)) + QLatin1Char(' '));
+        const QString t = testo(parametro(kGiri, d_.curva)) + QLatin1Char(' ');
+        const double h = g_.textHeight(t);
+        // Above its leader as the chart puts it, else centred on it, right
+        // above or right below it.
+        for (const double y : {ay + 2.0 * d_.passo_y, ay + h / 2, ay + h * 1.2, ay - h * 0.2})
+            if (scrivi_se_libera(d_.bordo_destro, y, t)) break;
         g_.setLineWidth(2);
     }
     void etichetta_potenza(double ax, double ay) {
-        g_.setForeColour(colore());
-        g_.setPosition(ax - 4.0 * d_.passo_x, ay + 4.0 * d_.passo_y);
         const double p = parametro(kPotenza, d_.curva);
-        g_.printLabel(testo(u_.unita_imperiali ? std::floor(p * u_.fattore_hp * 10.0 + 0.499999) / 10.0 : p));
+        etichetta_curva(testo(u_.unita_imperiali ? std::floor(p * u_.fattore_hp * 10.0 + 0.499999) / 10.0 : p), ax, ay,
+                        -4.0 * d_.passo_x, 4.0 * d_.passo_y, false);
     }
     void etichetta_rumore(double ax, double ay) {
-        g_.setForeColour(colore());
-        g_.setPosition(ax, ay);
-        g_.printLabel(testo(parametro(kRumore, d_.curva)) + QLatin1Char(' '));
+        etichetta_curva(testo(parametro(kRumore, d_.curva)) + QLatin1Char(' '), ax, ay, 0.0, 0.0, true);
     }
     void etichetta_rendimento(double ax, double ay) {
-        g_.setForeColour(colore());
-        g_.setPosition(ax - 2.0 * d_.passo_x, ay + 5.0 * d_.passo_y);
-        g_.printLabel(testo(parametro(kRendimento, d_.curva)) + QLatin1Char(' '));
+        etichetta_curva(testo(parametro(kRendimento, d_.curva)) + QLatin1Char(' '), ax, ay, -2.0 * d_.passo_x,
+                        5.0 * d_.passo_y, true);
     }
     // The label at a curve's right end. A speed curve that ends inside the
     // chart carries it only where its label does not sit at its start; one
@@ -90,7 +136,27 @@ private:
     }
 
     // ---- a curve over its 61 samples ----
+    // The power label belongs at the curve's first point; it is placed once
+    // the curve is drawn, when its other points are known.
     void curva_campionata(int f, int j) {
+        punti_.clear();
+        potenza_in_attesa_ = false;
+        punti_curva(f, j);
+        if (potenza_in_attesa_) etichetta_potenza(ancora_potenza_.x(), ancora_potenza_.y());
+    }
+    void punto(double x, double y) {
+        g_.point(x, y, colore());
+        punti_.emplace_back(x, y);
+    }
+    void linea_a(double x, double y) {
+        g_.lineTo(x, y, colore());
+        punti_.emplace_back(x, y);
+    }
+    void attendi_potenza(double x, double y) {
+        ancora_potenza_ = QPointF(x, y);
+        potenza_in_attesa_ = true;
+    }
+    void punti_curva(int f, int j) {
         if (f == kImpianto) {
             d_.colore_curva = j == 0 ? 6 : 12;
             g_.setLineWidth(2);
@@ -128,10 +194,10 @@ private:
                 // starts at its own start point, not wherever the pen stands.
                 if (d_.curva_iniziata == 0) {
                     d_.inizio_y = static_cast<float>(asse(d_.modo_inizio == 1 ? valori[k - 1] : valori[k]));
-                    if (f == kPotenza) etichetta_potenza(d_.inizio_x, d_.inizio_y);
-                    g_.point(d_.inizio_x, d_.inizio_y, colore());
+                    if (f == kPotenza) attendi_potenza(d_.inizio_x, d_.inizio_y);
+                    punto(d_.inizio_x, d_.inizio_y);
                 }
-                g_.lineTo(d_.pos_x, d_.pos_y, colore());
+                linea_a(d_.pos_x, d_.pos_y);
                 // A curve ending on the frame's right edge may miss the last
                 // sample by a rounding: it still reaches it.
                 etichetta_fine(f, k == kIntervalli && fine >= static_cast<float>(qb));
@@ -144,18 +210,18 @@ private:
             if (valori[k] < uscita && (f == kGiri || f == kPotenza)) return;
             if (d_.curva_iniziata == 0 && d_.modo_inizio == 1) {
                 d_.inizio_y = static_cast<float>(asse(valori[k - 1]));
-                if (f == kPotenza) etichetta_potenza(d_.inizio_x, d_.inizio_y);
-                g_.point(d_.inizio_x, d_.inizio_y, colore());
-                g_.lineTo(d_.pos_x, d_.pos_y, colore());
+                if (f == kPotenza) attendi_potenza(d_.inizio_x, d_.inizio_y);
+                punto(d_.inizio_x, d_.inizio_y);
+                linea_a(d_.pos_x, d_.pos_y);
             } else if (d_.curva_iniziata == 0) {
                 if (f == kPotenza) {
                     d_.inizio_x = d_.pos_x;
                     d_.inizio_y = d_.pos_y;
-                    etichetta_potenza(d_.inizio_x, d_.inizio_y);
+                    attendi_potenza(d_.inizio_x, d_.inizio_y);
                 }
-                g_.point(d_.pos_x, d_.pos_y, colore());
+                punto(d_.pos_x, d_.pos_y);
             } else {
-                g_.lineTo(d_.pos_x, d_.pos_y, colore());
+                linea_a(d_.pos_x, d_.pos_y);
                 if (k == kIntervalli) etichetta_fine(f, true);
             }
             d_.curva_iniziata = 1;
@@ -182,16 +248,17 @@ private:
             if (static_cast<float>(p) < minimo) p = d_.pressione_min_grafico;
             return p;
         };
+        punti_.clear();
         d_.inizio_x = static_cast<float>(asse(d_.portate_linea[1] * cq_));
         d_.inizio_y = static_cast<float>(asse(pressione(1)));
-        g_.point(d_.inizio_x, d_.inizio_y, colore());
+        punto(d_.inizio_x, d_.inizio_y);
         d_.pos_x = d_.inizio_x;
         d_.pos_y = d_.inizio_y;
         for (int i = 2; i <= d_.n_punti_linea; ++i) {
             d_.punto = static_cast<int16_t>(i);
             d_.pos_x = static_cast<float>(asse(d_.portate_linea[i] * cq_));
             d_.pos_y = static_cast<float>(asse(pressione(i)));
-            g_.lineTo(d_.pos_x, d_.pos_y, colore());
+            linea_a(d_.pos_x, d_.pos_y);
         }
         etichetta_rumore(d_.pos_x, d_.pos_y);
     }
@@ -221,6 +288,10 @@ private:
     const ArchivioRecord& rec_;
     const PuntiDbConst& lib_;
     double cq_, cp_;
+    double area_x1_ = 0.0, area_y1_ = 0.0, area_x2_ = 0.0, area_y2_ = 0.0;
+    std::vector<QPointF> punti_;  // the points of the curve being drawn
+    QPointF ancora_potenza_;
+    bool potenza_in_attesa_ = false;
 };
 
 }  // namespace

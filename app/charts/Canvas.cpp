@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -70,6 +71,7 @@ void Canvas::setScale(double left, double top, double right, double bottom) {
 
 void Canvas::clear() {
     placed_.clear();
+    reserved_.clear();
     boxes_.clear();
     x_ = 0.0;
     y_ = 0.0;
@@ -159,7 +161,12 @@ void Canvas::circle(double x, double y, double radius) {
 void Canvas::print(const QString& text) {
     const QSizeF size = measureText(text, bold_);
     const QRectF ink = inkRect(x_, y_, text);
-    if (!ink.isEmpty()) placed_.push_back(ink);
+    if (!ink.isEmpty()) {
+        // A text printed where it was reserved takes its place over.
+        const auto own = std::find(reserved_.begin(), reserved_.end(), ink);
+        if (own != reserved_.end()) reserved_.erase(own);
+        placed_.push_back(ink);
+    }
     CanvasOp op = makeOp(CanvasOp::Kind::Text, fore_);
     op.from = op.to = QPointF(x_, y_);
     op.deviceFrom = op.deviceTo = toDevice(x_, y_);
@@ -187,8 +194,9 @@ double Canvas::textGap() const { return measureText(QStringLiteral("0"), bold_).
 bool Canvas::apart(const QRectF& a, const QRectF& b) const {
     if (a.isEmpty() || b.isEmpty()) return true;
     // A blank is narrow in most fonts: two numbers a blank apart read as one.
-    const double gap = measureText(QStringLiteral("0"), bold_).width();
-    return !a.adjusted(-gap, 0.0, gap, 0.0).intersects(b);
+    const QSizeF digit = measureText(QStringLiteral("0"), bold_);
+    const double gap = digit.width(), lead = digit.height() * lead_;
+    return !a.adjusted(-gap, -lead, gap, lead).intersects(b);
 }
 
 bool Canvas::fits(double x, double y, const QString& text) const {
@@ -197,17 +205,34 @@ bool Canvas::fits(double x, double y, const QString& text) const {
     // A hair of rounding on the surface's edge still counts as inside.
     const double hair = 1e-6 * (area_.width() + area_.height());
     if (!area_.adjusted(-hair, -hair, hair, hair).contains(ink)) return false;
-    // A place reserved for this very text is its own.
     for (const QRectF& other : placed_)
-        if (other != ink && !apart(ink, other)) return false;
+        if (!apart(ink, other)) return false;
+    // A place reserved for this very text is its own (once).
+    bool own = false;
+    for (const QRectF& other : reserved_) {
+        if (!own && other == ink) {
+            own = true;
+            continue;
+        }
+        if (!apart(ink, other)) return false;
+    }
     for (const QRectF& box : boxes_)
         if (ink.intersects(box)) return false;
     return true;
 }
 
+bool Canvas::fitsInside(double x, double y, const QString& text, double x1, double y1, double x2, double y2) const {
+    if (!finite(x1, y1) || !finite(x2, y2)) return false;
+    const QRectF ink = inkRect(x, y, text);
+    if (ink.isEmpty()) return false;
+    // Off the outline by its own width and a hair.
+    const QRectF box = QRectF(toDevice(x1, y1), toDevice(x2, y2)).normalized().adjusted(1.5, 1.5, -1.5, -1.5);
+    return box.contains(ink) && fits(x, y, text);
+}
+
 void Canvas::reserve(double x, double y, const QString& text) {
     const QRectF ink = inkRect(x, y, text);
-    if (!ink.isEmpty()) placed_.push_back(ink);
+    if (!ink.isEmpty()) reserved_.push_back(ink);
 }
 
 void Canvas::reserveBox(double x1, double y1, double x2, double y2) {

@@ -120,17 +120,25 @@ public:
     // Texts keep apart as a chart program keeps them: every printed text
     // holds its place (its ink, blanks left out) until the next clear, and a
     // label goes only where it is clear of them, by a digit's width side by
-    // side, and wholly inside the surface.
+    // side and the lead above and below, and wholly inside the surface.
     // That least distance side by side, in user units of the horizontal scale.
     double textGap() const;
+    // The least distance above and below, as a fraction of a line (0 at
+    // first: lines may touch).
+    void setLead(double fractionOfLine) { lead_ = fractionOfLine > 0.0 ? fractionOfLine : 0.0; }
     // The ink of a text printed at (x, y), device units; empty for blanks.
     QRectF inkRect(double x, double y, const QString& text) const;
     // Whether two inks keep apart.
     bool apart(const QRectF& a, const QRectF& b) const;
     // Whether a text at (x, y) would lie inside the surface and apart from
-    // every text placed (a place reserved for this very text is its own).
+    // every text placed (a place reserved for this very text, and not yet
+    // printed, is its own).
     bool fits(double x, double y, const QString& text) const;
-    // Holds the place of a text to be printed later, so that labels keep clear of it.
+    // fits, and the ink also lies inside the box with corners (x1, y1) and
+    // (x2, y2), clear of its outline.
+    bool fitsInside(double x, double y, const QString& text, double x1, double y1, double x2, double y2) const;
+    // Holds the place of a text to be printed later, so that labels keep
+    // clear of it; printing the text there takes the place over.
     void reserve(double x, double y, const QString& text);
     // Holds a box between two corners (an axis that labels must not cross,
     // though they may come close).
@@ -175,9 +183,11 @@ private:
     std::optional<QColor> fill_;
     int lineWidth_ = 1;
     bool bold_ = false;
+    double lead_ = 0.0;
     QChar separator_{QLatin1Char('.')};
-    std::vector<QRectF> placed_;  // inks of the texts since the last clear
-    std::vector<QRectF> boxes_;   // reserved boxes since the last clear
+    std::vector<QRectF> placed_;    // inks of the texts printed since the last clear
+    std::vector<QRectF> reserved_;  // inks of the texts reserved and not yet printed
+    std::vector<QRectF> boxes_;     // reserved boxes since the last clear
 };
 
 }  // namespace charts

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +46,45 @@ void disegna_logo(QPainter& d, const QRectF& area) {
     d.drawText(QRectF(area.left(), area.top(), area.width() - h / 10, h), Qt::AlignVCenter | Qt::AlignRight,
                QStringLiteral("Industrial fans"));
     d.restore();
+}
+
+namespace {
+
+QPixmap icona(int lato) {
+    QPixmap p(lato, lato);
+    p.fill(Qt::transparent);
+    QPainter d(&p);
+    d.setRenderHint(QPainter::Antialiasing);
+    const double h = lato;
+    QLinearGradient fondo(QPointF(0, 0), QPointF(h, h));
+    fondo.setColorAt(0, QColor(16, 44, 96));
+    fondo.setColorAt(1, QColor(70, 130, 200));
+    d.setPen(Qt::NoPen);
+    d.setBrush(fondo);
+    d.drawRoundedRect(QRectF(0, 0, h, h), h / 6, h / 6);
+    // The logo's wheel: five white blades round a dark hub.
+    d.translate(h / 2, h / 2);
+    for (int i = 0; i < 5; ++i) {
+        d.save();
+        d.rotate(72.0 * i);
+        d.setBrush(QColor(255, 255, 255, 235));
+        d.drawEllipse(QRectF(-h * 0.11, -h * 0.44, h * 0.22, h * 0.38));
+        d.restore();
+    }
+    d.setBrush(QColor(16, 44, 96));
+    d.drawEllipse(QPointF(0, 0), h * 0.09, h * 0.09);
+    return p;
+}
+
+}  // namespace
+
+QIcon icona_programma() {
+    static const QIcon programma = [] {
+        QIcon i;
+        for (int lato : {16, 24, 32, 48, 64, 128, 256}) i.addPixmap(icona(lato));
+        return i;
+    }();
+    return programma;
 }
 
 QImage immagine_logo(QSize dimensione) {

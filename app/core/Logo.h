@@ -3,6 +3,7 @@
 // any size.
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -15,6 +16,10 @@ namespace soffil {
 // Paints the logo filling area (painter coordinates); the painter's state is
 // kept.
 void disegna_logo(QPainter& painter, const QRectF& area);
+
+// The program's icon: the maker's fan wheel on its blue, at the sizes a
+// window's title bar, a task bar and a switcher ask for.
+QIcon icona_programma();
 
 // The logo as a picture of the given size.
 QImage immagine_logo(QSize dimensione);

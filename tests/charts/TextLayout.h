@@ -31,8 +31,9 @@ inline std::vector<Placed> placedTexts(const charts::RecordingCanvas& c) {
 }
 
 // One line per fault: texts whose ink overlaps or comes closer side by side
-// than `gap` device units, texts not wholly inside the picture.
-inline std::vector<std::string> faults(const charts::RecordingCanvas& c, double gap = 0.0) {
+// than `gap` device units (above and below than `lead`), texts not wholly
+// inside the picture.
+inline std::vector<std::string> faults(const charts::RecordingCanvas& c, double gap = 0.0, double lead = 0.0) {
     std::vector<std::string> out;
     const std::vector<Placed> placed = placedTexts(c);
     const QRectF box(QPointF(0.0, 0.0), c.area().size());
@@ -44,7 +45,7 @@ inline std::vector<std::string> faults(const charts::RecordingCanvas& c, double 
         if (!box.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(placed[i].ink))
             out.push_back("'" + placed[i].text + "' at " + where(placed[i].ink) + " leaves the picture");
         for (std::size_t j = 0; j < i; ++j)
-            if (placed[i].ink.adjusted(-gap, 0.0, gap, 0.0).intersects(placed[j].ink))
+            if (placed[i].ink.adjusted(-gap, -lead, gap, lead).intersects(placed[j].ink))
                 out.push_back("'" + placed[j].text + "' at " + where(placed[j].ink) + " and '" + placed[i].text +
                               "' at " + where(placed[i].ink) + " overlap");
     }

@@ -168,6 +168,25 @@ TEST_F(Surface, LabelsKeepClearOfEveryTextAndInsideTheSurface) {
         EXPECT_NEAR(c.currentX(), -1, kEps);
         EXPECT_NEAR(c.currentY(), k.y - line, kEps);
     }
+    // With a lead, lines keep that much apart: the line right below the
+    // first is too close, a sixth of a line further it is clear.
+    c.clear();
+    c.setLead(1.0 / 6.0);
+    c.setPosition(1, 5);
+    c.print("55 ");
+    c.setPosition(1, 5 - line);
+    EXPECT_FALSE(c.printLabel("75"));
+    c.setPosition(1, 5 - 1.2 * line);
+    EXPECT_TRUE(c.printLabel("75"));
+    c.setLead(0.0);
+    // A reserved place is kept for its text, and for it alone: two texts of
+    // one width at one place are one over the other.
+    c.reserve(5, 3, "Lws");
+    EXPECT_TRUE(c.fits(5, 3, "Lws"));
+    c.setPosition(5, 3);
+    c.print("Lws");
+    EXPECT_FALSE(c.fits(5, 3, "dBA"));
+    c.clear();
     // A reserved place is kept for its text; a clear frees every place.
     c.reserve(5, 3, "Lws");
     EXPECT_FALSE(c.fits(5 + character, 3, "80"));

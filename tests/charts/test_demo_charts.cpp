@@ -85,7 +85,8 @@ protected:
     }
 
     // The 20-point table of a fan selected in its series at its duty point.
-    void curveSelezionate(const QString& nome, charts::PuntiCurva& tabella, std::int16_t& riga, FanRecord& lib) {
+    void curveSelezionate(const QString& nome, charts::PuntiCurva& tabella, std::int16_t& riga, FanRecord& lib,
+                          const QString& serie = QStringLiteral("CBR-S")) {
         const soffil::FanRecord punto = scheda(nome);
         std::array<double, ORV_INPUT_VECTOR> input{};
         input[0] = 2;
@@ -96,7 +97,7 @@ protected:
         input[7] = punto.pressione_totale;
         // The selection of its series first: the recalculation completes that row.
         for (std::size_t i = 0; i < input.size(); ++i) s->vettore_input[i] = input[i];
-        soffil::seleziona_ventole(*s, QStringLiteral("CBR-S"));
+        soffil::seleziona_ventole(*s, serie);
         int riga_selezione = -1;
         for (int i = 0; i <= s->ultimo_risultato; ++i)
             if (soffil::senzaBlanchi(s->risultati[std::size_t(i)].nome) == nome) riga_selezione = i;
@@ -200,6 +201,86 @@ TEST_F(DemoCharts, FamilyChartTextsNeitherOverlapNorLeaveThePicture) {
     }
 }
 
+// Every label of every demo fan's chart as a user reads it: the catalogue
+// chart (1.2 kg/m3, no duty point) and the data sheet's (a duty point), each
+// kind, metric and imperial, ducted and free outlet, in the boxes of the data
+// sheet, the catalogue chart window, the printed data sheet and an enlarged
+// window. No two texts overlap or come closer than a digit side by side (axis
+// labels and titles are texts too), every text lies inside the picture, and
+// the labels of the power, sound and efficiency curves lie inside the data
+// area (off its frame), clear of the axes and their labels.
+class DemoChartLabels : public DemoCharts, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DemoChartLabels, NoTwoLabelsOverlapAndCurveLabelsStayInTheDataArea) {
+    const struct {
+        int portata, pressione;
+        bool imperiali;
+    } unita[] = {{0, 0, false}, {3, 3, true}};
+    const QSizeF misure[] = {QSizeF(352, 309), QSizeF(472, 435), QSizeF(580, 362), QSizeF(1000, 760)};
+    s->fattori_imperiali[3] = 1.341;
+    int etichette_curve = 0;
+    for (const QString& nome : ventole(GetParam())) {
+        for (const bool catalogo : {true, false}) {
+            for (const auto& u : unita)
+                for (const QSizeF& misura : misure)
+                    for (bool bilog : {true, false})
+                        for (bool totale : {true, false})
+                            for (bool libera : {false, true}) {
+                                SCOPED_TRACE(testing::Message()
+                                             << nome.toStdString() << (catalogo ? " catalogue" : " duty point")
+                                             << " units " << u.portata << "/" << u.pressione << " size "
+                                             << misura.width() << "x" << misura.height() << " bilog " << bilog
+                                             << " totale " << totale << " libera " << libera);
+                                s->dati_input[0][1] = u.portata;
+                                s->dati_input[1][1] = u.pressione;
+                                s->unita_imperiali = u.imperiali;
+                                soffil::FanRecord f = scheda(nome);
+                                if (catalogo) {
+                                    f = soffil::FanRecord{};
+                                    f.nome = nome;
+                                    f.densita = 1.2f;
+                                }
+                                s->ricalcola_famiglie = true;
+                                charts::RecordingCanvas canvas(misura);
+                                ASSERT_TRUE(charts::disegna_grafico(canvas, *s, bilog, totale, f, libera));
+                                // A sixth of a line above and below, less a hair.
+                                for (const std::string& guasto :
+                                     text_layout::faults(canvas, charts::RecordingCanvas::kCharWidth,
+                                                         charts::RecordingCanvas::kTextHeight / 6 - 0.01))
+                                    ADD_FAILURE() << guasto;
+
+                                // The curve labels: every text after the last title.
+                                const std::vector<CanvasOp> box = canvas.ops(Kind::Box);
+                                ASSERT_FALSE(box.empty());
+                                const QRectF area = QRectF(box.front().deviceFrom, box.front().deviceTo).normalized();
+                                const std::vector<text_layout::Placed> testi = text_layout::placedTexts(canvas);
+                                std::size_t primo = 0;
+                                for (std::size_t i = 0; i < testi.size(); ++i)
+                                    if (testi[i].text.find('[') != std::string::npos) primo = i + 1;
+                                for (std::size_t i = primo; i < testi.size(); ++i) {
+                                    const QRectF& r = testi[i].ink;
+                                    // Speed labels stand right of the frame, at its edge.
+                                    if (std::fabs(r.left() - area.right()) < 0.5) continue;
+                                    ++etichette_curve;
+                                    EXPECT_TRUE(area.adjusted(1, 1, -1, -1).contains(r))
+                                        << "'" << testi[i].text << "' at (" << r.x() << "," << r.y()
+                                        << ") leaves the data area " << area.x() << "," << area.y() << " "
+                                        << area.width() << "x" << area.height();
+                                }
+                            }
+        }
+    }
+    EXPECT_GT(etichette_curve, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySeries, DemoChartLabels, ::testing::ValuesIn(kSerie),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                             std::string n = i.param;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
 TEST_F(DemoCharts, AnUnknownFanClearsThePreviousFansChart) {
     soffil::FanRecord f = scheda(QStringLiteral("CBR 400 S"));
     s->ricalcola_famiglie = true;
@@ -279,7 +360,7 @@ TEST_F(DemoCharts, PerformanceCurvesOfASelectedDemoFan) {
 // The performance curves as the curves window and a printed page show them:
 // in every unit and in English and German, no text over another and none cut
 // by the picture's edge; where the air-volume labels would run together only
-// every second (fourth, ...) is written.
+// every second (fourth, ...) is written. Every demo fan, selected in its series.
 TEST_F(DemoCharts, PerformanceCurveTextsNeitherOverlapNorLeaveThePicture) {
     const struct {
         int portata, pressione;
@@ -287,11 +368,16 @@ TEST_F(DemoCharts, PerformanceCurveTextsNeitherOverlapNorLeaveThePicture) {
     } unita[] = {{0, 0, false}, {3, 3, true}, {1, 2, false}, {2, 1, false}};
     const QSizeF misure[] = {QSizeF(369, 384), QSizeF(300, 320), QSizeF(1400, 1500)};
     s->fattori_imperiali[3] = 1.341;
-    for (const char* nome : {"CBR 400 S", "CBR 250 S", "CBR 630 S"}) {
+    std::vector<std::pair<QString, QString>> tutte;  // series, fan
+    for (const char* serie : kSerie)
+        for (const QString& ventola : ventole(serie)) tutte.emplace_back(QString::fromLatin1(serie), ventola);
+    EXPECT_EQ(tutte.size(), 29u);
+    for (const auto& [serie, ventola] : tutte) {
+        const std::string nome = ventola.toStdString();
         charts::PuntiCurva tabella;
         std::int16_t riga = 0;
         FanRecord lib;
-        curveSelezionate(QString::fromLatin1(nome), tabella, riga, lib);
+        curveSelezionate(ventola, tabella, riga, lib, serie);
         if (HasFatalFailure()) return;
         for (int lingua : {1, 2}) {
             soffil::carica_testi(lingua, QStringLiteral("Soffil"), s->testi);

@@ -241,10 +241,11 @@ TEST(DisegnaGrafico, CurveLabels) {
     }
 }
 
-// Labels that would be written over another text are left out, the first
-// kept where it belongs: three efficiency curves end at the chart's top, two
-// of them a hair apart, on the data sheet's small box and on a big one.
-TEST(DisegnaGrafico, CrowdedLabelsKeepTheFirstAndLeaveOutTheOverlap) {
+// A label whose place is taken moves along its own curve, the first kept
+// where it belongs: three efficiency curves end at the chart's top, two of
+// them a hair apart, on the data sheet's small box and on a big one. Every
+// label stays inside the data area, none over another.
+TEST(DisegnaGrafico, CrowdedLabelsKeepTheFirstAndMoveTheOverlapAlongItsCurve) {
     Archive a;
     setCurve(a.rec.curve_rendimento[1], 0.8, {100, 0, 5e-6, 0, 0, 0}, 2000, 13900);
     setCurve(a.rec.curve_rendimento[2], 0.85, {100, 0, 5e-6, 0, 0, 0}, 2000, 9000);
@@ -261,9 +262,13 @@ TEST(DisegnaGrafico, CrowdedLabelsKeepTheFirstAndLeaveOutTheOverlap) {
                 return n;
             };
             EXPECT_EQ(count("0.75 "), 1) << bilog;
-            EXPECT_EQ(count("0.8 "), 0) << bilog;  // on top of 0.75
+            EXPECT_EQ(count("0.8 "), 1) << bilog;  // its place at the top taken by 0.75
             EXPECT_EQ(count("0.85 "), 1) << bilog;
             EXPECT_EQ(text_layout::faults(canvas, charts::RecordingCanvas::kCharWidth), std::vector<std::string>{});
+            const CanvasOp frame = canvas.ops(Kind::Box).front();
+            const QRectF area = QRectF(frame.deviceFrom, frame.deviceTo).normalized();
+            for (const text_layout::Placed& p : text_layout::placedTexts(canvas))
+                if (p.text.rfind("0.", 0) == 0) EXPECT_TRUE(area.contains(p.ink)) << p.text;
         }
     }
 }
@@ -555,9 +560,19 @@ TEST(ConstantSound, LinesFromTheLibraryInDisplayUnits) {
             EXPECT_NEAR(red[i].to.x(), q * cq, 1e-6) << i;
             EXPECT_NEAR(red[i].to.y(), p, 1e-3) << i;
         }
+        // At the line's end (its top-left corner there), or right beside it
+        // where that would leave the data area, as at the end on the
+        // total-pressure chart's bottom edge.
         const auto label = drawn.texts("80 ");
         ASSERT_EQ(label.size(), 1u);
-        EXPECT_NEAR(label[0].from.x(), 14000 * cq, 1e-6);
+        const QPointF end = red.back().to;
+        const double h = drawn.canvas.textHeight("80");
+        EXPECT_NEAR(label[0].from.x(), end.x(), drawn.canvas.textGap());
+        EXPECT_NEAR(label[0].from.y(), end.y(), 1.5 * h);
+        const CanvasOp frame = drawn.canvas.ops(Kind::Box).front();
+        const QRectF area = QRectF(frame.deviceFrom, frame.deviceTo).normalized();
+        for (const text_layout::Placed& p : text_layout::placedTexts(drawn.canvas))
+            if (p.text == "80") EXPECT_TRUE(area.contains(p.ink));
     }
 }
 

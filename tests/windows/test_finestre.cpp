@@ -30,6 +30,7 @@
 #include "frmAbout.h"
 #include "frmBrowser.h"
 #include "frmGraphOptions.h"
+#include "Avvio.h"
 #include "frmLanguage.h"
 #include "frmSubset.h"
 #include "frmUnitsData.h"
@@ -137,6 +138,37 @@ TEST_F(Finestre, LanguageDialog) {
         EXPECT_EQ(s.lingua, 3);
         EXPECT_EQ(s.testi.testi_menu[0], QStringLiteral("&File"));
         EXPECT_FALSE(impostazioniScritte());
+    }
+}
+
+// Qt's own dialogs (printer, page set-up, file save, the standard buttons)
+// speak the language chosen, at the start and after each change while the
+// program runs; English and the custom language take Qt's English.
+TEST_F(Finestre, QtsOwnDialogsSpeakTheChosenLanguage) {
+    struct Caso {
+        int lingua;
+        const char *stampa, *annulla, *salva;
+    };
+    // The last English, as the other tests expect Qt.
+    const Caso casi[] = {{3, "Imprimir", "Cancelar", "Guardar como"}, {4, "Imprimer", "Annuler", "Enregistrer sous"},
+                         {6, "Print", "Cancel", "Save As"},           {1, "Drucken", "Abbrechen", "Speichern unter"},
+                         {5, "Stampa", "Annulla", "Salva come"},      {2, "Print", "Cancel", "Save As"}};
+    // At the start: the texts of the saved language are built.
+    s.lingua = 4;
+    ASSERT_TRUE(costruisci_testi(s));
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimer"));
+    // While it runs: the language dialog.
+    s.lingua_custom_presente = false;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.lingua);
+        frmLanguage f(s);
+        f.Option1[c.lingua - 1]->setEnabled(true);  // the custom language stands on English when its file is gone
+        f.Option1_Click(c.lingua - 1);
+        f.Command1_Click();
+        ASSERT_EQ(s.lingua, c.lingua);
+        EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QString::fromUtf8(c.stampa));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.annulla));
+        EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QString::fromUtf8(c.salva));
     }
 }
 

@@ -1,7 +1,7 @@
 // The octave spectrum of a demo fan's sound power: one shape per impeller
 // type over the dimensionless frequency x = log10(f / r) (r the speed in
 // revolutions per second), so the spectrum moves with the speed as a fan's
-// does. Broad-band noise peaks a little below the blade-passing frequency,
+// does. Broad-band noise peaks below the blade-passing frequency,
 // falls steadily above it and gently below it; the blade-passing band
 // (x = log10 of the blade count) carries a hump.
 #pragma once

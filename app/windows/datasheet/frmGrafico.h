@@ -52,6 +52,9 @@ public:
     void Command4_Click();
     void Command5_Click();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void disegna();
 

@@ -10,6 +10,7 @@
 
 #include "Global.h"
 #include "Impostazioni.h"
+#include "TraduzioniQt.h"
 #include "ErroreAvvio.h"
 #include "Subset.h"
 #include "Servizi.h"
@@ -129,6 +130,7 @@ bool costruisci_testi(Stato& s) {
         }
     }
     s.testi = std::move(nuovi);
+    carica_traduzioni_qt(s.lingua);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Finestre.h"
 
+#include "Logo.h"
 #include "Servizi.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace soffil {
@@ -67,8 +69,69 @@ std::int16_t classe_schermo() {
     return classe_schermo(dimensione.width(), dimensione.height());
 }
 
+namespace {
+
+// Fixes its window's size at the first show, once it is laid out and placed.
+class MisuraFissa : public QObject {
+public:
+    explicit MisuraFissa(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o == parent()) {
+            auto* w = static_cast<QWidget*>(o);
+            w->setFixedSize(w->size());
+            w->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+// Brings back a top-level window that was minimised or maximised though it
+// has no button for it.
+class SenzaRiduzione : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::WindowStateChange || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow()) return false;
+        const Qt::WindowStates vietati = stati_vietati(w);
+        if (!(w->windowState() & vietati)) return false;
+        QTimer::singleShot(0, w, [w, vietati] {
+            if (!(w->windowState() & vietati)) return;
+            w->setWindowState(w->windowState() & ~vietati);
+            if (w->isVisible()) {
+                w->show();
+                w->raise();
+                w->activateWindow();
+            }
+        });
+        return false;
+    }
+    static Qt::WindowStates stati_vietati(const QWidget* w) {
+        const Qt::WindowFlags f = w->windowFlags();
+        Qt::WindowStates stati;
+        if (!f.testFlag(Qt::WindowMinimizeButtonHint)) stati |= Qt::WindowMinimized;
+        if (!f.testFlag(Qt::WindowMaximizeButtonHint) && w->minimumSize() == w->maximumSize())
+            stati |= Qt::WindowMaximized | Qt::WindowFullScreen;
+        return stati;
+    }
+};
+
+}  // namespace
+
 void cornice_fissa(QWidget* w) {
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    new MisuraFissa(w);
+}
+
+void prepara_applicazione() {
+    QApplication::setWindowIcon(icona_programma());
+    static SenzaRiduzione* guardia = nullptr;
+    if (!guardia && qApp) {
+        guardia = new SenzaRiduzione(qApp);
+        qApp->installEventFilter(guardia);
+    }
 }
 
 }  // namespace soffil

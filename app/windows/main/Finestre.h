@@ -27,7 +27,16 @@ std::int16_t classe_schermo(int larghezza, int altezza);
 std::int16_t classe_schermo();
 
 // A dialog with a fixed frame and no close, minimise or maximise box: its
-// own button is the only way out.
+// own button is the only way out. Its size is fixed where it is first shown
+// (wide enough for its title), so that no window manager maximises it.
 void cornice_fissa(QWidget* w);
+
+// What every window of the program shares, set once before the first window
+// opens: the program's icon, and windows that the user can neither minimise
+// nor maximise where they have no such button. Some window managers give
+// every dialog a minimise button all the same; a window without one that is
+// minimised (or maximised without its button) comes back at once as it was,
+// so that a modal window never hides behind the program it blocks.
+void prepara_applicazione();
 
 }  // namespace soffil

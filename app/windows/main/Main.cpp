@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(versione::titolo);
     QApplication::setApplicationVersion(versione::numeri());
+    prepara_applicazione();
     ServiziInstallati servizi_desktop;
     Libreria::istanza().impostaCartella(QCoreApplication::applicationDirPath());
     registra_finestre_scheda();

@@ -25,7 +25,7 @@ QString frmAbout::titolo_da_menu(const QString& testo_menu) {
 frmAbout::frmAbout(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    cornice_fissa(this);
     QFont carattere(QStringLiteral("Liberation Sans"));
     carattere.setPointSizeF(8.25);
     carattere.setBold(true);

@@ -1,5 +1,7 @@
 #include "frmSplash.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -63,6 +65,8 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Frame1);
     setFixedWidth(520);
+    // A fixed frame: as high as its texts need at that width.
+    setFixedHeight(std::max(sizeHint().height(), layout->hasHeightForWidth() ? layout->heightForWidth(520) : 0));
 }
 
 void frmSplash::keyPressEvent(QKeyEvent*) { close(); }
