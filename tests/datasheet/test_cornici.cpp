@@ -89,7 +89,7 @@ TEST_F(Cornici, EveryWindowCarriesTheIconAndOnlyTheButtonsItHas) {
         {"frmDisegno", Cornice::Fissa, [&] { return new soffil::frmDisegno(st); }},
         {"frmTrasmiss", Cornice::Fissa, [&] { return new soffil::frmTrasmiss(st, QStringLiteral("SPA"), QStringLiteral("Data Sheet")); }},
         {"frmVcurves2", Cornice::Fissa, [&] { return new soffil::frmVcurves2(st, soffil::DaScheda{1, 0}); }},
-        {"frmGrafico", Cornice::Estensibile, [&] { return new soffil::frmGrafico(st); }},
+        {"frmGrafico", Cornice::Fissa, [&] { return new soffil::frmGrafico(st); }},
         {"frm_printbox", Cornice::Fissa, [&] { return new soffil::frm_printbox(soffil::PaginaStampa{}, st); }},
         {"QMessageBox", Cornice::Fissa, [] { return new QMessageBox(QMessageBox::Warning, "WARNING!", "Text"); }},
     };

@@ -95,33 +95,21 @@ TEST_F(Scheda, CatalogueChartSwitchesAndCopy) {
     EXPECT_EQ(lineare.Command5->text(), "Press. Tot.");
 }
 
-// The chart window opens at its designed size and no smaller; the room the
-// user gives it goes to the chart, drawn anew at its new size, while the
-// statement, the seal and the buttons keep to the right edge and the foot.
-TEST_F(Scheda, CatalogueChartGrowsWithItsWindow) {
+// The chart window keeps its designed size (a fixed frame); the chart fills
+// its whole box, drawn at the box's size, left of the statement.
+TEST_F(Scheda, CatalogueChartFillsItsBoxInAFixedWindow) {
     ASSERT_TRUE(scegli_ventola("CBR 315 S"));
     soffil::frmGrafico w(s);
     w.show();
     QApplication::processEvents();
-    const QSize minimo = w.minimumSize();
-    EXPECT_LT(minimo.width(), w.maximumWidth());
-    EXPECT_LT(minimo.height(), w.maximumHeight());
-    const QRect grafico = w.GBilog->geometry(), testo = w.Etichetta_1->geometry(), esci = w.Command1->geometry();
-    EXPECT_LT(grafico.right(), testo.left());
-    for (const QSize& piu : {QSize(400, 300), QSize(0, 0), QSize(900, 120)}) {
-        SCOPED_TRACE(testing::Message() << piu.width() << "x" << piu.height());
-        w.resize(minimo + piu);
-        QApplication::processEvents();
-        EXPECT_EQ(w.GBilog->size(), grafico.size() + piu);
-        EXPECT_EQ(w.GBilog->pos(), grafico.topLeft());
-        EXPECT_EQ(w.dati().grafico.size(), w.GBilog->size());  // drawn at its size
-        EXPECT_EQ(w.Etichetta_1->geometry(), testo.translated(piu.width(), 0));
-        EXPECT_EQ(w.Command1->geometry(), esci.translated(piu.width(), piu.height()));
-        EXPECT_LT(w.GBilog->geometry().right(), w.Etichetta_1->geometry().left());
-    }
-    w.resize(minimo - QSize(100, 100));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    const QSize progetto = w.size();
+    w.resize(progetto + QSize(400, 300));
     QApplication::processEvents();
-    EXPECT_EQ(w.size(), minimo);
+    EXPECT_EQ(w.size(), progetto);
+    EXPECT_EQ(w.dati().grafico.size(), w.GBilog->size());
+    EXPECT_LT(w.GBilog->geometry().right(), w.Etichetta_1->geometry().left());
+    EXPECT_GT(w.GBilog->width(), w.width() / 2);
 }
 
 TEST_F(Scheda, CatalogueHooksOpenTheChartAndTheCertificationModally) {

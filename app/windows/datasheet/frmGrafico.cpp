@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <utility>
 
 #include "Calcolo2_programma.h"
 #include "Catalogo_albero.h"
@@ -43,10 +42,7 @@ FanRecord record_catalogo(const Stato& s) {
 frmGrafico::frmGrafico(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("frmGrafico"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    // At least its designed size; the chart takes whatever room the user
-    // gives the window beyond it.
-    setMinimumSize(tw(10410), tw(5910));
-    resize(minimumSize());
+    setFixedSize(tw(10410), tw(5910));
     GBilog = new charts::GraficoBox(this);
     GBilog->setObjectName(QStringLiteral("GBilog"));
     GBilog->setGeometry(tw(120, 120, 6132, 5652));
@@ -134,20 +130,6 @@ void frmGrafico::disegna() {
         s->ricalcola_famiglie = false;
         return fatto;
     };
-}
-
-void frmGrafico::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    // The statement and the buttons keep to the right edge, the seals and the
-    // buttons to the foot; the chart fills the rest.
-    const int dx = width() - tw(10410), dy = height() - tw(5910);
-    GBilog->setGeometry(tw(120), tw(120), tw(6132) + dx, tw(5652) + dy);
-    Etichetta_1->move(tw(6345) + dx, tw(120));
-    for (QLabel* sigillo : Immagine_1) sigillo->move(tw(7800) + dx, tw(4020) + dy);
-    const std::pair<QPushButton*, int> pulsanti[] = {
-        {Command3, 3855}, {Command5, 4256}, {Command4, 4657}, {Command2, 5058}, {Command1, 5460}};
-    for (const auto& [b, y] : pulsanti) b->move(tw(9360) + dx, tw(y) + dy);
-    if (GBilog->immagine().size() != GBilog->size()) disegna();
 }
 
 void frmGrafico::Command1_Click() { accept(); }

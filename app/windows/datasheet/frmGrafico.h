@@ -52,9 +52,6 @@ public:
     void Command4_Click();
     void Command5_Click();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void disegna();
 
