@@ -495,3 +495,23 @@ TEST_F(OrdineTest, LongCompilerNameKeepsToItsHalf) {
     EXPECT_LT(nome[0].font.punti, 12);
     EXPECT_EQ(con_testo(s, "14/12/2026")[0].font.punti, 12);
 }
+
+TEST_F(OrdineTest, ColumnTitlesWiderThanTheirColumnsWrapInside) {
+    // A custom language's titles: longer than their columns, the wrapped
+    // columns' titles too; each is wrapped inside its column.
+    SuperficieRegistrata s(200, 287);
+    DatiOrdine d = fixture::ordine(3, 3, 20);
+    const QString lungo = QStringLiteral("Description of the requested product with its accessories ");
+    d.standard.intestazioni = {QStringLiteral("Product code of the maker "), lungo, QStringLiteral("Quantity "), QStringLiteral("Date")};
+    d.speciali.intestazioni = {QStringLiteral("Code "), lungo, QStringLiteral("Actual Quantity "),
+                               QStringLiteral("Annual Quantity "), QStringLiteral("Delivery date wished")};
+    d.titolo_note = QStringLiteral("Notes on the special execution");
+    stampa_ordine(s, d);
+    ASSERT_TRUE(s.fine());
+    EXPECT_EQ(registrata::difetto_parole(s), QString());
+    for (const char* parola : {"requested", "maker", "execution", "wished"}) {
+        bool trovata = false;
+        for (const registrata::Parola& p : registrata::parole(s)) trovata = trovata || p.testo == QLatin1String(parola);
+        EXPECT_TRUE(trovata) << parola;
+    }
+}
