@@ -30,7 +30,10 @@ void tutto_finito(const charts::RecordingCanvas& c) {
         for (const QPointF& p : {op.deviceFrom, op.deviceTo})
             if (!std::isfinite(p.x()) || !std::isfinite(p.y())) difetto("a point that is not a number was drawn");
         if (op.text.contains(QLatin1String("nan"), Qt::CaseInsensitive) && op.text.size() <= 4)
+        {
+            std::fprintf(stderr, "label [%s] at (%g, %g) bold %d\n", qPrintable(op.text), op.from.x(), op.from.y(), op.bold);
             difetto("a label shows nan");
+        }
     }
 }
 

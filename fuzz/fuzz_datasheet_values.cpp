@@ -32,7 +32,7 @@ namespace {
 void numero_visibile(const QString& t, const char* dove) {
     const QString l = t.trimmed().toLower();
     if (l.contains(QLatin1String("nan")) || l.contains(QLatin1String("inf")))
-        difetto(QStringLiteral("%1 shows \"%2\"").arg(QLatin1String(dove), t));
+        difetto(QStringLiteral("%1 shows \"%2\"").arg(QLatin1String(dove), QString::fromLatin1(t.toUtf8().toHex())));
 }
 
 }  // namespace
@@ -93,8 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (copia.endsWith(QStringLiteral("\r\n"))) difetto(QStringLiteral("the copy ends with a line end"));
     testo_numeri(d);
 
-    // The printed page's own texts.
-    numero_visibile(testo_densita(in.text(24), in.between(0, 1), s.separatore_decimale), "the density");
+    // The printed page's own texts; the density as its box may hold it.
+    static const char cifre[] = "0123456789012345678901234567890123456789.,-e ";
+    QString densita;
+    for (int i = in.between(0, 24); i > 0; --i) densita += QLatin1Char(cifre[in.byte() % (sizeof cifre - 1)]);
+    numero_visibile(testo_densita(densita, in.between(0, 1), s.separatore_decimale), "the density");
     testo_unita(s.testi.testi_stampa, in.anyFloat());
     riga_unita_uscita(in.text(20), in.text(20));
 

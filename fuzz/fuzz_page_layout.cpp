@@ -189,13 +189,17 @@ void a_capo(fuzz::Input& in) {
         if (std::abs(r.da.y() - y) > 1e-6 || r.da.x() != 3) difetto(QStringLiteral("a line out of place: ") + r.testo);
         y += SuperficieRegistrata::altezzaRigaFissa(r.font);
         tutto += r.testo;
-        // A broken word keeps to the column; only one character (or one
-        // surrogate pair) may be wider than the column on its own.
-        const qsizetype caratteri = r.testo.size() - (r.testo.size() == 2 && r.testo[0].isHighSurrogate() ? 1 : 0);
-        if (!intera && r.area.width() > w - 1 + 1e-9 && caratteri > 1 && !senza_spazi(r.testo).isEmpty()) {
+        // A broken word keeps to the column (the blank a line ends in may
+        // pass it, unseen); only one character (or one surrogate pair) may be
+        // wider than the column on its own.
+        QString visibile = r.testo;
+        while (visibile.endsWith(QLatin1Char(' '))) visibile.chop(1);
+        const double larghezza = SuperficieRegistrata::larghezzaCarattere(r.font) * static_cast<double>(visibile.size());
+        const qsizetype caratteri = visibile.size() - (visibile.size() == 2 && visibile[0].isHighSurrogate() ? 1 : 0);
+        if (!intera && larghezza > w - 1 + 1e-9 && caratteri > 1 && !senza_spazi(visibile).isEmpty()) {
             // Leading blanks of a paragraph's first line stay with its first word.
-            if (r.testo.trimmed().size() > 1 || !r.testo.startsWith(QLatin1Char(' ')))
-                difetto(QStringLiteral("a line wider than its column: \"%1\"").arg(r.testo.left(60)));
+            if (visibile.trimmed().size() > 1 || !visibile.startsWith(QLatin1Char(' ')))
+                difetto(QStringLiteral("a line wider than its column: \"%1\"").arg(QString::fromLatin1(visibile.toUtf8().toHex())));
         }
     }
     if (senza_spazi(tutto) != senza_spazi(testo)) difetto(QStringLiteral("characters lost or added"));

@@ -96,7 +96,7 @@ chart() {
   local dir=$build/corpus/fuzz_chart_engine
   mkdir -p "$dir"
   [ -f "$2" ] || return 0
-  { printf "\\x$1"; tail -c +4943 "$2" | head -c 4942; printf '\\x00\\x00\\x01\\xf4\\x00'; } > "$dir/$1-$(basename "$2")"
+  { printf "\\x$1"; head -c 9884 "$2" | tail -c 4942; printf "\\x00\\x00\\x01\\xf4\\x00"; } > "$dir/$1-$(basename "$2")"
 }
 for f in "$demo"/*.DAT; do chart 03 "$f"; chart 08 "$f"; done
 for d in fuzz/seeds/*/; do seed "$(basename "$d")" - "$d"*; done

@@ -27,8 +27,8 @@ double stampa_tabella(Superficie& s, const TabellaStampa& t) {
     auto centrata = [&](std::size_t i, double top, const QString& testo) -> int {
         const double w = t.larghezze[i];
         const bool adatta = i < t.adatta_centrate.size() && t.adatta_centrate[i];
-        // Kept just off the rules: as far as a wrapped cell keeps at most.
-        if (!adatta || s.larghezzaTesto(testo.trimmed()) <= w - std::min(pad, 0.8)) {
+        // Kept just off the rules, measured as it is centred (its blanks too).
+        if (!adatta || s.larghezzaTesto(testo) <= w - std::min(pad, 0.8)) {
             stampa_centrato(s, colX[i], top + pad, w, testo);
             return 0;
         }

@@ -403,6 +403,9 @@ TEST_F(OrdineTest, CodesFitTheirColumnAsDescriptionsDo) {
         {"DW0710-001", false, {"DW0710-001"}},
         {"ABCDEFGHIJKLMNOPQRSTUVWXY", true, {"ABCDEFGH", "IJKLMNOP", "QRSTUVWX", "Y"}},
         {"S0001", true, {"S0001"}},
+        // Trailing blanks count where the code is centred: it is fitted as it prints.
+        {"DW0710-001      ", true, {"DW0710-", "001"}},
+        {"DW07-1      ", true, {"DW07-1"}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(testing::Message() << c.codice << (c.speciale ? " special" : " standard"));
