@@ -125,7 +125,7 @@ void ordine(fuzz::Input& in) {
 // ---- a table of wrapped and fitted cells ----------------------------------------------------
 
 void tabella(fuzz::Input& in) {
-    SuperficieRegistrata s(400, 4000);
+    SuperficieRegistrata s(400, 100000);  // room for every row: the table is what is checked
     s.impostaPunti(in.between(10, 28) / 2.0);
     TabellaStampa t;
     t.x0 = 5;
