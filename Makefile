@@ -3,7 +3,7 @@
 #            again under AddressSanitizer and UndefinedBehaviorSanitizer, the
 #            multi-thread tests under ThreadSanitizer, then each fuzz target
 #            for FUZZ_CI_SECONDS (and the inputs that once found a fault)
-# make bench builds and runs the benchmarks (selection, start-up, chart)
+# make bench builds and runs the benchmarks (selection, start-up, chart, a long text on a page)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
@@ -52,14 +52,16 @@ test-threads: deps
 # The benchmarks (optimised build; not tests): the selection on a generated
 # catalogue against the plain read of its files (one thread, and the
 # program's parallel run), start-up to the main window on 150 series, and a
-# family chart redraw. Each prints min and median over its repetitions.
+# family chart redraw, a long text laid out in a table row. Each prints min
+# (and median) over its repetitions.
 BENCH_BUILD ?= build-bench
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_selection bench_avvio bench_grafico
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_selection bench_avvio bench_grafico bench_stampa
 	@$(BENCH_BUILD)/bench/bench_selection
 	@$(BENCH_BUILD)/bench/bench_avvio 2> /dev/null
 	@QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/bench_grafico
+	@QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/bench_stampa
 
 # Each reader of outside data fuzzed (clang, libFuzzer): briefly in the test
 # command, for FUZZ_SECONDS each with `make fuzz`.

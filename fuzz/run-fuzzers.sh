@@ -74,6 +74,31 @@ seed fuzz_program_files 02 "$demo"/subsets/*
 seed fuzz_program_files 03 "$demo"/ORV_INI.INI
 for f in "$demo"/*.nse; do series 00 "${f%.nse}.DAT" "$f" 12041; series 2e "${f%.nse}.DAT" "$f" 12041; done
 for f in "$demo"/*.nsa; do series 01 "${f%.nsa}.DAT" "$f" 6489; series 27 "${f%.nsa}.DAT" "$f" 6489; done
+# texto <kind> <range> <version> <file>: a description (kind 0 range, 1
+# series) or certification text (2) in English behind the names it belongs to.
+texto() {
+  local dir=$build/corpus/fuzz_catalogue_texts
+  mkdir -p "$dir"
+  [ -f "$4" ] || return 0
+  { printf "\\x$1\\x00\\x00\\x00\\x02\\x00\\x00\\x00"
+    printf "\\x00\\x00\\x00\\x$(printf %02x ${#2})%s" "$2"
+    printf "\\x00\\x00\\x00\\x$(printf %02x ${#3})%s" "$3"
+    cat "$4"; } > "$dir/$1-$(basename "$4")"
+}
+for f in "$demo"/*_C_ENU.txt; do r=$(basename "$f" _C_ENU.txt); texto 02 "$r" S "$f"; done
+for f in "$demo"/*_ENU.txt; do
+  b=$(basename "$f" _ENU.txt)
+  case $b in *_C) ;; *-*) texto 01 "${b%%-*}" "${b#*-}" "$f" ;; *) texto 00 "$b" S "$f" ;; esac
+done
+seed fuzz_info_page - "$demo"/Info/*.html
+# chart <flag byte> <dat>: the first fan record of a series' archive behind a flag.
+chart() {
+  local dir=$build/corpus/fuzz_chart_engine
+  mkdir -p "$dir"
+  [ -f "$2" ] || return 0
+  { printf "\\x$1"; head -c 9884 "$2" | tail -c 4942; printf "\\x00\\x00\\x01\\xf4\\x00"; } > "$dir/$1-$(basename "$2")"
+}
+for f in "$demo"/*.DAT; do chart 03 "$f"; chart 08 "$f"; done
 for d in fuzz/seeds/*/; do seed "$(basename "$d")" - "$d"*; done
 
 # No allocation stacks in the long runs (a fifth of the time goes to them);

@@ -22,6 +22,8 @@ QColor paletteColour(int index) {
 }
 
 QString printedNumber(double value, QChar decimalSeparator) {
+    // A label of a damaged archive's curve: nothing rather than "nan".
+    if (!std::isfinite(value)) return {};
     if (value == 0.0) value = 0.0;  // no "-0"
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15g", value);

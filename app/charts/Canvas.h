@@ -29,12 +29,12 @@ inline QColor gridColour() { return QColor(192, 192, 192); }
 // A number as a picture box prints it: shortest form with at most 15
 // significant digits, a blank in place of the sign when not negative, no 0
 // before the separator below 1 (0.5 prints " .5"), large and small values
-// with an exponent ("1E+20").
+// with an exponent ("1E+20"). A value that is not a number prints nothing.
 QString printedNumber(double value, QChar decimalSeparator = QLatin1Char('.'));
 
 // A number converted to text: shortest form with at most 15 significant
 // digits, a 0 before the separator below 1 and no leading blank (0.5 is
-// "0.5", -2 is "-2").
+// "0.5", -2 is "-2"); nothing for a value that is not a number.
 QString textNumber(double value, QChar decimalSeparator = QLatin1Char('.'));
 
 // One finished drawing operation, in user and in device coordinates.

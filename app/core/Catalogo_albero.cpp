@@ -140,7 +140,9 @@ QString leggi_descrizione(const QString& percorso) {
     // A description is a few lines; a huge file is not one.
     if (!file.open(QIODevice::ReadOnly) || file.size() > 1 << 20) return {};
     QString testo = da1252(file.readAll());
+    // Lines end at CR LF, a lone CR or a lone LF; the pane takes LF.
     testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    testo.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return testo;
 }
 

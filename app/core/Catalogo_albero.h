@@ -67,7 +67,8 @@ std::optional<QString> file_descrizione(const Stato& s, const QString& nome);
 // The series picture (chiave & ".bmp"), and the maker's logo.
 std::optional<QString> file_immagine_serie(const Stato& s, const QString& chiave);
 std::optional<QString> file_logo(const Stato& s);
-// A plain single-byte text file; empty when unreadable.
+// A plain single-byte text file, its lines ended by LF whether the file
+// ends them with CR LF, CR or LF; empty when unreadable.
 QString leggi_descrizione(const QString& percorso);
 
 // ---- standard data --------------------------------------------------------------

@@ -64,12 +64,20 @@ QStringList righe_blocco(Superficie& s, const QString& testo, double larghezza) 
         QString riga;
         for (const QString& parola : paragrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString prova = riga.isEmpty() ? parola : riga + QLatin1Char(' ') + parola;
-            if (!riga.isEmpty() && s.larghezzaTesto(prova) > larghezza) {
-                righe.append(riga);
-                riga = parola;
-            } else {
+            if (s.larghezzaTesto(prova) <= larghezza) {
                 riga = prova;
+                continue;
             }
+            if (!riga.isEmpty()) righe.append(riga);
+            // A word wider than the box is broken between characters.
+            QStringView resto(parola);
+            for (qsizetype n; (n = caratteri_che_entrano(s, resto, larghezza)) < resto.size();) {
+                n = std::max<qsizetype>(1, n);
+                if (n < resto.size() && resto[n - 1].isHighSurrogate() && resto[n].isLowSurrogate()) n = n > 1 ? n - 1 : n + 1;
+                righe.append(resto.left(n).toString());
+                resto = resto.mid(n);
+            }
+            riga = resto.toString();
         }
         righe.append(riga);
     }

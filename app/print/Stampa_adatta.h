@@ -32,7 +32,7 @@ void adatta_tabella(Superficie& s, const TabellaStampa& t, double minimo = kPunt
 
 // The lines of a text block: CR LF, a lone CR and a lone LF each end a line
 // (no character is lost), and a line wider than larghezza is wrapped at its
-// blanks (a word wider than the box keeps a line of its own).
+// blanks; a word wider than the box is broken between characters.
 QStringList righe_blocco(Superficie& s, const QString& testo, double larghezza);
 
 // Prints a text block in the box, lines passo times the line height apart,

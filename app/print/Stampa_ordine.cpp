@@ -1,7 +1,10 @@
 #include "Stampa_ordine.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "Stampa_adatta.h"
 #include "Stampa_ordine_tabelle.h"
 #include "Stampa_testi.h"
 #include "Superficie.h"
@@ -41,31 +44,71 @@ void croce(Superficie& s, double x, double y) {
 }
 
 // A caption in 8 point bold and a block of lines below it, in one address
-// box. The block is 10 point where it fits the box; a longer one (an office
-// with telephone, fax, web and mail lines) gets smaller down to 7 point
-// rather than run over the box's foot and the compiler line.
+// box. The block is 10 point where it fits the box; one too tall (an office
+// with telephone, fax, web and mail lines) or with a word too wide (a long
+// e-mail address) gets smaller, down to 7 point. There a word still too wide
+// is broken between characters, and a block still too tall gets smaller down
+// to the pages' floor, where the last line that fits ends in "...": nothing
+// runs over the other box or the compiler line.
 void indirizzo(Superficie& s, double b, double larghezza, const QString& etichetta, const QString& testo) {
     font(s, 8, true);
     stampa_xy(s, b + 2, 17, senza_blank(etichetta));
-    double punti = 10;
+    constexpr double kCima = 23, kFondo = 49.5, kLeggibile = 7;
+    const double w = larghezza - 4;  // the wrapping width; lines are at most w - 1 wide
+    const QString blocco = senza_riga_finale(testo);
     SuperficieMisura misura(s);
-    for (; punti > 7; punti -= 0.5) {
+    const auto alto = [&](qsizetype righe) { return kCima + static_cast<double>(righe) * misura.altezzaTesto(); };
+    double punti = 10;
+    bool trovato = false;
+    for (; punti >= kLeggibile && !trovato; punti -= 0.5) {
         misura.impostaFont(FontStampa{QStringLiteral("Arial"), punti});
-        stampa_a_capo(misura, b + 2, 23, larghezza - 4, senza_riga_finale(testo));
-        if (misura.currentY() <= 49.5) break;
+        const QStringList righe = righe_a_capo(misura, w, blocco, ParolaLunga::intera);
+        trovato = alto(righe.size()) <= kFondo &&
+                  std::all_of(righe.begin(), righe.end(), [&](const QString& r) { return misura.larghezzaTesto(r) <= w - 1; });
+    }
+    if (trovato) {
+        punti += 0.5;
+    } else {
+        for (punti = kLeggibile; punti > kPuntiMinimi; punti -= 0.5) {
+            misura.impostaFont(FontStampa{QStringLiteral("Arial"), punti});
+            if (alto(righe_a_capo(misura, w, blocco).size()) <= kFondo) break;
+        }
     }
     font(s, punti, false);
-    stampa_a_capo(s, b + 2, 23, larghezza - 4, testo);
+    QStringList righe = righe_a_capo(s, w, blocco);
+    const double h = s.altezzaTesto();
+    const auto entrano = static_cast<qsizetype>(std::max(1.0, std::floor((kFondo - kCima) / h + 1e-9)));
+    if (righe.size() > entrano) {
+        righe = righe.mid(0, entrano);
+        QString& ultima = righe.last();
+        while (!ultima.isEmpty() && s.larghezzaTesto(ultima + QStringLiteral("...")) > w - 1) ultima.chop(1);
+        ultima += QStringLiteral("...");
+    }
+    for (qsizetype i = 0; i < righe.size(); ++i) stampa_xy(s, b + 2, kCima + static_cast<double>(i) * h, righe[i]);
 }
 
-// "Label:  " and the value in italic after it.
-void voce(Superficie& s, double b, const QString& etichetta, const QString& valore) {
+// "Label:  " and the value in italic after it, in the half of the frame
+// from b: smaller where a long name would run into the other half.
+void voce(Superficie& s, double b, double larghezza, const QString& etichetta, const QString& valore) {
     const QString testo = senza_blank(etichetta) + QStringLiteral(":  ");
+    const QString v = senza_blank(valore);
+    const FontStampa prima = s.font();
+    // The value is measured in italic, as it prints.
+    SuperficieMisura misura(s);
+    const auto entra = [&](double punti) {
+        misura.impostaFont(FontStampa{prima.nome, punti, prima.grassetto});
+        const double w = misura.larghezzaTesto(testo);
+        misura.impostaCorsivo(true);
+        return w + misura.larghezzaTesto(v) <= larghezza - 3;
+    };
+    double punti = prima.punti;
+    while (punti > kPuntiMinimi && !entra(punti)) punti = std::max(kPuntiMinimi, punti - 0.5);
+    s.impostaPunti(punti);
     stampa_xy(s, b + 2, 57, testo);
     const double x = b + 2 + s.larghezzaTesto(testo);
     s.impostaCorsivo(true);
-    stampa_xy(s, x, 57, senza_blank(valore));
-    s.impostaCorsivo(false);
+    stampa_xy(s, x, 57, v);
+    s.impostaFont(prima);
 }
 
 void continua(Superficie& s, const DatiOrdine& d, const GeometriaOrdine& g, double y) {
@@ -137,8 +180,8 @@ void stampa_ordine(Superficie& s, const DatiOrdine& d) {
     indirizzo(s, 15, g.W / 2, d.etichetta_mittente, d.mittente);
     indirizzo(s, g.mezzo(), g.W / 2, d.etichetta_destinatario, d.destinatario);
     font(s, 12, false);
-    voce(s, 15, d.etichetta_compilatore, d.compilatore);
-    voce(s, g.mezzo(), d.etichetta_data, d.data);
+    voce(s, 15, g.W / 2, d.etichetta_compilatore, d.compilatore);
+    voce(s, g.mezzo(), g.W / 2, d.etichetta_data, d.data);
     font(s, 12, true, false, true);
     stampa_centrato(s, 15, 67, g.W, maiuscolo(d.titolo_prodotti));
 

@@ -33,6 +33,9 @@ TabellaStampa forma(double larghezza_cornice, std::vector<double> larghezze, std
     t.larghezze = std::move(larghezze);
     t.allinea = std::move(allinea);
     t.a_capo_intestazione = std::move(a_capo);
+    // A code, quantity, date or column title wider than its column is
+    // wrapped inside it, as descriptions and notes are.
+    t.adatta_centrate.assign(t.allinea.size(), true);
     t.intestazione = true;
     t.griglia = 1;
     return t;

@@ -16,6 +16,7 @@
 #include "Numeri.h"
 #include "PainterCanvas.h"
 #include "Servizi.h"
+#include "Stampa_adatta.h"
 #include "Stampa_tabella.h"
 #include "Stampa_testi.h"
 #include "Stampante.h"
@@ -29,6 +30,7 @@ namespace {
 
 // The page's frame and bands (mm). Blocks below a text that may grow start
 // at these places or lower, never higher.
+constexpr double kFondoTesta = 31;              // the header band's rule
 constexpr double kSinistra = 13;
 constexpr double kDestra = 193;
 constexpr double kColonna = 123;                // the chart and statement left, the values right
@@ -40,7 +42,10 @@ constexpr double kAltezzaDisegno = 68;          // the drawing block's height; 2
 constexpr double kLarghezzaMaxDisegno = 148;
 constexpr double kXQuote = 161;                 // the dimension tables
 constexpr double kMarginiDestro = 2;            // kept free right of the frame on a narrow printable area
-constexpr double kFondoPagina = kRigaDisegno + kAltezzaDisegno + 1;  // the frame's foot and its line
+// Notes may push the drawing block down to here, on every sheet: an A4 page
+// of 277 mm printable height holds it at full size, a shorter one is printed
+// smaller, so the same notes fit on US Letter as on A4.
+constexpr double kUltimoDisegno = 209;
 
 const char* const kBande[8] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
 
@@ -307,10 +312,11 @@ PaginaScheda pagina_scheda(const Stato& s, const DatiScheda& d, const DisegnoVen
 
 // ---- printing -----------------------------------------------------------------------------
 
-EsitoScheda stampa_scheda(Superficie& s, const PaginaScheda& p, const CampiStampa& campi) {
-    s.impostaOrientamento(Orientamento::Verticale);
-    // A sheet shorter than the page (US Letter) gets the whole page a little smaller.
-    s.impostaScala(std::min(1.0, s.altezza() * s.scala() / kFondoPagina));
+namespace {
+
+// The page at the scale set: where each block goes depends on the texts
+// above it, never on the sheet.
+EsitoScheda disponi_scheda(Superficie& s, const PaginaScheda& p, const CampiStampa& campi) {
     s.impostaColore(Qt::black);
     const double dx = scostamento(s.larghezza());
     auto X = [dx](double x) { return x + dx; };
@@ -323,13 +329,11 @@ EsitoScheda stampa_scheda(Superficie& s, const PaginaScheda& p, const CampiStamp
 
     font(s, 10, true);
     stampa_in_riga(s, X(50), 6, 108 - 50 - 1, p.nome_sede, false);
-    double y = 6 + s.altezzaTesto();
+    // The address block fills its box down to just above the band's rule,
+    // in a smaller font where its lines would reach the rule or the box's side.
+    const double y = 6 + s.altezzaTesto();
     font(s, 8);
-    const double passo_indirizzo = 1.1 * s.altezzaTesto();
-    for (const QString& r : righe_indirizzo(p.indirizzo_sede)) {
-        stampa_in_riga(s, X(50), y, 108 - 50 - 1, r, false);
-        y += passo_indirizzo;
-    }
+    stampa_blocco(s, QRectF(X(50), y, 108 - 50 - 1, kFondoTesta - 0.5 - y), righe_indirizzo(p.indirizzo_sede).join(QLatin1Char('\n')), 1.1);
 
     font(s, 9);
     const double passo_campi = 1.3 * s.altezzaTesto();
@@ -430,8 +434,7 @@ EsitoScheda stampa_scheda(Superficie& s, const PaginaScheda& p, const CampiStamp
     font(s, 8);
     const double y_testo = y_note + 5;
     const double h_nota = s.altezzaTesto();
-    const double ultimo_disegno = std::max(kRigaDisegno, s.altezza() - kAltezzaDisegno);
-    const int entrano = std::max(0, static_cast<int>(std::floor((ultimo_disegno - 1 - y_testo) / h_nota + 1e-9)));
+    const int entrano = std::max(0, static_cast<int>(std::floor((kUltimoDisegno - 1 - y_testo) / h_nota + 1e-9)));
     esito.righe_note = campi.note.isEmpty() ? 0 : stampa_righe(s, X(15), y_testo, 176, campi.note, entrano);
     esito.righe_stampate = std::min(esito.righe_note, entrano);
     const double y_disegno = std::max(kRigaDisegno, y_testo + esito.righe_stampate * h_nota + 1);
@@ -442,7 +445,25 @@ EsitoScheda stampa_scheda(Superficie& s, const PaginaScheda& p, const CampiStamp
     s.linea(X(kSinistra), 31, X(kSinistra), fondo);
     s.linea(X(kDestra), 31, X(kDestra), fondo);
     s.linea(X(kSinistra), fondo, X(kDestra), fondo);
+    esito.fondo = fondo;
     return esito;
+}
+
+}  // namespace
+
+EsitoScheda stampa_scheda(Superficie& s, const PaginaScheda& p, const CampiStampa& campi) {
+    s.impostaOrientamento(Orientamento::Verticale);
+    // The page is laid out first, on the device's measures: where its blocks
+    // end decides the scale, so a sheet shorter than the page (US Letter)
+    // gets the whole page a little smaller, whatever the texts made it.
+    double fondo = 0;
+    {
+        SuperficieMisura prova(s);
+        fondo = disponi_scheda(prova, p, campi).fondo;
+    }
+    const double altezza_foglio = s.altezza() * s.scala();
+    s.impostaScala(std::min(1.0, altezza_foglio / (fondo + 1)));
+    return disponi_scheda(s, p, campi);
 }
 
 QString controllo_note_scheda(Superficie& misure, const PaginaScheda& pagina, const CampiStampa& campi,

@@ -112,11 +112,15 @@ PaginaScheda pagina_scheda(const Stato& s, const DatiScheda& scheda, const Diseg
 struct EsitoScheda {
     int righe_note = 0;
     int righe_stampate = 0;
+    double fondo = 0;  // the frame's foot, in the page's millimetres
     bool note_intere() const { return righe_stampate >= righe_note; }
 };
 
-// Prints the page (portrait) on s; the caller ends the document. Notes that
-// do not fit stop at the last line that does, which ends in "...".
+// Prints the page (portrait) on s; the caller ends the document. The page is
+// laid out first and then printed at the largest scale (at most 1) at which
+// it fits the printable height. Notes take the room down to the same place
+// on every sheet; notes that do not fit stop at the last line that does,
+// which ends in "...".
 EsitoScheda stampa_scheda(Superficie& s, const PaginaScheda& pagina, const CampiStampa& campi);
 
 // The print dialog's check: empty when the notes fit on the page laid out

@@ -4,6 +4,7 @@
 
 #include "Stampa_testi.h"
 #include "Superficie.h"
+#include "SuperficieMisura.h"
 
 namespace soffil {
 
@@ -22,6 +23,23 @@ double stampa_tabella(Superficie& s, const TabellaStampa& t) {
     };
     auto allinea = [&](std::size_t i) { return i < t.allinea.size() ? t.allinea[i] : -1; };
     auto rule = [&](double x1, double y1, double x2, double y2) { s.linea(x1, y1, x2, y2); };
+    // A centred cell; its line count when it was wrapped, else 0.
+    auto centrata = [&](std::size_t i, double top, const QString& testo) -> int {
+        const double w = t.larghezze[i];
+        const bool adatta = i < t.adatta_centrate.size() && t.adatta_centrate[i];
+        // Kept just off the rules, measured as it is centred (its blanks too).
+        if (!adatta || s.larghezzaTesto(testo) <= w - std::min(pad, 0.8)) {
+            stampa_centrato(s, colX[i], top + pad, w, testo);
+            return 0;
+        }
+        const QStringList righe = righe_a_capo(s, w - pad, testo);
+        double y = top + pad;
+        for (const QString& riga : righe) {
+            stampa_centrato(s, colX[i], y, w, riga.trimmed());
+            y = s.currentY();
+        }
+        return static_cast<int>(righe.size());
+    };
 
     // Where the previous row ended: the position its last printed cell left,
     // the foot of its tallest cell and its largest wrapped line count.
@@ -44,7 +62,7 @@ double stampa_tabella(Superficie& s, const TabellaStampa& t) {
                 m = std::max(m, stampa_a_capo(s, colX[i] + pad / 2, top + pad, t.larghezze[i] - pad, cella(1, i),
                                               ParolaLunga::spezzata));
             else
-                stampa_centrato(s, colX[i], top + pad, t.larghezze[i], cella(1, i));
+                m = std::max(m, centrata(i, top, cella(1, i)));
             fondo = std::max(fondo, s.currentY());
         }
         cy = s.currentY();
@@ -67,7 +85,7 @@ double stampa_tabella(Superficie& s, const TabellaStampa& t) {
             const double w = t.larghezze[i];
             switch (allinea(i)) {
             case -1: stampa_xy(s, colX[i] + pad / 2, top + pad, cella(r, i)); break;
-            case 0: stampa_centrato(s, colX[i], top + pad, w, cella(r, i)); break;
+            case 0: m = std::max(m, centrata(i, top, cella(r, i))); break;
             case 1: stampa_destra(s, colX[i], top + pad, w - pad / 2, cella(r, i)); break;
             case 2:
                 m = std::max(m, stampa_a_capo(s, colX[i] + pad / 2, top + pad, w - pad, cella(r, i),

@@ -29,6 +29,11 @@ struct TabellaStampa {
     bool intestazione = false;
     // Per column: the header cell is word-wrapped (else centred); missing: centred.
     std::vector<bool> a_capo_intestazione;
+    // Per column: a centred cell (a centred header cell too) that does not fit
+    // its column is word-wrapped in it, each line centred, a word wider than
+    // the column broken (a code after its hyphen); it counts as a wrapped
+    // cell for the row's height. Missing: one line, centred.
+    std::vector<bool> adatta_centrate;
     // The rules: 0 none, 1 full grid, 2 outer frame (and the top rule of the
     // first row), 3 frame and column rules, any other value frame without
     // column rules; with 3 and others the top edge is drawn only with a header.

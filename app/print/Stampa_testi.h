@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace soffil {
 
@@ -23,16 +24,25 @@ void stampa_centrato(Superficie& s, double x, double y, double w, const QString&
 // What stampa_a_capo does with a word wider than the column.
 enum class ParolaLunga {
     intera,   // on a line of its own, running past the column
-    spezzata  // broken between characters (table cells)
+    spezzata  // broken inside the column: after its last hyphen or slash
+              // that fits, else between characters
 };
+
+// How many characters of testo, from its start, fit in larghezza in the
+// current font (0 when not even the first does). Measures a few starts of
+// the text, the longest about twice the answer: a long text costs no more
+// than a short one.
+qsizetype caratteri_che_entrano(const Superficie& s, QStringView testo, double larghezza);
 
 // The text word-wrapped in the column from x, lines starting at y, each at
 // most w - 1 wide. CR LF, a lone CR and a lone LF each end a paragraph; an
 // empty paragraph is an empty line. Breaks fall after a blank, which stays on
 // its line; continuation lines lose their leading blanks, a paragraph's first
-// line keeps them. Returns the number of lines printed (an empty text prints
-// one empty line).
+// line keeps them. A word wider than the column is broken inside it unless
+// lunga says otherwise. Returns the number of lines printed (an empty text
+// prints one empty line). Each line costs about the same however long the
+// text: a long text takes time in proportion to its length.
 int stampa_a_capo(Superficie& s, double x, double y, double w, const QString& testo,
-                  ParolaLunga lunga = ParolaLunga::intera);
+                  ParolaLunga lunga = ParolaLunga::spezzata);
 
 }  // namespace soffil

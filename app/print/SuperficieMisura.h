@@ -43,6 +43,6 @@ private:
 
 // The lines that stampa_a_capo prints for testo in a column w wide, in the
 // current font of s; nothing is drawn on s and its state is kept.
-QStringList righe_a_capo(Superficie& s, double w, const QString& testo, ParolaLunga lunga = ParolaLunga::intera);
+QStringList righe_a_capo(Superficie& s, double w, const QString& testo, ParolaLunga lunga = ParolaLunga::spezzata);
 
 }  // namespace soffil

@@ -219,9 +219,12 @@ TEST(PrintedNumber, AsAPictureBoxPrintsIt) {
         {10.0, '.', " 10"},       {-12.0, '.', "-12"},  {1.5, ',', " 1,5"},      {0.1 + 0.2, '.', " .3"},
         {1.0 / 3.0, '.', " .333333333333333"},          {123456.789, '.', " 123456.789"},
         {1e20, '.', " 1E+20"},    {0.00001, '.', " 1E-05"}, {2.25, ',', " 2,25"},
+        // A damaged archive's curve parameter labels nothing.
+        {std::nan(""), '.', ""},  {-std::nan(""), '.', ""}, {HUGE_VAL, '.', ""}, {-HUGE_VAL, ',', ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(charts::printedNumber(c.value, QLatin1Char(c.separator)), QString::fromLatin1(c.text)) << c.value;
+    for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) EXPECT_EQ(charts::textNumber(v), QString()) << v;
 }
 
 // ---- the QPainter surface ---------------------------------------------------------

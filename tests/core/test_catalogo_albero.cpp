@@ -153,6 +153,24 @@ TEST_F(Albero, DescriptionFilesStayInTheArchiveFolder) {
     EXPECT_FALSE(file_logo(s).has_value());
 }
 
+TEST_F(Albero, DescriptionLinesEndInLfWhateverTheFileEndsThemWith) {
+    fixture::TempFolder base;
+    s.cartella_archivi = QString::fromStdString(base.path().string());
+    const struct {
+        const char* contenuto;
+        const char* letto;
+    } casi[] = {
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\rb\nc", "a\nb\nc"},
+        {"a\r\r\n\nb", "a\n\n\nb"},  // a lone CR before a CR LF leaves no CR LF behind
+        {"\r\r", "\n\n"},
+    };
+    for (const auto& c : casi) {
+        fixture::writeText(base.path() / "R_ENU.txt", c.contenuto);
+        EXPECT_EQ(leggi_descrizione(*file_descrizione(s, "R")), QString::fromLatin1(c.letto)) << c.contenuto;
+    }
+}
+
 TEST(StandardRow, ImperialValuesRoundHalfUp) {
     Stato s;
     s.separatore_decimale = '.';

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "../print/PdfCheck.h"
 #include "SchedaFixture.h"
@@ -67,21 +68,25 @@ protected:
     }
 };
 
-// A sheet shorter than the page's 270 mm (US Letter) prints it this much smaller.
-double scala(const pdfcheck::Documento& doc) { return std::min(1.0, doc.pagine[0].area.height() / 270); }
+// A sheet shorter than the page (US Letter) prints it this much smaller: the
+// page ends at its frame's foot (269 mm where no text moved a block down)
+// and 1 mm below for the frame's line.
+double scala(const pdfcheck::Documento& doc, double fondo = 269) {
+    return std::min(1.0, doc.pagine[0].area.height() / (fondo + 1));
+}
 
 // The page's frame moves left on the harness's narrow printable area.
-double scostamento(const pdfcheck::Documento& doc) {
-    return std::min(0.0, doc.pagine[0].area.width() / scala(doc) - 195);
+double scostamento(const pdfcheck::Documento& doc, double fondo = 269) {
+    return std::min(0.0, doc.pagine[0].area.width() / scala(doc, fondo) - 195);
 }
 
 // The words of the chart are the chart's own (its labels may touch one
 // another as on the screen): the page's check leaves them out, and they
 // stay inside the chart's cell.
-pdfcheck::Documento senza_grafico(const pdfcheck::Documento& doc) {
+pdfcheck::Documento senza_grafico(const pdfcheck::Documento& doc, double fondo = 269) {
     pdfcheck::Documento d = doc;
-    const double k = scala(doc);
-    const QRectF cella((13.2 + scostamento(doc)) * k, 41.2 * k, 109.6 * k, 68.435756 * k);
+    const double k = scala(doc, fondo);
+    const QRectF cella((13.2 + scostamento(doc, fondo)) * k, 41.2 * k, 109.6 * k, 68.435756 * k);
     for (pdfcheck::Pagina& p : d.pagine) {
         std::vector<pdfcheck::Parola> restano;
         for (const pdfcheck::Parola& w : p.parole) {
@@ -189,6 +194,54 @@ TEST_F(StampaScheda, OnA4AndLetterInThreeLanguagesAndBothUnits) {
                         EXPECT_FALSE(t.contains(QLatin1String("inf"), Qt::CaseInsensitive) && t.size() <= 4) << t.toStdString();
                     }
                 }
+}
+
+// A note with a long unbroken word, on A4 and on US Letter, in every
+// language: the word is broken inside the frame, the office's address block
+// stays in its box, nothing overlaps or leaves the sheet, and the same notes
+// fit on both sheets.
+TEST_F(StampaScheda, LongUnbrokenNoteOnA4AndLetterInEveryLanguage) {
+    const QString nota = QStringLiteral("Ref. ") + QStringLiteral("Zq").repeated(70) +
+                         QStringLiteral(" - delivery with vibration dampers and flexible connections.");
+    for (int lingua_ = 1; lingua_ <= 5; ++lingua_) {
+        SCOPED_TRACE(lingua_);
+        lingua(lingua_);
+        auto w = scheda();
+        const PaginaScheda p = pagina(*w);
+        std::vector<int> stampate;
+        for (const bool letter : {false, true}) {
+            SCOPED_TRACE(letter ? "Letter" : "A4");
+            EsitoScheda esito;
+            const auto doc = pdfcheck::stampa(QStringLiteral("scheda_nota_%1_%2").arg(lingua_).arg(letter ? "letter" : "a4"),
+                                              [&](Superficie& sup) { esito = stampa_scheda(sup, p, campi(nota)); },
+                                              QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
+            ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+            ASSERT_EQ(doc.pagine.size(), 1u);
+            EXPECT_TRUE(esito.note_intere());
+            stampate.push_back(esito.righe_stampate);
+            EXPECT_TRUE(pdfcheck::parole_in_ordine(senza_grafico(doc, esito.fondo)));
+            // The note's pieces inside the frame (x 13 to 193 before the
+            // frame's shift, at the page's scale), no letter lost.
+            const double k = scala(doc, esito.fondo), dx = scostamento(doc, esito.fondo);
+            QString letto;
+            for (const pdfcheck::Parola& parola : doc.pagine[0].parole) {
+                static const QRegularExpression pezzo(QStringLiteral("^([Zq]+|Ref\\.)$"));
+                if (!pezzo.match(parola.testo).hasMatch()) continue;
+                EXPECT_GE(parola.mm.left(), (13 + dx) * k);
+                EXPECT_LE(parola.mm.right(), (193 + dx) * k);
+                if (parola.testo != QLatin1String("Ref.")) letto += parola.testo;
+            }
+            EXPECT_EQ(letto.toStdString(), QStringLiteral("Zq").repeated(70).toStdString());
+            // The address block's lines above the header band's rule at 31 mm.
+            for (const QString& riga : s.testi.indirizzi_sedi[0].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+                const auto r = doc.frase(0, riga.simplified());
+                ASSERT_TRUE(r) << riga.toStdString();
+                EXPECT_LT(r->bottom(), 31 * k) << riga.toStdString();
+                EXPECT_LT(r->right(), (108 + dx) * k) << riga.toStdString();
+            }
+        }
+        EXPECT_EQ(stampate[0], stampate[1]);
+    }
 }
 
 TEST_F(StampaScheda, StatementAndTitleFollowTheSelectionsOutlet) {

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include "DatiOrdine.h"
+#include "Stampa_ordine.h"
+#include "Testi.h"
 
 namespace fixture {
 
@@ -51,6 +53,28 @@ inline soffil::DatiOrdine ordine(int ns, int nx, int lunghezza_nota = 0) {
     d.titolo_note = QStringLiteral("Notes");
     d.continua = QStringLiteral("continue next page");
     return d;
+}
+
+// The captions, titles and the page's own texts of the language of t, as the
+// window's grids and labels hold them.
+inline void in_lingua(soffil::DatiOrdine& d, const soffil::Testi& t) {
+    const soffil::TabellaTesti& o = t.testi_ordine;
+    d.titolo = o[-1];
+    d.etichetta_destinatario = o[1];
+    d.etichetta_mittente = o[2];
+    d.etichetta_compilatore = t.testi_utente[1];
+    d.etichetta_data = o[-2];
+    d.titolo_prodotti = o[3];
+    d.standard.titolo = o[4];
+    d.speciali.titolo = o[5];
+    d.standard.intestazioni = {o[20] + ' ', o[21] + ' ', o[19] + ' ', o[24]};
+    d.speciali.intestazioni = {o[20] + ' ', o[21] + ' ', o[22] + ' ', o[23] + ' ', o[24]};
+    d.titolo_prescrizioni = o[6];
+    for (int i = 0; i < 4; ++i) d.prescrizioni[static_cast<std::size_t>(i)].didascalia = o[7 + i];
+    d.titolo_allegati = o[11];
+    d.allegati[0].didascalia = o[12];
+    d.allegati[1].didascalia = o[13];
+    soffil::testi_pagina_ordine(d, t);
 }
 
 }  // namespace fixture

@@ -12,6 +12,7 @@
 
 #include "AppQt.h"
 #include "OrdineFixture.h"
+#include "ParoleRegistrate.h"
 #include "Stampa_ordine.h"
 #include "SuperficieRegistrata.h"
 
@@ -372,4 +373,148 @@ TEST_F(OrdineTest, LongAddressBlockShrinksIntoItsBox) {
     EXPECT_EQ(posta[0].font.punti, 9);
     EXPECT_LE(posta[0].area.bottom(), 50);
     EXPECT_EQ(con_testo(s, "12 Mill Street")[0].font.punti, 10);
+}
+
+namespace {
+
+// The words of the texts printed at x from a to b on page 1 (a text's box
+// in the fixed metrics).
+std::vector<OpStampa> testi_tra(const SuperficieRegistrata& s, double a, double b, double y1, double y2) {
+    std::vector<OpStampa> r;
+    for (const OpStampa& op : s.testi(1))
+        if (op.da.x() >= a && op.da.x() < b && op.da.y() >= y1 && op.da.y() < y2 && !op.testo.trimmed().isEmpty())
+            r.push_back(op);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(OrdineTest, CodesFitTheirColumnAsDescriptionsDo) {
+    // The special table's code column is 20 mm: a ten-character code (20 mm
+    // at 10 point) is wrapped in it, after its hyphen, each line centred; in
+    // the standard table's 25 mm it stays one line.
+    struct Caso {
+        const char* codice;
+        bool speciale;
+        QStringList righe;
+    };
+    const std::vector<Caso> casi = {
+        {"DW0710-001", true, {"DW0710-", "001"}},
+        {"DW0710-001", false, {"DW0710-001"}},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXY", true, {"ABCDEFGH", "IJKLMNOP", "QRSTUVWX", "Y"}},
+        {"S0001", true, {"S0001"}},
+        // Trailing blanks count where the code is centred: it is fitted as it prints.
+        {"DW0710-001      ", true, {"DW0710-", "001"}},
+        {"DW07-1      ", true, {"DW07-1"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.codice << (c.speciale ? " special" : " standard"));
+        SuperficieRegistrata s(200, 287);
+        DatiOrdine d = fixture::ordine(c.speciale ? 0 : 1, c.speciale ? 1 : 0, 20);
+        (c.speciale ? d.speciali : d.standard).righe[0][0] = QString::fromLatin1(c.codice);
+        stampa_ordine(s, d);
+        ASSERT_TRUE(s.fine());
+        EXPECT_EQ(registrata::difetto_parole(s), QString());
+        const double larghezza = c.speciale ? 20 : 25;
+        const std::vector<OpStampa> colonna = testi_tra(s, 15, 15 + larghezza, 90, 240);
+        QStringList righe;
+        for (const OpStampa& op : colonna) {
+            righe.append(op.testo);
+            // Centred, off the rules.
+            EXPECT_NEAR(op.area.center().x(), 15 + larghezza / 2, 1e-9) << op.testo.toStdString();
+            EXPECT_GE(op.area.left(), 15.5);
+            EXPECT_LE(op.area.right(), 15 + larghezza - 0.5);
+        }
+        EXPECT_EQ(righe, c.righe);
+    }
+}
+
+TEST_F(OrdineTest, SenderAndReceiverFitTheirBoxesInWidthToo) {
+    // The sender box is 85 mm wide: lines of at most 80 mm, 40 characters at
+    // 10 point. A long unbroken e-mail makes the block smaller, down to 7
+    // point; past that it is broken between characters; a block too tall even
+    // then gets smaller still and ends in "..." at the box's foot.
+    struct Caso {
+        const char* nome;
+        QString posta;  // the sender's last line
+        int righe_extra;  // further lines of the block
+        double punti;
+        bool spezzata;  // a word was broken
+        bool tagliata;  // the block ends in "..."
+    };
+    const QString lunga50 = QStringLiteral("x").repeated(38) + QStringLiteral("@example.com");  // 50 characters
+    const QString lunga90 = QStringLiteral("y").repeated(78) + QStringLiteral("@example.com");  // 90 characters
+    const std::vector<Caso> casi = {
+        {"short: 10 point", QStringLiteral("E-mail: buyer@acme-air.example"), 0, 10, false, false},
+        {"58 characters: 8 point", QStringLiteral("E-mail: ") + lunga50, 0, 8, false, false},
+        {"98 characters: 7 point, broken", QStringLiteral("E-mail: ") + lunga90, 0, 7, true, false},
+        {"too tall: smaller, ending in ...", QStringLiteral("E-mail: ") + lunga90, 12, 5, true, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const bool mittente : {true, false}) {
+            SuperficieRegistrata s(200, 287);
+            DatiOrdine d = fixture::ordine(2, 1);
+            QString blocco = QStringLiteral("ACME Air Ltd\r\n12 Mill Street\r\n");
+            for (int i = 0; i < c.righe_extra; ++i) blocco += QStringLiteral("Line %1\r\n").arg(i);
+            blocco += c.posta + QStringLiteral("\r\n");
+            (mittente ? d.mittente : d.destinatario) = blocco;
+            stampa_ordine(s, d);
+            ASSERT_TRUE(s.fine());
+            EXPECT_EQ(registrata::difetto_parole(s), QString());
+            const double b = mittente ? 15 : 100;
+            const std::vector<OpStampa> righe = testi_tra(s, b, b + 85, 22, 50);
+            ASSERT_FALSE(righe.empty());
+            QString tutto;
+            for (const OpStampa& op : righe) {
+                EXPECT_DOUBLE_EQ(op.font.punti, c.punti) << op.testo.toStdString();
+                EXPECT_LE(op.area.right(), b + 2 + 80 + 1e-9) << op.testo.toStdString();
+                EXPECT_LE(op.area.bottom(), 49.5 + 1e-9) << op.testo.toStdString();
+                tutto += op.testo;
+            }
+            const QString indirizzo = c.posta.section(QLatin1Char(' '), 1);
+            EXPECT_EQ(std::any_of(righe.begin(), righe.end(), [&](const OpStampa& op) { return op.testo.contains(indirizzo); }),
+                      !c.spezzata);
+            EXPECT_EQ(righe.back().testo.endsWith(QStringLiteral("...")), c.tagliata);
+            if (!c.tagliata) {
+                EXPECT_TRUE(tutto.remove(' ').contains(QString(c.posta).remove(' ')));
+            }
+        }
+    }
+}
+
+TEST_F(OrdineTest, LongCompilerNameKeepsToItsHalf) {
+    // 30 characters in 12 point italic after "User Name:  " would reach the
+    // date's half: the line gets smaller instead.
+    SuperficieRegistrata s(200, 287);
+    DatiOrdine d = fixture::ordine(1, 0);
+    d.compilatore = QStringLiteral("W").repeated(30);
+    stampa_ordine(s, d);
+    ASSERT_TRUE(s.fine());
+    EXPECT_EQ(registrata::difetto_parole(s), QString());
+    const auto nome = con_testo(s, d.compilatore);
+    ASSERT_EQ(nome.size(), 1u);
+    EXPECT_LE(nome[0].area.right(), 100 - 1);
+    EXPECT_LT(nome[0].font.punti, 12);
+    EXPECT_EQ(con_testo(s, "14/12/2026")[0].font.punti, 12);
+}
+
+TEST_F(OrdineTest, ColumnTitlesWiderThanTheirColumnsWrapInside) {
+    // A custom language's titles: longer than their columns, the wrapped
+    // columns' titles too; each is wrapped inside its column.
+    SuperficieRegistrata s(200, 287);
+    DatiOrdine d = fixture::ordine(3, 3, 20);
+    const QString lungo = QStringLiteral("Description of the requested product with its accessories ");
+    d.standard.intestazioni = {QStringLiteral("Product code of the maker "), lungo, QStringLiteral("Quantity "), QStringLiteral("Date")};
+    d.speciali.intestazioni = {QStringLiteral("Code "), lungo, QStringLiteral("Actual Quantity "),
+                               QStringLiteral("Annual Quantity "), QStringLiteral("Delivery date wished")};
+    d.titolo_note = QStringLiteral("Notes on the special execution");
+    stampa_ordine(s, d);
+    ASSERT_TRUE(s.fine());
+    EXPECT_EQ(registrata::difetto_parole(s), QString());
+    for (const char* parola : {"requested", "maker", "execution", "wished"}) {
+        bool trovata = false;
+        for (const registrata::Parola& p : registrata::parole(s)) trovata = trovata || p.testo == QLatin1String(parola);
+        EXPECT_TRUE(trovata) << parola;
+    }
 }

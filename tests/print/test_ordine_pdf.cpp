@@ -127,6 +127,55 @@ TEST_F(OrdinePdf, LetterKeepsTheSignatureOnThePage) {
     EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
 }
 
+// Ten-character codes in both tables and a long unbroken e-mail address in
+// the sender and receiver blocks, in English and German, on A4 and US
+// Letter: every code stays in its column, apart from its description, and
+// the addresses stay in their boxes.
+TEST_F(OrdinePdf, LongCodesAndALongEmailKeepToTheirBoxes) {
+    for (const int lingua : {2, 1})
+        for (const bool letter : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "language " << lingua << (letter ? " Letter" : " A4"));
+            Testi t;
+            carica_testi(lingua, QStringLiteral("Soffil"), t);
+            DatiOrdine d = fixture::ordine(4, 4, 60);
+            fixture::in_lingua(d, t);
+            for (int i = 0; i < 4; ++i) {
+                d.standard.righe[i][0] = QStringLiteral("DW0710-00%1").arg(i);
+                d.speciali.righe[i][0] = QStringLiteral("DX0710-00%1").arg(i);
+            }
+            const QString posta = QStringLiteral("purchasing.department.north-west-region@acme-air-conditioning.example");
+            d.mittente = QStringLiteral("ACME Air Ltd\r\n12 Mill Street\r\nE-mail: ") + posta + QStringLiteral("\r\n");
+            d.destinatario += QStringLiteral("\r\n") + posta;
+            const auto doc = pdfcheck::stampa(QStringLiteral("ordine_codici_%1_%2").arg(lingua).arg(letter ? "letter" : "a4"),
+                                              [&](Superficie& s) { stampa_ordine(s, d); },
+                                              QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
+            ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+            EXPECT_TRUE(pdfcheck::parole_in_ordine(doc));
+            const double W = std::floor(doc.pagine[0].area.width()) - 30;
+            // The code columns: 25 of the standard table's 149 mm, 20 of the special's 167,
+            // narrower alike where the frame is narrower.
+            const double standard = 25 * std::min(1.0, W / 149), speciali = 20 * std::min(1.0, W / 167);
+            int codici = 0;
+            for (const pdfcheck::Parola& w : doc.pagine[0].parole) {
+                if (!w.testo.startsWith(QLatin1String("DW0710")) && !w.testo.startsWith(QLatin1String("DX0710")) &&
+                    !QRegularExpression(QStringLiteral("^00\\d$")).match(w.testo).hasMatch())
+                    continue;
+                ++codici;
+                EXPECT_GT(w.mm.left(), 15) << w.testo.toStdString();
+                EXPECT_LT(w.mm.right(), 15 + (w.mm.top() < doc.frase(0, d.speciali.titolo.toUpper())->top() ? standard : speciali))
+                    << w.testo.toStdString();
+            }
+            EXPECT_GE(codici, 8);
+            // Both address blocks above the compiler line and inside their halves.
+            for (const pdfcheck::Parola& w : doc.pagine[0].parole)
+                if (w.mm.top() > 20 && w.mm.top() < 50) {
+                    EXPECT_LT(w.mm.bottom(), 50) << w.testo.toStdString();
+                    const bool sinistra = w.mm.left() < 15 + W / 2;
+                    EXPECT_LT(w.mm.right(), sinistra ? 15 + W / 2 : 15 + W) << w.testo.toStdString();
+                }
+        }
+}
+
 TEST_F(OrdinePdf, ThroughTheDialogWithoutPrinterAnA4File) {
     // No printer: Print in the dialog writes the PDF file that the save
     // question names, on A4 whatever the locale.
@@ -167,24 +216,8 @@ TEST_F(OrdinePdf, EveryLanguageFitsItsColumns) {
         SCOPED_TRACE(testing::Message() << "language " << lingua);
         Testi t;
         carica_testi(lingua, QStringLiteral("Soffil"), t);
-        const TabellaTesti& o = t.testi_ordine;
         DatiOrdine d = fixture::ordine(25, 8, 80);
-        d.titolo = o[-1];
-        d.etichetta_destinatario = o[1];
-        d.etichetta_mittente = o[2];
-        d.etichetta_compilatore = t.testi_utente[1];
-        d.etichetta_data = o[-2];
-        d.titolo_prodotti = o[3];
-        d.standard.titolo = o[4];
-        d.speciali.titolo = o[5];
-        d.standard.intestazioni = {o[20] + ' ', o[21] + ' ', o[19] + ' ', o[24]};
-        d.speciali.intestazioni = {o[20] + ' ', o[21] + ' ', o[22] + ' ', o[23] + ' ', o[24]};
-        d.titolo_prescrizioni = o[6];
-        for (int i = 0; i < 4; ++i) d.prescrizioni[static_cast<std::size_t>(i)].didascalia = o[7 + i];
-        d.titolo_allegati = o[11];
-        d.allegati[0].didascalia = o[12];
-        d.allegati[1].didascalia = o[13];
-        testi_pagina_ordine(d, t);
+        fixture::in_lingua(d, t);
         const auto doc = pdfcheck::stampa(QStringLiteral("ordine_lingua_%1").arg(lingua),
                                           [&](Superficie& s) { stampa_ordine(s, d); });
         ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();

@@ -10,6 +10,7 @@
 
 #include "AppQt.h"
 #include "Global.h"
+#include "ParoleRegistrate.h"
 #include "Stampa_scheda.h"
 #include "SuperficieRegistrata.h"
 #include "Testi.h"
@@ -337,3 +338,103 @@ TEST_F(PaginaSchedaTest, DrawingAtItsProportionsOrTheBlockWithoutIt) {
 }
 
 }  // namespace
+
+TEST_F(PaginaSchedaTest, AddressBlockFitsItsBoxAboveTheBandsRule) {
+    // The office box runs from x 47 to 108 and down to the band's rule at
+    // y 31: six lines of 8 point, 1.1 lines apart, would end at 31.6.
+    struct Caso {
+        const char* nome;
+        QString indirizzo;
+        double punti;
+    };
+    const std::vector<Caso> casi = {
+        {"two lines keep 8 point", QStringLiteral("Via delle Pale 1\r\n00000 Orvesano"), 8},
+        {"six lines get smaller", QStringLiteral("Via delle Pale 1\r\n00000 Orvesano (OR)\r\nItaly\r\nTel. +39 0000 000000\r\n"
+                                                 "Fax +39 0000 000001\r\ninfo@orvesta.example"),
+         7.5},
+        {"a long unbroken line", QStringLiteral("Via delle Pale 1\r\nsales.department.of.the.head.office@orvesta.example"), 0},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        p.indirizzo_sede = k.indirizzo;
+        const auto stampata = stampa();
+        QString letto;
+        for (const OpStampa& op : stampata->testi()) {
+            if (op.da.y() < 9 || op.da.y() > 31 || op.da.x() < 48 || op.da.x() > 107) continue;
+            EXPECT_LE(op.area.bottom(), 30.5 + 1e-9) << op.testo.toStdString();
+            EXPECT_LE(op.area.right(), 107 + 1e-9) << op.testo.toStdString();
+            if (k.punti > 0) EXPECT_DOUBLE_EQ(op.font.punti, k.punti) << op.testo.toStdString();
+            letto += op.testo;
+        }
+        EXPECT_EQ(letto.remove(' '), QString(k.indirizzo).remove(' ').remove('\r').remove('\n'));
+        EXPECT_EQ(registrata::difetto_parole(*stampata), QString());
+    }
+}
+
+TEST_F(PaginaSchedaTest, ScaleIsDecidedAfterTheBlocksAreLaidOut) {
+    // A4 and US Letter printable areas; a page whose right column is longer
+    // than its place (a translation's long legal line and disclaimer) pushes
+    // the sound table, the notes and the drawing down. Whatever the texts,
+    // the page fits the sheet, nothing overlaps, and the same notes fit on
+    // both sheets.
+    struct Foglio {
+        const char* nome;
+        double w, h;
+    };
+    const Foglio fogli[] = {{"A4", 200, 287}, {"Letter", 196.2, 259.7}};
+    struct Testi {
+        const char* nome;
+        QString legale, avvertenza, note;
+        bool spinge;  // the page ends lower than its places
+    };
+    const QString disclaimer_lungo = QStringLiteral(
+        "Die Abmessungen und Leistungen koennen ohne vorherige Ankuendigung geaendert werden; es gelten die "
+        "Lieferbedingungen des Herstellers in ihrer jeweils gueltigen Fassung, die auf Anfrage erhaeltlich ist und "
+        "fuer alle Angebote, Auftragsbestaetigungen und Lieferungen gilt");
+    const Testi testi[] = {
+        {"plain", {}, {}, {}, false},
+        {"long right column", QStringLiteral("Orvesta Morsland S.p.A. - Gesellschaft mit Sitz in Orvesano"), disclaimer_lungo, {}, true},
+        {"long right column and notes",  QStringLiteral("Orvesta Morsland S.p.A. - Gesellschaft mit Sitz in Orvesano"),
+         disclaimer_lungo, QStringLiteral("Aufstellung im Freien; ") + QStringLiteral("N").repeated(120) + QStringLiteral(" Ende"), true},
+        {"many note lines", {}, {}, QStringLiteral("x\r\n").repeated(40), true},
+    };
+    for (const Testi& t : testi) {
+        SCOPED_TRACE(t.nome);
+        if (!t.legale.isEmpty()) p.riga_legale = t.legale;
+        if (!t.avvertenza.isEmpty()) p.avvertenza = t.avvertenza;
+        c.note = t.note;
+        std::vector<int> stampate;
+        for (const Foglio& f : fogli) {
+            SCOPED_TRACE(f.nome);
+            SuperficieRegistrata sup(f.w, f.h);
+            const EsitoScheda e = stampa_scheda(sup, p, c);
+            ASSERT_TRUE(sup.fine());
+            stampate.push_back(e.righe_stampate);
+            EXPECT_EQ(e.fondo > 269 + 1e-9, t.spinge) << e.fondo;
+            // The frame's foot and every drawing inside the sheet at its scale.
+            EXPECT_LE(e.fondo + 1, sup.altezza() + 1e-9);
+            EXPECT_NEAR(sup.scala(), std::min(1.0, f.h / (e.fondo + 1)), 1e-12);
+            for (const OpStampa& op : sup.operazioni) {
+                const QRectF box = op.tipo == OpStampa::Tipo::Linea ? QRectF(op.da, op.a).normalized() : op.area;
+                EXPECT_LE(box.bottom(), sup.altezza() + 1e-9) << op.testo.toStdString();
+                EXPECT_LE(box.right(), sup.larghezza() + 1e-9) << op.testo.toStdString();
+            }
+            EXPECT_EQ(registrata::difetto_parole(sup), QString());
+        }
+        EXPECT_EQ(stampate[0], stampate[1]);
+    }
+}
+
+TEST_F(PaginaSchedaTest, LongUnbrokenNoteIsBrokenInsideTheFrame) {
+    c.note = QStringLiteral("See: ") + QStringLiteral("W").repeated(200);
+    const auto stampata = stampa();
+    EXPECT_TRUE(esito.note_intere());
+    QString letto;
+    for (const OpStampa& op : stampata->testi())
+        if (op.font.punti == 8 && op.da.x() == 15 && op.da.y() > 185) {
+            EXPECT_LE(op.area.right(), 15 + 175 + 1e-9) << op.testo.toStdString();
+            letto += op.testo;
+        }
+    EXPECT_EQ(letto.remove(' '), QString(c.note).remove(' '));
+    EXPECT_EQ(registrata::difetto_parole(*stampata), QString());
+}

@@ -190,7 +190,8 @@ TEST_F(SuperficieTest, ChartTextStaysTextInsideItsRectangleOnThePdf) {
 }
 
 TEST_F(SuperficieTest, StressTableKeepsWordsApartAndOnThePage) {
-    const pdfcheck::Documento doc = pdfcheck::stampa("tabella", [](Superficie& s) {
+    double fondo = 0;
+    const pdfcheck::Documento doc = pdfcheck::stampa("tabella", [&fondo](Superficie& s) {
         s.impostaFont(FontStampa{"Arial", 8});
         TabellaStampa t;
         t.x0 = 0;
@@ -207,7 +208,7 @@ TEST_F(SuperficieTest, StressTableKeepsWordsApartAndOnThePage) {
                            "LF only\nlines\nand a long line that wraps around the cell more than once", "22.50"});
         t.celle.push_back({"3", "x", "Pneumonoultramicroscopicsilicovolcanoconiosis", "333.00"});
         t.riga_rossa = 3;
-        const double fondo = stampa_tabella(s, t);
+        fondo = stampa_tabella(s, t);
         // 150 line breaks, CR LF, lone CR and lone LF mixed, beside the table.
         QString molte;
         for (int i = 0; i < 150; ++i)
@@ -225,8 +226,15 @@ TEST_F(SuperficieTest, StressTableKeepsWordsApartAndOnThePage) {
     const QStringList parole = doc.testi();
     EXPECT_TRUE(parole.contains("r0"));
     EXPECT_TRUE(parole.contains("r149"));
-    EXPECT_TRUE(parole.contains("Honorificabilitudinitatibus"));
     EXPECT_TRUE(parole.contains("six"));
+    // The long words are broken inside their 30 mm column, no letter lost.
+    QString colonna;
+    for (const pdfcheck::Parola& w : doc.pagine[0].parole) {
+        if (w.mm.top() < fondo + 1 || w.mm.left() > 30) continue;
+        EXPECT_LE(w.mm.right(), 29.05) << w.testo.toStdString();
+        colonna += w.testo;
+    }
+    EXPECT_EQ(colonna, "AntidisestablishmentarianismisalongwordandsoisHonorificabilitudinitatibus");
 }
 
 TEST_F(SuperficieTest, APrinterThatFailsGivesAMessageAndNoSuccess) {

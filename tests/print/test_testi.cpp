@@ -2,7 +2,10 @@
 // character 2 mm wide, a line 4 mm high).
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "Stampa_testi.h"
+#include "SuperficieMisura.h"
 #include "SuperficieRegistrata.h"
 
 using namespace soffil;
@@ -66,6 +69,12 @@ TEST(StampaACapo, CutsParagraphsAndLinesAsExpected) {
         {"broken word between words", "ab cdefghijkl mn", colonna(5), ParolaLunga::spezzata,
          {"ab ", "cdefg", "hijkl ", "mn"}},
         {"breaking with w <= 1 goes one character a line", "abc", 0.5, ParolaLunga::spezzata, {"a", "b", "c"}},
+        {"a code breaks after its hyphen", "DW0710-001", colonna(8), ParolaLunga::spezzata, {"DW0710-", "001"}},
+        {"after the last hyphen that fits", "AB-CD-EFGHIJ", colonna(7), ParolaLunga::spezzata, {"AB-CD-", "EFGHIJ"}},
+        {"a slash too", "ABCD/EFGHIJ", colonna(6), ParolaLunga::spezzata, {"ABCD/", "EFGHIJ"}},
+        {"a leading hyphen is no break", "-ABCDEFGH", colonna(5), ParolaLunga::spezzata, {"-ABCD", "EFGH"}},
+        {"never inside a surrogate pair", QStringLiteral("abcd\U0001F600e"), colonna(5), ParolaLunga::spezzata,
+         {"abcd", QStringLiteral("\U0001F600e")}},
     };
     for (const CasoACapo& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -114,5 +123,118 @@ TEST(StampaAllineata, PlacesTheTextInItsBox) {
         EXPECT_DOUBLE_EQ(r[0].y, 30.0);
         EXPECT_DOUBLE_EQ(s.currentX(), 0.0);
         EXPECT_DOUBLE_EQ(s.currentY(), 34.0);
+    }
+}
+
+TEST(StampaACapo, BreaksAWordWiderThanTheColumnUnlessToldNotTo) {
+    SuperficieRegistrata s;
+    EXPECT_EQ(stampa_a_capo(s, 0, 0, colonna(5), "abc abcdefghijkl"), 4);
+    EXPECT_EQ(elenco(righe(s)), "[abc ] [abcde] [fghij] [kl]");
+}
+
+namespace {
+
+// The recording surface that counts the characters it measures: the work of
+// a layout, which a step that measures the rest of the text for every line
+// turns from linear into quadratic.
+class SuperficieContata : public SuperficieRegistrata {
+public:
+    mutable long long misurati = 0;
+
+protected:
+    double misuraTesto(const FontStampa& f, const QString& testo) const override {
+        misurati += testo.size();
+        return SuperficieRegistrata::misuraTesto(f, testo);
+    }
+};
+
+// The plain layout that measures every candidate whole: the reference that
+// the measured-by-halves layout must match line for line where widths grow
+// with the text (every font the pages use).
+QStringList a_capo_semplice(const Superficie& s, double w, const QString& testo, ParolaLunga lunga) {
+    const double limite = w - 1;
+    QStringList righe;
+    for (QString p : testo.split(QRegularExpression("\r\n|\r|\n"))) {
+        if (p.isEmpty()) {
+            righe.append(p);
+            continue;
+        }
+        while (!p.isEmpty()) {
+            const qsizetype primo = p.indexOf(' ');
+            if (s.larghezzaTesto(p) < limite || (primo < 0 && lunga == ParolaLunga::intera)) {
+                righe.append(p);
+                break;
+            }
+            qsizetype taglio = 0;
+            for (qsizetype b = primo; b >= 0; b = p.indexOf(' ', b + 1)) {
+                if (s.larghezzaTesto(p.left(b + 1)) > limite) break;
+                taglio = b + 1;
+            }
+            if (taglio > 0 && p.left(taglio).trimmed().isEmpty()) taglio = 0;
+            if (taglio == 0) {
+                qsizetype inizio = 0;
+                while (inizio < p.size() && p[inizio] == ' ') ++inizio;
+                const qsizetype blank = p.indexOf(' ', inizio);
+                const qsizetype parola = blank < 0 ? p.size() : blank;
+                if (lunga == ParolaLunga::spezzata && s.larghezzaTesto(p.left(parola)) > limite) {
+                    qsizetype n = 1;
+                    while (n < p.size() && s.larghezzaTesto(p.left(n + 1)) <= limite) ++n;
+                    taglio = n;
+                } else {
+                    taglio = blank < 0 ? p.size() : blank + 1;
+                }
+            }
+            righe.append(p.left(taglio));
+            p = p.mid(taglio);
+            while (p.startsWith(' ')) p.remove(0, 1);
+        }
+    }
+    return righe;
+}
+
+// Words of 1 to 14 letters, some blanks doubled, a paragraph now and then.
+QString testo_prova(int parole, unsigned seme) {
+    QString t;
+    for (int i = 0; i < parole; ++i) {
+        seme = seme * 1103515245u + 12345u;
+        const int n = 1 + static_cast<int>((seme >> 16) % 14);
+        t += QString(n, QChar('a' + static_cast<char>(i % 26)));
+        t += (seme >> 8) % 11 == 0 ? QStringLiteral("\r\n") : (seme >> 4) % 7 == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
+    }
+    return t;
+}
+
+}  // namespace
+
+TEST(StampaACapo, SameLinesAsThePlainLayoutForOrdinaryTexts) {
+    for (const unsigned seme : {1u, 7u, 42u})
+        for (const double w : {0.5, 3.0, colonna(5), colonna(9), 40.0, 77.5, 176.0})
+            for (const ParolaLunga lunga : {ParolaLunga::intera, ParolaLunga::spezzata})
+                for (const double punti : {6.0, 10.0}) {
+                    SCOPED_TRACE(testing::Message() << "seed " << seme << ", w " << w << ", " << punti << " pt, "
+                                                    << (lunga == ParolaLunga::intera ? "whole" : "broken"));
+                    SuperficieRegistrata s;
+                    s.impostaPunti(punti);
+                    const QString t = QStringLiteral("  ") + testo_prova(300, seme) + QStringLiteral("x-y-z");
+                    EXPECT_EQ(righe_a_capo(s, w, t, lunga), a_capo_semplice(s, w, t, lunga));
+                }
+}
+
+// A text of 100,000 characters in a cell: the work grows with the text, not
+// with its square (each line measures about twice its own length).
+TEST(StampaACapo, LongTextCostsInProportionToItsLength) {
+    for (const QString& t : {testo_prova(14000, 3).left(100000), QString(100000, QLatin1Char('w'))}) {
+        SCOPED_TRACE(t.left(20).toStdString());
+        SuperficieContata s;
+        const int n = stampa_a_capo(s, 0, 0, 60, t);
+        QString insieme;
+        for (const OpStampa& op : s.testi()) {
+            EXPECT_LE(op.area.width(), 59.0 + 1e-9);
+            insieme += op.testo;
+        }
+        EXPECT_EQ(static_cast<int>(s.testi().size()), n);
+        insieme.remove(' ');
+        EXPECT_EQ(insieme, QString(t).remove(' ').remove('\r').remove('\n'));
+        EXPECT_LT(s.misurati, 20LL * t.size());
     }
 }
