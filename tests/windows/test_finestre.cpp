@@ -1,6 +1,7 @@
 // The main window's menus and subset switch, the settings dialogs, the
 // subset choice, the About box, the archive versions and the information page.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -379,6 +381,38 @@ TEST(VersioniArchivi, TheLibraryListsEveryDemoSeries) {
         EXPECT_TRUE(v.righe[i][1].startsWith(QStringLiteral("DAT"))) << v.righe[i][1].toStdString();
         EXPECT_TRUE(v.righe[i][2].startsWith(QStringLiteral("PRD")));
     }
+}
+
+// Pages and what they show are read only as regular files inside the Info
+// folder: a link to a FIFO (which would block the page for ever), a link out
+// of the folder or to a device shows nothing, and the page in view stays.
+TEST_F(Finestre, InformationPageReadsOnlyRegularFilesInside) {
+    const auto info = cartella.archive() / "Info";
+    const auto fuori = cartella.path() / "outside";
+    std::filesystem::create_directories(info);
+    std::filesystem::create_directories(fuori);
+    auto scrivi = [](const std::filesystem::path& p, const char* t) { std::ofstream(p) << t; };
+    scrivi(info / "index.html", "<html><body>Start page <img src='fifo.png'></body></html>");
+    scrivi(fuori / "other.html", "<html><body>outside page</body></html>");
+    ASSERT_EQ(::mkfifo((fuori / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((info / "plain fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(fuori / "fifo", info / "fifo.html");
+    std::filesystem::create_symlink(fuori / "fifo", info / "fifo.png");
+    std::filesystem::create_symlink("plain fifo", info / "inner fifo.html");
+    std::filesystem::create_symlink(fuori / "other.html", info / "other.html");
+    std::filesystem::create_symlink("/dev/zero", info / "zero.html");
+    frmBrowser f(s);
+    BrowserConfinato* b = f.brwWebBrowser;
+    ASSERT_TRUE(b->toPlainText().contains(QStringLiteral("Start page")));
+    for (const char* pagina : {"fifo.html", "inner%20fifo.html", "other.html", "zero.html"}) {
+        SCOPED_TRACE(pagina);
+        const QUrl url(QString::fromLatin1(pagina));
+        EXPECT_TRUE(b->loadResource(QTextDocument::HtmlResource, url).isNull());
+        b->segui(url);
+        EXPECT_TRUE(b->toPlainText().contains(QStringLiteral("Start page")));
+        EXPECT_FALSE(b->toPlainText().contains(QStringLiteral("outside page")));
+    }
+    EXPECT_TRUE(b->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fifo.png"))).isNull());
 }
 
 TEST_F(Finestre, InformationPageStaysInItsFolder) {
