@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,7 @@
 #include "frmGraphOptions.h"
 #include "frmLanguage.h"
 #include "frmSubset.h"
+#include "frmTesto.h"
 #include "frmUnitsData.h"
 #include "frmUserData.h"
 #include "frm_griglia_about.h"
@@ -413,6 +416,44 @@ TEST_F(Finestre, InformationPageReadsOnlyRegularFilesInside) {
         EXPECT_FALSE(b->toPlainText().contains(QStringLiteral("outside page")));
     }
     EXPECT_TRUE(b->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fifo.png"))).isNull());
+    EXPECT_EQ(registrati.messaggi.size(), 4);  // each refusal said
+}
+
+// The licence is shown from a regular file of the archive folder only: a
+// link to a FIFO (which would block for ever) or out of the folder shows no
+// window.
+TEST_F(Finestre, LicenceOnlyFromARegularFileInside) {
+    const auto eula = cartella.archive() / "eula.txt";
+    const auto fuori = cartella.path() / "outside.txt";
+    std::ofstream(fuori) << "not the licence";
+    ASSERT_EQ(::mkfifo((cartella.path() / "fifo").c_str(), 0600), 0);
+    const auto finestre = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmTesto") && !w->testAttribute(Qt::WA_WState_Hidden)) ++n;
+        return n;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> crea;
+        bool mostrata;
+    };
+    const Caso casi[] = {
+        {"plain file", [&] { std::ofstream(eula) << "Licence text"; }, true},
+        {"FIFO link", [&] { std::filesystem::create_symlink(cartella.path() / "fifo", eula); }, false},
+        {"link out", [&] { std::filesystem::create_symlink(fuori, eula); }, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::filesystem::remove(eula);
+        c.crea();
+        const int prima = finestre();
+        mostra_licenza(s.cartella_programma);
+        EXPECT_EQ(finestre() - prima, c.mostrata ? 1 : 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmTesto")) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Finestre, InformationPageStaysInItsFolder) {

@@ -46,8 +46,12 @@ void BrowserConfinato::segui(const QUrl& link) {
     if (dentro(url)) {
         if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == source().adjusted(QUrl::RemoveFragment))
             scrollToAnchor(url.fragment());
-        else
+        else if (!loadResource(QTextDocument::HtmlResource, url).isNull())
             setSource(url);
+        else
+            // A FIFO, a device or a file too large: the page in view stays.
+            servizi().messaggio(QStringLiteral("This page cannot be read:\r\n%1").arg(url.toLocalFile()),
+                                QStringLiteral("INFO"), Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
         return;
     }
     const QString schema = url.scheme().toLower();
