@@ -1,7 +1,5 @@
 #include "platform/ConfinedFolder.h"
 
-#include "platform/RegularFile.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -14,6 +12,8 @@
 #include <system_error>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/RegularFile.h"
 
 namespace fs = std::filesystem;
 
