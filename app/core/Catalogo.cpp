@@ -11,6 +11,7 @@
 #include "ErroreAvvio.h"
 #include "Global.h"
 #include "Testo1252.h"
+#include "LetturaFile.h"
 #include "platform/ConfinedFolder.h"
 #include "platform/RecordFile.h"
 
@@ -196,13 +197,14 @@ bool carica_archivi(Stato& s, const QString& cartella_corrente) {
         mostra_file_mancante(QStringLiteral("ORV_INI.INI file"), s.cartella_archivi);
         return false;
     }
-    QFile file(QString::fromStdString(*lista));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A list of at most 150 names; a FIFO put in its place since the lookup
+    // is refused on the open.
+    const auto byte = leggi_file_trovato(QFile::decodeName(QByteArray::fromStdString(*lista)), 16 << 20);
+    if (!byte) {
         mostra_errore_avvio(kErroreLettura, kOrigine, QStringLiteral("ORV_INI.INI cannot be read"));
         return false;
     }
-    const QStringList voci = voci_testo_libero(da1252(file.readAll()));
-    file.close();
+    const QStringList voci = voci_testo_libero(da1252(*byte));
 
     int n = 0;
     for (const QString& voce : voci) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Global.h"
+#include "LetturaFile.h"
 #include "Libreria.h"
 #include "Numeri.h"
 #include "Subset.h"
@@ -136,14 +137,22 @@ std::optional<QString> file_immagine_serie(const Stato& s, const QString& chiave
 std::optional<QString> file_logo(const Stato& s) { return trova(s, QStringLiteral("logo.bmp")); }
 
 QString leggi_descrizione(const QString& percorso) {
-    QFile file(percorso);
     // A description is a few lines; a huge file is not one.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1 << 20) return {};
-    QString testo = da1252(file.readAll());
+    const auto byte = leggi_file_trovato(percorso, 1 << 20);
+    if (!byte) return {};
+    QString testo = da1252(*byte);
     // Lines end at CR LF, a lone CR or a lone LF; the pane takes LF.
     testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     testo.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return testo;
+}
+
+QImage leggi_immagine(const QString& percorso) {
+    // Series pictures and the logo are small bitmaps.
+    const auto byte = leggi_file_trovato(percorso, 32 << 20);
+    QImage immagine;
+    if (byte) immagine.loadFromData(*byte);
+    return immagine;
 }
 
 std::array<char, ORV_NAME_LEN> nome_ventola(const QString& designazione) {

@@ -5,6 +5,7 @@
 // its controls.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -67,9 +68,13 @@ std::optional<QString> file_descrizione(const Stato& s, const QString& nome);
 // The series picture (chiave & ".bmp"), and the maker's logo.
 std::optional<QString> file_immagine_serie(const Stato& s, const QString& chiave);
 std::optional<QString> file_logo(const Stato& s);
-// A plain single-byte text file, its lines ended by LF whether the file
+// A plain single-byte text file found by the lookups above, read through
+// the confined open (LetturaFile.h), its lines ended by LF whether the file
 // ends them with CR LF, CR or LF; empty when unreadable.
 QString leggi_descrizione(const QString& percorso);
+// A picture found by the lookups above, read the same way; a null image when
+// unreadable.
+QImage leggi_immagine(const QString& percorso);
 
 // ---- standard data --------------------------------------------------------------
 

@@ -137,6 +137,13 @@ struct Stato {
     OpzioniGrafico opzioni_grafico;
     std::int16_t subset_corrente = 0;  // 0..9 a subset, 10 all fans
     DefaultRecord record_default;      // transfer buffer of the settings file only
+    // The record as the settings file holds it, as last read or written
+    // (empty when unknown): a save that would write the same bytes writes
+    // nothing. And the record of the last save that failed and was reported:
+    // its repeats within one user action are not reported again.
+    QByteArray impostazioni_su_disco;
+    QString file_impostazioni_su_disco;  // the file that holds them
+    QByteArray impostazioni_non_scritte;
     std::array<std::shared_ptr<Subset>, 10> subsets;
     std::int16_t n_subset = 0;
 

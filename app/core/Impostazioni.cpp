@@ -1,6 +1,7 @@
 #include "Impostazioni.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "Global.h"
 #include "Unita.h"
+#include "platform/ProcessFiles.h"
 #include "platform/RegularFile.h"
 
 namespace soffil {
@@ -32,6 +34,17 @@ QString erroreSistema(int numero) { return QString::fromLocal8Bit(std::strerror(
 constexpr std::int16_t kLinguaPredefinita = 2;  // English, as a first start without a choice
 constexpr std::array<std::int16_t, 5> kUnitaMetriche{0, 0, 0, 0, 0};
 constexpr std::array<std::int16_t, 5> kUnitaImperiali{3, 3, 1, 1, 1};
+
+// What the file holds after record 1 is kept as it is up to this size; a
+// larger tail (nothing of the program's) is not read and written again at
+// every save: the file keeps only what the program owns.
+constexpr qint64 kMassimaCoda = 1 << 20;
+
+// A temporary file of a save is named after its process:
+// orv_def.ini.<pid>.XXXXXX, so one left by a process that was killed
+// meanwhile can be told from one a live process is writing.
+const QString kNomeFile = QStringLiteral("orv_def.ini");
+const std::string kPrefissoTemporaneo = "orv_def.ini.";
 
 // Each value that indexes a table elsewhere is checked on its own: one out of
 // its range takes its fallback, and everything else of the file, the user's
@@ -64,41 +77,127 @@ void correggi(DefaultRecord& r, QStringList* corretti) {
     }
 }
 
-// What the file holds after record 1; it stays as it is. Empty for a missing
-// file or one that is no regular file (it is replaced whole then).
+// The record of a file cut short: every field that lies whole in the bytes
+// is kept, each missing one takes its default (no user data, the first
+// office, metric units and the charts of the unit system, subset 0), named in
+// *corretti. Nothing when not even a language is there: a few bytes that do
+// not start with one are no settings file cut short.
+std::optional<DefaultRecord> recordParziale(QByteArrayView byte, QStringList* corretti) {
+    using R = DefaultRecord;
+    if (byte.size() >= R::kLunghezza) return R::daByte(byte);
+    if (byte.size() < R::kOffsetDatiUtente) return std::nullopt;
+    QByteArray completo(byte.data(), byte.size());
+    completo.append(R::kLunghezza - byte.size(), '\0');
+    std::optional<R> r = R::daByte(completo);
+    if (r->lingua < 1 || r->lingua > 6) return std::nullopt;
+    const auto manca = [&](qsizetype offset, qsizetype larghezza) { return offset + larghezza > byte.size(); };
+    const auto nota = [&](const char* campo) {
+        if (corretti && !corretti->contains(QString::fromLatin1(campo))) corretti->append(QString::fromLatin1(campo));
+    };
+    for (std::size_t i = 0; i < r->dati_utente.size(); ++i)
+        if (manca(R::kOffsetDatiUtente + static_cast<qsizetype>(i) * R::kLunghezzaTesto, R::kLunghezzaTesto)) {
+            r->dati_utente[i].clear();
+            nota("user data");
+        }
+    if (manca(R::kOffsetSedeScelta, 2)) {
+        r->sede_scelta = 0;
+        nota("branch office");
+    }
+    if (manca(R::kOffsetSistemaUnita, 2)) {
+        r->sistema_unita = 0;
+        nota("unit system");
+    }
+    const bool imperiale = r->sistema_unita == 1;
+    for (std::size_t q = 0; q < r->unita_scelte.size(); ++q)
+        if (manca(R::kOffsetUnitaScelte + 2 * static_cast<qsizetype>(q), 2)) {
+            r->unita_scelte[q] = (imperiale ? kUnitaImperiali : kUnitaMetriche)[q];
+            nota("unit");
+        }
+    if (manca(R::kOffsetBilog, 2)) {
+        r->bilog = imperiale ? 0 : -1;
+        nota("chart options");
+    }
+    if (manca(R::kOffsetTotale, 2)) {
+        r->totale = imperiale ? 0 : -1;
+        nota("chart options");
+    }
+    if (manca(R::kOffsetSubsetCorrente, 2)) {
+        r->subset_corrente = 0;
+        nota("product subset");
+    }
+    return r;
+}
+
+// What the file holds after record 1, when it is small enough to keep. Empty
+// for a missing file, one that is no regular file (it is replaced whole then)
+// or a tail beyond kMassimaCoda.
 QByteArray coda(const QString& percorso) {
     const int fd = platform::openRegularFile(QFile::encodeName(percorso).toStdString());
     if (fd < 0) return {};
-    QFile vecchio;
-    if (!vecchio.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
+    struct stat st {};
+    QByteArray byte;
+    if (::fstat(fd, &st) == 0 && st.st_size > LUNGHEZZA_SLOT_DEFAULT &&
+        st.st_size - LUNGHEZZA_SLOT_DEFAULT <= kMassimaCoda) {
+        byte.resize(static_cast<qsizetype>(st.st_size - LUNGHEZZA_SLOT_DEFAULT));
+        qsizetype letti = 0;
+        while (letti < byte.size()) {
+            const ssize_t n = ::pread(fd, byte.data() + letti, static_cast<size_t>(byte.size() - letti),
+                                      LUNGHEZZA_SLOT_DEFAULT + letti);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            letti += n;
+        }
+        byte.resize(letti);
     }
-    if (vecchio.size() <= LUNGHEZZA_SLOT_DEFAULT || !vecchio.seek(LUNGHEZZA_SLOT_DEFAULT)) return {};
-    return vecchio.readAll();
+    ::close(fd);
+    return byte;
+}
+
+// The process's file-creation mask, read without changing it.
+mode_t maschera() {
+    QFile stato(QStringLiteral("/proc/self/status"));
+    if (stato.open(QIODevice::ReadOnly))
+        for (const QByteArray& riga : stato.readAll().split('\n'))
+            if (riga.startsWith("Umask:")) {
+                bool ok = false;
+                const uint m = riga.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok) return static_cast<mode_t>(m);
+            }
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+}
+
+// The permissions of the new file: the old file's when they let its owner
+// read and write it, else the usual ones. A file made unreadable (mode 000)
+// is not copied so: every start would find its settings unreadable again.
+mode_t modoNuovoFile(const QByteArray& finale) {
+    struct stat st {};
+    if (::stat(finale.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0600) == 0600)
+        return st.st_mode & 0777;
+    return 0644 & ~maschera();
 }
 
 // Writes all of contenuto to a fresh file beside percorso, forces it to disk
 // and only then puts it in place of the old one: a full disk, a failed write
-// or a crash leaves the old file whole.
+// or a crash leaves the old file whole. The fresh file is locked while it is
+// written, so a start of the program never takes it for a stale one.
 bool scriviAtomico(const QString& percorso, const QByteArray& contenuto, QString* errore) {
     const QByteArray finale = QFile::encodeName(percorso);
-    QByteArray modello = finale + ".XXXXXX";
+    QByteArray modello = finale + '.' + QByteArray::number(::getpid()) + ".XXXXXX";
     const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
     if (fd < 0) {
         segnala(errore, erroreSistema(errno));
         return false;
     }
+    ::flock(fd, LOCK_EX);
     const auto fallito = [&](int numero) {
-        ::close(fd);
         ::unlink(modello.constData());
+        ::close(fd);
         segnala(errore, erroreSistema(numero));
         return false;
     };
-    // The new file gets the old one's permissions, or the usual ones.
-    struct stat st {};
-    const mode_t modo = ::stat(finale.constData(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777) : 0644;
-    ::fchmod(fd, modo);
+    ::fchmod(fd, modoNuovoFile(finale));
     qsizetype scritti = 0;
     while (scritti < contenuto.size()) {
         const ssize_t n = dettaglio::scrivi_file(fd, contenuto.constData() + scritti,
@@ -108,26 +207,14 @@ bool scriviAtomico(const QString& percorso, const QByteArray& contenuto, QString
         scritti += n;
     }
     if (::fsync(fd) != 0) return fallito(errno);
-    if (::close(fd) != 0) {
-        const int numero = errno;
-        ::unlink(modello.constData());
-        segnala(errore, erroreSistema(numero));
-        return false;
-    }
-    if (::rename(modello.constData(), finale.constData()) != 0) {
-        const int numero = errno;
-        ::unlink(modello.constData());
-        segnala(errore, erroreSistema(numero));
-        return false;
-    }
+    if (::rename(modello.constData(), finale.constData()) != 0) return fallito(errno);
+    ::close(fd);  // the content is on disk and in place: the save is done
     return true;
 }
 
 }  // namespace
 
-QString percorso_default(const Stato& s) {
-    return QDir(s.cartella_programma).filePath(QStringLiteral("orv_def.ini"));
-}
+QString percorso_default(const Stato& s) { return QDir(s.cartella_programma).filePath(kNomeFile); }
 
 bool salva_default(Stato& s, QString* errore) {
     DefaultRecord& r = s.record_default;
@@ -140,35 +227,53 @@ bool salva_default(Stato& s, QString* errore) {
     r.totale = s.opzioni_grafico.totale ? -1 : 0;
     r.subset_corrente = s.subset_corrente;
 
+    // Nothing changed since the file was read or written: nothing to write.
     const QString percorso = percorso_default(s);
+    const QByteArray record = r.byte();
+    if (record == s.impostazioni_su_disco && percorso == s.file_impostazioni_su_disco && QFileInfo::exists(percorso))
+        return true;
+
     // Only record 1 changes: what the file holds after it stays.
-    QByteArray contenuto = r.byte();
+    QByteArray contenuto = record;
     contenuto.append(LUNGHEZZA_SLOT_DEFAULT - DefaultRecord::kLunghezza, '\0');
     contenuto.append(coda(percorso));
-    return scriviAtomico(percorso, contenuto, errore);
+    if (!scriviAtomico(percorso, contenuto, errore)) return false;
+    s.impostazioni_su_disco = record;
+    s.file_impostazioni_su_disco = percorso;
+    return true;
 }
 
 bool leggi_default(Stato& s, QString* errore, QStringList* corretti) {
     const QString percorso = percorso_default(s);
+    // What the file holds is unknown until it has been read.
+    s.impostazioni_su_disco.clear();
     // Only a regular file: a FIFO would block the start, a device or a folder
     // is no settings file.
-    const int fd = platform::openRegularFile(QFile::encodeName(percorso).toStdString());
+    int motivo = 0;
+    const int fd = platform::openRegularFile(QFile::encodeName(percorso).toStdString(), &motivo);
     if (fd < 0) {
-        segnala(errore, QFileInfo::exists(percorso) ? QStringLiteral("it is not a regular file")
-                                                    : QStringLiteral("it cannot be opened"));
+        segnala(errore, motivo != 0 ? erroreSistema(motivo) : QStringLiteral("it is not a regular file"));
         return false;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        segnala(errore, file.errorString());
-        return false;
+    QByteArray byte(DefaultRecord::kLunghezza, '\0');
+    qsizetype letti = 0;
+    while (letti < byte.size()) {
+        const ssize_t n = ::read(fd, byte.data() + letti, static_cast<size_t>(byte.size() - letti));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int numero = errno;
+            ::close(fd);
+            segnala(errore, erroreSistema(numero));
+            return false;
+        }
+        if (n == 0) break;
+        letti += n;
     }
-    const QByteArray byte = file.read(DefaultRecord::kLunghezza);
-    file.close();
-    std::optional<DefaultRecord> letto = DefaultRecord::daByte(byte);
+    ::close(fd);
+    byte.resize(letti);
+    std::optional<DefaultRecord> letto = recordParziale(byte, corretti);
     if (!letto) {
-        segnala(errore, QStringLiteral("the file holds %1 bytes, fewer than the %2 of the settings")
+        segnala(errore, QStringLiteral("the file holds %1 bytes, fewer than the %2 of the settings, and no language")
                             .arg(byte.size())
                             .arg(DefaultRecord::kLunghezza));
         return false;
@@ -176,6 +281,8 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti) {
     correggi(*letto, corretti);
 
     const DefaultRecord& r = s.record_default = *letto;
+    s.impostazioni_su_disco = byte;
+    s.file_impostazioni_su_disco = percorso;
     s.lingua = r.lingua;
     for (std::size_t i = 0; i < r.dati_utente.size(); ++i) s.dati_utente[i] = r.dati_utente[i];
     s.sede_scelta = r.sede_scelta;
@@ -185,6 +292,29 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti) {
     s.opzioni_grafico.totale = r.totale != 0;
     s.subset_corrente = r.subset_corrente;
     return true;
+}
+
+int rimuovi_salvataggi_interrotti(const Stato& s) {
+    const QByteArray cartella = QFile::encodeName(s.cartella_programma);
+    int rimossi = 0;
+    for (const QString& nome : QDir(s.cartella_programma).entryList({kNomeFile + QStringLiteral(".*")},
+                                                                    QDir::Files | QDir::System | QDir::Hidden)) {
+        const std::string n = QFile::encodeName(nome).toStdString();
+        const pid_t pid = platform::ownerInName(n, kPrefissoTemporaneo, '.');
+        // Exactly the form of a save's file: the pid, a dot, six characters.
+        if (pid <= 0 || n.size() != n.find('.', kPrefissoTemporaneo.size()) + 7) continue;
+        if (pid == ::getpid() || !platform::processHasEnded(pid)) continue;
+        const QByteArray percorso = cartella + '/' + QByteArray::fromStdString(n);
+        struct stat st {};
+        if (::lstat(percorso.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        // A save still under way (of a process of another machine sharing the
+        // folder) holds its lock.
+        const int fd = ::open(percorso.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(percorso.constData()) == 0) ++rimossi;
+        ::close(fd);
+    }
+    return rimossi;
 }
 
 }  // namespace soffil

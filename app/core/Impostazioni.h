@@ -17,20 +17,33 @@ constexpr qsizetype LUNGHEZZA_SLOT_DEFAULT = 900;
 QString percorso_default(const Stato& s);
 
 // Writes the settings of s as record 1 of the settings file, creating it when
-// missing and keeping whatever follows record 1. The new content is written
+// missing and keeping whatever follows record 1 (up to a megabyte; a larger
+// tail is nothing of the program's and is not kept). Nothing is written when
+// the record is the one the file already holds. The new content is written
 // whole to a file beside it and put in its place only once it is on disk, so
-// a failed write (a full disk) leaves the old file whole. False, with the
-// reason in *errore, when the file cannot be written.
+// a failed write (a full disk) leaves the old file whole; it gets the old
+// file's permissions when they let its owner read and write it, else 0644
+// less the umask. False, with the reason in *errore, when the file cannot be
+// written.
 bool salva_default(Stato& s, QString* errore = nullptr);
 
 // Reads record 1 of the settings file into the settings of s. False, with the
-// reason in *errore and s unchanged, when the file is unreadable: it cannot
-// be opened, is no regular file (a FIFO, a device, a folder) or is shorter
-// than the record. A language, branch office, unit system, unit or subset
+// reason in *errore (the system's, as "Permission denied") and the settings
+// of s unchanged, when the file is unreadable: it cannot be opened, is no
+// regular file (a FIFO, a device, a folder) or is cut short before or within
+// its language, or where a language should be. A file cut short after it
+// keeps every field that lies whole in it; the missing ones take their
+// defaults. A language, branch office, unit system, unit or subset
 // out of its range takes its fallback (English, 0, metric, the unit system's
-// units, subset 0) and the rest of the file is kept; the fields corrected are
-// named in *corretti.
+// units, subset 0) and the rest of the file is kept. The fields completed or
+// corrected are named in *corretti.
 bool leggi_default(Stato& s, QString* errore = nullptr, QStringList* corretti = nullptr);
+
+// Removes the temporary files that saves of the settings left beside the
+// settings file when their process was killed (orv_def.ini.<pid>.XXXXXX of a
+// process that has ended); files of live processes and any other file stay.
+// Returns how many were removed.
+int rimuovi_salvataggi_interrotti(const Stato& s);
 
 namespace dettaglio {
 // The write used for the settings file; tests replace it to fail.

@@ -8,11 +8,26 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QMimeData;
 
 namespace soffil {
+
+// A program that this one started (the archive installer).
+class ProgrammaAvviato {
+public:
+    virtual ~ProgrammaAvviato() = default;
+    // Returns once the program has ended. The windows are served meanwhile:
+    // a busy indicator plays, windows repaint, the program stays responsive.
+    virtual void attendiFine() = 0;
+};
+
+// Starts programma with argomenti in the folder cartella, without waiting
+// for it; nothing when it could not be started. Its output is discarded.
+std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const QStringList& argomenti,
+                                                 const QString& cartella);
 
 class Servizi {
 public:
@@ -26,8 +41,10 @@ public:
                                Icona icona = Icona::Nessuna) = 0;
     virtual void copiaTesto(const QString& testo) = 0;
     virtual QString testoAppunti() = 0;
-    // Starts a program without waiting; false when it could not be started.
-    virtual bool avviaProgramma(const QString& programma, const QStringList& argomenti) = 0;
+    // Starts a program in the folder cartella without waiting for it;
+    // nothing when it could not be started.
+    virtual std::unique_ptr<ProgrammaAvviato> avviaProgramma(const QString& programma, const QStringList& argomenti,
+                                                             const QString& cartella) = 0;
     virtual QDateTime adesso() = 0;
     // Puts several formats on the clipboard at once (an image with its
     // metafile); takes ownership of dati.
@@ -59,6 +76,7 @@ public:
     QString appunti;
     QList<QStringList> programmiAvviati;
     bool avvioRiesce = true;
+    bool avvioReale = false;  // start the program for real (a fixture script), else it has ended at once
     QDateTime ora = QDateTime(QDate(2026, 1, 15), QTime(10, 30));
 
     Risposta messaggio(const QString& testo, const QString& titolo, Pulsanti pulsanti, Icona) override {
@@ -68,10 +86,8 @@ public:
     }
     void copiaTesto(const QString& testo) override { appunti = testo; }
     QString testoAppunti() override { return appunti; }
-    bool avviaProgramma(const QString& programma, const QStringList& argomenti) override {
-        programmiAvviati.append(QStringList{programma} + argomenti);
-        return avvioRiesce;
-    }
+    std::unique_ptr<ProgrammaAvviato> avviaProgramma(const QString& programma, const QStringList& argomenti,
+                                                     const QString& cartella) override;
     QDateTime adesso() override { return ora; }
 
     QList<QStringList> formatiCopiati;  // the formats of each copiaDati call

@@ -1,10 +1,10 @@
 #include "Subset.h"
 
 #include <QDir>
-#include <QFile>
 #include <algorithm>
 
 #include "Global.h"
+#include "LetturaFile.h"
 #include "Servizi.h"
 #include "Testo1252.h"
 
@@ -13,16 +13,6 @@ namespace {
 
 QString piega(const QString& chiave) { return chiave.toUpper(); }
 
-// The entry of base named nome ignoring letter case, or an empty text.
-QString sottocartella(const QString& base, const QString& nome) {
-    const QDir dir(base);
-    if (dir.exists(nome) && QFileInfo(dir.filePath(nome)).isDir()) return dir.filePath(nome);
-    const QStringList voci = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& voce : voci)
-        if (voce.compare(nome, Qt::CaseInsensitive) == 0) return dir.filePath(voce);
-    return {};
-}
-
 // Subset files beyond a sane size are damaged, not read whole.
 constexpr qint64 kMassimoFile = 1 << 20;
 
@@ -30,15 +20,14 @@ constexpr qint64 kMassimoFile = 1 << 20;
 
 bool Subset::load_series_from_file(const QString& pathname, const QString& filename, QString* problema) {
     nome_default_ = filename;
-    QString percorso = pathname;
-    if (!percorso.endsWith(QLatin1Char('/'))) percorso += QLatin1Char('/');
-    QFile file(percorso + filename);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMassimoFile) {
+    // Only a regular file inside the subsets folder is read: a FIFO there
+    // would block the start, a link out of the folder is no subset.
+    const std::optional<QByteArray> byte = leggi_file(pathname, filename, kMassimoFile);
+    if (!byte) {
         if (problema) *problema = QStringLiteral("the file cannot be read");
         return false;
     }
-    const QString testo = da1252(file.read(kMassimoFile));
-    file.close();
+    const QString testo = da1252(*byte);
 
     QStringList scartate;
     const QStringList righe = testo.split(QLatin1Char('\n'));
@@ -108,17 +97,17 @@ void ordina_nomi(QStringList& a, int n) {
 void carica_subset(Stato& s) { carica_subset(s, QDir::currentPath()); }
 
 void carica_subset(Stato& s, const QString& cartella_corrente) {
-    const QString archivio = sottocartella(cartella_corrente, QStringLiteral("orvesta_it"));
-    const QString cartella = archivio.isEmpty() ? QString() : sottocartella(archivio, QStringLiteral("subsets"));
+    const QString archivio = cartella_archivio(cartella_corrente);
+    const QString cartella = archivio.isEmpty() ? QString() : cartella_sotto(archivio, QStringLiteral("subsets"));
     if (cartella.isEmpty()) {
         s.n_subset = 0;
         return;
     }
-    // The listing's own order depends on the file system: sort the whole
-    // listing first, so the same ten files are kept on every machine.
-    QStringList nomi = QDir(cartella).entryList(QDir::Files, QDir::Unsorted);
-    std::sort(nomi.begin(), nomi.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    // The listing's own order depends on the file system: the whole listing
+    // comes sorted, so the same ten files are kept on every machine. Only
+    // files a read accepts are listed: a FIFO, a device or a link that leaves
+    // the folder is none of its subsets.
+    QStringList nomi = file_della_cartella(cartella);
     if (nomi.size() > MAX_SUBSET) nomi = nomi.mid(0, MAX_SUBSET);
     ordina_nomi(nomi, static_cast<int>(nomi.size()));
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "CasellaLimitata.h"
 #include "CodaStampa.h"
 #include "FileStampa.h"
 #include "Servizi.h"
@@ -46,7 +47,6 @@ frm_printbox::frm_printbox(PaginaStampa pagina, Stato& s, QWidget* parent)
         Label2[i]->setObjectName(QStringLiteral("Label2_%1").arg(i));
         Text2[i] = new QLineEdit(this);
         Text2[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
-        Text2[i]->setMaxLength(kCampo);
         Text2[i]->setMinimumWidth(220);
         griglia->addWidget(Label2[i], 1 + i, 0);
         griglia->addWidget(Text2[i], 1 + i, 1);
@@ -58,10 +58,6 @@ frm_printbox::frm_printbox(PaginaStampa pagina, Stato& s, QWidget* parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setTabChangesFocus(true);
     Text1->setFixedHeight(Text1->fontMetrics().lineSpacing() * 4 + 12);
-    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
-        const QString testo = Text1->toPlainText();
-        if (testo.size() > kNote) Text1->setPlainText(testo.left(kNote));
-    });
     auto* note = new QVBoxLayout(Frame1);
     note->addWidget(Text1);
     note->addStretch();
@@ -97,6 +93,9 @@ frm_printbox::frm_printbox(PaginaStampa pagina, Stato& s, QWidget* parent)
     Text1->setPlainText(avviso_.isEmpty() ? s_.note_stampa : avviso_);
     if (s_.dati_stampa[0].isEmpty()) s_.dati_stampa[0] = s_.dati_utente[0].trimmed();
     for (int i = 0; i < 3; ++i) Text2[i]->setText(s_.dati_stampa[i]);
+    // The header fields keep at most 30 characters, the notes 300.
+    for (int i = 0; i < 3; ++i) CasellaLimitata::applica(Text2[i], RegoleCasella{kCampo});
+    CasellaLimitata::applica(Text1, RegoleCasella{kNote});
     aggiorna_stampante();
     Text1->setVisible(s_.tipo_stampa == 3);
     Command1->setDefault(true);

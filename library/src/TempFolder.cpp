@@ -1,17 +1,17 @@
 #include "TempFolder.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <system_error>
 #include <vector>
+
+#include "platform/ProcessFiles.h"
 
 namespace orvesta {
 namespace {
@@ -34,8 +34,6 @@ State& state() {
     return *s;
 }
 
-constexpr std::string_view kPrefix = "Orvesta-";
-
 // A folder that is still the one this process made: a real folder (no link),
 // owned by this user, open to nobody else. One removed and re-created by
 // someone else (or opened up) is never used again: its files could be read or
@@ -44,37 +42,6 @@ bool stillOurs(const std::string& folder) {
     struct stat st {};
     return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
            (st.st_mode & 07777) == 0700;
-}
-
-// The process id in a folder name "Orvesta-<pid>-XXXXXX"; 0 for another name.
-pid_t ownerOf(std::string_view name) {
-    if (name.substr(0, kPrefix.size()) != kPrefix) return 0;
-    name.remove_prefix(kPrefix.size());
-    const std::size_t dash = name.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash > 9) return 0;
-    pid_t pid = 0;
-    for (const char c : name.substr(0, dash)) {
-        if (c < '0' || c > '9') return 0;
-        pid = pid * 10 + (c - '0');
-    }
-    return pid;
-}
-
-// Folders left by processes of this user that ended without cleaning up (a
-// crash, a kill): removed once per process, at its first temporary file.
-// Folders of other users and of live processes are left alone.
-void removeOrphans(const fs::path& base) {
-    std::error_code ec;
-    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const pid_t pid = ownerOf(name);
-        if (pid <= 0 || pid == ::getpid()) continue;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask about
-        std::error_code e;
-        fs::remove_all(it->path(), e);
-    }
 }
 
 // Makes the folder when this process has none, or none it can still trust;
@@ -88,11 +55,14 @@ bool ensureFolder(State& s) {
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
     if (ec) return false;
+    // Folders of this user's processes that died without cleaning up go
+    // once per process (the program also sweeps them at its start).
     if (s.swept != ::getpid()) {
-        removeOrphans(base);
+        platform::removeOrphanedDrawingFolders();
         s.swept = ::getpid();
     }
-    std::string pattern = (base / (std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
+    std::string pattern =
+        (base / (std::string(platform::kDrawingFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) return false;  // mode 0700, a name nobody had

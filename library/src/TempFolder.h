@@ -5,7 +5,8 @@
 // the library is unloaded or the process ends. Its owner and mode are checked
 // before every use: a folder removed and re-created by someone else is left
 // alone and a fresh one made. Folders of this user's processes that died
-// without cleaning up are removed when the next process makes its own.
+// without cleaning up are removed when the next process makes its own (and
+// by the program at its start, platform/ProcessFiles.h).
 #pragma once
 
 #include <cstdint>

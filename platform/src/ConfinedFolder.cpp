@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <system_error>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -131,11 +134,36 @@ bool staysInside(const fs::path& path, const fs::path& folder) {
     return f == resolvedFolder.end() && r != resolved.end();
 }
 
+// Opens path as a regular file and keeps it only when what was opened is the
+// file that path resolves to inside folder: a link swapped in after a lookup
+// (to a system file, to a FIFO) is caught on the open itself.
+int openInside(const std::string& path, const std::string& folder) {
+    const int fd = openRegularFile(path);
+    if (fd < 0) return -1;
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(path, ec);
+    struct stat opened {}, named {};
+    if (ec || !staysInside(resolved, folder) || ::fstat(fd, &opened) != 0 || ::stat(resolved.c_str(), &named) != 0 ||
+        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<std::string> readAndClose(int fd, std::size_t maxBytes) {
+    if (fd < 0) return std::nullopt;
+    auto bytes = readDescriptor(fd, maxBytes);
+    ::close(fd);
+    return bytes;
+}
+
 // Finds one entry of a folder; wantDirectory selects folders instead of files.
 // The exact name first, else the first in sorted order of the names equal to
-// it ignoring case. Files must resolve inside the folder (a plain file of the
-// folder does; a link is followed and checked); folders may be links (an
-// archive folder kept elsewhere), their files are then checked against them.
+// it ignoring case. Files and folders must resolve inside the folder (a plain
+// entry of the folder does; a link is followed and checked). The folder given
+// itself may be a link (an archive folder kept elsewhere): what lies in it is
+// checked against where it leads.
 std::optional<std::string> findEntry(const std::string& folder, std::string_view name, bool wantDirectory) {
     if (!isSafeFileName(name)) return std::nullopt;
     const std::string base = folder.empty() ? std::string(".") : folder;
@@ -150,7 +178,7 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
         case Kind::File: return !wantDirectory;
         case Kind::Directory: return wantDirectory;
         case Kind::Link:
-            if (wantDirectory) return fs::is_directory(pathOf(e), ec);
+            if (wantDirectory) return fs::is_directory(pathOf(e), ec) && staysInside(pathOf(e), base);
             return fs::is_regular_file(pathOf(e), ec) && staysInside(pathOf(e), base);
         case Kind::Other: return false;
         }
@@ -161,6 +189,53 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
     for (const Entry& e : it->second)
         if (matches(e)) return pathOf(e);
     return std::nullopt;
+}
+
+// Case-insensitive lookup of a path below base, segment by segment; the last
+// segment is a file, or a folder when lastIsFolder.
+std::optional<std::string> walk(const std::string& base, std::string_view relativePath, bool lastIsFolder) {
+    std::string current = base;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = relativePath.find('/', start);
+        const std::string_view segment = relativePath.substr(start, slash == std::string_view::npos
+                                                                       ? std::string_view::npos
+                                                                       : slash - start);
+        const bool last = slash == std::string_view::npos;
+        const auto next = findEntry(current, segment, !last || lastIsFolder);
+        if (!next) return std::nullopt;
+        if (last) return next;
+        current = *next;
+        start = slash + 1;
+    }
+}
+
+std::vector<std::string> filesOf(const std::string& folder) {
+    const std::string base = folder.empty() ? std::string(".") : folder;
+    std::vector<std::string> names;
+    const auto index = indexOf(base);
+    if (!index) return names;
+    for (const auto& [key, list] : index->entries)
+        for (const Entry& e : list) {
+            std::error_code ec;
+            const std::string path = (fs::path(base) / e.name).string();
+            if (e.kind == Kind::File ||
+                (e.kind == Kind::Link && fs::is_regular_file(path, ec) && staysInside(path, base)))
+                names.push_back(e.name);
+        }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The folder that holds the last segment of relativePath below base, and
+// that segment; nothing when a folder on the way is missing.
+std::optional<std::pair<std::string, std::string_view>> lastFolder(const std::string& base,
+                                                                   std::string_view relativePath) {
+    const std::size_t slash = relativePath.rfind('/');
+    if (slash == std::string_view::npos) return std::make_pair(base, relativePath);
+    const auto folder = walk(base, relativePath.substr(0, slash), true);
+    if (!folder) return std::nullopt;
+    return std::make_pair(*folder, relativePath.substr(slash + 1));
 }
 
 }  // namespace
@@ -180,21 +255,32 @@ std::optional<std::string> ConfinedFolder::find(std::string_view name) const {
     return findEntry(folder_, name, false);
 }
 
+int ConfinedFolder::open(std::string_view name) const {
+    const auto path = find(name);
+    return path ? openInside(*path, folder_.empty() ? std::string(".") : folder_) : -1;
+}
+
+std::optional<std::string> ConfinedFolder::read(std::string_view name, std::size_t maxBytes) const {
+    return readAndClose(open(name), maxBytes);
+}
+
+std::vector<std::string> ConfinedFolder::fileNames() const { return filesOf(folder_); }
+
+int openBelow(const std::string& base, std::string_view relativePath) {
+    const auto where = lastFolder(base, relativePath);
+    return where ? ConfinedFolder(where->first).open(where->second) : -1;
+}
+
+std::optional<std::string> readBelow(const std::string& base, std::string_view relativePath, std::size_t maxBytes) {
+    return readAndClose(openBelow(base, relativePath), maxBytes);
+}
+
 std::optional<std::string> findBelow(const std::string& base, std::string_view relativePath) {
-    std::string current = base;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = relativePath.find('/', start);
-        const std::string_view segment = relativePath.substr(start, slash == std::string_view::npos
-                                                                       ? std::string_view::npos
-                                                                       : slash - start);
-        const bool last = slash == std::string_view::npos;
-        const auto next = findEntry(current, segment, !last);
-        if (!next) return std::nullopt;
-        if (last) return next;
-        current = *next;
-        start = slash + 1;
-    }
+    return walk(base, relativePath, false);
+}
+
+std::optional<std::string> findFolderBelow(const std::string& base, std::string_view relativePath) {
+    return walk(base, relativePath, true);
 }
 
 }  // namespace platform

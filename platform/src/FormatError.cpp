@@ -1,23 +1,31 @@
 #include "platform/FormatError.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "platform/RegularFile.h"
 
 namespace platform {
 
 std::vector<std::uint8_t> readFileBytes(const std::string& path, std::size_t maxBytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw FormatError(path + ": no such file");
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw FormatError(path + ": cannot read the file size");
-    if (size > maxBytes) throw FormatError(path + ": file larger than " + std::to_string(maxBytes) + " bytes");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        throw FormatError(path + ": cannot read the file");
-    return bytes;
+    // Opened as a regular file whatever the path names by then: a FIFO put
+    // in its place would block the read for ever.
+    const int fd = openRegularFile(path);
+    if (fd < 0) throw FormatError(path + ": no such file");
+    struct stat st {};
+    const bool sized = ::fstat(fd, &st) == 0;
+    const auto bytes = sized && static_cast<std::uint64_t>(st.st_size) <= maxBytes ? readDescriptor(fd, maxBytes)
+                                                                                   : std::nullopt;
+    ::close(fd);
+    if (!sized) throw FormatError(path + ": cannot read the file size");
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        throw FormatError(path + ": file larger than " + std::to_string(maxBytes) + " bytes");
+    if (!bytes) throw FormatError(path + ": cannot read the file");
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 bool writeNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -3,8 +3,11 @@
 // conversions and the accessory text.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <cmath>
 
 #include "ArchiveFixture.h"
@@ -168,6 +171,46 @@ TEST_F(Albero, DescriptionLinesEndInLfWhateverTheFileEndsThemWith) {
     for (const auto& c : casi) {
         fixture::writeText(base.path() / "R_ENU.txt", c.contenuto);
         EXPECT_EQ(leggi_descrizione(*file_descrizione(s, "R")), QString::fromLatin1(c.letto)) << c.contenuto;
+    }
+}
+
+// Descriptions and pictures are read only as regular files inside the
+// archive folder: a FIFO put in place of a file found before (it would block
+// the window for ever), a link out of the folder or to a device reads as
+// nothing.
+TEST_F(Albero, DescriptionsAndPicturesReadOnlyRegularFilesInside) {
+    fixture::TempFolder base;
+    const auto archivi = base.path() / "Orvesta_it";
+    std::filesystem::create_directories(archivi);
+    s.cartella_archivi = QString::fromStdString(archivi.string());
+    ASSERT_EQ(::mkfifo((base.path() / "fifo").c_str(), 0600), 0);
+    fixture::writeText(base.path() / "outside.txt", "outside");
+    QImage immagine(4, 3, QImage::Format_RGB32);
+    immagine.fill(Qt::red);
+    ASSERT_TRUE(immagine.save(QString::fromStdString((archivi / "AB-X.bmp").string()), "BMP"));
+    fixture::writeText(archivi / "AB_ENU.txt", "English\r\n");
+    const auto descrizione = file_descrizione(s, "AB");
+    const auto figura = file_immagine_serie(s, "AB-X");
+    ASSERT_TRUE(descrizione && figura);
+    EXPECT_EQ(leggi_descrizione(*descrizione), "English\n");
+    EXPECT_EQ(leggi_immagine(*figura).size(), QSize(4, 3));
+
+    struct Caso {
+        const char* nome;
+        std::filesystem::path bersaglio;
+    };
+    const Caso casi[] = {{"FIFO link", base.path() / "fifo"},
+                         {"link out", base.path() / "outside.txt"},
+                         {"device", "/dev/zero"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const auto& f : {archivi / "AB_ENU.txt", archivi / "AB-X.bmp"}) {
+            std::filesystem::remove(f);
+            std::filesystem::create_symlink(c.bersaglio, f);
+        }
+        EXPECT_EQ(leggi_descrizione(*descrizione), QString());
+        EXPECT_TRUE(leggi_immagine(*figura).isNull());
+        EXPECT_FALSE(file_descrizione(s, "AB").has_value());
     }
 }
 

@@ -6,12 +6,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "Global.h"
@@ -164,8 +171,11 @@ TEST_F(SettingsFile, WritingReplacesRecordOneOnly) {
     EXPECT_EQ(b.mid(900), QByteArray(1100, 'x'));
 }
 
-TEST_F(SettingsFile, ShortOrMissingFileIsUnreadable) {
-    for (const QByteArray& contenuto : {QByteArray(), recordValido().left(821)}) {
+// A file that holds no language where the record starts (empty, one byte, a
+// few bytes of something else), or none at all, is unreadable.
+TEST_F(SettingsFile, FileWithoutALanguageIsUnreadable) {
+    for (const QByteArray& contenuto : {QByteArray(), recordValido().left(1), QByteArray("damaged"),
+                                        QByteArray(300, '\0')}) {
         SCOPED_TRACE(contenuto.size());
         scriviFile(percorso(), contenuto);
         s->lingua = 4;
@@ -180,13 +190,243 @@ TEST_F(SettingsFile, ShortOrMissingFileIsUnreadable) {
     QFile::remove(percorso());
     QString errore;
     EXPECT_FALSE(leggi_default(*s, &errore));
-    EXPECT_FALSE(errore.isEmpty());
+    EXPECT_EQ(errore, QString::fromLocal8Bit(std::strerror(ENOENT)));
 
     // The record itself is 822 bytes: a file of exactly that is readable.
     scriviFile(percorso(), recordValido());
     EXPECT_TRUE(leggi_default(*s));
     EXPECT_EQ(s->lingua, 2);
     EXPECT_EQ(s->subset_corrente, 10);
+}
+
+// A file cut short keeps every field that lies whole in it; only the missing
+// ones take their defaults (no user data, office 0, metric units with the
+// charts of the unit system, subset 0), and they are named.
+TEST_F(SettingsFile, ShortFileKeepsEveryWholeField) {
+    // Every field other than its default: Italian, imperial, office 7, user
+    // data in every field, linear chart of static pressure, subset 4.
+    QByteArray pieno = recordValido();
+    scriviIntero(pieno, 0, 5);
+    for (int i = 0; i < 10; ++i) pieno.replace(2 + 80 * i, 6, QByteArray("field") + char('0' + i));
+    scriviIntero(pieno, 802, 7);
+    scriviIntero(pieno, 804, 1);
+    const std::int16_t unita[5] = {2, 1, 1, 1, 1};
+    for (int q = 0; q < 5; ++q) scriviIntero(pieno, 806 + 2 * q, unita[q]);
+    scriviIntero(pieno, 816, 0);
+    scriviIntero(pieno, 818, 0);
+    scriviIntero(pieno, 820, 4);
+
+    struct Caso {
+        int lunghezza;
+        int dati_interi;  // user-data fields whole in the file
+        bool sede, sistema;
+        int unita_intere;
+        bool bilog, totale, subset;
+    };
+    const Caso casi[] = {
+        {821, 10, true, true, 5, true, true, false},   // one byte short of the record
+        {820, 10, true, true, 5, true, true, false},
+        {817, 10, true, true, 5, false, false, false},
+        {810, 10, true, true, 2, false, false, false},
+        {805, 10, true, false, 0, false, false, false},
+        {500, 6, false, false, 0, false, false, false},
+        {2, 0, false, false, 0, false, false, false},  // the language alone
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.lunghezza);
+        scriviFile(percorso(), pieno.left(k.lunghezza));
+        auto letto = std::make_unique<Stato>();
+        letto->cartella_programma = dir.path();
+        QString errore;
+        QStringList completati;
+        ASSERT_TRUE(leggi_default(*letto, &errore, &completati)) << errore.toStdString();
+        EXPECT_FALSE(completati.isEmpty());
+        EXPECT_EQ(letto->lingua, 5);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(letto->dati_utente[static_cast<std::size_t>(i)].trimmed(),
+                      i < k.dati_interi ? QStringLiteral("field%1").arg(i) : QString())
+                << i;
+        EXPECT_EQ(letto->sede_scelta, k.sede ? 7 : 0);
+        EXPECT_EQ(letto->sistema_unita, k.sistema ? 1 : 0);
+        const std::int16_t metriche[5] = {0, 0, 0, 0, 0};
+        const std::int16_t imperiali[5] = {3, 3, 1, 1, 1};
+        for (int q = 0; q < 5; ++q)
+            EXPECT_EQ(letto->unita_scelte[static_cast<std::size_t>(q)],
+                      q < k.unita_intere ? unita[q] : (k.sistema ? imperiali[q] : metriche[q]))
+                << q;
+        // A missing chart option follows the unit system, as on a first start.
+        EXPECT_EQ(letto->opzioni_grafico.bilog, k.bilog ? false : !k.sistema);
+        EXPECT_EQ(letto->opzioni_grafico.totale, k.totale ? false : !k.sistema);
+        EXPECT_EQ(letto->subset_corrente, k.subset ? 4 : 0);
+
+        // The next save completes the file and keeps what was read.
+        ASSERT_TRUE(salva_default(*letto));
+        const QByteArray scritto = leggiFile(percorso());
+        ASSERT_EQ(scritto.size(), 900);
+        EXPECT_EQ(scritto.left(std::min(k.lunghezza, 2 + 80 * k.dati_interi)),
+                  pieno.left(std::min(k.lunghezza, 2 + 80 * k.dati_interi)));
+    }
+}
+
+// A file its owner cannot read is reported with the system's reason, and the
+// save that follows writes the new file with the usual permissions, not the
+// unreadable ones, so the next start reads it. Checked in a child process
+// that runs as an ordinary user when the tests run as root.
+TEST_F(SettingsFile, UnreadableFileIsReportedAndReplacedReadable) {
+    scriviFile(percorso(), recordValido());
+    ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0), 0);
+    int pipe_fd[2];
+    ASSERT_EQ(::pipe(pipe_fd), 0);
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        ::close(pipe_fd[0]);
+        if (::geteuid() == 0) {
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
+        }
+        Stato figlio_stato;
+        figlio_stato.cartella_programma = dir.path();
+        QString errore;
+        const bool letto = leggi_default(figlio_stato, &errore);
+        const QByteArray testo = errore.toUtf8();
+        if (::write(pipe_fd[1], testo.constData(), static_cast<size_t>(testo.size())) < 0) std::_Exit(3);
+        std::_Exit(letto ? 1 : 0);
+    }
+    ::close(pipe_fd[1]);
+    char buffer[256] = {};
+    const ssize_t n = ::read(pipe_fd[0], buffer, sizeof buffer - 1);
+    ::close(pipe_fd[0]);
+    int stato_figlio = 0;
+    ::waitpid(figlio, &stato_figlio, 0);
+    ASSERT_TRUE(WIFEXITED(stato_figlio));
+    ASSERT_EQ(WEXITSTATUS(stato_figlio), 0);
+    EXPECT_EQ(QString::fromUtf8(buffer, n > 0 ? n : 0), QString::fromLocal8Bit(std::strerror(EACCES)));
+
+    const mode_t maschera = ::umask(022);
+    ::umask(maschera);
+    s->lingua = 3;
+    ASSERT_TRUE(salva_default(*s));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644 & ~maschera);
+
+    // Permissions that let the owner read and write are kept (a file made
+    // private stays private).
+    ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0600), 0);
+    s->lingua = 4;
+    ASSERT_TRUE(salva_default(*s));
+    ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+int scritture = 0;
+ssize_t contaScritture(int fd, const void* dati, size_t n) {
+    ++scritture;
+    return ::write(fd, dati, n);
+}
+
+// The file is written only when a setting changed: a save of what was read,
+// or of what was written last, writes nothing.
+TEST_F(SettingsFile, WrittenOnlyWhenASettingChanged) {
+    dettaglio::scrivi_file = contaScritture;
+    scritture = 0;
+    s->lingua = 2;
+    ASSERT_TRUE(salva_default(*s));
+    EXPECT_EQ(scritture, 1);
+    ASSERT_TRUE(salva_default(*s));
+    ASSERT_TRUE(salva_default(*s));
+    EXPECT_EQ(scritture, 1);
+    s->sede_scelta = 4;
+    ASSERT_TRUE(salva_default(*s));
+    EXPECT_EQ(scritture, 2);
+
+    auto letto = std::make_unique<Stato>();
+    letto->cartella_programma = dir.path();
+    ASSERT_TRUE(leggi_default(*letto));
+    ASSERT_TRUE(salva_default(*letto));
+    EXPECT_EQ(scritture, 2);
+    // A value that reads corrected is a change: it is written once.
+    QByteArray b = recordValido();
+    scriviIntero(b, 820, 40);
+    scriviFile(percorso(), b);
+    ASSERT_TRUE(leggi_default(*letto));
+    ASSERT_TRUE(salva_default(*letto));
+    ASSERT_TRUE(salva_default(*letto));
+    EXPECT_EQ(scritture, 3);
+    dettaglio::scrivi_file = ::write;
+    EXPECT_EQ(intero(leggiFile(percorso()), 820), 0);
+}
+
+// What lies after record 1 is kept when it is small; a large tail is not read
+// and written again at every save: the file keeps only its record.
+TEST_F(SettingsFile, ALargeTailIsNotKept) {
+    QByteArray b = recordValido();
+    b.append(78, '\0');
+    b.append(QByteArray(3 << 20, 't'));
+    scriviFile(percorso(), b);
+    ASSERT_TRUE(leggi_default(*s));
+    s->lingua = 4;
+    ASSERT_TRUE(salva_default(*s));
+    const QByteArray scritto = leggiFile(percorso());
+    ASSERT_EQ(scritto.size(), 900);
+    EXPECT_EQ(intero(scritto, 0), 4);
+    EXPECT_EQ(scritto.mid(2, 820), b.mid(2, 820));
+}
+
+ssize_t uccidiDuranteLaScrittura(int, const void*, size_t) {
+    ::kill(::getpid(), SIGKILL);
+    return -1;
+}
+
+// A process killed during a save leaves its temporary file beside the
+// settings; the next start removes it. Files of live processes, of a save
+// still under way (locked) and every other file stay.
+TEST_F(SettingsFile, TemporaryFilesOfKilledSavesAreRemoved) {
+    scriviFile(percorso(), recordValido());
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        dettaglio::scrivi_file = uccidiDuranteLaScrittura;
+        s->lingua = 5;
+        salva_default(*s);
+        std::_Exit(0);
+    }
+    int stato_figlio = 0;
+    ::waitpid(figlio, &stato_figlio, 0);
+    ASSERT_TRUE(WIFSIGNALED(stato_figlio));
+    const QStringList lasciati = QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(lasciati.size(), 1);
+    EXPECT_TRUE(lasciati[0].startsWith(QStringLiteral("orv_def.ini.%1.").arg(figlio)));
+
+    // A dead process whose save another machine's program holds locked (the
+    // same name stands for it), a live process, files of other forms.
+    const QString vivo = QStringLiteral("orv_def.ini.%1.abc123").arg(::getppid());
+    const QString bloccato = QStringLiteral("orv_def.ini.%1.zzz999").arg(figlio);
+    const QStringList altri = {vivo, bloccato, "orv_def.ini.bak", "orv_def.ini.backup",
+                               QStringLiteral("orv_def.ini.%1.abc").arg(figlio), "orv_def.ini.a1B2c3"};
+    for (const QString& nome : altri) scriviFile(dir.filePath(nome), "x");
+    const int fd = ::open(QFile::encodeName(dir.filePath(bloccato)).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    // The lock of another process: flock locks of this process's own open
+    // files would not stop this process; a child holds it.
+    const pid_t custode = ::fork();
+    if (custode == 0) {
+        ::pause();
+        std::_Exit(0);
+    }
+    ::close(fd);
+
+    EXPECT_EQ(rimuovi_salvataggi_interrotti(*s), 1);
+    ::kill(custode, SIGKILL);
+    ::waitpid(custode, nullptr, 0);
+    QStringList restano = QDir(dir.path()).entryList({"orv_def.ini*"}, QDir::Files | QDir::Hidden);
+    restano.sort();
+    QStringList attesi = altri;
+    attesi << "orv_def.ini";
+    attesi.sort();
+    EXPECT_EQ(restano, attesi);
+    ASSERT_TRUE(leggi_default(*s));
+    EXPECT_EQ(s->lingua, 2);  // the killed save changed nothing
 }
 
 // One value out of its range takes that value's fallback; the user's data and

@@ -1,6 +1,8 @@
 // Product subsets loaded from subset folders written here.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -148,6 +150,45 @@ TEST_F(Subsets, DamagedFilesAreReportedNotFatal) {
     ASSERT_EQ(script.messaggi.size(), 1);
     EXPECT_TRUE(script.messaggi[0].testo.contains("a.txt: lines 1, 3 are damaged")) << script.messaggi[0].testo.toStdString();
     EXPECT_TRUE(script.messaggi[0].testo.contains("b.txt: the file cannot be read"));
+}
+
+// Only regular files inside the subsets folder are subsets. A link to a FIFO
+// would block the start for ever (a plain FIFO too, were it opened); a link
+// to a system file or to any file outside the folder would load as a subset
+// named after it; a folder link out of the archive folder likewise.
+TEST_F(Subsets, OnlyRegularFilesInsideTheFolderAreRead) {
+    const fs::path fuori = dir.path() / "outside";
+    fs::create_directories(fuori);
+    fixture::writeText(fuori / "other.txt", "L;EN;Outside\r\nS;ZZ-1\r\n");
+    ASSERT_EQ(::mkfifo((fuori / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((cartella() / "plain fifo").c_str(), 0600), 0);
+    fixture::writeText(cartella() / "good.txt", "L;EN;Good\r\nS;AB-1\r\n");
+    fixture::writeText(cartella() / "inner", "L;EN;Inner\r\nS;CD-1\r\n");
+    struct Caso {
+        const char* nome;
+        fs::path bersaglio;
+    };
+    const Caso link[] = {
+        {"fifo link", fuori / "fifo"},
+        {"inner fifo link", cartella() / "plain fifo"},
+        {"passwd", "/etc/passwd"},
+        {"outside link", fuori / "other.txt"},
+        {"relative outside", "../../outside/other.txt"},
+        {"dangling", fuori / "missing"},
+        {"same folder", "inner"},  // stays inside: a subset like the file it names
+    };
+    for (const Caso& c : link) fs::create_symlink(c.bersaglio, cartella() / c.nome);
+    carica();
+    QStringList nomi;
+    for (int i = 0; i < s.n_subset; ++i) nomi << s.subsets[static_cast<std::size_t>(i)]->get_name("EN");
+    EXPECT_EQ(nomi, (QStringList{"Good", "Inner", "Inner"}));
+    for (int i = 0; i < s.n_subset; ++i) EXPECT_FALSE(s.subsets[static_cast<std::size_t>(i)]->exists("ZZ-1"));
+
+    // The subsets folder itself a link out of the archive folder: no subsets.
+    fs::remove_all(cartella());
+    fs::create_directory_symlink(fuori, dir.archive() / "subsets");
+    carica();
+    EXPECT_EQ(s.n_subset, 0);
 }
 
 TEST_F(Subsets, ActiveSubset) {

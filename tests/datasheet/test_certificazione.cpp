@@ -311,6 +311,17 @@ TEST_F(Scheda, CertificationFilesMissingPaddedEmptyOrNamedOutsideTheFolder) {
     EXPECT_EQ(soffil::testo_certificazione(s, 1), QString::fromUtf8("first line\r\nsecond\r\nthird\r\ncafé\r\n"));
     s.catalogo(1, 0, 0) = QStringLiteral("VUOTA");
     EXPECT_EQ(soffil::testo_certificazione(s, 1), "");
+    // A link to a FIFO (which would block the window for ever) or out of the
+    // folder is no certification text.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cartella.path() + "/arch/fifo").constData(), 0600), 0);
+    QFile::link(cartella.path() + "/arch/fifo", cartella.path() + "/FIFO_C_ENU.txt");
+    QFile::link(cartella.path() + "/arch/../SECRET_C_ENU.txt", cartella.path() + "/arch/OUT_C_ENU.txt");
+    for (const char* gamma : {"FIFO", "OUT"}) {
+        s.catalogo(1, 0, 0) = QString::fromLatin1(gamma);
+        s.cartella_archivi = cartella.path() + (QLatin1String(gamma) == QLatin1String("OUT") ? "/arch" : "");
+        EXPECT_EQ(soffil::testo_certificazione(s, 1), "File txt not found.") << gamma;
+    }
+    s.cartella_archivi = cartella.path();
     // No range chosen: nothing to read.
     EXPECT_EQ(soffil::testo_certificazione(s, 0), "File txt not found.");
 

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "ArchiveFixture.h"
 #include "platform/ConfinedFolder.h"
+#include "platform/ProcessFiles.h"
 #include "platform/RecordFile.h"
 #include "platform/RegularFile.h"
 #include "platform/Win1252.h"
@@ -174,6 +180,108 @@ TEST(RegularFile, FifoDeviceAndFolderAreRefusedWithoutBlocking) {
     platform::RecordFile file;
     EXPECT_FALSE(file.open(fifo.string(), 10));
     EXPECT_FALSE(file.open("/dev/zero", 10));
+}
+
+// What a read through the folder opens: a plain file, or a link that stays
+// inside and leads to a regular file. A FIFO (plain or behind a link) never
+// blocks the read; a link to a system file, out of the folder or to a
+// folder outside it counts as missing; a file above the bound is refused.
+TEST(ConfinedFolder, ReadsOnlyRegularFilesInsideTheFolder) {
+    fixture::TempFolder tmp;
+    const auto folder = tmp.path() / "Orvesta_it";
+    const auto outside = tmp.path() / "outside";
+    std::filesystem::create_directories(folder / "Info");
+    std::filesystem::create_directories(outside);
+    fixture::writeText(folder / "plain.txt", "plain");
+    fixture::writeText(folder / "Info" / "page.html", "page");
+    fixture::writeText(outside / "other.txt", "other");
+    ASSERT_EQ(::mkfifo((outside / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(outside / "fifo", folder / "fifo link out");
+    std::filesystem::create_symlink("fifo", folder / "fifo link in");
+    std::filesystem::create_symlink("/etc/passwd", folder / "passwd");
+    std::filesystem::create_symlink(outside / "other.txt", folder / "other link");
+    std::filesystem::create_symlink("plain.txt", folder / "good link");
+    std::filesystem::create_symlink("/dev/zero", folder / "device");
+    std::filesystem::create_directory_symlink(outside, folder / "linked folder");
+    std::filesystem::create_directory_symlink("Info", folder / "Info link");
+    std::filesystem::create_symlink("../fifo", folder / "Info" / "fifo link");
+
+    const platform::ConfinedFolder confined(folder.string());
+    struct Case {
+        const char* path;
+        std::optional<std::string> content;
+    };
+    const Case cases[] = {
+        {"plain.txt", "plain"},     {"PLAIN.TXT", "plain"},          {"good link", "plain"},
+        {"fifo", std::nullopt},     {"fifo link out", std::nullopt}, {"fifo link in", std::nullopt},
+        {"passwd", std::nullopt},   {"other link", std::nullopt},    {"device", std::nullopt},
+        {"missing", std::nullopt},  {"Info", std::nullopt},          {"Info/page.html", "page"},
+        {"info/PAGE.html", "page"}, {"Info link/page.html", "page"}, {"Info/fifo link", std::nullopt},
+        {"linked folder/other.txt", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(platform::readBelow(folder.string(), c.path, 100), c.content);
+        if (std::string_view(c.path).find('/') == std::string_view::npos) {
+            EXPECT_EQ(confined.read(c.path, 100), c.content);
+            const int fd = confined.open(c.path);
+            EXPECT_EQ(fd >= 0, c.content.has_value());
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    EXPECT_EQ(confined.fileNames(), (std::vector<std::string>{"good link", "plain.txt"}));
+    EXPECT_FALSE(confined.read("plain.txt", 4).has_value());  // larger than the bound
+    EXPECT_EQ(confined.read("plain.txt", 5), "plain");
+    EXPECT_FALSE(platform::findFolderBelow(folder.string(), "linked folder").has_value());
+    EXPECT_EQ(platform::findFolderBelow(folder.string(), "info"), (folder / "Info").string());
+
+    // A link swapped in after a lookup is refused when the file is read.
+    const auto found = confined.find("plain.txt");
+    ASSERT_TRUE(found.has_value());
+    std::filesystem::remove(folder / "plain.txt");
+    std::filesystem::create_symlink(outside / "other.txt", folder / "plain.txt");
+    EXPECT_FALSE(platform::ConfinedFolder(folder.string()).read("plain.txt", 100).has_value());
+}
+
+TEST(RegularFile, SaysWhyAnOpenFailed) {
+    fixture::TempFolder tmp;
+    ASSERT_EQ(::mkfifo((tmp.path() / "fifo").c_str(), 0600), 0);
+    int why = -1;
+    EXPECT_EQ(platform::openRegularFile((tmp.path() / "missing").string(), &why), -1);
+    EXPECT_EQ(why, ENOENT);
+    EXPECT_EQ(platform::openRegularFile((tmp.path() / "fifo").string(), &why), -1);
+    EXPECT_EQ(why, 0);  // opened, but no regular file
+    EXPECT_FALSE(platform::readRegularFile((tmp.path() / "fifo").string(), 10).has_value());
+}
+
+// The drawing folders that killed processes left are removed; those of live
+// processes, of other programs and of other users stay.
+TEST(ProcessFiles, OrphanedDrawingFoldersAreRemoved) {
+    fixture::TempFolder tmp;
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+    const pid_t dead = ::fork();
+    if (dead == 0) std::_Exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    ASSERT_TRUE(platform::processHasEnded(dead));
+    EXPECT_FALSE(platform::processHasEnded(::getpid()));
+    EXPECT_EQ(platform::ownerInName("Orvesta-123-abcdef", "Orvesta-", '-'), 123);
+    EXPECT_EQ(platform::ownerInName("Orvesta-x1-abcdef", "Orvesta-", '-'), 0);
+
+    const auto left = tmp.path() / ("Orvesta-" + std::to_string(dead) + "-abc123");
+    const auto live = tmp.path() / ("Orvesta-" + std::to_string(::getppid()) + "-abc123");
+    const auto other = tmp.path() / ("Other-" + std::to_string(dead) + "-abc123");
+    for (const auto& p : {left, live, other}) std::filesystem::create_directories(p);
+    fixture::writeText(left / "Orvtemp2.emf", "x");
+    platform::removeOrphanedDrawingFolders();
+    if (before) ::setenv("TMPDIR", saved.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST(RecordFile, AHugeSparseFileIsReadOnlyAsFarAsTheCap) {

@@ -2,11 +2,18 @@
 // archive installer, the texts of the custom language, the screen classes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTimer>
 
 #include "AppQt.h"
 #include "ArchiveFixture.h"
@@ -239,6 +246,98 @@ TEST_F(Avvio, InstallatoreAvviatoChiedeConfermaEVieneCancellato) {
         EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(cartella).canonicalFilePath());
         QFile::remove(installatore);
     }
+}
+
+// The installer's process is waited for: start-up goes on only once it has
+// ended (the file it writes as its last act is there), the windows served
+// meanwhile (a timer of the busy indicator's kind keeps firing), and then its
+// file is deleted. It ran in the archive folder with "/Y".
+TEST_F(Avvio, InstallatoreAttesoFinoAllaFinePoiCancellato) {
+    const auto archivi = cartella_tmp.archive();
+    const auto installatore = archivi / "OrvPack_Setup.exe";
+    fixture::writeText(installatore, "#!/bin/sh\nsleep 1\necho \"$@\" > installed.txt\n");
+    ASSERT_EQ(::chmod(installatore.c_str(), 0755), 0);
+    registrati.avvioReale = true;
+    int giri = 0;
+    QTimer battito;
+    battito.setInterval(10);
+    QObject::connect(&battito, &QTimer::timeout, [&giri] { ++giri; });
+    battito.start();
+    QStringList busy;
+    DialoghiAvvio d;
+    d.installatore = [&busy](bool acceso) { busy << (acceso ? "on" : "off"); };
+
+    esegui_installatore(s, d, 3);
+    battito.stop();
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_EQ(registrati.messaggi[0].testo, QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"));
+    QFile fatto(QString::fromStdString((archivi / "installed.txt").string()));
+    ASSERT_TRUE(fatto.open(QIODevice::ReadOnly)) << "start-up went on before the installer ended";
+    EXPECT_EQ(fatto.readAll(), QByteArray("/Y\n"));
+    EXPECT_FALSE(std::filesystem::exists(installatore));
+    EXPECT_GT(giri, 0);
+    EXPECT_EQ(busy, (QStringList{"on", "off"}));
+    EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(cartella).canonicalFilePath());
+}
+
+// Only a file of the archive folder is an installer: a link that leads out
+// of it, a FIFO or a folder of that name is never run and stays.
+TEST_F(Avvio, InstallatoreFuoriDallaCartellaNonVieneEseguito) {
+    const auto archivi = cartella_tmp.archive();
+    const auto fuori = cartella_tmp.path() / "elsewhere.sh";
+    fixture::writeText(fuori, "#!/bin/sh\necho run > \"$(dirname \"$0\")/ran.txt\"\n");
+    ASSERT_EQ(::chmod(fuori.c_str(), 0755), 0);
+    registrati.avvioReale = true;
+    const auto installatore = archivi / "OrvPack_Setup.exe";
+    struct Caso {
+        const char* nome;
+        std::function<void()> crea;
+    };
+    const Caso casi[] = {
+        {"link out", [&] { std::filesystem::create_symlink(fuori, installatore); }},
+        {"relative link out", [&] { std::filesystem::create_symlink("../elsewhere.sh", installatore); }},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(installatore.c_str(), 0700), 0); }},
+        {"folder", [&] { std::filesystem::create_directory(installatore); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.crea();
+        EXPECT_TRUE(percorso_installatore(cartella).isEmpty());
+        esegui_installatore(s, DialoghiAvvio{}, 3);
+        EXPECT_TRUE(registrati.programmiAvviati.isEmpty());
+        EXPECT_TRUE(registrati.messaggi.isEmpty());
+        EXPECT_TRUE(std::filesystem::is_symlink(installatore) || std::filesystem::exists(installatore));
+        std::filesystem::remove(installatore);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(cartella_tmp.path() / "ran.txt"));
+}
+
+// What a killed run left is removed at the next start: the temporary file
+// of a save cut short and the folder of the temporary drawing files; those
+// of live processes stay.
+TEST_F(Avvio, AvvioTogliQuelloCheProcessiUccisiHannoLasciato) {
+    fixture::TempFolder temporanea;
+    const char* prima = std::getenv("TMPDIR");
+    const std::string salvata = prima ? prima : "";
+    ::setenv("TMPDIR", temporanea.path().c_str(), 1);
+    const pid_t morto = ::fork();
+    if (morto == 0) std::_Exit(0);
+    ::waitpid(morto, nullptr, 0);
+    const auto disegni = temporanea.path() / ("Orvesta-" + std::to_string(morto) + "-Ab12Cd");
+    const auto disegni_vivi = temporanea.path() / ("Orvesta-" + std::to_string(::getppid()) + "-Ab12Cd");
+    std::filesystem::create_directories(disegni);
+    std::filesystem::create_directories(disegni_vivi);
+    fixture::writeText(disegni / "Orvtemp2.emf", "x");
+    const auto salvataggio = cartella_tmp.path() / ("orv_def.ini." + std::to_string(morto) + ".Xy34zW");
+    fixture::writeText(salvataggio, "half a save");
+
+    ASSERT_TRUE(inizializza_configurazione(s, dialoghi(2, 0)));
+    if (prima) ::setenv("TMPDIR", salvata.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    EXPECT_FALSE(std::filesystem::exists(disegni));
+    EXPECT_TRUE(std::filesystem::exists(disegni_vivi));
+    EXPECT_FALSE(std::filesystem::exists(salvataggio));
 }
 
 TEST_F(Avvio, SenzaInstallatoreNienteDaFare) {

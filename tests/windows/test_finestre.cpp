@@ -1,8 +1,10 @@
 // The main window's menus and subset switch, the settings dialogs, the
 // subset choice, the About box, the archive versions and the information page.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,8 @@
 #include <QTableWidget>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +37,7 @@
 #include "Avvio.h"
 #include "frmLanguage.h"
 #include "frmSubset.h"
+#include "frmTesto.h"
 #include "frmUnitsData.h"
 #include "frmUserData.h"
 #include "frm_griglia_about.h"
@@ -410,6 +415,76 @@ TEST(VersioniArchivi, TheLibraryListsEveryDemoSeries) {
     for (std::size_t i = 0; i < v.righe.size(); ++i) {
         EXPECT_TRUE(v.righe[i][1].startsWith(QStringLiteral("DAT"))) << v.righe[i][1].toStdString();
         EXPECT_TRUE(v.righe[i][2].startsWith(QStringLiteral("PRD")));
+    }
+}
+
+// Pages and what they show are read only as regular files inside the Info
+// folder: a link to a FIFO (which would block the page for ever), a link out
+// of the folder or to a device shows nothing, and the page in view stays.
+TEST_F(Finestre, InformationPageReadsOnlyRegularFilesInside) {
+    const auto info = cartella.archive() / "Info";
+    const auto fuori = cartella.path() / "outside";
+    std::filesystem::create_directories(info);
+    std::filesystem::create_directories(fuori);
+    auto scrivi = [](const std::filesystem::path& p, const char* t) { std::ofstream(p) << t; };
+    scrivi(info / "index.html", "<html><body>Start page <img src='fifo.png'></body></html>");
+    scrivi(fuori / "other.html", "<html><body>outside page</body></html>");
+    ASSERT_EQ(::mkfifo((fuori / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((info / "plain fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(fuori / "fifo", info / "fifo.html");
+    std::filesystem::create_symlink(fuori / "fifo", info / "fifo.png");
+    std::filesystem::create_symlink("plain fifo", info / "inner fifo.html");
+    std::filesystem::create_symlink(fuori / "other.html", info / "other.html");
+    std::filesystem::create_symlink("/dev/zero", info / "zero.html");
+    frmBrowser f(s);
+    BrowserConfinato* b = f.brwWebBrowser;
+    ASSERT_TRUE(b->toPlainText().contains(QStringLiteral("Start page")));
+    for (const char* pagina : {"fifo.html", "inner%20fifo.html", "other.html", "zero.html"}) {
+        SCOPED_TRACE(pagina);
+        const QUrl url(QString::fromLatin1(pagina));
+        EXPECT_TRUE(b->loadResource(QTextDocument::HtmlResource, url).isNull());
+        b->segui(url);
+        EXPECT_TRUE(b->toPlainText().contains(QStringLiteral("Start page")));
+        EXPECT_FALSE(b->toPlainText().contains(QStringLiteral("outside page")));
+    }
+    EXPECT_TRUE(b->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fifo.png"))).isNull());
+    EXPECT_EQ(registrati.messaggi.size(), 4);  // each refusal said
+}
+
+// The licence is shown from a regular file of the archive folder only: a
+// link to a FIFO (which would block for ever) or out of the folder shows no
+// window.
+TEST_F(Finestre, LicenceOnlyFromARegularFileInside) {
+    const auto eula = cartella.archive() / "eula.txt";
+    const auto fuori = cartella.path() / "outside.txt";
+    std::ofstream(fuori) << "not the licence";
+    ASSERT_EQ(::mkfifo((cartella.path() / "fifo").c_str(), 0600), 0);
+    const auto finestre = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmTesto") && !w->testAttribute(Qt::WA_WState_Hidden)) ++n;
+        return n;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> crea;
+        bool mostrata;
+    };
+    const Caso casi[] = {
+        {"plain file", [&] { std::ofstream(eula) << "Licence text"; }, true},
+        {"FIFO link", [&] { std::filesystem::create_symlink(cartella.path() / "fifo", eula); }, false},
+        {"link out", [&] { std::filesystem::create_symlink(fuori, eula); }, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::filesystem::remove(eula);
+        c.crea();
+        const int prima = finestre();
+        mostra_licenza(s.cartella_programma);
+        EXPECT_EQ(finestre() - prima, c.mostrata ? 1 : 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmTesto")) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

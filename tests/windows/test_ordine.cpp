@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "AppQt.h"
+#include "CasellaLimitata.h"
 #include "EditorGriglia.h"
 #include "Global.h"
 #include "Impostazioni.h"
@@ -124,8 +125,12 @@ TEST_F(Ordine, LoadShowsOfficeSenderDateAndEmptyGrids) {
     EXPECT_TRUE(w.TextBox2->isReadOnly());
     EXPECT_TRUE(w.TextBox3->isReadOnly());
     EXPECT_EQ(w.Compilatore->text(), "Maria Rossi");
-    EXPECT_EQ(w.Compilatore->maxLength(), 30);
-    EXPECT_EQ(w.Data->maxLength(), 10);
+    // The limits are kept by the rule of every limited box (a beep for a key
+    // past them), not by the box's own silent limit.
+    ASSERT_NE(regola_casella(w.Compilatore), nullptr);
+    ASSERT_NE(regola_casella(w.Data), nullptr);
+    EXPECT_EQ(regola_casella(w.Compilatore)->regole().limite, 30);
+    EXPECT_EQ(regola_casella(w.Data)->regole().limite, 10);
     EXPECT_FALSE(w.Data->text().isEmpty());
     EXPECT_LE(w.Data->text().size(), 10);
     EXPECT_TRUE(w.Option1[1]->isChecked());

@@ -13,8 +13,10 @@
 #include <QScrollBar>
 #include <QStringList>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 #include "AppQt.h"
 #include "FinestreCollegate.h"
@@ -166,6 +168,67 @@ TEST_F(Programma, NormalStartOpensNoDialog) {
 // Each child window brought up by its command lies whole in the window area,
 // or the area scrolls to every part of it: the main window grows to hold it
 // where the screen allows, a small screen gets scroll bars.
+int scritture_tentate = 0;
+bool scritture_riescono = true;
+ssize_t scritturaContata(int fd, const void* dati, size_t n) {
+    ++scritture_tentate;
+    if (scritture_riescono) return ::write(fd, dati, n);
+    errno = EROFS;
+    return -1;
+}
+
+// A normal start writes nothing when no setting changed, and once when one
+// did (a value corrected on reading). Where the settings cannot be written
+// (a read-only program folder) that start reports it in one box, not one per
+// window that writes the settings while it loads, and the file stays.
+TEST_F(Programma, StartWritesOnlyChangesAndReportsAFailureOnce) {
+    struct Caso {
+        const char* nome;
+        std::int16_t sede;  // as stored: 40 names no office and reads as 0
+        bool scrivibile;
+        int scritture_minime, scritture_massime;
+        int messaggi;
+    };
+    const Caso casi[] = {
+        {"settings as they are", 3, true, 0, 0, 0},
+        {"a value corrected", 40, true, 1, 1, 0},
+        {"settings as they are, read-only", 3, false, 0, 0, 0},
+        {"a value corrected, read-only", 40, false, 1, 99, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.lingua = 2;
+        s.sede_scelta = c.sede;
+        Stato avvio;
+        ASSERT_TRUE(salva_e_prepara(avvio));
+        const QByteArray prima = [&] {
+            QFile f(percorso_default(s));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        registrati.messaggi.clear();
+        scritture_tentate = 0;
+        scritture_riescono = c.scrivibile;
+        dettaglio::scrivi_file = scritturaContata;
+        const auto principale = avvia_programma(avvio, dialoghi(0));
+        dettaglio::scrivi_file = ::write;
+        ASSERT_NE(principale, nullptr);
+        EXPECT_TRUE(passi.isEmpty());
+        EXPECT_GE(scritture_tentate, c.scritture_minime);
+        EXPECT_LE(scritture_tentate, c.scritture_massime);
+        ASSERT_EQ(registrati.messaggi.size(), c.messaggi);
+        if (c.messaggi > 0) {
+            EXPECT_TRUE(registrati.messaggi[0].testo.startsWith(QStringLiteral("The settings could not be written")));
+        }
+        QFile f(percorso_default(s));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (!c.scrivibile || c.scritture_massime == 0) {
+            EXPECT_EQ(f.readAll(), prima);
+        } else {
+            EXPECT_EQ(avvio.sede_scelta, 0);
+        }
+    }
+}
+
 TEST_F(Programma, EveryChildWindowCanBeReachedWhole) {
     s.lingua = 2;
     Stato avvio;

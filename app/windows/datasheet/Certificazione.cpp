@@ -6,6 +6,7 @@
 
 #include "Global.h"
 #include "Testo1252.h"
+#include "LetturaFile.h"
 #include "platform/ConfinedFolder.h"
 
 namespace soffil {
@@ -64,12 +65,12 @@ QString testo_certificazione(const Stato& s, int g) {
     if (!percorso && s.lingua_custom_presente && lingua == 6)
         percorso = cartella.find(nome_file(QStringLiteral("ENU")));
     if (!percorso) return QString::fromLatin1(kFileCertificazioneMancante);
-    QFile file(QFile::decodeName(QByteArray::fromStdString(*percorso)));
-    if (!file.open(QIODevice::ReadOnly)) return QString::fromLatin1(kFileCertificazioneMancante);
-    const QByteArray byte = file.readAll();
-    if (file.error() != QFileDevice::NoError) return QString::fromLatin1(kFileCertificazioneMancante);
+    // A statement is a page of text; a FIFO, a device or a link out of the
+    // folder in its place is no statement.
+    const auto byte = leggi_file_trovato(QFile::decodeName(QByteArray::fromStdString(*percorso)), 1 << 20);
+    if (!byte) return QString::fromLatin1(kFileCertificazioneMancante);
     // Lines end at CR LF, CR or LF; each is shown trimmed.
-    QString testo = da1252(byte);
+    QString testo = da1252(*byte);
     testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     testo.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList righe = testo.split(QLatin1Char('\n'));

@@ -12,6 +12,7 @@
 #include "Caratteri.h"
 #include "EmfPlayer.h"
 #include "Finestre.h"
+#include "LetturaFile.h"
 #include "Numeri.h"
 #include "Pulsante.h"
 #include "RecordDat.h"
@@ -30,7 +31,8 @@ const std::array<const char*, N_QUOTE> kLettereQuote = {
 
 namespace {
 
-constexpr int kPrimoParametro = 33;  // parametri_archivio(33 + i): dimension i, mm
+constexpr int kPrimoParametro = 33;
+constexpr qint64 kMassimoDisegno = 64 << 20;  // a drawing template is far smaller  // parametri_archivio(33 + i): dimension i, mm
 // Imperial rounding of the dimensions: Int(x 10^d + 0.4999999) / 10^d.
 double arrotonda_quota(double x, int d) {
     const double scala = std::pow(10.0, d);
@@ -40,11 +42,13 @@ double arrotonda_quota(double x, int d) {
 std::shared_ptr<const platform::emf::Metafile> leggi_disegno(const Stato& s, const QString& ventola) {
     const QString serie = nome_serie_da_ventola(ventola);
     if (serie.isEmpty()) return nullptr;
-    const platform::ConfinedFolder cartella(s.cartella_archivi.toStdString());
-    const auto percorso = cartella.find((serie + QStringLiteral(".emf")).toStdString());
-    if (!percorso) return nullptr;
+    // Read as every archive file is: a FIFO or a link out of the folder in
+    // its place counts as no drawing.
+    const auto byte = leggi_file(s.cartella_archivi, serie + QStringLiteral(".emf"), kMassimoDisegno);
+    if (!byte) return nullptr;
     try {
-        return std::make_shared<const platform::emf::Metafile>(platform::emf::Metafile::load(*percorso));
+        return std::make_shared<const platform::emf::Metafile>(
+            platform::emf::Metafile::parse(std::vector<std::uint8_t>(byte->begin(), byte->end())));
     } catch (const platform::FormatError&) {
         return nullptr;  // a damaged drawing shows as none; the dimensions stay
     }

@@ -10,6 +10,7 @@
 
 #include "Global.h"
 #include "Impostazioni.h"
+#include "LetturaFile.h"
 #include "TraduzioniQt.h"
 #include "ErroreAvvio.h"
 #include "Subset.h"
@@ -17,17 +18,13 @@
 #include "Testi.h"
 #include "Versione.h"
 #include "platform/ConfinedFolder.h"
+#include "platform/ProcessFiles.h"
 
 namespace soffil {
 namespace {
 
 const QString kCartellaArchivi = QStringLiteral("Orvesta_it");
 const QString kInstallatore = QStringLiteral("OrvPack_Setup.exe");
-
-QString trovaSotto(const QString& base, const QString& relativo) {
-    const auto trovato = platform::findBelow(QFile::encodeName(base).toStdString(), relativo.toStdString());
-    return trovato ? QFile::decodeName(QByteArray::fromStdString(*trovato)) : QString();
-}
 
 void erroreImpostazioni(const QString& descrizione) {
     // The settings file is read in one piece: its failures all count as a
@@ -55,29 +52,38 @@ bool primoAvvio(Stato& s, const DialoghiAvvio& d) {
 }  // namespace
 
 QString percorso_installatore(const QString& cartella_programma) {
-    const QString trovato = trovaSotto(cartella_programma, kCartellaArchivi + QLatin1Char('/') + kInstallatore);
-    return trovato.isEmpty() ? QDir(cartella_programma).filePath(kCartellaArchivi + QLatin1Char('/') + kInstallatore)
-                             : trovato;
+    // Only a file of the archive folder itself: a link that leads out of it
+    // (or a FIFO, a folder) is no installer and is never run.
+    const QString archivi = cartella_archivio(cartella_programma);
+    if (archivi.isEmpty()) return {};
+    const auto trovato = platform::ConfinedFolder(QFile::encodeName(archivi).toStdString()).find(
+        QFile::encodeName(kInstallatore).toStdString());
+    return trovato ? QFile::decodeName(QByteArray::fromStdString(*trovato)) : QString();
 }
 
 void esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi) {
     const QString installatore = percorso_installatore(s.cartella_programma);
-    if (!QFileInfo(installatore).isFile()) return;
+    if (installatore.isEmpty()) return;
 
     if (d.installatore) d.installatore(true);
     const QString cartellaArchivi = QFileInfo(installatore).absolutePath();
     QDir::setCurrent(cartellaArchivi);
-    const bool avviato = servizi().avviaProgramma(installatore, {QStringLiteral("/Y")});
-    if (avviato)
+    const std::unique_ptr<ProgrammaAvviato> programma =
+        servizi().avviaProgramma(installatore, {QStringLiteral("/Y")}, cartellaArchivi);
+    if (programma)
         servizi().messaggio(QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"), QStringLiteral(" "));
     else
         // Nothing was installed: the file stays for the next start.
         servizi().messaggio(QStringLiteral("The archive installer %1 could not be started.").arg(installatore),
                             QStringLiteral("Error"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
 
-    // The installer's file stays locked while it runs: it is gone once it
-    // has finished. A file that can never go (read-only) ends the wait.
-    if (avviato) {
+    if (programma) {
+        // The file of a running program can be deleted here, so a deleted
+        // file does not say that the installer has finished: start-up waits
+        // for its process to end (the busy indicator playing) before the
+        // archives it rewrites are read. Then its file goes; one that can
+        // never go (read-only) ends the retries.
+        programma->attendiFine();
         for (int i = 0; i < tentativi && QFileInfo::exists(installatore); ++i) {
             if (QFile::remove(installatore)) break;
             QThread::msleep(100);
@@ -91,6 +97,10 @@ bool inizializza_configurazione(Stato& s, const DialoghiAvvio& d) {
     if (s.cartella_programma.isEmpty()) s.cartella_programma = QDir::currentPath();
     s.cartella_archivi = QDir(s.cartella_programma).filePath(kCartellaArchivi);
     s.lingua_custom_presente = percorso_lingua_custom(s.cartella_programma).has_value();
+    // What earlier runs left when they were killed: the temporary file of a
+    // save cut short, the folder of the temporary drawing files.
+    rimuovi_salvataggi_interrotti(s);
+    platform::removeOrphanedDrawingFolders();
 
     esegui_installatore(s, d);
 
@@ -136,9 +146,18 @@ bool costruisci_testi(Stato& s) {
 
 void salva_default_segnalando(Stato& s) {
     QString errore;
-    if (!salva_default(s, &errore))
-        servizi().messaggio(QStringLiteral("The settings could not be written to %1:\r\n%2").arg(percorso_default(s), errore),
-                            QStringLiteral("Error"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
+    if (salva_default(s, &errore)) {
+        s.impostazioni_non_scritte.clear();
+        return;
+    }
+    // One user action may write the same settings several times (the units
+    // dialog and each unit box it sets): a failure is reported once, and
+    // again only for settings that changed since.
+    const QByteArray record = s.record_default.byte();
+    if (record == s.impostazioni_non_scritte) return;
+    s.impostazioni_non_scritte = record;
+    servizi().messaggio(QStringLiteral("The settings could not be written to %1:\r\n%2").arg(percorso_default(s), errore),
+                        QStringLiteral("Error"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
 }
 
 void termina_programma() { QCoreApplication::exit(EXIT_FAILURE); }

@@ -24,13 +24,16 @@ struct DialoghiAvvio {
 // The program's own windows for these steps.
 DialoghiAvvio dialoghi_desktop();
 
-// cartella_programma/Orvesta_it/OrvPack_Setup.exe, found ignoring letter case.
+// cartella_programma/Orvesta_it/OrvPack_Setup.exe, found ignoring letter
+// case; only a regular file inside the archive folder (a link that leads out
+// of it is none). Empty when there is none.
 QString percorso_installatore(const QString& cartella_programma);
 
 // Runs the archive installer when the archive folder holds it: starts it
-// with "/Y", asks the user to confirm and, once it was started, deletes it,
-// retrying while it is still running. Gives up after `tentativi` failed
-// deletions (the file may be read-only) instead of waiting for ever.
+// with "/Y" in the archive folder, asks the user to confirm, waits for its
+// process to end (the busy indicator playing, the windows served) and then
+// deletes its file. Gives up after `tentativi` failed deletions (the file may
+// be read-only) instead of waiting for ever.
 void esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi = 600);
 
 // Sets cartella_programma (the current folder) and lingua_custom_presente,

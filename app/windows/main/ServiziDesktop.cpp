@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QMimeData>
 #include <QMessageBox>
-#include <QProcess>
 
 namespace soffil {
 
@@ -47,8 +46,10 @@ void ServiziDesktop::copiaTesto(const QString& testo) {
 
 QString ServiziDesktop::testoAppunti() { return QApplication::clipboard()->text(); }
 
-bool ServiziDesktop::avviaProgramma(const QString& programma, const QStringList& argomenti) {
-    return QProcess::startDetached(programma, argomenti);
+std::unique_ptr<ProgrammaAvviato> ServiziDesktop::avviaProgramma(const QString& programma,
+                                                                 const QStringList& argomenti,
+                                                                 const QString& cartella) {
+    return avvia_processo(programma, argomenti, cartella);
 }
 
 QDateTime ServiziDesktop::adesso() { return QDateTime::currentDateTime(); }

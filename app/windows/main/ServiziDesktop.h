@@ -11,7 +11,8 @@ public:
     Risposta messaggio(const QString& testo, const QString& titolo, Pulsanti pulsanti, Icona icona) override;
     void copiaTesto(const QString& testo) override;
     QString testoAppunti() override;
-    bool avviaProgramma(const QString& programma, const QStringList& argomenti) override;
+    std::unique_ptr<ProgrammaAvviato> avviaProgramma(const QString& programma, const QStringList& argomenti,
+                                                     const QString& cartella) override;
     QDateTime adesso() override;
     void copiaDati(QMimeData* dati) override;
     int eseguiModale(QDialog* dialogo) override;

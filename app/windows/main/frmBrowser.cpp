@@ -9,11 +9,18 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "LetturaFile.h"
 #include "Servizi.h"
 #include "Versione.h"
 #include "platform/ConfinedFolder.h"
 
 namespace soffil {
+namespace {
+
+// Pages and what they show are small; a larger file is not one of them.
+constexpr qint64 kMassimaRisorsa = 32 << 20;
+
+}  // namespace
 
 BrowserConfinato::BrowserConfinato(QWidget* parent) : QTextBrowser(parent) {
     setObjectName(QStringLiteral("brwWebBrowser"));
@@ -39,8 +46,12 @@ void BrowserConfinato::segui(const QUrl& link) {
     if (dentro(url)) {
         if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == source().adjusted(QUrl::RemoveFragment))
             scrollToAnchor(url.fragment());
-        else
+        else if (!loadResource(QTextDocument::HtmlResource, url).isNull())
             setSource(url);
+        else
+            // A FIFO, a device or a file too large: the page in view stays.
+            servizi().messaggio(QStringLiteral("This page cannot be read:\r\n%1").arg(url.toLocalFile()),
+                                QStringLiteral("INFO"), Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
         return;
     }
     const QString schema = url.scheme().toLower();
@@ -59,11 +70,15 @@ void BrowserConfinato::segui(const QUrl& link) {
                         QStringLiteral("INFO"), Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
 }
 
-QVariant BrowserConfinato::loadResource(int tipo, const QUrl& nome) {
-    // Pictures and style sheets too come only from the Info folder.
+QVariant BrowserConfinato::loadResource(int, const QUrl& nome) {
+    // Pages, pictures and style sheets come only from the Info folder, and
+    // are read as every file of the archive folder is: a FIFO or a device
+    // there, or a link that leaves its folder, is no page.
     const QUrl url = source().isValid() ? source().resolved(nome) : nome;
     if (!dentro(url)) return {};
-    return QTextBrowser::loadResource(tipo, url);
+    const auto byte = leggi_file_trovato(url.toLocalFile(), kMassimaRisorsa);
+    if (!byte) return {};
+    return *byte;
 }
 
 frmBrowser::frmBrowser(Stato& s, QWidget* parent) : QWidget(parent) {
@@ -89,10 +104,9 @@ frmBrowser::frmBrowser(Stato& s, QWidget* parent) : QWidget(parent) {
     layout->addWidget(tbToolBar);
     layout->addWidget(brwWebBrowser, 1);
 
-    const auto info = platform::findBelow(QFile::encodeName(s.cartella_archivi).toStdString(), "Info");
+    const QString info = cartella_sotto(s.cartella_archivi, QStringLiteral("Info"));
     const auto pagina = platform::findBelow(QFile::encodeName(s.cartella_archivi).toStdString(), "Info/index.html");
-    if (info) brwWebBrowser->impostaRadice(QFile::decodeName(QByteArray::fromStdString(*info)));
-    else if (pagina) brwWebBrowser->impostaRadice(QFileInfo(QFile::decodeName(QByteArray::fromStdString(*pagina))).absolutePath());
+    if (!info.isEmpty()) brwWebBrowser->impostaRadice(info);
     StartingAddress = pagina ? QFile::decodeName(QByteArray::fromStdString(*pagina))
                              : QDir(s.cartella_archivi).filePath(QStringLiteral("Info/index.html"));
     if (pagina) {

@@ -464,7 +464,7 @@ void frmExplore::ricarica() {
 void frmExplore::mostra_logo() {
     const auto logo = file_logo(s_);
     esito_logo_ = logo ? *logo : QString();
-    if (logo) Picture1->setPixmap(QPixmap(*logo));
+    if (logo) Picture1->setPixmap(QPixmap::fromImage(leggi_immagine(*logo)));
 }
 
 void frmExplore::svuota_riga() {
@@ -546,7 +546,7 @@ void frmExplore::mostra_info_serie() {
     riempi_descrizione(Serie_txt, serie_mostrata_);
     const auto immagine = file_immagine_serie(s_, serie_mostrata_);
     if (immagine)
-        Picture1->setPixmap(QPixmap(*immagine));
+        Picture1->setPixmap(QPixmap::fromImage(leggi_immagine(*immagine)));
     else
         Picture1->clear();
 }

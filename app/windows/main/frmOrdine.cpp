@@ -23,6 +23,7 @@
 #include "Finestre.h"
 #include "ListaSelezionati.h"
 #include "Notifiche.h"
+#include "CasellaLimitata.h"
 #include "Servizi.h"
 #include "Stampa.h"
 #include "Testo1252.h"
@@ -125,7 +126,7 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Label8->setObjectName(QStringLiteral("Label8"));
     Data = new QLineEdit(Frame1);
     Data->setObjectName(QStringLiteral("Data"));
-    Data->setMaxLength(10);
+    CasellaLimitata::applica(Data, RegoleCasella{10});
     Data->setMaximumWidth(110);
     Command4 = new QPushButton(Frame1);
     Command4->setObjectName(QStringLiteral("Command4"));
@@ -133,7 +134,7 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Label7->setObjectName(QStringLiteral("Label7"));
     Compilatore = new QLineEdit(Frame1);
     Compilatore->setObjectName(QStringLiteral("Compilatore"));
-    Compilatore->setMaxLength(30);
+    CasellaLimitata::applica(Compilatore, RegoleCasella{30});
 
     auto* g1 = new QGridLayout(Frame1);
     g1->addWidget(Label1, 0, 0);
@@ -196,13 +197,7 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Text1->setFixedHeight(Text1->fontMetrics().lineSpacing() * 2 + 14);
     Text1->setTabChangesFocus(true);
     Text1->setReadOnly(true);
-    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = Text1->toPlainText();
-        if (t.size() > kLunghezzaNota) {
-            Text1->setPlainText(t.left(kLunghezzaNota));
-            Text1->moveCursor(QTextCursor::End);
-        }
-    });
+    CasellaLimitata::applica(Text1, RegoleCasella{kLunghezzaNota});
     txtEdit = new EditorGriglia(MSFlexGrid1, EditorGriglia::Modo::testo, {3}, s_);
     txtEdit->setObjectName(QStringLiteral("txtEdit"));
     txtEdit1 = new EditorGriglia(MSFlexGrid2, EditorGriglia::Modo::testo, {3, 4}, s_);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "LetturaFile.h"
 #include "Testo1252.h"
 #include "platform/ConfinedFolder.h"
 
@@ -26,10 +27,11 @@ frmTesto::frmTesto(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 bool frmTesto::apri(const QString& percorso) {
     setWindowTitle(QFileInfo(percorso).fileName());
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    // A licence is short; anything larger is not one.
-    const QByteArray byte = file.read(4 * 1024 * 1024);
+    // A licence is short; anything larger is not one. Read as every file of
+    // the archive folder is: a FIFO or a link out of the folder is refused.
+    const auto letto = leggi_file_trovato(percorso, 4 * 1024 * 1024);
+    if (!letto) return false;
+    const QByteArray& byte = *letto;
     const bool utf8 = byte.startsWith("\xEF\xBB\xBF");
     QString testo = utf8 ? QString::fromUtf8(byte.mid(3)) : da1252(byte);
     Testo->setPlainText(testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -37,7 +39,9 @@ bool frmTesto::apri(const QString& percorso) {
 }
 
 void mostra_licenza(const QString& cartella_programma) {
-    const auto trovato = platform::findBelow(QFile::encodeName(cartella_programma).toStdString(), "Orvesta_It/eula.txt");
+    const QString archivio = cartella_archivio(cartella_programma);
+    if (archivio.isEmpty()) return;
+    const auto trovato = platform::ConfinedFolder(QFile::encodeName(archivio).toStdString()).find("eula.txt");
     if (!trovato) return;
     auto* finestra = new frmTesto;
     if (!finestra->apri(QFile::decodeName(QByteArray::fromStdString(*trovato)))) {

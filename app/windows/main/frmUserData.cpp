@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Avvio.h"
+#include "CasellaLimitata.h"
 #include "Finestre.h"
 #include "Testo1252.h"
 
@@ -33,16 +34,10 @@ frmUserData::frmUserData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
             Text1_indirizzo->setObjectName(QStringLiteral("Text1_%1").arg(i));
             Text1_indirizzo->setFixedHeight(Text1_indirizzo->fontMetrics().lineSpacing() * 3 + 12);
             Text1_indirizzo->setTabChangesFocus(true);
-            // The box keeps at most its length, as the single-line boxes do.
-            connect(Text1_indirizzo, &QPlainTextEdit::textChanged, this, [this] {
-                const QString t = Text1_indirizzo->toPlainText();
-                if (t.size() > kLunghezze[kIndirizzo]) Text1_indirizzo->setPlainText(t.left(kLunghezze[kIndirizzo]));
-            });
             campi->addRow(Label1[i], Text1_indirizzo);
         } else {
             Text1[i] = new QLineEdit(this);
             Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-            Text1[i]->setMaxLength(kLunghezze[i]);
             Text1[i]->setMinimumWidth(260);
             campi->addRow(Label1[i], Text1[i]);
         }
@@ -50,6 +45,14 @@ frmUserData::frmUserData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
         // are kept with CR LF line breaks.
         QString valore = senzaBlanchiFinali(s_.dati_utente[i]);
         impostaTesto(i, valore.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        // Each box keeps at most its length, counted as the settings file
+        // keeps it (the address's line breaks as CR LF), and only characters
+        // the file can hold.
+        const RegoleCasella regole{kLunghezze[i], true, i == kIndirizzo ? 2 : 1};
+        if (i == kIndirizzo)
+            CasellaLimitata::applica(Text1_indirizzo, regole);
+        else
+            CasellaLimitata::applica(Text1[i], regole);
     }
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -68,7 +71,7 @@ QString frmUserData::testo(int i) const {
 
 void frmUserData::impostaTesto(int i, const QString& testo) {
     if (i == kIndirizzo)
-        Text1_indirizzo->setPlainText(testo.left(kLunghezze[i]));
+        Text1_indirizzo->setPlainText(testo);
     else
         Text1[i]->setText(testo);
 }

@@ -2,9 +2,11 @@
 // that folder: names from archives or user input are data, not paths.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +29,20 @@ public:
 
     bool exists(std::string_view name) const { return find(name).has_value(); }
 
+    // The file find() finds, opened for reading as a regular file
+    // (openRegularFile) and checked once more on what was opened: it must
+    // still lie inside the folder. -1 otherwise. Every file of an archive
+    // folder is read through here, so nothing blocks on a FIFO and no link
+    // leads a read outside the folder.
+    int open(std::string_view name) const;
+    // The whole content of that file when it holds at most maxBytes.
+    std::optional<std::string> read(std::string_view name, std::size_t maxBytes) const;
+
+    // The names find() accepts as they stand in the folder: its plain files
+    // and the links to regular files inside it, in byte order. Folders,
+    // FIFOs, devices and links that leave the folder are left out.
+    std::vector<std::string> fileNames() const;
+
 private:
     std::string folder_;
 };
@@ -34,5 +50,13 @@ private:
 // Case-insensitive lookup of a whole path below a base folder, segment by
 // segment, each segment checked like a file name ("Info/index.html").
 std::optional<std::string> findBelow(const std::string& base, std::string_view relativePath);
+
+// The folder below base found segment by segment as findBelow finds files.
+std::optional<std::string> findFolderBelow(const std::string& base, std::string_view relativePath);
+
+// The file findBelow finds, opened or read as ConfinedFolder::open and read
+// do in the folder that holds it.
+int openBelow(const std::string& base, std::string_view relativePath);
+std::optional<std::string> readBelow(const std::string& base, std::string_view relativePath, std::size_t maxBytes);
 
 }  // namespace platform

@@ -4,13 +4,25 @@
 // counts as unreadable.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace platform {
 
 // A descriptor open for reading (close-on-exec) on the regular file at path,
 // following symbolic links; -1 for anything else or a failed open. The open
-// itself never blocks.
-int openRegularFile(const std::string& path);
+// itself never blocks. When why is given it receives the reason of a
+// failure: the open's errno, or 0 when what was opened is no regular file.
+int openRegularFile(const std::string& path, int* why = nullptr);
+
+// The whole content of what fd reads, when it holds at most maxBytes; nothing
+// for a larger file or a failed read. fd stays open.
+std::optional<std::string> readDescriptor(int fd, std::size_t maxBytes);
+
+// The whole content of the regular file at path, opened as openRegularFile
+// opens it; nothing for anything else, a failed read or a file larger than
+// maxBytes.
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes);
 
 }  // namespace platform

@@ -1,0 +1,42 @@
+// A text box that keeps at most a number of characters (TestoLimitato.h):
+// a key past the limit is refused with a beep and the text and caret stay; a
+// paste is cut at the limit at the caret. One rule for every limited box of
+// the program, single-line or multi-line.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "TestoLimitato.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace soffil {
+
+class CasellaLimitata : public QObject {
+    Q_OBJECT
+public:
+    // Puts the rule on the box (the rule lives as long as the box). The
+    // text the box holds now stays as it is, also beyond the limit: the
+    // limit refuses what is typed or pasted from now on.
+    static CasellaLimitata* applica(QLineEdit* casella, RegoleCasella regole);
+    static CasellaLimitata* applica(QPlainTextEdit* casella, RegoleCasella regole);
+
+    const RegoleCasella& regole() const { return regole_; }
+
+private:
+    CasellaLimitata(QObject* casella, RegoleCasella regole);
+    void cambiato();
+
+    QLineEdit* riga_ = nullptr;
+    QPlainTextEdit* righe_ = nullptr;
+    RegoleCasella regole_;
+    QString prima_;
+    bool correggendo_ = false;
+};
+
+// The rule put on a box, or nothing.
+const CasellaLimitata* regola_casella(const QObject* casella);
+
+}  // namespace soffil

@@ -1,0 +1,222 @@
+// Every text box of the program that keeps at most a number of characters:
+// the user data, the print dialog's header fields and notes, the offer
+// request's date, author and product note. A key past the limit is refused
+// with a beep and the text and caret stay; a paste is cut at the limit at the
+// caret. The user data, kept single-byte in the settings file, refuses the
+// characters that the file cannot hold.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "AppQt.h"
+#include "ArchiveFixture.h"
+#include "CasellaLimitata.h"
+#include "Global.h"
+#include "Servizi.h"
+#include "Versione.h"
+#include "frmOrdine.h"
+#include "frmUserData.h"
+#include "frm_printbox.h"
+
+using namespace soffil;
+
+namespace {
+
+QString testo(QWidget* w) {
+    if (auto* r = qobject_cast<QLineEdit*>(w)) return r->text();
+    return qobject_cast<QPlainTextEdit*>(w)->toPlainText();
+}
+
+void imposta(QWidget* w, const QString& t) {
+    if (auto* r = qobject_cast<QLineEdit*>(w)) r->setText(t);
+    else qobject_cast<QPlainTextEdit*>(w)->setPlainText(t);
+}
+
+qsizetype cursore(QWidget* w) {
+    if (auto* r = qobject_cast<QLineEdit*>(w)) return r->cursorPosition();
+    return qobject_cast<QPlainTextEdit*>(w)->textCursor().position();
+}
+
+void metti_cursore(QWidget* w, qsizetype p) {
+    if (auto* r = qobject_cast<QLineEdit*>(w)) {
+        r->setCursorPosition(static_cast<int>(p));
+        return;
+    }
+    auto* e = qobject_cast<QPlainTextEdit*>(w);
+    QTextCursor c = e->textCursor();
+    c.setPosition(static_cast<int>(p));
+    e->setTextCursor(c);
+}
+
+// What a paste does: the text goes in at the caret.
+void incolla(QWidget* w, const QString& t) {
+    if (auto* r = qobject_cast<QLineEdit*>(w)) r->insert(t);
+    else qobject_cast<QPlainTextEdit*>(w)->insertPlainText(t);
+}
+
+// A key that types t (any character, as a keyboard layout may give it).
+void digita(QWidget* w, const QString& t) {
+    QKeyEvent premi(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, t);
+    QApplication::sendEvent(w, &premi);
+    QKeyEvent rilascia(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, t);
+    QApplication::sendEvent(w, &rilascia);
+}
+
+QString cifre(qsizetype n) {
+    QString t;
+    for (qsizetype i = 0; i < n; ++i) t += QChar(static_cast<char16_t>(u'0' + i % 10));
+    return t;
+}
+
+class CaselleLimitate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::appQt();
+        precedenti = impostaServizi(&registrati);
+        s.cartella_programma = QString::fromStdString(cartella.path().string());
+        s.lingua = 2;
+        s.separatore_decimale = '.';
+        carica_testi(2, versione::titolo, s.testi);
+    }
+    void TearDown() override { impostaServizi(precedenti); }
+
+    fixture::TempFolder cartella;
+    Stato s;
+    ServiziRegistrati registrati;
+    Servizi* precedenti = nullptr;
+};
+
+TEST_F(CaselleLimitate, OgniCasellaRifiutaOltreIlLimiteSenzaAlterareIlTesto) {
+    struct Casella {
+        const char* finestra;
+        const char* nome;
+        qsizetype limite;
+        bool solo_1252;
+        int peso_a_capo;
+    };
+    const Casella caselle[] = {
+        {"frmUserData", "Text1_0", 30, true, 1},  {"frmUserData", "Text1_1", 30, true, 1},
+        {"frmUserData", "Text1_2", 80, true, 2},  {"frmUserData", "Text1_3", 40, true, 1},
+        {"frmUserData", "Text1_4", 40, true, 1},  {"frmUserData", "Text1_5", 30, true, 1},
+        {"frmUserData", "Text1_6", 10, true, 1},  {"frmUserData", "Text1_7", 20, true, 1},
+        {"frmUserData", "Text1_8", 20, true, 1},  {"frmUserData", "Text1_9", 50, true, 1},
+        {"frm_printbox", "Text2_0", 30, false, 1}, {"frm_printbox", "Text2_1", 30, false, 1},
+        {"frm_printbox", "Text2_2", 30, false, 1}, {"frm_printbox", "Text1", 300, false, 1},
+        {"frmOrdine", "Data", 10, false, 1},       {"frmOrdine", "Compilatore", 30, false, 1},
+        {"frmOrdine", "Text1", 100, false, 1},
+    };
+    s.tipo_stampa = 3;  // the notes box shows for the data sheet
+    for (const Casella& c : caselle) {
+        SCOPED_TRACE(std::string(c.finestra) + "." + c.nome);
+        std::unique_ptr<QWidget> finestra;
+        if (QLatin1String(c.finestra) == QLatin1String("frmUserData"))
+            finestra = std::make_unique<frmUserData>(s);
+        else if (QLatin1String(c.finestra) == QLatin1String("frm_printbox"))
+            finestra = std::make_unique<frm_printbox>([](Superficie&, const CampiStampa&) {}, s);
+        else
+            finestra = std::make_unique<frmOrdine>(s);
+        auto* w = finestra->findChild<QWidget*>(QString::fromLatin1(c.nome));
+        ASSERT_NE(w, nullptr);
+        if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setReadOnly(false);  // the offer note opens with a row
+        finestra->show();
+
+        // The rule on the box is the one of the table.
+        const CasellaLimitata* regola = regola_casella(w);
+        ASSERT_NE(regola, nullptr);
+        EXPECT_EQ(regola->regole().limite, c.limite);
+        EXPECT_EQ(regola->regole().solo_1252, c.solo_1252);
+        EXPECT_EQ(regola->regole().peso_a_capo, c.peso_a_capo);
+
+        // Typing up to the limit and beyond: the first key fills it, the
+        // others are refused, each with a beep; nothing moves.
+        const QString pieno = cifre(c.limite - 1);
+        imposta(w, pieno);
+        metti_cursore(w, pieno.size());
+        registrati.segnali = 0;
+        QTest::keyClicks(w, QStringLiteral("ABCDEFGHIJ"));
+        EXPECT_EQ(testo(w), pieno + QLatin1Char('A'));
+        EXPECT_EQ(cursore(w), c.limite);
+        EXPECT_EQ(registrati.segnali, 9);
+
+        // A key in the middle of a full box: refused, caret where it was.
+        metti_cursore(w, 3);
+        QTest::keyClick(w, 'X');
+        EXPECT_EQ(testo(w), pieno + QLatin1Char('A'));
+        EXPECT_EQ(cursore(w), 3);
+        EXPECT_EQ(registrati.segnali, 10);
+
+        // A paste goes in at the caret, cut at the limit.
+        const QString quasi = cifre(c.limite - 3);
+        imposta(w, quasi);
+        metti_cursore(w, 2);
+        incolla(w, QStringLiteral("abcdef"));
+        EXPECT_EQ(testo(w), quasi.left(2) + QStringLiteral("abc") + quasi.mid(2));
+        EXPECT_EQ(cursore(w), 5);
+        EXPECT_EQ(registrati.segnali, 11);
+
+        // Below the limit every key goes in where it is typed.
+        imposta(w, QStringLiteral("ab"));
+        metti_cursore(w, 1);
+        QTest::keyClicks(w, QStringLiteral("xy"));
+        EXPECT_EQ(testo(w), QStringLiteral("axyb"));
+        EXPECT_EQ(cursore(w), 3);
+        EXPECT_EQ(registrati.segnali, 11);
+
+        // Characters outside Windows-1252 (Hebrew, Arabic, a combining mark,
+        // Chinese, an emoji) where the text is kept single-byte; accented
+        // letters and the euro sign are kept.
+        imposta(w, QString());
+        for (const QString& estraneo : {QStringLiteral("\u05E9"), QStringLiteral("\u0628"), QStringLiteral("\u0301"),
+                                        QStringLiteral("\u4E2D"), QStringLiteral("\U0001F600")})
+            digita(w, estraneo);
+        digita(w, QStringLiteral("\u00E9"));
+        digita(w, QStringLiteral("\u20AC"));
+        EXPECT_EQ(testo(w), c.solo_1252 ? QStringLiteral("\u00E9\u20AC")
+                                        : QStringLiteral("\u05E9\u0628\u0301\u4E2D\U0001F600\u00E9\u20AC"));
+        imposta(w, QString());
+        incolla(w, QStringLiteral("a\u05E9b"));
+        EXPECT_EQ(testo(w), c.solo_1252 ? QStringLiteral("ab") : QStringLiteral("a\u05E9b"));
+        EXPECT_EQ(registrati.segnali, c.solo_1252 ? 11 + 6 : 11);
+
+        // A line break takes two characters where it is kept as CR LF.
+        if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+            imposta(w, cifre(c.limite - 2));
+            metti_cursore(w, c.limite - 2);
+            registrati.segnali = 0;
+            QTest::keyClick(e, Qt::Key_Return);
+            EXPECT_EQ(testo(w), cifre(c.limite - 2) + QLatin1Char('\n'));
+            imposta(w, cifre(c.limite - 1));
+            metti_cursore(w, c.limite - 1);
+            QTest::keyClick(e, Qt::Key_Return);
+            EXPECT_EQ(testo(w), c.peso_a_capo == 2 ? cifre(c.limite - 1) : cifre(c.limite - 1) + QLatin1Char('\n'));
+            EXPECT_EQ(registrati.segnali, c.peso_a_capo == 2 ? 1 : 0);
+        }
+    }
+}
+
+// The address of 80 characters with two line breaks stays whole in the
+// settings file, where each break takes CR LF.
+TEST_F(CaselleLimitate, LIndirizzoPienoResta) {
+    frmUserData f(s);
+    f.show();
+    QWidget* w = f.findChild<QWidget*>(QStringLiteral("Text1_2"));
+    ASSERT_NE(w, nullptr);
+    imposta(w, QString());
+    QTest::keyClicks(w, cifre(37));
+    QTest::keyClick(w, Qt::Key_Return);
+    QTest::keyClicks(w, cifre(37));
+    QTest::keyClick(w, Qt::Key_Return);
+    QTest::keyClicks(w, QStringLiteral("abxyz"));
+    f.Command1_Click();
+    EXPECT_EQ(s.dati_utente[2], cifre(37) + QStringLiteral("\r\n") + cifre(37) + QStringLiteral("\r\nab"));
+    EXPECT_EQ(s.dati_utente[2].size(), 80);
+}
+
+}  // namespace
