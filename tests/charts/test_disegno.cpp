@@ -268,7 +268,9 @@ TEST(DisegnaGrafico, CrowdedLabelsKeepTheFirstAndMoveTheOverlapAlongItsCurve) {
             const CanvasOp frame = canvas.ops(Kind::Box).front();
             const QRectF area = QRectF(frame.deviceFrom, frame.deviceTo).normalized();
             for (const text_layout::Placed& p : text_layout::placedTexts(canvas))
-                if (p.text.rfind("0.", 0) == 0) EXPECT_TRUE(area.contains(p.ink)) << p.text;
+                if (p.text.rfind("0.", 0) == 0) {
+                    EXPECT_TRUE(area.contains(p.ink)) << p.text;
+                }
         }
     }
 }
@@ -572,7 +574,9 @@ TEST(ConstantSound, LinesFromTheLibraryInDisplayUnits) {
         const CanvasOp frame = drawn.canvas.ops(Kind::Box).front();
         const QRectF area = QRectF(frame.deviceFrom, frame.deviceTo).normalized();
         for (const text_layout::Placed& p : text_layout::placedTexts(drawn.canvas))
-            if (p.text == "80") EXPECT_TRUE(area.contains(p.ink));
+            if (p.text == "80") {
+                EXPECT_TRUE(area.contains(p.ink));
+            }
     }
 }
 

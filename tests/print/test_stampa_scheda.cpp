@@ -363,7 +363,9 @@ TEST_F(PaginaSchedaTest, AddressBlockFitsItsBoxAboveTheBandsRule) {
             if (op.da.y() < 9 || op.da.y() > 31 || op.da.x() < 48 || op.da.x() > 107) continue;
             EXPECT_LE(op.area.bottom(), 30.5 + 1e-9) << op.testo.toStdString();
             EXPECT_LE(op.area.right(), 107 + 1e-9) << op.testo.toStdString();
-            if (k.punti > 0) EXPECT_DOUBLE_EQ(op.font.punti, k.punti) << op.testo.toStdString();
+            if (k.punti > 0) {
+                EXPECT_DOUBLE_EQ(op.font.punti, k.punti) << op.testo.toStdString();
+            }
             letto += op.testo;
         }
         EXPECT_EQ(letto.remove(' '), QString(k.indirizzo).remove(' ').remove('\r').remove('\n'));
