@@ -13,6 +13,7 @@
 
 #include "FuzzInput.h"
 #include "Global.h"
+#include "OrdineFixture.h"
 #include "ParoleRegistrate.h"
 #include "Stampa_ordine.h"
 #include "Stampa_scheda.h"
@@ -64,26 +65,10 @@ QString marca(int n) { return QStringLiteral("#%1#").arg(n); }
 
 void ordine(fuzz::Input& in) {
     const Testi& t = testi(in.between(1, 5));
-    const TabellaTesti& o = t.testi_ordine;
     DatiOrdine d;
-    d.titolo = o[-1];
-    d.etichetta_destinatario = o[1];
-    d.etichetta_mittente = o[2];
-    d.etichetta_compilatore = t.testi_utente[1];
-    d.etichetta_data = o[-2];
-    d.titolo_prodotti = o[3];
-    d.standard.titolo = o[4];
-    d.speciali.titolo = o[5];
-    d.standard.intestazioni = {o[20] + ' ', o[21] + ' ', o[19] + ' ', o[24]};
-    d.speciali.intestazioni = {o[20] + ' ', o[21] + ' ', o[22] + ' ', o[23] + ' ', o[24]};
-    d.titolo_prescrizioni = o[6];
-    for (int i = 0; i < 4; ++i) {
-        d.prescrizioni[static_cast<std::size_t>(i)].didascalia = o[7 + i];
-        d.prescrizioni[static_cast<std::size_t>(i)].scelta = in.flag();
-    }
-    d.titolo_allegati = o[11];
-    d.allegati = {{{o[12], in.flag()}, {o[13], in.flag()}}};
-    testi_pagina_ordine(d, t);
+    fixture::in_lingua(d, t);
+    for (auto& p : d.prescrizioni) p.scelta = in.flag();
+    for (auto& a : d.allegati) a.scelta = in.flag();
     // What the window lets the user type: the sender's five lines from the
     // user data, an office's name and address, a name of 30 characters and
     // a date of 10.

@@ -13,11 +13,12 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTableWidget>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "TestoAdattato.h"
 
 #include "CasellaNumerica.h"
 
@@ -56,15 +57,7 @@ inline int larghezza_testo(const QLabel& l, const QFont& f) {
 // as Qt lays the text out to draw it (or to elide it in a cell).
 inline int riga_piu_larga(const QFont& f, const QString& testo) {
     int massima = 0;
-    for (const QString& riga : testo.split(QLatin1Char('\n'))) {
-        QTextLayout disposizione(riga, f);
-        disposizione.beginLayout();
-        const QTextLine linea = disposizione.createLine();
-        disposizione.endLayout();
-        const double larghezza = std::max(linea.isValid() ? linea.naturalTextWidth() : 0.0,
-                                          QFontMetricsF(f).horizontalAdvance(riga));
-        massima = std::max(massima, static_cast<int>(std::ceil(larghezza)));
-    }
+    for (const QString& riga : testo.split(QLatin1Char('\n'))) massima = std::max(massima, soffil::larghezza_riga(f, riga));
     return massima;
 }
 
