@@ -148,21 +148,17 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
         std::string file = fixed(nome, 20);
         percorso = NOMEFILE(fixed("", 16), "DAT", file);
     }
-    const std::optional<std::string> dat = findDataPath(percorso);
-    const PercorsiRumore rumore = dat ? trovaArchiviRumore(percorso) : PercorsiRumore{};
-    if (!dat) return kSceltaArchivioMancante;
+    // The three files with one look at the data folder.
+    const ArchiviSerie file = trovaArchiviSerie(percorso);
+    const PercorsiRumore& rumore = file.rumore;
+    if (!file.dat) return kSceltaArchivioMancante;
+    // The whole archive with one read, or as kept from an earlier call; the
+    // records are used where they lie.
     FanArchive archivio;
-    if (!archivio.open(*dat) || archivio.count() == 0) return kSceltaArchivioMancante;
+    if (!archivio.open(*file.dat) || archivio.count() == 0) return kSceltaArchivioMancante;
     const ArchiviRumorePresenti presenti{rumore.nse.has_value(), rumore.nsa.has_value()};
-
-    // The whole archive with one read, into a buffer this thread keeps for
-    // its next call; the records are used where they lie.
-    thread_local std::vector<ArchivioRecord> archivioIntero;
-    const std::int32_t nRecord = archivio.readAll(archivioIntero);
-    archivio.close();
-    const auto recordN = [&](std::int32_t k) -> const ArchivioRecord& {
-        return archivioIntero[static_cast<std::size_t>(k - 1)];
-    };
+    const std::int32_t nRecord = archivio.count();
+    const auto recordN = [&](std::int32_t k) -> const ArchivioRecord& { return archivio.record(k); };
 
     const std::int32_t capienza = std::max<std::int32_t>(1, std::min(max_righe, kRigheSelezioneMax));
     std::vector<RigaSelezione> tabella;

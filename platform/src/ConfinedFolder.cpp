@@ -15,9 +15,7 @@
 namespace fs = std::filesystem;
 
 namespace platform {
-namespace {
-
-char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+namespace detail {
 
 // ---- folder index ------------------------------------------------------------
 // Every lookup of a folder is answered from one listing of it, kept while the
@@ -43,6 +41,16 @@ struct FolderIndex {
     // By name folded to upper case; each list sorted by name.
     std::unordered_map<std::string, std::vector<Entry>> entries;
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::Entry;
+using detail::FolderIndex;
+using detail::Kind;
+
+char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 std::string folded(std::string_view name) {
     std::string out(name);
@@ -136,13 +144,11 @@ bool staysInside(const fs::path& path, const fs::path& folder) {
 // it ignoring case. Files must resolve inside the folder (a plain file of the
 // folder does; a link is followed and checked); folders may be links (an
 // archive folder kept elsewhere), their files are then checked against them.
-std::optional<std::string> findEntry(const std::string& folder, std::string_view name, bool wantDirectory) {
+std::optional<std::string> findIn(const std::string& base, const FolderIndex& index, std::string_view name,
+                                  bool wantDirectory) {
     if (!isSafeFileName(name)) return std::nullopt;
-    const std::string base = folder.empty() ? std::string(".") : folder;
-    const auto index = indexOf(base);
-    if (!index) return std::nullopt;
-    const auto it = index->entries.find(folded(name));
-    if (it == index->entries.end()) return std::nullopt;
+    const auto it = index.entries.find(folded(name));
+    if (it == index.entries.end()) return std::nullopt;
     const auto pathOf = [&](const Entry& e) { return (fs::path(base) / e.name).string(); };
     const auto matches = [&](const Entry& e) {
         std::error_code ec;
@@ -163,6 +169,16 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
     return std::nullopt;
 }
 
+std::string baseOf(const std::string& folder) { return folder.empty() ? std::string(".") : folder; }
+
+std::optional<std::string> findEntry(const std::string& folder, std::string_view name, bool wantDirectory) {
+    if (!isSafeFileName(name)) return std::nullopt;
+    const std::string base = baseOf(folder);
+    const auto index = indexOf(base);
+    if (!index) return std::nullopt;
+    return findIn(base, *index, name, wantDirectory);
+}
+
 }  // namespace
 
 bool isSafeFileName(std::string_view name) {
@@ -178,6 +194,19 @@ ConfinedFolder::ConfinedFolder(std::string folder) : folder_(std::move(folder)) 
 
 std::optional<std::string> ConfinedFolder::find(std::string_view name) const {
     return findEntry(folder_, name, false);
+}
+
+std::optional<FolderView> ConfinedFolder::view() const {
+    FolderView view;
+    view.base_ = baseOf(folder_);
+    view.index_ = indexOf(view.base_);
+    if (!view.index_) return std::nullopt;
+    return view;
+}
+
+std::optional<std::string> FolderView::find(std::string_view name) const {
+    if (!index_) return std::nullopt;
+    return findIn(base_, *index_, name, false);
 }
 
 std::optional<std::string> findBelow(const std::string& base, std::string_view relativePath) {

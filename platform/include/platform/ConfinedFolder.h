@@ -2,15 +2,33 @@
 // that folder: names from archives or user input are data, not paths.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
+namespace detail {
+struct FolderIndex;
+}
+
 // A name is acceptable when it is non-empty and holds no "/", "\", "..",
 // NUL or other control character.
 bool isSafeFileName(std::string_view name);
+
+// One look at a folder: every lookup through it is answered from the same
+// listing, so several names cost a single check of the folder.
+class FolderView {
+public:
+    // As ConfinedFolder::find.
+    std::optional<std::string> find(std::string_view name) const;
+
+private:
+    friend class ConfinedFolder;
+    std::string base_;
+    std::shared_ptr<const detail::FolderIndex> index_;
+};
 
 class ConfinedFolder {
 public:
@@ -26,6 +44,10 @@ public:
     std::optional<std::string> find(std::string_view name) const;
 
     bool exists(std::string_view name) const { return find(name).has_value(); }
+
+    // The folder as it stands now, for several lookups; nothing when it
+    // cannot be read.
+    std::optional<FolderView> view() const;
 
 private:
     std::string folder_;
