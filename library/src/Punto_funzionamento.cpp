@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace orvesta {
@@ -183,6 +184,65 @@ std::array<double, 3> coeffRumore(const ArchivioRecord& record) {
 
 // ---- roots in an interval -------------------------------------------------------
 
+namespace {
+
+// Value and slope by the same operations as VALUES, so the same values bit
+// for bit, without the second derivative that only the refinement needs.
+struct Pendenza {
+    double p, d1;
+};
+
+Pendenza VALUES_scansione(std::span<const double> c, double x) {
+    Pendenza v{0.0, 0.0};
+    for (std::size_t k = c.size(); k-- > 0;) {
+        v.d1 = v.d1 * x + v.p;
+        v.p = v.p * x + c[k];
+    }
+    return v;
+}
+
+// Bounds, for |x| <= r, on the terms of P, P' and P'': the sizes against
+// which the rounding of Horner's rule is measured, and the bound on P'' that
+// limits how fast the slope can turn.
+struct Limiti {
+    double p = 0, d1 = 0, d2 = 0;
+};
+
+Limiti limiti(std::span<const double> c, double r) {
+    Limiti l;
+    double rk = 1, rk1 = 0, rk2 = 0;  // r^k, r^(k-1), r^(k-2)
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        const double kd = static_cast<double>(k), ck = std::abs(c[k]);
+        l.p += ck * rk;
+        l.d1 += kd * ck * rk1;
+        l.d2 += kd * (kd - 1.0) * ck * rk2;
+        rk2 = rk1;
+        rk1 = rk;
+        rk *= r;
+    }
+    return l;
+}
+
+// Whether, between two grid points a < b whose values VALUES gave (va, vb),
+// P and P' keep one sign, neither of them zero, at every point as VALUES
+// would compute it: then no grid point between them can give a candidate
+// and the scan may step over them. The slope cannot turn faster than the
+// bound on P'', so P' keeps its sign; P is then monotone between two values
+// of one sign. The margins stand for the rounding of Horner's rule (a few
+// units of the last place of the terms' sizes) many times over; anything
+// not finite gives false.
+bool quieto(std::span<const double> c, double a, double b, const Pendenza& va, const Pendenza& vb) {
+    if (segno(va.p) != segno(vb.p) || segno(va.d1) != segno(vb.d1)) return false;
+    const double n = static_cast<double>(c.size());
+    const double margine = 64.0 * n * n * std::numeric_limits<double>::epsilon();
+    const Limiti l = limiti(c, std::max(std::abs(a), std::abs(b)));
+    const double eP = margine * l.p, eD = margine * l.d1;
+    return std::abs(va.d1) + std::abs(vb.d1) - l.d2 * (b - a) > 4.0 * eD && std::abs(va.p) > 2.0 * eP &&
+           std::abs(vb.p) > 2.0 * eP;
+}
+
+}  // namespace
+
 std::vector<double> ROOTS(std::span<const double> coefficienti, double tolleranza, double passo, double x_min,
                           double x_max) {
     std::vector<double> radici;
@@ -190,30 +250,84 @@ std::vector<double> ROOTS(std::span<const double> coefficienti, double tolleranz
         !std::isfinite(x_min) || !std::isfinite(x_max))
         return radici;
 
+    // The grid: from x_min by accumulated steps, up to the first point past
+    // x_max. A step too small to move x would never get there: the scan ends.
+    constexpr std::size_t kGrigliaMax = 512;
+    std::array<double, kGrigliaMax> griglia;
+    std::size_t nGriglia = 1;
+    griglia[0] = x_min;
+    bool grigliaIntera = true;
+    for (double x = x_min; x <= x_max;) {
+        const double prossimo = x + passo;
+        if (!(prossimo > x)) break;
+        if (nGriglia == kGrigliaMax) {
+            grigliaIntera = false;
+            break;
+        }
+        griglia[nGriglia++] = x = prossimo;
+    }
+
     // Scanning: a sign change of P, or a turning point on the far side of
-    // zero, between two grid points gives a candidate.
+    // zero, between two grid points gives a candidate. Stretches over which
+    // P and P' provably keep their signs are stepped over (grown while they
+    // hold, halved where they do not): the same candidates as a visit of
+    // every point, from far fewer evaluations.
+    std::array<Pendenza, kGrigliaMax> valori;  // set where noto
+    std::array<bool, kGrigliaMax> noto{};
+    const auto valoreIn = [&](std::size_t j) -> const Pendenza& {
+        if (!noto[j]) {
+            valori[j] = VALUES_scansione(coefficienti, griglia[j]);
+            noto[j] = true;
+        }
+        return valori[j];
+    };
     std::vector<double> candidati;
-    int contatore = 0;
-    auto valuta = [&](double x) {
-        const Valori v = VALUES(coefficienti, x);
+    int contatore = 0;  // points visited since the start or the last exact zero
+    const auto visita = [&](double x, const Pendenza& v) {
         ++contatore;
         if (v.p == 0.0) {
             candidati.push_back(x);
             contatore = 0;
         }
-        return v;
     };
-    double x = x_min;
-    Valori attuale = valuta(x);
-    while (x <= x_max) {
-        const double x_prec = x;
-        const Valori prec = attuale;
-        x += passo;
-        attuale = valuta(x);
+    Pendenza attuale = valoreIn(0);
+    visita(x_min, attuale);
+    const auto passo_ = [&](double x_prec, double x, const Pendenza& v) {
+        const Pendenza prec = attuale;
+        attuale = v;
+        visita(x, v);
         const bool cambioSegno = segno(attuale.p) != segno(prec.p);
         const bool svolta = segno(attuale.d1) != segno(prec.d1) && segno(attuale.p) == segno(attuale.d1);
         if (contatore >= 2 && (cambioSegno || svolta))
             candidati.push_back(x_prec == x_min ? x_min : (x + x_prec) / 2.0);
+    };
+    std::size_t i = 0, salto = 8;
+    while (i + 1 < nGriglia) {
+        bool saltato = false;
+        for (std::size_t l = std::min(salto, nGriglia - 1 - i); l >= 2; l /= 2) {
+            if (quieto(coefficienti, griglia[i], griglia[i + l], attuale, valoreIn(i + l))) {
+                // Every point stepped over counts as visited; none is zero.
+                contatore += static_cast<int>(l);
+                i += l;
+                attuale = valori[i];
+                salto = 2 * l;
+                saltato = true;
+                break;
+            }
+        }
+        if (saltato) continue;
+        salto = 2;
+        passo_(griglia[i], griglia[i + 1], valoreIn(i + 1));
+        ++i;
+    }
+    if (!grigliaIntera) {
+        // Past the points kept: every point, as they come.
+        for (double x = griglia[nGriglia - 1]; x <= x_max;) {
+            const double prossimo = x + passo;
+            if (!(prossimo > x)) break;
+            passo_(x, prossimo, VALUES_scansione(coefficienti, prossimo));
+            x = prossimo;
+        }
     }
 
     // Refinement by second-order steps (a Newton step where the square root
