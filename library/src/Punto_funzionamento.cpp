@@ -203,42 +203,45 @@ Pendenza VALUES_scansione(std::span<const double> c, double x) {
 
 // Bounds, for |x| <= r, on the terms of P, P' and P'': the sizes against
 // which the rounding of Horner's rule is measured, and the bound on P'' that
-// limits how fast the slope can turn.
-struct Limiti {
-    double p = 0, d1 = 0, d2 = 0;
-};
-
-Limiti limiti(std::span<const double> c, double r) {
-    Limiti l;
-    double rk = 1, rk1 = 0, rk2 = 0;  // r^k, r^(k-1), r^(k-2)
-    for (std::size_t k = 0; k < c.size(); ++k) {
-        const double kd = static_cast<double>(k), ck = std::abs(c[k]);
-        l.p += ck * rk;
-        l.d1 += kd * ck * rk1;
-        l.d2 += kd * (kd - 1.0) * ck * rk2;
-        rk2 = rk1;
-        rk1 = rk;
-        rk *= r;
+// limits how fast the slope can turn. Each is a polynomial in r with the
+// coefficients' magnitudes.
+class Limiti {
+public:
+    explicit Limiti(std::span<const double> c) : n_(c.size()) {
+        for (std::size_t k = 0; k < n_; ++k) {
+            const double kd = static_cast<double>(k), ck = std::abs(c[k]);
+            p_[k] = ck;
+            if (k >= 1) d1_[k - 1] = kd * ck;
+            if (k >= 2) d2_[k - 2] = kd * (kd - 1.0) * ck;
+        }
     }
-    return l;
-}
+    double p(double r) const { return horner(p_, n_, r); }
+    double d1(double r) const { return horner(d1_, n_ - 1, r); }
+    double d2(double r) const { return n_ >= 2 ? horner(d2_, n_ - 2, r) : 0.0; }
+
+private:
+    static double horner(const std::array<double, 9>& c, std::size_t n, double r) {
+        double v = 0.0;
+        for (std::size_t k = n; k-- > 0;) v = v * r + c[k];
+        return v;
+    }
+    std::size_t n_;
+    std::array<double, 9> p_{}, d1_{}, d2_{};
+};
 
 // Whether, between two grid points a < b whose values VALUES gave (va, vb),
 // P and P' keep one sign, neither of them zero, at every point as VALUES
 // would compute it: then no grid point between them can give a candidate
 // and the scan may step over them. The slope cannot turn faster than the
-// bound on P'', so P' keeps its sign; P is then monotone between two values
-// of one sign. The margins stand for the rounding of Horner's rule (a few
-// units of the last place of the terms' sizes) many times over; anything
-// not finite gives false.
-bool quieto(std::span<const double> c, double a, double b, const Pendenza& va, const Pendenza& vb) {
+// bound on P'' there, so P' keeps its sign; P is then monotone between two
+// values of one sign. eP and eD stand for the rounding of Horner's rule
+// anywhere in the scan, many times over; anything not finite gives false.
+bool quieto(const Limiti& limiti, double eP, double eD, double a, double b, const Pendenza& va,
+            const Pendenza& vb) {
     if (segno(va.p) != segno(vb.p) || segno(va.d1) != segno(vb.d1)) return false;
-    const double n = static_cast<double>(c.size());
-    const double margine = 64.0 * n * n * std::numeric_limits<double>::epsilon();
-    const Limiti l = limiti(c, std::max(std::abs(a), std::abs(b)));
-    const double eP = margine * l.p, eD = margine * l.d1;
-    return std::abs(va.d1) + std::abs(vb.d1) - l.d2 * (b - a) > 4.0 * eD && std::abs(va.p) > 2.0 * eP &&
-           std::abs(vb.p) > 2.0 * eP;
+    if (!(std::abs(va.p) > 2.0 * eP && std::abs(vb.p) > 2.0 * eP)) return false;
+    const double d2 = limiti.d2(std::max(std::abs(a), std::abs(b)));
+    return std::abs(va.d1) + std::abs(vb.d1) - d2 * (b - a) > 4.0 * eD;
 }
 
 }  // namespace
@@ -252,20 +255,17 @@ std::vector<double> ROOTS(std::span<const double> coefficienti, double tolleranz
 
     // The grid: from x_min by accumulated steps, up to the first point past
     // x_max. A step too small to move x would never get there: the scan ends.
+    // (Points past the kept ones, and a step that stalls, are met below.)
     constexpr std::size_t kGrigliaMax = 512;
     std::array<double, kGrigliaMax> griglia;
     std::size_t nGriglia = 1;
     griglia[0] = x_min;
-    bool grigliaIntera = true;
-    for (double x = x_min; x <= x_max;) {
-        const double prossimo = x + passo;
-        if (!(prossimo > x)) break;
-        if (nGriglia == kGrigliaMax) {
-            grigliaIntera = false;
-            break;
-        }
-        griglia[nGriglia++] = x = prossimo;
+    double ultimo = x_min;
+    while (ultimo <= x_max && nGriglia < kGrigliaMax) {
+        ultimo += passo;
+        griglia[nGriglia++] = ultimo;
     }
+    const bool grigliaIntera = !(ultimo <= x_max);
 
     // Scanning: a sign change of P, or a turning point on the far side of
     // zero, between two grid points gives a candidate. Stretches over which
@@ -301,11 +301,18 @@ std::vector<double> ROOTS(std::span<const double> coefficienti, double tolleranz
         if (contatore >= 2 && (cambioSegno || svolta))
             candidati.push_back(x_prec == x_min ? x_min : (x + x_prec) / 2.0);
     };
+    // Horner's rule rounds by a few units of the last place of the sizes of
+    // the terms (at most those at the scan's farthest point): the margins.
+    const Limiti limiti(coefficienti);
+    const double n = static_cast<double>(coefficienti.size());
+    const double margine = 64.0 * n * n * std::numeric_limits<double>::epsilon();
+    const double lontano = std::max(std::abs(x_min), std::abs(griglia[nGriglia - 1]));
+    const double eP = margine * limiti.p(lontano), eD = margine * limiti.d1(lontano);
     std::size_t i = 0, salto = 8;
     while (i + 1 < nGriglia) {
         bool saltato = false;
         for (std::size_t l = std::min(salto, nGriglia - 1 - i); l >= 2; l /= 2) {
-            if (quieto(coefficienti, griglia[i], griglia[i + l], attuale, valoreIn(i + l))) {
+            if (quieto(limiti, eP, eD, griglia[i], griglia[i + l], attuale, valoreIn(i + l))) {
                 // Every point stepped over counts as visited; none is zero.
                 contatore += static_cast<int>(l);
                 i += l;
@@ -321,7 +328,8 @@ std::vector<double> ROOTS(std::span<const double> coefficienti, double tolleranz
         ++i;
     }
     if (!grigliaIntera) {
-        // Past the points kept: every point, as they come.
+        // Past the points kept: every point, as they come, until x_max or
+        // until a step no longer moves x (it would never pass x_max).
         for (double x = griglia[nGriglia - 1]; x <= x_max;) {
             const double prossimo = x + passo;
             if (!(prossimo > x)) break;
