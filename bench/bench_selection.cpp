@@ -84,7 +84,7 @@ std::int64_t lettura(const fixture::CatalogoGenerato& c) {
 }
 
 void rapporto(const char* nome, const std::vector<double>& a, const std::vector<double>& b) {
-    std::cout << nome << ": " << misura::minimo(a) / misura::minimo(b) << "\n";
+    std::cout << nome << ": " << misura::cifra(misura::minimo(a) / misura::minimo(b)) << "\n";
 }
 
 }  // namespace
