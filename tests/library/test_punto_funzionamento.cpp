@@ -575,8 +575,10 @@ TEST(RealRoots, SteppingOverQuietStretchesChangesNoBitOfTheRoots) {
         const auto attese = radiciPuntoPerPunto(c, 1e-7, passo, x_min, x_max);
         const auto trovate = ROOTS(c, 1e-7, passo, x_min, x_max);
         ASSERT_EQ(trovate.size(), attese.size()) << "case " << prova;
-        if (!attese.empty()) ++conRadici;
-        ASSERT_EQ(std::memcmp(trovate.data(), attese.data(), attese.size() * sizeof(double)), 0) << "case " << prova;
+        if (!attese.empty()) {
+            ++conRadici;
+            ASSERT_EQ(std::memcmp(trovate.data(), attese.data(), attese.size() * sizeof(double)), 0) << "case " << prova;
+        }
         ++casi;
     }
     EXPECT_EQ(casi, 4000);
