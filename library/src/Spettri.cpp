@@ -99,14 +99,21 @@ std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float
         }
         if (r == 0) return kInterpolazioneVuota;
         // The columns to interpolate: all of them for a cache that is kept,
-        // else those of the bands (columns j and j + 1 of each).
-        std::array<bool, C + 2> serve{};
-        for (int j = 2; j <= C; ++j) serve[static_cast<std::size_t>(j)] = !monouso;
-        for (const int j : colonna) serve[static_cast<std::size_t>(j)] = serve[static_cast<std::size_t>(j + 1)] = true;
+        // else those of the bands (columns j and j + 1 of each; the bands'
+        // columns never decrease, so each is met once, in order).
+        std::array<int, C> scelte{};
+        int n = 0;
+        if (monouso) {
+            for (const int j : colonna)
+                for (const int jj : {j, j + 1})
+                    if (n == 0 || jj > scelte[static_cast<std::size_t>(n - 1)]) scelte[static_cast<std::size_t>(n++)] = jj;
+        } else {
+            for (int j = 2; j <= C; ++j) scelte[static_cast<std::size_t>(n++)] = j;
+        }
         if (c.metodo == Metodo::Bs848) {
-            for (int j = 2; j <= C; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const int j = scelte[static_cast<std::size_t>(i)];
                 const auto uj = static_cast<std::size_t>(j);
-                if (!serve[uj]) continue;
                 if (INTERP_LIN(b.T(r, 1), b.T(r, j), b.T(r + 1, 1), b.T(r + 1, j), c.k, nuovi.primo[uj]) != 0 ||
                     INTERP_LIN(b.T(m + r, 1), b.T(m + r, j), b.T(m + r + 1, 1), b.T(m + r + 1, j), c.k,
                                nuovi.secondo[uj]) != 0)
@@ -115,9 +122,10 @@ std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float
         } else {
             if (b.T(r + 1, 1) == b.T(r, 1)) return kInterpolazioneVuota;
             const float frazione = (c.k - b.T(r, 1)) / (b.T(r + 1, 1) - b.T(r, 1));
-            for (int j = 2; j <= C; ++j)
-                if (serve[static_cast<std::size_t>(j)])
-                    nuovi.primo[static_cast<std::size_t>(j)] = b.T(r, j) + frazione * (b.T(r + 1, j) - b.T(r, j));
+            for (int i = 0; i < n; ++i) {
+                const int j = scelte[static_cast<std::size_t>(i)];
+                nuovi.primo[static_cast<std::size_t>(j)] = b.T(r, j) + frazione * (b.T(r + 1, j) - b.T(r, j));
+            }
         }
         nuovi.valido = true;
         nuovi.k = c.k;
