@@ -50,18 +50,22 @@ test-threads: deps
 	  ctest --output-on-failure -j $(JOBS) -R '^Threads\.'
 
 # The benchmarks (optimised build; not tests): the selection on a generated
-# catalogue against the plain read of its files (one thread, and the
-# program's parallel run), start-up to the main window on 150 series, and a
-# family chart redraw, a long text laid out in a table row. Each prints min
-# (and median) over its repetitions.
+# catalogue against the plain read of its files (archives read afresh and
+# kept in memory, one thread, and the program's parallel run), start-up to
+# the main window on 150 series, a family chart redraw, and a long text laid
+# out in a table row. Each prints min and median over its repetitions with
+# the machine's load, and its ratios on lines of their own; each is stopped
+# after BENCH_TIMEOUT seconds.
 BENCH_BUILD ?= build-bench
+BENCH_TIMEOUT ?= 600
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_selection bench_avvio bench_grafico bench_stampa
-	@$(BENCH_BUILD)/bench/bench_selection
-	@$(BENCH_BUILD)/bench/bench_avvio 2> /dev/null
-	@QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/bench_grafico
-	@QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/bench_stampa
+	@echo "uptime: $$(uptime)"
+	@timeout $(BENCH_TIMEOUT) $(BENCH_BUILD)/bench/bench_selection
+	@timeout $(BENCH_TIMEOUT) $(BENCH_BUILD)/bench/bench_avvio 2> /dev/null
+	@QT_QPA_PLATFORM=offscreen timeout $(BENCH_TIMEOUT) $(BENCH_BUILD)/bench/bench_grafico
+	@QT_QPA_PLATFORM=offscreen timeout $(BENCH_TIMEOUT) $(BENCH_BUILD)/bench/bench_stampa
 
 # Each reader of outside data fuzzed (clang, libFuzzer): briefly in the test
 # command, for FUZZ_SECONDS each with `make fuzz`.

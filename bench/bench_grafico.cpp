@@ -1,15 +1,9 @@
 // A family chart of a demo fan redrawn in its picture box (900 x 680): the
 // drawing into the box's image and the box's paint, as a chart window's
 // redraw makes them.
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QFont>
-#include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -18,12 +12,16 @@
 #include "Global.h"
 #include "GraficoDemo.h"
 #include "Libreria.h"
+#include "Misura.h"
 #include "RecordDat.h"
 #include "Servizi.h"
 #include "Testi.h"
 #include "Unita.h"
 
 namespace {
+
+constexpr int kRipetizioni = 50;
+constexpr unsigned kLimiteSecondi = 120;
 
 struct Grafico {
     soffil::ServiziRegistrati servizi;
@@ -54,42 +52,27 @@ struct Grafico {
     }
 };
 
-// Made and destroyed in main, while the application lives.
-Grafico* g_grafico = nullptr;
-Grafico& grafico() { return *g_grafico; }
-
-void BM_RidisegnoGraficoFamiglia(benchmark::State& stato) {
-    Grafico& g = grafico();
-    for (auto _ : stato) benchmark::DoNotOptimize(g.ridisegna());
-}
-BENCHMARK(BM_RidisegnoGraficoFamiglia)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(false);
-
-class Resoconto : public benchmark::ConsoleReporter {
-public:
-    std::vector<double> tempi;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) tempi.push_back(r.GetAdjustedRealTime());
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    misura::limite("bench_grafico", kLimiteSecondi);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    std::cout << "chart benchmark: family chart of a demo fan redrawn in its box (900 x 680), " << kRipetizioni
+              << " repetitions; load before: " << misura::carico() << "\n";
     auto g = std::make_unique<Grafico>();
-    g_grafico = g.get();
-    Resoconto resoconto;
-    benchmark::RunSpecifiedBenchmarks(&resoconto);
-    auto& t = resoconto.tempi;
-    if (!t.empty()) {
-        std::sort(t.begin(), t.end());
-        std::cout << "family chart redraw (900 x 680): min " << t.front() << " ms, median " << t[t.size() / 2]
-                  << " ms over " << t.size() << " repetitions\n";
-    }
+    // Twice untimed: the fonts and the code into memory.
+    g->ridisegna();
+    g->ridisegna();
+    std::vector<double> ms;
+    bool ok = true;
+    for (int i = 0; i < kRipetizioni; ++i) ms.push_back(misura::tempoMs([&] { ok = g->ridisegna() && ok; }));
     g.reset();
-    benchmark::Shutdown();
+    if (!ok) {
+        std::cerr << "the chart was not drawn\n";
+        return 1;
+    }
+    std::cout << misura::riga("chart redraw", ms) << "\n";
+    std::cout << "chart redraw min ms: " << misura::cifra(misura::minimo(ms)) << "\n";
     return 0;
 }

@@ -1,26 +1,32 @@
-// One fan selection over a generated catalogue of 150 series of 48 fans,
-// against the time it takes to read every file that selection opens.
-#include <benchmark/benchmark.h>
-
+// The library's selection over a generated catalogue of 150 series of 48
+// fans against the plain read of every file that selection opens, taken in
+// turn within each repetition so that both see the same load:
+// - the selection with the archives read afresh (as the first selection
+//   after a start, or after the archives changed);
+// - the selection repeated on unchanged archives, kept in memory (as the
+//   user changing the duty point);
+// - the program's selection run: libOrvesta.so asked for the series in
+//   parallel, rows merged in series order.
+// Ratios are taken from the minima: the machine is shared.
 #include <unistd.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <QByteArray>
 #include <QString>
 
+#include "ArchiviInMemoria.h"
 #include "CatalogoGenerato.h"
 #include "Get_ini.h"
 #include "Global.h"
 #include "Libreria.h"
 #include "LibreriaDemo.h"
+#include "Misura.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "orvesta.h"
@@ -29,14 +35,15 @@ namespace {
 
 constexpr int kSerie = 150;
 constexpr int kVentole = 48;
+// SOFFIL_BENCH_RIPETIZIONI=n changes it (a few under a profiler).
+const int kRipetizioni = [] {
+    const char* n = std::getenv("SOFFIL_BENCH_RIPETIZIONI");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 25;
+}();
+constexpr unsigned kLimiteSecondi = 300;
 
-fixture::CatalogoGenerato& catalogo() {
-    static fixture::CatalogoGenerato c(kSerie, kVentole);
-    return c;
-}
-
-void BM_SelezioneTutteLeSerie(benchmark::State& stato) {
-    fixture::CatalogoGenerato& c = catalogo();
+// One thread, every series in turn; the number of rows found.
+std::int64_t selezione(const fixture::CatalogoGenerato& c) {
     std::vector<double> in(13, 0.0);
     in[0] = 2;
     in[1] = 2;
@@ -44,37 +51,60 @@ void BM_SelezioneTutteLeSerie(benchmark::State& stato) {
     in[3] = 15;
     in[5] = fixture::kCatalogoQ;
     in[7] = fixture::kCatalogoPt;
-    std::vector<FanRecord> righe(100);
+    static std::vector<FanRecord> righe(ORV_MAX_SELECTED);
     std::int64_t trovate = 0;
-    for (auto _ : stato) {
-        trovate = 0;
-        for (const std::string& s : c.serie) {
-            char nome[16] = {};
-            std::memcpy(nome, s.data(), s.size());
-            double codice = -1;
-            GET_CALCULATION_MULTIFANS(nullptr, nullptr, in.data(), nome, nullptr, nullptr, &codice, righe.data());
-            if (codice == 0)
-                for (const FanRecord& f : righe)
-                    if (f.nome[0] == 'S') ++trovate;
-            benchmark::DoNotOptimize(righe.data());
-            for (FanRecord& f : righe) f.nome[0] = 0;
-        }
+    for (const std::string& s : c.serie) {
+        char nome[ORV_NAME_LEN] = {};
+        std::memcpy(nome, s.data(), s.size());
+        for (FanRecord& f : righe) f.nome[0] = 0;
+        double codice = -1;
+        GET_CALCULATION_MULTIFANS(nullptr, nullptr, in.data(), nome, nullptr, nullptr, &codice, righe.data());
+        if (codice == 0)
+            for (const FanRecord& f : righe)
+                if (f.nome[0] == 'S') ++trovate;
     }
-    stato.counters["fans"] = static_cast<double>(trovate);
+    return trovate;
 }
 
-// The program's selection run with every series ticked: libOrvesta.so called
-// for the series in parallel on this machine's cores, the rows merged in
-// series order (past 301 entries the run keeps no more, as in the program).
-void BM_SelezioneProgramma(benchmark::State& stato) {
-    fixture::CatalogoGenerato& c = catalogo();
-    static soffil::ServiziRegistrati servizi;
-    soffil::impostaServizi(&servizi);
-    if (!fixture::libreriaDemo(QString::fromStdString(c.cartella.string()))) {
-        stato.SkipWithError("libOrvesta.so not found");
-        return;
+// The two timed selections under names of their own, so that a profiler can
+// take them apart (valgrind --tool=callgrind --toggle-collect=...).
+[[gnu::noipa]] std::int64_t selezioneFresca(const fixture::CatalogoGenerato& c) { return selezione(c); }
+[[gnu::noipa]] std::int64_t selezioneRipetuta(const fixture::CatalogoGenerato& c) { return selezione(c); }
+
+// Every file the selection opens, read whole through a 1 MB buffer.
+std::int64_t lettura(const fixture::CatalogoGenerato& c) {
+    static std::vector<char> buffer(1 << 20);
+    std::int64_t byte = 0;
+    for (const std::filesystem::path& f : c.file) {
+        std::ifstream in(f, std::ios::binary);
+        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+            byte += in.gcount();
     }
-    static soffil::Stato s;
+    return byte;
+}
+
+void rapporto(const char* nome, const std::vector<double>& a, const std::vector<double>& b) {
+    std::cout << nome << ": " << misura::cifra(misura::minimo(a) / misura::minimo(b)) << "\n";
+}
+
+}  // namespace
+
+int main() {
+    misura::limite("bench_selection", kLimiteSecondi);
+    std::cout << "selection benchmark: " << kSerie << " series of " << kVentole << " fans, " << kRipetizioni
+              << " repetitions; load before: " << misura::carico() << "\n";
+    const fixture::CatalogoGenerato catalogo(kSerie, kVentole);
+    // Files changed within the last two seconds are read but not kept, and
+    // folder listings younger than a second are not kept: time the state
+    // of archives that were installed before.
+    ::sleep(3);
+    orvesta::setDataFolder(catalogo.cartella.string());
+
+    soffil::ServiziRegistrati servizi;
+    soffil::impostaServizi(&servizi);
+    const bool programma = fixture::libreriaDemo(QString::fromStdString(catalogo.cartella.string()));
+    if (!programma) std::cerr << "libOrvesta.so not found: no figure for the program's run\n";
+    soffil::Stato s;
     s.vettore_input = {};
     s.vettore_input[0] = 2;
     s.vettore_input[1] = 2;
@@ -83,75 +113,40 @@ void BM_SelezioneProgramma(benchmark::State& stato) {
     s.vettore_input[5] = fixture::kCatalogoQ;
     s.vettore_input[7] = fixture::kCatalogoPt;
     std::vector<QString> serie;
-    for (const std::string& n : c.serie) serie.push_back(QString::fromStdString(n));
-    for (auto _ : stato) {
-        s.ultimo_risultato = -1;
-        soffil::seleziona_serie(s, serie);
-        benchmark::DoNotOptimize(s.ultimo_risultato);
+    for (const std::string& n : catalogo.serie) serie.push_back(QString::fromStdString(n));
+
+    // Once untimed: the files into the page cache, the code into memory.
+    const std::int64_t byte = lettura(catalogo);
+    const std::int64_t righe = selezione(catalogo);
+
+    std::vector<double> letture, fresche, ripetute, parallele;
+    for (int i = 0; i < kRipetizioni; ++i) {
+        letture.push_back(misura::tempoMs([&] { lettura(catalogo); }));
+        orvesta::svuotaArchiviInMemoria();
+        fresche.push_back(misura::tempoMs([&] { selezioneFresca(catalogo); }));
+        // An archive is kept from its second read on.
+        selezione(catalogo);
+        ripetute.push_back(misura::tempoMs([&] { selezioneRipetuta(catalogo); }));
+        if (programma)
+            parallele.push_back(misura::tempoMs([&] {
+                s.ultimo_risultato = -1;
+                soffil::seleziona_serie(s, serie);
+            }));
     }
-    stato.counters["entries"] = s.ultimo_risultato + 1;
     soffil::impostaServizi(nullptr);
-}
 
-void BM_LetturaFile(benchmark::State& stato) {
-    fixture::CatalogoGenerato& c = catalogo();
-    std::vector<char> buffer(1 << 20);
-    std::int64_t byte = 0;
-    for (auto _ : stato) {
-        byte = 0;
-        for (const std::filesystem::path& f : c.file) {
-            std::ifstream in(f, std::ios::binary);
-            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-                byte += in.gcount();
-                benchmark::DoNotOptimize(buffer.data());
-            }
-        }
+    std::cout << misura::riga("read of the " + std::to_string(catalogo.file.size()) + " files (" +
+                                  misura::cifra(static_cast<double>(byte) / 1e6) + " MB)",
+                              letture)
+              << "\n";
+    std::cout << misura::riga("selection, archives read afresh (" + std::to_string(righe) + " rows)", fresche)
+              << "\n";
+    rapporto("selection/read ratio", fresche, letture);
+    std::cout << misura::riga("repeated selection, archives kept in memory", ripetute) << "\n";
+    rapporto("repeated selection/read ratio", ripetute, letture);
+    if (programma) {
+        std::cout << misura::riga("program selection run (parallel, archives kept)", parallele) << "\n";
+        rapporto("program selection run (parallel)/read ratio", parallele, letture);
     }
-    stato.counters["bytes"] = static_cast<double>(byte);
-}
-
-BENCHMARK(BM_SelezioneTutteLeSerie)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(false);
-BENCHMARK(BM_SelezioneProgramma)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(false);
-BENCHMARK(BM_LetturaFile)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(false);
-
-// Keeps every repetition's time so min and median can be printed at the end:
-// the machine is shared, so the minimum is the figure that compares.
-class Resoconto : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> tempi;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) tempi[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-    }
-};
-
-double minimo(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    catalogo();
-    // Folder listings younger than a second are not kept: time the steady state.
-    ::sleep(2);
-    orvesta::setDataFolder(catalogo().cartella.string());
-    Resoconto resoconto;
-    benchmark::RunSpecifiedBenchmarks(&resoconto);
-    for (const auto& [nome, t] : resoconto.tempi)
-        std::cout << nome << ": min " << minimo(t) << " ms, median " << mediana(t) << " ms over " << t.size()
-                  << " repetitions\n";
-    const auto sel = resoconto.tempi.find("BM_SelezioneTutteLeSerie");
-    const auto let = resoconto.tempi.find("BM_LetturaFile");
-    const auto prog = resoconto.tempi.find("BM_SelezioneProgramma");
-    if (sel != resoconto.tempi.end() && let != resoconto.tempi.end())
-        std::cout << "selection/read ratio: " << minimo(sel->second) / minimo(let->second) << "\n";
-    if (prog != resoconto.tempi.end() && let != resoconto.tempi.end())
-        std::cout << "program selection run (parallel)/read ratio: " << minimo(prog->second) / minimo(let->second)
-                  << "\n";
-    benchmark::Shutdown();
     return 0;
 }

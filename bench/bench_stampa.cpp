@@ -2,16 +2,15 @@
 // offer request measures a special product's note before it plans its pages:
 // texts of 1,000, 10,000 and 100,000 characters, words of 1 to 12 letters.
 // The time grows with the text's length; the minimum of each is printed.
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QPrinter>
 #include <algorithm>
 #include <iostream>
-#include <map>
+#include <string>
 #include <vector>
 
+#include "Misura.h"
 #include "Stampa_tabella.h"
 #include "SuperficieMisura.h"
 #include "SuperficieStampante.h"
@@ -28,7 +27,10 @@ QString testo(int caratteri) {
     return t.left(caratteri);
 }
 
-void BM_TestoLungoInUnaRiga(benchmark::State& stato) {
+// Milliseconds of each of kRipetizioni layouts of a text of the given length.
+constexpr int kRipetizioni = 5;
+
+std::vector<double> tempi(int caratteri) {
     QPrinter stampante(QPrinter::HighResolution);
     stampante.setOutputFormat(QPrinter::PdfFormat);
     stampante.setOutputFileName(QDir::temp().filePath(QStringLiteral("bench_stampa.pdf")));
@@ -42,40 +44,23 @@ void BM_TestoLungoInUnaRiga(benchmark::State& stato) {
     t.larghezze = {20, 43, 45, 20, 18, 21};
     t.allinea = {0, 2, 2, 0, 0, 0};
     t.griglia = 1;
-    t.celle = {{QStringLiteral("X0001"), QStringLiteral("HTX 1 hot-gas fan"), testo(static_cast<int>(stato.range(0))),
-                QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("03/2027")}};
-    for (auto _ : stato) benchmark::DoNotOptimize(soffil::stampa_tabella(misura, t));
+    t.celle = {{QStringLiteral("X0001"), QStringLiteral("HTX 1 hot-gas fan"), testo(caratteri), QStringLiteral("1"),
+                QStringLiteral("12"), QStringLiteral("03/2027")}};
+    std::vector<double> ms;
+    double altezza = 0;
+    for (int i = 0; i < kRipetizioni; ++i) ms.push_back(misura::tempoMs([&] { altezza += soffil::stampa_tabella(misura, t); }));
+    if (!(altezza > 0)) std::cerr << "no row laid out\n";
+    return ms;
 }
-BENCHMARK(BM_TestoLungoInUnaRiga)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(false);
-
-class Resoconto : public benchmark::ConsoleReporter {
-public:
-    std::map<long, std::vector<double>> tempi;  // by the text's length
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) tempi[r.run_name.args.empty() ? 0 : std::stol(r.run_name.args)].push_back(r.GetAdjustedRealTime());
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    misura::limite("text layout benchmark", 300);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Resoconto resoconto;
-    benchmark::RunSpecifiedBenchmarks(&resoconto);
-    for (auto& [caratteri, t] : resoconto.tempi) {
-        std::sort(t.begin(), t.end());
-        std::cout << "text of " << caratteri << " characters in one table row: min " << t.front() << " ms over "
-                  << t.size() << " repetitions\n";
-    }
-    benchmark::Shutdown();
+    for (const int caratteri : {1000, 10000, 100000})
+        std::cout << misura::riga("text of " + std::to_string(caratteri) + " characters in one table row", tempi(caratteri))
+                  << "\n";
     return 0;
 }

@@ -23,9 +23,20 @@ QFont PainterCanvas::fontFor(bool bold) const {
     return font;
 }
 
+PainterCanvas::Misure& PainterCanvas::misure(bool bold) const {
+    Misure& m = misure_[bold ? 1 : 0];
+    if (!m.metriche) {
+        m.metriche.emplace(fontFor(bold), painter_.device());
+        m.altezza = m.metriche->height();
+    }
+    return m;
+}
+
 QSizeF PainterCanvas::measureText(const QString& text, bool bold) const {
-    const QFontMetricsF metrics(fontFor(bold), painter_.device());
-    return QSizeF(metrics.horizontalAdvance(text), metrics.height());
+    Misure& m = misure(bold);
+    auto it = m.larghezze.constFind(text);
+    if (it == m.larghezze.constEnd()) it = m.larghezze.insert(text, m.metriche->horizontalAdvance(text));
+    return QSizeF(*it, m.altezza);
 }
 
 void PainterCanvas::draw(const CanvasOp& op) {
@@ -56,11 +67,9 @@ void PainterCanvas::draw(const CanvasOp& op) {
         painter_.drawEllipse(op.deviceFrom, op.deviceRadius, op.deviceRadius);
         return;
     case CanvasOp::Kind::Text: {
-        const QFont font = fontFor(op.bold);
-        painter_.setFont(font);
+        painter_.setFont(fontFor(op.bold));
         painter_.setPen(op.colour);
-        const QFontMetricsF metrics(font, painter_.device());
-        painter_.drawText(op.deviceFrom + QPointF(0.0, metrics.ascent()), op.text);
+        painter_.drawText(op.deviceFrom + QPointF(0.0, misure(op.bold).metriche->ascent()), op.text);
         return;
     }
     }

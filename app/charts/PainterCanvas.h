@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <optional>
 
 #include "Canvas.h"
 
@@ -27,11 +30,21 @@ protected:
 
 private:
     QFont fontFor(bool bold) const;
+    // The metrics of the surface's font, plain and bold, made once: a chart
+    // measures the same few texts many times over (every label placed is
+    // checked against every text already placed).
+    struct Misure {
+        std::optional<QFontMetricsF> metriche;
+        qreal altezza = 0;
+        QHash<QString, qreal> larghezze;
+    };
+    Misure& misure(bool bold) const;
 
     QPainter& painter_;
     double pixel_;
     QColor background_;
     QFont font_;
+    mutable Misure misure_[2];
 };
 
 }  // namespace charts

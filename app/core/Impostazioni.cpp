@@ -250,7 +250,7 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti) {
     // Only a regular file: a FIFO would block the start, a device or a folder
     // is no settings file.
     int motivo = 0;
-    const int fd = platform::openRegularFile(QFile::encodeName(percorso).toStdString(), &motivo);
+    const int fd = platform::openRegularFile(QFile::encodeName(percorso).toStdString(), nullptr, &motivo);
     if (fd < 0) {
         segnala(errore, motivo != 0 ? erroreSistema(motivo) : QStringLiteral("it is not a regular file"));
         return false;

@@ -11,19 +11,18 @@ std::int16_t FileRumore::leggiRecord(const std::string& percorso, std::int32_t n
                                      Record& record) {
     record = Record{};
     const std::string nome = rtrim(percorso);
-    if (!file_.isOpen() || percorso_ != nome || lunghezza_ != Record::kLunghezza) {
+    if (!archivio_ || percorso_ != nome || archivio_->lunghezzaRecord() != Record::kLunghezza) {
         percorso_.clear();
         // Record k belongs to fan record k: no more records than a fan archive.
-        if (!file_.open(nome, Record::kLunghezza, kMaxFanRecords)) return kRumoreIllegibile;
+        archivio_ = leggiArchivio(nome, Record::kLunghezza, kMaxFanRecords);
+        if (!archivio_) return kRumoreIllegibile;
         percorso_ = nome;
-        lunghezza_ = Record::kLunghezza;
     }
-    dati_.resize(Record::kLunghezza);
     // The file is counted in whole records, so a short or truncated archive
     // simply lacks the record.
-    if (!file_.read(n_record, dati_.data())) return kRumoreIllegibile;
+    if (n_record < 1 || n_record > archivio_->nRecord()) return kRumoreIllegibile;
 
-    const char* p = dati_.data();
+    const char* p = reinterpret_cast<const char*>(archivio_->record(n_record));
     std::memcpy(record.nome.data(), p, kNomeRumoreLen);
     p += kNomeRumoreLen;
     for (auto& blocco : record.blocchi) {
@@ -58,20 +57,9 @@ bool stessoNomeRumore(std::string_view memorizzato, std::string_view nome_dat) {
 }
 
 bool ArchivioRumore::apri(const std::string& percorso_rumore, std::size_t lunghezza) {
-    // The buffer outlives the call: the next archive this thread reads
-    // reuses it. It only grows, so the bytes kept are never zeroed again.
-    thread_local std::vector<char> buffer;
-    lunghezza_ = 0;
-    n_record_ = 0;
-    platform::RecordFile file;
     // Record k belongs to fan record k: no more records than a fan archive.
-    if (!file.open(rtrim(percorso_rumore), lunghezza, kMaxFanRecords)) return false;
-    const std::size_t serve = static_cast<std::size_t>(file.count()) * lunghezza;
-    if (buffer.size() < serve) buffer.resize(serve);
-    n_record_ = file.readRun(1, file.count(), buffer.data());
-    dati_ = buffer.data();
-    lunghezza_ = lunghezza;
-    return true;
+    dati_ = leggiArchivio(rtrim(percorso_rumore), lunghezza, kMaxFanRecords);
+    return dati_ != nullptr;
 }
 
 std::int16_t FileRumore::leggi(const std::string& percorso_rumore, std::int32_t n_record, std::string_view nome_dat,
@@ -94,13 +82,29 @@ std::int16_t APRI_NSA(const std::string& percorso_rumore, std::int32_t n_record,
     return FileRumore().leggi(percorso_rumore, n_record, nome_dat, record_rumore);
 }
 
+ArchiviSerie trovaArchiviSerie(std::string_view percorsoDat) {
+    ArchiviSerie out;
+    const std::string base = rtrim(percorsoDat);
+    if (base.size() < 3) {
+        out.dat = findDataPath(base);
+        return out;
+    }
+    const std::string radice = base.substr(0, base.size() - 3);
+    auto trovati = findDataPaths({base, radice + "nse", radice + "nsa"});
+    out.dat = std::move(trovati[0]);
+    out.rumore.nse = std::move(trovati[1]);
+    out.rumore.nsa = std::move(trovati[2]);
+    return out;
+}
+
 PercorsiRumore trovaArchiviRumore(std::string_view percorsoDat) {
     PercorsiRumore out;
     const std::string base = rtrim(percorsoDat);
     if (base.size() < 3) return out;
     const std::string radice = base.substr(0, base.size() - 3);
-    out.nse = findDataPath(radice + "nse");
-    out.nsa = findDataPath(radice + "nsa");
+    auto trovati = findDataPaths({radice + "nse", radice + "nsa"});
+    out.nse = std::move(trovati[0]);
+    out.nsa = std::move(trovati[1]);
     return out;
 }
 

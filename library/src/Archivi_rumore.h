@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/RecordFile.h"
+#include "ArchiviInMemoria.h"
 
 namespace orvesta {
 
@@ -121,16 +121,14 @@ using VistaNsa = VistaRumore<13, 31>;
 // in upper case, fan-archive names as stored.
 bool stessoNomeRumore(std::string_view memorizzato, std::string_view nome_dat);
 
-// A whole noise archive read with one read into a buffer that the calling
-// thread keeps for its next archive; its records are then used in place.
-// One per thread at a time: opening another one in the same thread reuses
-// the buffer under the first.
+// A whole noise archive, read with one read (or found kept in memory); its
+// records are then used in place.
 class ArchivioRumore {
 public:
     // Reads the archive at the resolved path, taken as records of the given
     // length (.nse or .nsa); false when it cannot be read.
     bool apri(const std::string& percorso_rumore, std::size_t lunghezza);
-    bool aperto() const { return lunghezza_ != 0; }
+    bool aperto() const { return dati_ != nullptr; }
 
     // Record n_record in place, checked as APRI_NSE / APRI_NSA check it:
     // kRumoreOk, kRecordAltraVentola (the view is set all the same) or
@@ -138,8 +136,9 @@ public:
     template <int R, int C>
     std::int16_t record(std::int32_t n_record, std::string_view nome_dat, VistaRumore<R, C>& vista) const {
         using V = VistaRumore<R, C>;
-        if (lunghezza_ != V::kLunghezza || n_record < 1 || n_record > n_record_) return kRumoreIllegibile;
-        const V v(dati_ + static_cast<std::size_t>(n_record - 1) * V::kLunghezza);
+        if (!dati_ || dati_->lunghezzaRecord() != V::kLunghezza || n_record < 1 || n_record > dati_->nRecord())
+            return kRumoreIllegibile;
+        const V v(reinterpret_cast<const char*>(dati_->record(n_record)));
         for (int b = 1; b <= 4; ++b)
             if (!v.blocco(b).contaValide()) return kRumoreIllegibile;
         vista = v;
@@ -147,9 +146,7 @@ public:
     }
 
 private:
-    const char* dati_ = nullptr;
-    std::int64_t n_record_ = 0;
-    std::size_t lunghezza_ = 0;
+    ArchivioCondiviso dati_;
 };
 
 // APRI_NSE / APRI_NSA: reads record n_record of the archive at the resolved
@@ -174,10 +171,8 @@ private:
     template <typename Record>
     std::int16_t leggiRecord(const std::string& percorso, std::int32_t n_record, std::string_view nome_dat,
                              Record& record);
-    platform::RecordFile file_;
+    ArchivioCondiviso archivio_;
     std::string percorso_;
-    std::size_t lunghezza_ = 0;
-    std::vector<char> dati_;
 };
 
 // The noise archives beside a series' fan archive: the fan-archive path as
@@ -188,5 +183,12 @@ struct PercorsiRumore {
     std::optional<std::string> nsa;
 };
 PercorsiRumore trovaArchiviRumore(std::string_view percorsoDat);
+// The fan archive at the path NOMEFILE built and its noise archives, with
+// one look at the data folder.
+struct ArchiviSerie {
+    std::optional<std::string> dat;
+    PercorsiRumore rumore;
+};
+ArchiviSerie trovaArchiviSerie(std::string_view percorsoDat);
 
 }  // namespace orvesta

@@ -170,6 +170,23 @@ std::optional<std::string> findDataPath(std::string_view path) {
     return findDataFile(std::string_view(trimmed).substr(folder.size()));
 }
 
+std::vector<std::optional<std::string>> findDataPaths(std::initializer_list<std::string_view> paths) {
+    std::vector<std::optional<std::string>> found(paths.size());
+    CONTROLLA_PERCORSO();
+    const std::string folder = dataFolder();
+    if (folder.empty()) return found;
+    const auto view = platform::ConfinedFolder(folder).view();
+    if (!view) return found;
+    std::size_t i = 0;
+    for (const std::string_view path : paths) {
+        const std::string trimmed = rtrim(path);
+        if (trimmed.size() > folder.size() && trimmed.size() <= kPathMax && trimmed.compare(0, folder.size(), folder) == 0)
+            found[i] = view->find(std::string_view(trimmed).substr(folder.size()));
+        ++i;
+    }
+    return found;
+}
+
 // ---- archive list ----------------------------------------------------------
 
 int GET_INI(NomiArchivi& nomi) {
@@ -223,7 +240,16 @@ std::string NOMEFILE(std::string_view nome, std::string_view estensione, std::st
 
 // ---- fan archive -----------------------------------------------------------
 
-bool FanArchive::read(std::int32_t k, ArchivioRecord& record) { return file_.read(k, &record); }
+bool FanArchive::open(const std::string& resolvedPath) {
+    dati_ = leggiArchivio(resolvedPath, kFanRecordLength, kMaxFanRecords);
+    return dati_ != nullptr;
+}
+
+bool FanArchive::read(std::int32_t k, ArchivioRecord& record) const {
+    if (k < 1 || k > count()) return false;
+    std::memcpy(&record, dati_->record(k), sizeof record);
+    return true;
+}
 
 std::string standardSearchName(const char* nome_ventola) {
     const std::string name = fixed(upToNul(nome_ventola, ORV_NAME_LEN), 15);
@@ -264,19 +290,16 @@ std::optional<std::string> fanArchivePathSecondRule(const char* nome_ventola) {
 
 namespace {
 
-// The archive read whole with one read into a buffer the thread keeps; the
-// matching record is copied out once.
+// The archive read whole (or kept); the matching record is copied out once.
 template <typename Match>
 Lookup findFan(const std::optional<std::string>& path, Match matches, FoundFan& found, std::int32_t first) {
     if (!path) return Lookup::FileMissing;
     FanArchive archive;
     if (!archive.open(*path)) return Lookup::FileMissing;
     const std::int32_t total = archive.count();
-    thread_local std::vector<ArchivioRecord> records;
-    const std::int32_t read = archive.readAll(records);
     for (std::int32_t k = first; k <= total; ++k) {
-        if (k < 1 || k > read) return Lookup::PastEnd;
-        const ArchivioRecord& r = records[static_cast<std::size_t>(k - 1)];
+        if (k < 1) return Lookup::PastEnd;
+        const ArchivioRecord& r = archive.record(k);
         if (matches(r)) {
             found.record = r;
             found.number = k;

@@ -6,13 +6,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ArchiviInMemoria.h"
 #include "orvesta.h"
-#include "platform/RecordFile.h"
 
 namespace orvesta {
 
@@ -57,6 +58,8 @@ void resetDataFolder();
 std::optional<std::string> findDataFile(std::string_view fileName);
 // The same for a path that NOMEFILE built (data folder + file name).
 std::optional<std::string> findDataPath(std::string_view path);
+// The same for several such paths with one look at the data folder.
+std::vector<std::optional<std::string>> findDataPaths(std::initializer_list<std::string_view> paths);
 
 // ---- archive list and series file names ------------------------------------
 using NomiArchivi = std::array<std::string, ORV_MAX_ARCHIVES>;
@@ -73,28 +76,22 @@ constexpr std::size_t kFanRecordLength = sizeof(ArchivioRecord);
 // no real series is cut, while a huge or sparse file is never scanned whole.
 constexpr std::int64_t kMaxFanRecords = 1001;
 
+// A fan archive, read whole (or found kept in memory) when it is opened;
+// its records are then used where they lie.
 class FanArchive {
 public:
-    bool open(const std::string& resolvedPath) { return file_.open(resolvedPath, kFanRecordLength, kMaxFanRecords); }
-    std::int32_t count() const { return static_cast<std::int32_t>(file_.count()); }
-    void close() { file_.close(); }
+    bool open(const std::string& resolvedPath);
+    std::int32_t count() const { return dati_ ? static_cast<std::int32_t>(dati_->nRecord()) : 0; }
+    void close() { dati_.reset(); }
     // False for a record past the end (LEGGI_ARCHIVIO's errore 1).
-    bool read(std::int32_t k, ArchivioRecord& record);
-    // Records k .. k+n-1 that exist, read in one go; returns how many.
-    std::int32_t readRun(std::int32_t k, std::int32_t n, ArchivioRecord* records) {
-        return static_cast<std::int32_t>(file_.readRun(k, n, records));
-    }
-
-    // Every record with one read into records, which only grows (kept by
-    // the caller between calls, it is not cleared again); returns how many.
-    std::int32_t readAll(std::vector<ArchivioRecord>& records) {
-        const auto n = static_cast<std::size_t>(count());
-        if (records.size() < n) records.resize(n);
-        return readRun(1, count(), records.data());
+    bool read(std::int32_t k, ArchivioRecord& record) const;
+    // Record k, 1 .. count().
+    const ArchivioRecord& record(std::int32_t k) const {
+        return *reinterpret_cast<const ArchivioRecord*>(dati_->record(k));
     }
 
 private:
-    platform::RecordFile file_;
+    ArchivioCondiviso dati_;
 };
 
 enum class Lookup { Found, FileMissing, PastEnd, NotFound };

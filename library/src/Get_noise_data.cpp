@@ -52,7 +52,9 @@ void NOISEDATA_INT(const FanRecord& f, std::int16_t installazione, Spettro& asp_
         orvesta::fixed(orvesta::rtrim(orvesta::UCASE(orvesta::ltrim(nome))) + '\0', 19);
     std::string fileBianco;
     const std::string percorso = orvesta::NOMEFILE(ricerca, "DAT", fileBianco);
-    const auto dat = orvesta::findDataPath(percorso);
+    // The fan archive and its noise archives with one look at the data folder.
+    const orvesta::ArchiviSerie file = orvesta::trovaArchiviSerie(percorso);
+    const auto& dat = file.dat;
     if (!dat) {
         codice = 500;
         return;
@@ -79,7 +81,7 @@ void NOISEDATA_INT(const FanRecord& f, std::int16_t installazione, Spettro& asp_
         codice = 502;
         return;
     }
-    const orvesta::PercorsiRumore rumore = orvesta::trovaArchiviRumore(percorso);
+    const orvesta::PercorsiRumore& rumore = file.rumore;
 
     copia(asp_est, f.spettro_aspirazione, f.lw_aspirazione_tot, f.lwa_aspirazione);
     if (installazione == 2) {

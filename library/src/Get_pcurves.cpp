@@ -31,7 +31,9 @@ void CALCOLA_CPREST(std::int32_t, const FanRecord& f, PuntoCurva* punti, std::in
     const std::string nome = orvesta::fixed(orvesta::rtrim(std::string(f.nome, sizeof f.nome)) + '\0', 16);
     std::string fileBianco;
     const std::string percorso = orvesta::NOMEFILE(nome, "DAT", fileBianco);
-    const auto dat = orvesta::findDataPath(percorso);
+    // The fan archive and its noise archives with one look at the data folder.
+    const orvesta::ArchiviSerie file = orvesta::trovaArchiviSerie(percorso);
+    const auto& dat = file.dat;
     orvesta::FanArchive archivio;
     ArchivioRecord r;
     if (!dat || !archivio.open(*dat) || archivio.count() == 0 || f.n_record < 1 || !archivio.read(f.n_record, r)) {
@@ -44,7 +46,7 @@ void CALCOLA_CPREST(std::int32_t, const FanRecord& f, PuntoCurva* punti, std::in
     const float rd = static_cast<float>(f.densita / orvesta::kDensitaRiferimento);
     const double rn = static_cast<double>(f.giri_base) / static_cast<double>(f.giri_rif);
 
-    const orvesta::PercorsiRumore rumore = orvesta::trovaArchiviRumore(percorso);
+    const orvesta::PercorsiRumore& rumore = file.rumore;
     std::optional<orvesta::RumoreNsa> nsa;
     std::optional<orvesta::RumoreNse> nse;
     const std::string_view nomeDat(r.nome, sizeof r.nome);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace orvesta {
@@ -183,6 +184,68 @@ std::array<double, 3> coeffRumore(const ArchivioRecord& record) {
 
 // ---- roots in an interval -------------------------------------------------------
 
+namespace {
+
+// Value and slope by the same operations as VALUES, so the same values bit
+// for bit, without the second derivative that only the refinement needs.
+struct Pendenza {
+    double p, d1;
+};
+
+Pendenza VALUES_scansione(std::span<const double> c, double x) {
+    Pendenza v{0.0, 0.0};
+    for (std::size_t k = c.size(); k-- > 0;) {
+        v.d1 = v.d1 * x + v.p;
+        v.p = v.p * x + c[k];
+    }
+    return v;
+}
+
+// Bounds, for |x| <= r, on the terms of P, P' and P'': the sizes against
+// which the rounding of Horner's rule is measured, and the bound on P'' that
+// limits how fast the slope can turn. Each is a polynomial in r with the
+// coefficients' magnitudes.
+class Limiti {
+public:
+    explicit Limiti(std::span<const double> c) : n_(c.size()) {
+        for (std::size_t k = 0; k < n_; ++k) {
+            const double kd = static_cast<double>(k), ck = std::abs(c[k]);
+            p_[k] = ck;
+            if (k >= 1) d1_[k - 1] = kd * ck;
+            if (k >= 2) d2_[k - 2] = kd * (kd - 1.0) * ck;
+        }
+    }
+    double p(double r) const { return horner(p_, n_, r); }
+    double d1(double r) const { return horner(d1_, n_ - 1, r); }
+    double d2(double r) const { return n_ >= 2 ? horner(d2_, n_ - 2, r) : 0.0; }
+
+private:
+    static double horner(const std::array<double, 9>& c, std::size_t n, double r) {
+        double v = 0.0;
+        for (std::size_t k = n; k-- > 0;) v = v * r + c[k];
+        return v;
+    }
+    std::size_t n_;
+    std::array<double, 9> p_{}, d1_{}, d2_{};
+};
+
+// Whether, between two grid points a < b whose values VALUES gave (va, vb),
+// P and P' keep one sign, neither of them zero, at every point as VALUES
+// would compute it: then no grid point between them can give a candidate
+// and the scan may step over them. The slope cannot turn faster than the
+// bound on P'' there, so P' keeps its sign; P is then monotone between two
+// values of one sign. eP and eD stand for the rounding of Horner's rule
+// anywhere in the scan, many times over; anything not finite gives false.
+bool quieto(const Limiti& limiti, double eP, double eD, double a, double b, const Pendenza& va,
+            const Pendenza& vb) {
+    if (segno(va.p) != segno(vb.p) || segno(va.d1) != segno(vb.d1)) return false;
+    if (!(std::abs(va.p) > 2.0 * eP && std::abs(vb.p) > 2.0 * eP)) return false;
+    const double d2 = limiti.d2(std::max(std::abs(a), std::abs(b)));
+    return std::abs(va.d1) + std::abs(vb.d1) - d2 * (b - a) > 4.0 * eD;
+}
+
+}  // namespace
+
 std::vector<double> ROOTS(std::span<const double> coefficienti, double tolleranza, double passo, double x_min,
                           double x_max) {
     std::vector<double> radici;
@@ -190,30 +253,89 @@ std::vector<double> ROOTS(std::span<const double> coefficienti, double tolleranz
         !std::isfinite(x_min) || !std::isfinite(x_max))
         return radici;
 
+    // The grid: from x_min by accumulated steps, up to the first point past
+    // x_max. A step too small to move x would never get there: the scan ends.
+    // (Points past the kept ones, and a step that stalls, are met below.)
+    constexpr std::size_t kGrigliaMax = 512;
+    std::array<double, kGrigliaMax> griglia;
+    std::size_t nGriglia = 1;
+    griglia[0] = x_min;
+    double ultimo = x_min;
+    while (ultimo <= x_max && nGriglia < kGrigliaMax) {
+        ultimo += passo;
+        griglia[nGriglia++] = ultimo;
+    }
+    const bool grigliaIntera = !(ultimo <= x_max);
+
     // Scanning: a sign change of P, or a turning point on the far side of
-    // zero, between two grid points gives a candidate.
+    // zero, between two grid points gives a candidate. Stretches over which
+    // P and P' provably keep their signs are stepped over (grown while they
+    // hold, halved where they do not): the same candidates as a visit of
+    // every point, from far fewer evaluations.
+    std::array<Pendenza, kGrigliaMax> valori;  // set where noto
+    std::array<bool, kGrigliaMax> noto{};
+    const auto valoreIn = [&](std::size_t j) -> const Pendenza& {
+        if (!noto[j]) {
+            valori[j] = VALUES_scansione(coefficienti, griglia[j]);
+            noto[j] = true;
+        }
+        return valori[j];
+    };
     std::vector<double> candidati;
-    int contatore = 0;
-    auto valuta = [&](double x) {
-        const Valori v = VALUES(coefficienti, x);
+    int contatore = 0;  // points visited since the start or the last exact zero
+    const auto visita = [&](double x, const Pendenza& v) {
         ++contatore;
         if (v.p == 0.0) {
             candidati.push_back(x);
             contatore = 0;
         }
-        return v;
     };
-    double x = x_min;
-    Valori attuale = valuta(x);
-    while (x <= x_max) {
-        const double x_prec = x;
-        const Valori prec = attuale;
-        x += passo;
-        attuale = valuta(x);
+    Pendenza attuale = valoreIn(0);
+    visita(x_min, attuale);
+    const auto passo_ = [&](double x_prec, double x, const Pendenza& v) {
+        const Pendenza prec = attuale;
+        attuale = v;
+        visita(x, v);
         const bool cambioSegno = segno(attuale.p) != segno(prec.p);
         const bool svolta = segno(attuale.d1) != segno(prec.d1) && segno(attuale.p) == segno(attuale.d1);
         if (contatore >= 2 && (cambioSegno || svolta))
             candidati.push_back(x_prec == x_min ? x_min : (x + x_prec) / 2.0);
+    };
+    // Horner's rule rounds by a few units of the last place of the sizes of
+    // the terms (at most those at the scan's farthest point): the margins.
+    const Limiti limiti(coefficienti);
+    const double n = static_cast<double>(coefficienti.size());
+    const double margine = 64.0 * n * n * std::numeric_limits<double>::epsilon();
+    const double lontano = std::max(std::abs(x_min), std::abs(griglia[nGriglia - 1]));
+    const double eP = margine * limiti.p(lontano), eD = margine * limiti.d1(lontano);
+    std::size_t i = 0, salto = 8;
+    while (i + 1 < nGriglia) {
+        bool saltato = false;
+        for (std::size_t l = std::min(salto, nGriglia - 1 - i); l >= 2; l /= 2) {
+            if (quieto(limiti, eP, eD, griglia[i], griglia[i + l], attuale, valoreIn(i + l))) {
+                // Every point stepped over counts as visited; none is zero.
+                contatore += static_cast<int>(l);
+                i += l;
+                attuale = valori[i];
+                salto = 2 * l;
+                saltato = true;
+                break;
+            }
+        }
+        if (saltato) continue;
+        salto = 2;
+        passo_(griglia[i], griglia[i + 1], valoreIn(i + 1));
+        ++i;
+    }
+    if (!grigliaIntera) {
+        // Past the points kept: every point, as they come, until x_max or
+        // until a step no longer moves x (it would never pass x_max).
+        for (double x = griglia[nGriglia - 1]; x <= x_max;) {
+            const double prossimo = x + passo;
+            if (!(prossimo > x)) break;
+            passo_(x, prossimo, VALUES_scansione(coefficienti, prossimo));
+            x = prossimo;
+        }
     }
 
     // Refinement by second-order steps (a Newton step where the square root

@@ -79,7 +79,9 @@ bool spettriDaArchivio(const PercorsiRumore& rumore, ArchivioRumore& file, std::
     const float ks = static_cast<float>(d * d * d * d * v[kPTotale] / (v[kDensita] * q * q));
     const std::int16_t installazione = punto.uscita_libera ? 0 : 2;
     const std::string_view nome(r.nome, sizeof r.nome);
+    // A fresh interpolation for every fan, as the cache cleared before each.
     CacheSpettro cache;
+    cache.monouso = true;
     if (rumore.nsa) {
         if (!file.aperto() && !file.apri(*rumore.nsa, RumoreNsa::kLunghezza)) return false;
         VistaNsa rec;
@@ -99,12 +101,19 @@ bool spettriDaArchivio(const PercorsiRumore& rumore, ArchivioRumore& file, std::
 }
 
 // ORDINA_ARRAY's exchanges made on the rows' positions instead of the rows:
-// the same order, without moving 72-byte rows.
+// the same order, without moving 72-byte rows. The efficiencies move with
+// the positions, so the comparisons read one array.
 void ordinaIndici(std::int32_t ultimo, const std::vector<RigaSelezione>& righe, std::vector<std::size_t>& ordine) {
-    const auto eta = [&](std::int32_t i) { return righe[ordine[static_cast<std::size_t>(i)]].valori[kEta]; };
-    for (std::int32_t i = 0; i < ultimo; ++i)
-        for (std::int32_t j = i; j <= ultimo; ++j)
-            if (eta(j) > eta(i)) std::swap(ordine[static_cast<std::size_t>(i)], ordine[static_cast<std::size_t>(j)]);
+    std::vector<float> eta(ordine.size());
+    for (std::size_t i = 0; i < ordine.size(); ++i) eta[i] = righe[ordine[i]].valori[kEta];
+    for (std::int32_t i = 0; i < ultimo; ++i) {
+        const auto ui = static_cast<std::size_t>(i);
+        for (auto uj = ui; uj <= static_cast<std::size_t>(ultimo); ++uj)
+            if (eta[uj] > eta[ui]) {
+                std::swap(ordine[ui], ordine[uj]);
+                std::swap(eta[ui], eta[uj]);
+            }
+    }
 }
 
 }  // namespace
@@ -148,21 +157,17 @@ std::int32_t SCELTA_SOFFILATORE(const std::string& nomeIn, const PuntoRichiesto&
         std::string file = fixed(nome, 20);
         percorso = NOMEFILE(fixed("", 16), "DAT", file);
     }
-    const std::optional<std::string> dat = findDataPath(percorso);
-    const PercorsiRumore rumore = dat ? trovaArchiviRumore(percorso) : PercorsiRumore{};
-    if (!dat) return kSceltaArchivioMancante;
+    // The three files with one look at the data folder.
+    const ArchiviSerie file = trovaArchiviSerie(percorso);
+    const PercorsiRumore& rumore = file.rumore;
+    if (!file.dat) return kSceltaArchivioMancante;
+    // The whole archive with one read, or as kept from an earlier call; the
+    // records are used where they lie.
     FanArchive archivio;
-    if (!archivio.open(*dat) || archivio.count() == 0) return kSceltaArchivioMancante;
+    if (!archivio.open(*file.dat) || archivio.count() == 0) return kSceltaArchivioMancante;
     const ArchiviRumorePresenti presenti{rumore.nse.has_value(), rumore.nsa.has_value()};
-
-    // The whole archive with one read, into a buffer this thread keeps for
-    // its next call; the records are used where they lie.
-    thread_local std::vector<ArchivioRecord> archivioIntero;
-    const std::int32_t nRecord = archivio.readAll(archivioIntero);
-    archivio.close();
-    const auto recordN = [&](std::int32_t k) -> const ArchivioRecord& {
-        return archivioIntero[static_cast<std::size_t>(k - 1)];
-    };
+    const std::int32_t nRecord = archivio.count();
+    const auto recordN = [&](std::int32_t k) -> const ArchivioRecord& { return archivio.record(k); };
 
     const std::int32_t capienza = std::max<std::int32_t>(1, std::min(max_righe, kRigheSelezioneMax));
     std::vector<RigaSelezione> tabella;

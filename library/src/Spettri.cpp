@@ -47,11 +47,14 @@ const std::array<float, 8>& correzioniTerminali(float c0, float area) {
     return ultime.correzione;
 }
 
-// One side s (1 inlet, 2 outlet) into out; the side's cache entry is used or
-// refilled. A code other than 0 ends the whole routine.
+// One side s (1 inlet, 2 outlet) into out, from the columns of the side's
+// cache entry when it was interpolated near K, else from columns
+// interpolated now into nuovi (rinnovato then true). A code other than 0 ends
+// the whole routine.
 template <typename Record>
-std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float, 8>& x, SpettroLato& out,
-                         CacheSpettro::Lato& cache) {
+std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float, 8>& x, float logRps,
+                         SpettroLato& out, const CacheSpettro::Lato& memoria, bool monouso,
+                         CacheSpettro::Lato& nuovi, bool& rinnovato) {
     out.fill(0.f);
     constexpr int C = Record::Blocco::kColonne;
     const auto& b = c.record.blocco(c.installazione + s);
@@ -83,8 +86,10 @@ std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float
     }
 
     // The table's columns at K, unless this side was interpolated near K.
-    CacheSpettro::Lato valori = cache;
-    if (!(valori.valido && std::abs(c.k - valori.k) <= kToleranzaCache)) {
+    // Each column is interpolated on its own, so the ones the bands read
+    // come out the same whether the others are done or not.
+    const CacheSpettro::Lato* valori = &memoria;
+    if (!(memoria.valido && std::abs(c.k - memoria.k) <= kToleranzaCache)) {
         int r = 0;
         for (int i = 2; i <= m; ++i) {
             if (b.T(i, 1) <= c.k && c.k <= b.T(i + 1, 1)) {
@@ -93,35 +98,50 @@ std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float
             }
         }
         if (r == 0) return kInterpolazioneVuota;
+        // The columns to interpolate: all of them for a cache that is kept,
+        // else those of the bands (columns j and j + 1 of each; the bands'
+        // columns never decrease, so each is met once, in order).
+        std::array<int, C> scelte{};
+        int n = 0;
+        if (monouso) {
+            for (const int j : colonna)
+                for (const int jj : {j, j + 1})
+                    if (n == 0 || jj > scelte[static_cast<std::size_t>(n - 1)]) scelte[static_cast<std::size_t>(n++)] = jj;
+        } else {
+            for (int j = 2; j <= C; ++j) scelte[static_cast<std::size_t>(n++)] = j;
+        }
         if (c.metodo == Metodo::Bs848) {
-            for (int j = 2; j <= C; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const int j = scelte[static_cast<std::size_t>(i)];
                 const auto uj = static_cast<std::size_t>(j);
-                if (INTERP_LIN(b.T(r, 1), b.T(r, j), b.T(r + 1, 1), b.T(r + 1, j), c.k, valori.primo[uj]) != 0 ||
+                if (INTERP_LIN(b.T(r, 1), b.T(r, j), b.T(r + 1, 1), b.T(r + 1, j), c.k, nuovi.primo[uj]) != 0 ||
                     INTERP_LIN(b.T(m + r, 1), b.T(m + r, j), b.T(m + r + 1, 1), b.T(m + r + 1, j), c.k,
-                               valori.secondo[uj]) != 0)
+                               nuovi.secondo[uj]) != 0)
                     return kInterpolazioneVuota;
             }
         } else {
             if (b.T(r + 1, 1) == b.T(r, 1)) return kInterpolazioneVuota;
             const float frazione = (c.k - b.T(r, 1)) / (b.T(r + 1, 1) - b.T(r, 1));
-            for (int j = 2; j <= C; ++j)
-                valori.primo[static_cast<std::size_t>(j)] = b.T(r, j) + frazione * (b.T(r + 1, j) - b.T(r, j));
+            for (int i = 0; i < n; ++i) {
+                const int j = scelte[static_cast<std::size_t>(i)];
+                nuovi.primo[static_cast<std::size_t>(j)] = b.T(r, j) + frazione * (b.T(r + 1, j) - b.T(r, j));
+            }
         }
-        valori.valido = true;
-        valori.k = c.k;
+        nuovi.valido = true;
+        nuovi.k = c.k;
+        valori = &nuovi;
+        rinnovato = true;
     }
 
-    const float rps = c.giri / 60.f;
-    const float logRps = std::log10(rps);  // once, not once per band
     std::array<float, 8> livelli{};
     for (std::size_t k = 0; k < 8; ++k) {
         const int j = colonna[k];
         const auto uj = static_cast<std::size_t>(j);
         float a = 0, bv = 0;
-        if (INTERP_LIN(b.T(1, j), valori.primo[uj], b.T(1, j + 1), valori.primo[uj + 1], x[k], a) != 0)
+        if (INTERP_LIN(b.T(1, j), valori->primo[uj], b.T(1, j + 1), valori->primo[uj + 1], x[k], a) != 0)
             return kInterpolazioneVuota;
         if (c.metodo == Metodo::Bs848) {
-            if (INTERP_LIN(b.T(1, j), valori.secondo[uj], b.T(1, j + 1), valori.secondo[uj + 1], x[k], bv) != 0)
+            if (INTERP_LIN(b.T(1, j), valori->secondo[uj], b.T(1, j + 1), valori->secondo[uj + 1], x[k], bv) != 0)
                 return kInterpolazioneVuota;
             livelli[k] = a + bv * logRps;
         } else {
@@ -151,7 +171,6 @@ std::int16_t calcolaLato(const Calcolo<Record>& c, int s, const std::array<float
     out[kTotaleLineare] = sommaLivelli(livelli);
     out[kTotaleA] = sommaLivelli(livelli, kPesiA);
     for (std::size_t k = 0; k < 8; ++k) out[kPrimaBanda + k] = livelli[k];
-    cache = valori;
     return kRumoreOk;
 }
 
@@ -161,24 +180,29 @@ std::int16_t spettro(const Calcolo<Record>& c, std::int16_t lato, SpettroLato& s
     if (c.installazione != 0 && c.installazione != 2) return kRumoreIllegibile;
 
     const float rps = c.giri / 60.f;
+    const float logRps = std::log10(rps);  // once, not once per band or side
     std::array<float, 8> x{};
     for (std::size_t k = 0; k < 8; ++k)
         x[k] = c.metodo == Metodo::Bs848 ? std::log10(kFrequenzeOttava[k] / rps)
                                          : 10.f * std::log10(kFrequenzeOttava[k] / rps) + 20.f;
 
-    // Work on copies: a failing side leaves the caller's spectra and cache
-    // as they were.
-    CacheSpettro nuova = cache;
+    // A failing side leaves the caller's spectra and cache as they were: the
+    // sides' results and fresh columns are put in place only at the end.
     std::array<SpettroLato, 2> lati{};
+    std::array<CacheSpettro::Lato, 2> nuovi;
+    std::array<bool, 2> rinnovato{};
     for (int s = 1; s <= 2; ++s) {
         if ((s == 2 && lato == 1) || (s == 1 && lato == 2)) continue;
         const auto us = static_cast<std::size_t>(s - 1);
-        const std::int16_t codice = calcolaLato(c, s, x, lati[us], nuova.lati[us]);
+        const std::int16_t codice =
+            calcolaLato(c, s, x, logRps, lati[us], cache.lati[us], cache.monouso, nuovi[us], rinnovato[us]);
         if (codice != kRumoreOk) return codice;
     }
     spettro_1 = lati[0];
     spettro_2 = lati[1];
-    cache = nuova;
+    if (!cache.monouso)
+        for (std::size_t us = 0; us < 2; ++us)
+            if (rinnovato[us]) cache.lati[us] = nuovi[us];
     return kRumoreOk;
 }
 

@@ -62,6 +62,9 @@ struct CacheSpettro {
         std::array<float, 32> secondo{};  // by column j: speed term (.nse)
     };
     std::array<Lato, 2> lati{};
+    // Set by a caller that drops the cache after one call: only the columns
+    // that call reads are interpolated, and the cache is left as it was.
+    bool monouso = false;
     void svuota() { lati = {}; }
 };
 

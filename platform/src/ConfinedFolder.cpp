@@ -18,9 +18,7 @@
 namespace fs = std::filesystem;
 
 namespace platform {
-namespace {
-
-char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+namespace detail {
 
 // ---- folder index ------------------------------------------------------------
 // Every lookup of a folder is answered from one listing of it, kept while the
@@ -46,6 +44,16 @@ struct FolderIndex {
     // By name folded to upper case; each list sorted by name.
     std::unordered_map<std::string, std::vector<Entry>> entries;
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::Entry;
+using detail::FolderIndex;
+using detail::Kind;
+
+char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 std::string folded(std::string_view name) {
     std::string out(name);
@@ -138,12 +146,13 @@ bool staysInside(const fs::path& path, const fs::path& folder) {
 // file that path resolves to inside folder: a link swapped in after a lookup
 // (to a system file, to a FIFO) is caught on the open itself.
 int openInside(const std::string& path, const std::string& folder) {
-    const int fd = openRegularFile(path);
+    struct stat opened {};
+    const int fd = openRegularFile(path, &opened);
     if (fd < 0) return -1;
     std::error_code ec;
     const fs::path resolved = fs::canonical(path, ec);
-    struct stat opened {}, named {};
-    if (ec || !staysInside(resolved, folder) || ::fstat(fd, &opened) != 0 || ::stat(resolved.c_str(), &named) != 0 ||
+    struct stat named {};
+    if (ec || !staysInside(resolved, folder) || ::stat(resolved.c_str(), &named) != 0 ||
         opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
         ::close(fd);
         return -1;
@@ -164,13 +173,11 @@ std::optional<std::string> readAndClose(int fd, std::size_t maxBytes) {
 // entry of the folder does; a link is followed and checked). The folder given
 // itself may be a link (an archive folder kept elsewhere): what lies in it is
 // checked against where it leads.
-std::optional<std::string> findEntry(const std::string& folder, std::string_view name, bool wantDirectory) {
+std::optional<std::string> findIn(const std::string& base, const FolderIndex& index, std::string_view name,
+                                  bool wantDirectory) {
     if (!isSafeFileName(name)) return std::nullopt;
-    const std::string base = folder.empty() ? std::string(".") : folder;
-    const auto index = indexOf(base);
-    if (!index) return std::nullopt;
-    const auto it = index->entries.find(folded(name));
-    if (it == index->entries.end()) return std::nullopt;
+    const auto it = index.entries.find(folded(name));
+    if (it == index.entries.end()) return std::nullopt;
     const auto pathOf = [&](const Entry& e) { return (fs::path(base) / e.name).string(); };
     const auto matches = [&](const Entry& e) {
         std::error_code ec;
@@ -189,6 +196,16 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
     for (const Entry& e : it->second)
         if (matches(e)) return pathOf(e);
     return std::nullopt;
+}
+
+std::string baseOf(const std::string& folder) { return folder.empty() ? std::string(".") : folder; }
+
+std::optional<std::string> findEntry(const std::string& folder, std::string_view name, bool wantDirectory) {
+    if (!isSafeFileName(name)) return std::nullopt;
+    const std::string base = baseOf(folder);
+    const auto index = indexOf(base);
+    if (!index) return std::nullopt;
+    return findIn(base, *index, name, wantDirectory);
 }
 
 // Case-insensitive lookup of a path below base, segment by segment; the last
@@ -211,7 +228,7 @@ std::optional<std::string> walk(const std::string& base, std::string_view relati
 }
 
 std::vector<std::string> filesOf(const std::string& folder) {
-    const std::string base = folder.empty() ? std::string(".") : folder;
+    const std::string base = baseOf(folder);
     std::vector<std::string> names;
     const auto index = indexOf(base);
     if (!index) return names;
@@ -255,9 +272,22 @@ std::optional<std::string> ConfinedFolder::find(std::string_view name) const {
     return findEntry(folder_, name, false);
 }
 
+std::optional<FolderView> ConfinedFolder::view() const {
+    FolderView view;
+    view.base_ = baseOf(folder_);
+    view.index_ = indexOf(view.base_);
+    if (!view.index_) return std::nullopt;
+    return view;
+}
+
+std::optional<std::string> FolderView::find(std::string_view name) const {
+    if (!index_) return std::nullopt;
+    return findIn(base_, *index_, name, false);
+}
+
 int ConfinedFolder::open(std::string_view name) const {
     const auto path = find(name);
-    return path ? openInside(*path, folder_.empty() ? std::string(".") : folder_) : -1;
+    return path ? openInside(*path, baseOf(folder_)) : -1;
 }
 
 std::optional<std::string> ConfinedFolder::read(std::string_view name, std::size_t maxBytes) const {

@@ -1,5 +1,6 @@
 #include "platform/RecordFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,14 +14,16 @@ namespace platform {
 bool RecordFile::open(const std::string& path, std::size_t recordLength, std::int64_t maxRecords) {
     close();
     if (recordLength == 0 || maxRecords < 0) return false;
-    const int fd = openRegularFile(path);
-    if (fd < 0) return false;
+    // The status the open path took serves for the size: one look per file.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+    const int fd = openRegularFile(path, &st);
+    if (fd < 0) return false;
+    if (st.st_size < 0) {
         ::close(fd);
         return false;
     }
     fd_ = fd;
+    info_ = st;
     length_ = recordLength;
     count_ = std::min<std::int64_t>(st.st_size / static_cast<std::int64_t>(recordLength), maxRecords);
     return true;
@@ -30,6 +33,7 @@ void RecordFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     count_ = 0;
+    info_ = {};
 }
 
 std::int64_t RecordFile::readAt(std::int64_t offset, std::int64_t bytes, void* buffer) const {
@@ -38,6 +42,12 @@ std::int64_t RecordFile::readAt(std::int64_t offset, std::int64_t bytes, void* b
     while (done < bytes) {
         const ssize_t got = ::pread(fd_, out + done, static_cast<std::size_t>(bytes - done), static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EAGAIN) {
+            // A file system that honours the open's O_NONBLOCK on a regular
+            // file: read on without it.
+            const int flags = ::fcntl(fd_, F_GETFL);
+            if (flags >= 0 && (flags & O_NONBLOCK) && ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == 0) continue;
+        }
         if (got <= 0) break;
         done += got;
     }

@@ -1,16 +1,17 @@
 #include "platform/RegularFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace platform {
 
-int openRegularFile(const std::string& path, int* why) {
+int openRegularFile(const std::string& path, struct stat* info, int* why) {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type
     // is checked on what was opened, so a swap after a check cannot slip in.
+    // The flag then stays: on a regular file Linux ignores it, and the
+    // readers of the records retry without it should a file system not.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (why) *why = errno;
@@ -22,8 +23,7 @@ int openRegularFile(const std::string& path, int* why) {
         if (why) *why = 0;
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (info) *info = st;
     return fd;
 }
 

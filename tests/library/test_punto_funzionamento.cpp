@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "Punto_funzionamento.h"
@@ -191,7 +192,13 @@ TEST(RealRoots, ScanAndRefine) {
     EXPECT_NEAR(sulBordo[1], 3.0, 1e-6);
     // No step width, no scan (and no endless loop).
     EXPECT_TRUE(ROOTS(c, 1e-7, 0.0, 0.5, 5.5).empty());
+    // A step too small to move x past x_max (an air-volume range narrower
+    // than the resolution of its values) ends the scan instead of looping.
+    EXPECT_TRUE(ROOTS(c, 1e-7, 1e-18, 7.0, 7.0 + 1e-15).empty());
+    const double q = 1000.0;
+    EXPECT_EQ(PORTATA_STANDARD(q, 400, q, q * (1 + 1e-15), sette(daRadici(-1e-5, {-3, -2, 4, 12, 20}))), 0.0);
 }
+
 
 namespace {
 
@@ -464,4 +471,116 @@ TEST(StandardAirVolume, TouchingCurveOfDegreeFiveOrSix) {
         ASSERT_GT(atteso, 0);
         EXPECT_NEAR(PORTATA_STANDARD(q, p, 1000, 8000, sette(curva)), atteso, 5.0) << g.size() - 1;
     }
+}
+
+namespace {
+
+// The scan as the root finder states it, every grid point evaluated, and
+// the same refinement: what the root finder must return bit for bit,
+// whatever stretches of the grid it steps over.
+std::vector<double> radiciPuntoPerPunto(const std::vector<double>& c, double tolleranza, double passo, double x_min,
+                                         double x_max) {
+    struct V {
+        double p = 0, d1 = 0, d2 = 0;
+    };
+    const auto valori = [&](double x) {
+        V v;
+        for (std::size_t k = c.size(); k-- > 0;) {
+            v.d2 = v.d2 * x + 2.0 * v.d1;
+            v.d1 = v.d1 * x + v.p;
+            v.p = v.p * x + c[k];
+        }
+        return v;
+    };
+    const auto segno = [](double v) { return v < 0 ? -1.0 : 1.0; };
+    std::vector<double> candidati, radici;
+    int contatore = 0;
+    const auto valuta = [&](double x) {
+        const V v = valori(x);
+        ++contatore;
+        if (v.p == 0.0) {
+            candidati.push_back(x);
+            contatore = 0;
+        }
+        return v;
+    };
+    double x = x_min;
+    V attuale = valuta(x);
+    while (x <= x_max) {
+        const double x_prec = x;
+        const V prec = attuale;
+        x += passo;
+        attuale = valuta(x);
+        const bool cambio = segno(attuale.p) != segno(prec.p);
+        const bool svolta = segno(attuale.d1) != segno(prec.d1) && segno(attuale.p) == segno(attuale.d1);
+        if (contatore >= 2 && (cambio || svolta)) candidati.push_back(x_prec == x_min ? x_min : (x + x_prec) / 2.0);
+    }
+    for (double xr : candidati) {
+        for (int passi = 0;; ++passi) {
+            const V v = valori(xr);
+            if (passi == 30) break;
+            if (std::abs(v.p) < tolleranza) {
+                if (!radici.empty() && std::abs(radici.back() - xr) <= tolleranza)
+                    radici.back() = xr;
+                else if (radici.size() < kRadiciMax)
+                    radici.push_back(xr);
+                break;
+            }
+            const double g = v.d1 * v.d1 - 2.0 * v.p * v.d2;
+            const double d = g > 0 ? v.d1 + segno(v.d1) * std::sqrt(g) : v.d1;
+            if (d == 0.0 || !std::isfinite(d)) break;
+            xr -= 2.0 * v.p / d;
+        }
+    }
+    return radici;
+}
+
+}  // namespace
+
+TEST(RealRoots, SteppingOverQuietStretchesChangesNoBitOfTheRoots) {
+    // Monic polynomials of degree 1 to 8 from roots in and around the range
+    // (double roots and close pairs among them), some with a complex pair,
+    // and polynomials of random coefficients, on grids of 10 to 300 steps.
+    std::mt19937_64 gen(35);
+    std::uniform_real_distribution<double> uniforme(0.0, 1.0);
+    int casi = 0, conRadici = 0;
+    for (int prova = 0; prova < 4000; ++prova) {
+        const int grado = 1 + prova % 8;
+        const double x_min = 10.0 * uniforme(gen) - 2.0;
+        const double x_max = x_min + 0.5 + 20.0 * uniforme(gen);
+        std::vector<double> c;
+        if (prova % 5 == 4) {
+            for (int k = 0; k <= grado; ++k)
+                c.push_back((2.0 * uniforme(gen) - 1.0) * std::pow(10.0, 4.0 * uniforme(gen) - 2.0));
+        } else {
+            std::vector<double> radici;
+            while (static_cast<int>(radici.size()) < grado) {
+                const double r = x_min - 3.0 + (x_max - x_min + 6.0) * uniforme(gen);
+                radici.push_back(r);
+                // A double root or a close pair now and then.
+                if (static_cast<int>(radici.size()) < grado && uniforme(gen) < 0.2)
+                    radici.push_back(r + (uniforme(gen) < 0.5 ? 0.0 : 1e-3));
+            }
+            if (grado >= 3 && prova % 7 == 0) {
+                // The last two roots give way to a complex pair near the first.
+                radici.resize(radici.size() - 2);
+                c = perQuadratica(daRadici(1.0, radici), -2.0 * radici[0], radici[0] * radici[0] + 0.01);
+            } else {
+                c = daRadici(prova % 3 == 0 ? -1e-5 : 1.0, radici);
+            }
+            const double guida = c.back();
+            for (double& v : c) v /= guida;
+        }
+        const double passo = (x_max - x_min) / (10.0 + static_cast<double>(prova % 291));
+        const auto attese = radiciPuntoPerPunto(c, 1e-7, passo, x_min, x_max);
+        const auto trovate = ROOTS(c, 1e-7, passo, x_min, x_max);
+        ASSERT_EQ(trovate.size(), attese.size()) << "case " << prova;
+        if (!attese.empty()) {
+            ++conRadici;
+            ASSERT_EQ(std::memcmp(trovate.data(), attese.data(), attese.size() * sizeof(double)), 0) << "case " << prova;
+        }
+        ++casi;
+    }
+    EXPECT_EQ(casi, 4000);
+    EXPECT_GT(conRadici, 2000);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "Spettri.h"
@@ -437,4 +438,46 @@ TEST(OctaveSpectra, IrregularTablesAgainstHandBilinearInterpolation) {
         ASSERT_EQ(SPETTRO_BS848(c.k, 2, 1, c.giri, n, s1, s2, 0.2f, cache), kRumoreOk);
         attendiLato(s1, attesoN, 0.01);
     }
+}
+
+TEST(OctaveSpectra, AOneOffCacheGivesTheSameBitsAndIsLeftAsItWas) {
+    // The selection's cache serves one call and is dropped: only the columns
+    // the bands read are interpolated. Every band, total and code must be
+    // those of a full interpolation, bit for bit, for irregular tables,
+    // both methods, both installations, all sides and K and speeds across the
+    // table (and past its ends).
+    RumoreNse n = recordNse();
+    RumoreNsa a = recordNsa();
+    for (int b = 1; b <= 4; ++b) {
+        for (int i = 2; i <= 9; ++i)
+            for (int j = 2; j <= 10; ++j) n.blocco(b).T(i, j) = cella(i + b, j) / (i >= 6 ? 2.f : 1.f);
+        for (int i = 2; i <= 5; ++i)
+            for (int j = 2; j <= 8; ++j) a.blocco(b).T(i, j) = cella(i, j + b);
+    }
+    int confronti = 0, riusciti = 0;
+    for (float k = 0.5f; k <= 9.f; k += 0.37f)
+        for (float giri = 300.f; giri <= 6000.f; giri *= 1.31f)
+            for (const std::int16_t installazione : {0, 2})
+                for (const std::int16_t lato : {0, 1, 2}) {
+                    SCOPED_TRACE(testing::Message() << k << " " << giri << " " << installazione << " " << lato);
+                    SpettroLato p1 = pieno(1.f), p2 = pieno(2.f), u1 = pieno(1.f), u2 = pieno(2.f);
+                    CacheSpettro piena, monouso;
+                    monouso.monouso = true;
+                    const auto codiceN = SPETTRO_BS848(k, installazione, lato, giri, n, p1, p2, 0.2f, piena);
+                    ASSERT_EQ(SPETTRO_BS848(k, installazione, lato, giri, n, u1, u2, 0.2f, monouso), codiceN);
+                    EXPECT_EQ(std::memcmp(&p1, &u1, sizeof p1), 0);
+                    EXPECT_EQ(std::memcmp(&p2, &u2, sizeof p2), 0);
+                    piena.svuota();
+                    const auto codiceA = SPETTRO_AMCA301(k, installazione, lato, giri, a, p1, p2, 0.2f, 0.15f, piena);
+                    ASSERT_EQ(SPETTRO_AMCA301(k, installazione, lato, giri, a, u1, u2, 0.2f, 0.15f, monouso),
+                              codiceA);
+                    EXPECT_EQ(std::memcmp(&p1, &u1, sizeof p1), 0);
+                    EXPECT_EQ(std::memcmp(&p2, &u2, sizeof p2), 0);
+                    // Nothing kept for a later call.
+                    EXPECT_FALSE(monouso.lati[0].valido || monouso.lati[1].valido);
+                    confronti += 2;
+                    riusciti += (codiceN == kRumoreOk) + (codiceA == kRumoreOk);
+                }
+    EXPECT_GT(riusciti, confronti / 3);
+    EXPECT_LT(riusciti, confronti);
 }

@@ -1,7 +1,8 @@
 // The exports called from several threads while another thread moves the data
 // folder between two paths of the same archive folder. Every call must give
 // its single-thread result or, when the folder moved under it, an archive
-// counted as missing; never a crash or a read of freed memory. Built and run
+// counted as missing; never a crash or a read of freed memory, also while
+// the archives kept in memory are dropped under it. Built and run
 // under ThreadSanitizer as well (make test).
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ArchiveFixture.h"
+#include "ArchiviInMemoria.h"
 #include "Get_ini.h"
 #include "orvesta.h"
 
@@ -101,6 +103,8 @@ TEST(Threads, ExportsRunWhileTheDataFolderIsReplaced) {
             SETDLLPATH(query.data());  // the query form, NUL first
             const std::string got = orvesta::upToNul(query.data(), query.size());
             if (got != folders[0] + "/Orvesta_it/" && got != folders[1] + "/Orvesta_it/") ++mismatches;
+            // Archives kept in memory are dropped while the workers use them.
+            orvesta::limitaArchiviInMemoria(i % 3 == 0 ? 100000 : orvesta::kLimiteArchiviInMemoria);
             std::this_thread::yield();
         }
     });
@@ -127,6 +131,7 @@ TEST(Threads, ExportsRunWhileTheDataFolderIsReplaced) {
     mover.join();
     EXPECT_EQ(mismatches.load(), 0);
     EXPECT_EQ(withNoise.noiseCode, 0);
+    orvesta::limitaArchiviInMemoria(orvesta::kLimiteArchiviInMemoria);
     orvesta::resetDataFolder();
 }
 

@@ -91,6 +91,12 @@ TEST(RecordFile, CountsWholeRecordsAndIgnoresATrailingPart) {
     platform::RecordFile file;
     ASSERT_TRUE(file.open((tmp.path() / "f.bin").string(), 10));
     EXPECT_EQ(file.count(), 3);
+    // The status the open took: the file's identity and size.
+    struct stat st {};
+    ASSERT_EQ(::stat((tmp.path() / "f.bin").c_str(), &st), 0);
+    EXPECT_EQ(file.info().st_ino, st.st_ino);
+    EXPECT_EQ(file.info().st_dev, st.st_dev);
+    EXPECT_EQ(file.info().st_size, 33);
     char buffer[10];
     ASSERT_TRUE(file.read(2, buffer));
     EXPECT_EQ(std::string(buffer, 10), std::string(10, 'b'));
@@ -159,6 +165,12 @@ TEST(ConfinedFolder, KeptListingFollowsEveryChangeOfTheFolder) {
         {"LINK.INI", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(confined.find(c.name), c.found) << c.name;
+    // One look at the folder answers every name the same way.
+    const auto view = confined.view();
+    ASSERT_TRUE(view);
+    for (const Case& c : cases) EXPECT_EQ(view->find(c.name), c.found) << c.name;
+    EXPECT_EQ(view->find("../secret.txt"), std::nullopt);
+    EXPECT_FALSE(platform::ConfinedFolder((tmp.path() / "missing").string()).view());
 }
 
 TEST(RegularFile, FifoDeviceAndFolderAreRefusedWithoutBlocking) {
@@ -248,9 +260,9 @@ TEST(RegularFile, SaysWhyAnOpenFailed) {
     fixture::TempFolder tmp;
     ASSERT_EQ(::mkfifo((tmp.path() / "fifo").c_str(), 0600), 0);
     int why = -1;
-    EXPECT_EQ(platform::openRegularFile((tmp.path() / "missing").string(), &why), -1);
+    EXPECT_EQ(platform::openRegularFile((tmp.path() / "missing").string(), nullptr, &why), -1);
     EXPECT_EQ(why, ENOENT);
-    EXPECT_EQ(platform::openRegularFile((tmp.path() / "fifo").string(), &why), -1);
+    EXPECT_EQ(platform::openRegularFile((tmp.path() / "fifo").string(), nullptr, &why), -1);
     EXPECT_EQ(why, 0);  // opened, but no regular file
     EXPECT_FALSE(platform::readRegularFile((tmp.path() / "fifo").string(), 10).has_value());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,9 +11,26 @@
 
 namespace platform {
 
+namespace detail {
+struct FolderIndex;
+}
+
 // A name is acceptable when it is non-empty and holds no "/", "\", "..",
 // NUL or other control character.
 bool isSafeFileName(std::string_view name);
+
+// One look at a folder: every lookup through it is answered from the same
+// listing, so several names cost a single check of the folder.
+class FolderView {
+public:
+    // As ConfinedFolder::find.
+    std::optional<std::string> find(std::string_view name) const;
+
+private:
+    friend class ConfinedFolder;
+    std::string base_;
+    std::shared_ptr<const detail::FolderIndex> index_;
+};
 
 class ConfinedFolder {
 public:
@@ -28,6 +46,10 @@ public:
     std::optional<std::string> find(std::string_view name) const;
 
     bool exists(std::string_view name) const { return find(name).has_value(); }
+
+    // The folder as it stands now, for several lookups; nothing when it
+    // cannot be read.
+    std::optional<FolderView> view() const;
 
     // The file find() finds, opened for reading as a regular file
     // (openRegularFile) and checked once more on what was opened: it must

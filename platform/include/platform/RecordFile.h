@@ -1,6 +1,8 @@
 // Files of fixed-length records read by record number from 1.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 
@@ -26,6 +28,9 @@ public:
 
     std::int64_t count() const { return count_; }
     std::size_t recordLength() const { return length_; }
+    // The file's status as the open saw it: its identity (device, inode),
+    // size and times.
+    const struct stat& info() const { return info_; }
 
     // Reads record k (1-based) whole into buffer (recordLength bytes); false
     // for a number outside 1..count() or a failed read.
@@ -38,6 +43,7 @@ private:
     std::int64_t readAt(std::int64_t offset, std::int64_t bytes, void* buffer) const;
 
     int fd_ = -1;
+    struct stat info_ {};
     std::size_t length_ = 0;
     std::int64_t count_ = 0;
 };

@@ -4,6 +4,8 @@
 // counts as unreadable.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,9 +14,11 @@ namespace platform {
 
 // A descriptor open for reading (close-on-exec) on the regular file at path,
 // following symbolic links; -1 for anything else or a failed open. The open
-// itself never blocks. When why is given it receives the reason of a
-// failure: the open's errno, or 0 when what was opened is no regular file.
-int openRegularFile(const std::string& path, int* why = nullptr);
+// itself never blocks. info, when given, receives the file's status as the
+// check saw it (its size, identity and times), so no second look is needed.
+// why, when given, receives the reason of a failure: the open's errno, or 0
+// when what was opened is no regular file.
+int openRegularFile(const std::string& path, struct stat* info = nullptr, int* why = nullptr);
 
 // The whole content of what fd reads, when it holds at most maxBytes; nothing
 // for a larger file or a failed read. fd stays open.
