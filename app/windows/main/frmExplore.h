@@ -29,7 +29,8 @@ class AlberoCatalogo : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
     using QTreeWidget::indexFromItem;
-    using QTreeWidget::sizeHintForColumn;
+    // Whether the label of item shows cut short (elided) at the tree's width.
+    bool etichetta_ridotta(QTreeWidgetItem* item) const;
 signals:
     void MouseDown(Qt::MouseButton pulsante);
     void NodeClick(QTreeWidgetItem* nodo);
@@ -38,6 +39,8 @@ signals:
     void KeyUp(int tasto, Qt::KeyboardModifiers modificatori);
 
 protected:
+    // A label cut short shows whole in a tool tip.
+    bool viewportEvent(QEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
@@ -86,7 +89,7 @@ public:
     QLabel* Picture1;
     QTextEdit* Serie_txt;
     QTreeWidget* ListAccessori;
-    QTableWidget* Grid1;
+    QTableWidget* Grid1 = nullptr;
     QFrame* Tip1;
     QLabel* Label1;
     QTimer* Timer1;
@@ -134,23 +137,17 @@ public:
     const QString& gamma_mostrata() const { return gamma_mostrata_; }
     const QString& serie_mostrata() const { return serie_mostrata_; }
 
-signals:
-    // The window set itself another size (the tree's labels changed).
-    void dimensione_cambiata();
-
-public:
-    // The window keeps the size it sets itself (its frame has no sizing
-    // border), whatever its panes would like.
+    // The window keeps its size (its frame has no sizing border), whatever
+    // its panes would like or its texts in any language.
     QSize sizeHint() const override { return size(); }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
-    // Width of the tree that shows every label whole; the window made wide
-    // enough for it.
-    int larghezza_albero() const;
-    void adatta_larghezza();
+    // The designation column takes the grid's width that the value columns leave.
+    void adatta_griglia();
     void mostra_nodo(QTreeWidgetItem* nodo);
     void mostra_info_gamma();
     void mostra_info_serie();
