@@ -56,7 +56,7 @@ void leggi_prodotti(Stato& s, const QString& nome_file, const std::string& perco
         const QString codice = senzaBlanchiFinali(da1252(record + 20, 10));
         s.catalogo(g, v, r - 2) = designazione + QLatin1Char(',') + codice;
     }
-    s.catalogo(g, v, -1) = QVariant::fromValue(static_cast<std::int16_t>(n));
+    s.catalogo(g, v, -1) = static_cast<std::int16_t>(n);
 }
 
 void leggi_certificazioni(Stato& s, const QString& nome_dat, const std::string& percorso, int g, int v) {
@@ -120,7 +120,7 @@ void indice(Stato& s, int n_voci) {
     for (int i = 1; i <= n_voci; ++i) {
         const VoceArchivio parti = dividi_voce(s.voci_ini(i));
         if (g == 0 || parti.gamma != s.catalogo(g, 0, 0).toString()) {
-            if (g > 0) s.catalogo(g, -1, 0) = QVariant::fromValue(static_cast<std::int16_t>(c));
+            if (g > 0) s.catalogo(g, -1, 0) = static_cast<std::int16_t>(c);
             if (g == MAX_GAMME)
                 throw ErroreCatalogo{kFuoriLimiti,
                                      QStringLiteral("The archive list holds more than %1 ranges").arg(MAX_GAMME)};
@@ -137,7 +137,7 @@ void indice(Stato& s, int n_voci) {
             s.catalogo(g, c, 0) = parti.versione;
         }
     }
-    if (g > 0) s.catalogo(g, -1, 0) = QVariant::fromValue(static_cast<std::int16_t>(c));
+    if (g > 0) s.catalogo(g, -1, 0) = static_cast<std::int16_t>(c);
     s.n_gamme = static_cast<std::int16_t>(g);
 }
 

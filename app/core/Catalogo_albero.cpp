@@ -68,7 +68,7 @@ int etichetta_serie(int codice) {
 
 int etichetta_ventola(int codice) { return codice > 0 ? etichetta_serie(codice) : 0; }
 
-int codice_certificazione(const QVariant& cella) {
+int codice_certificazione(const CellaCatalogo& cella) {
     bool ok = false;
     const double d = cella.toDouble(&ok);
     if (!ok || !std::isfinite(d) || std::abs(d) > 1e6) return 0;

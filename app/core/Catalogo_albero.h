@@ -15,6 +15,7 @@
 
 namespace soffil {
 
+class CellaCatalogo;
 struct Stato;
 
 // ---- tree ------------------------------------------------------------------
@@ -41,7 +42,7 @@ bool leggi_chiave_nodo(const QString& chiave, std::int16_t& g, std::int16_t& v, 
 int etichetta_serie(int codice);
 int etichetta_ventola(int codice);
 // A catalogue code cell as an integer (an empty cell counts as 0).
-int codice_certificazione(const QVariant& cella);
+int codice_certificazione(const CellaCatalogo& cella);
 
 // The designation of a fan cell (before its first ","), and its code (after it).
 QString designazione(const QString& cella);

@@ -561,7 +561,7 @@ TEST_F(Catalogo, DrawingCommandNeedsItsWindow) {
 
 TEST_F(Catalogo, SeriesWithoutFansIsNoFan) {
     // What start-up leaves for a series whose fan archive is missing fans:
-    s.catalogo(3, 1, -1) = QVariant::fromValue(std::int16_t(0));
+    s.catalogo(3, 1, -1) = std::int16_t(0);
     apri();
     clic(nodo("V3-0-0"));
     QTreeWidgetItem* serie = nodo("V3-1-0");
