@@ -33,14 +33,18 @@ std::optional<std::string> trova(const QString& cartella, const QString& nome) {
 
 bool blanco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-// Every record of an archive with one read. False when it cannot be read.
+// Every record of an archive with one read into byte, which one start-up
+// keeps from archive to archive: its memory is made once, not made and
+// cleared again for each of 300 files. False when it cannot be read.
 bool leggi_tutto(platform::RecordFile& file, std::vector<char>& byte) {
     const auto n = file.count();
-    byte.resize(static_cast<std::size_t>(n) * file.recordLength());
+    const std::size_t serve = static_cast<std::size_t>(n) * file.recordLength();
+    if (byte.size() < serve) byte.resize(serve);
     return n == 0 || file.readRun(1, n, byte.data()) == n;
 }
 
-void leggi_prodotti(Stato& s, const QString& nome_file, const std::string& percorso, int g, int v) {
+void leggi_prodotti(Stato& s, const QString& nome_file, const std::string& percorso, int g, int v,
+                    std::vector<char>& byte) {
     platform::RecordFile file;
     if (!file.open(percorso, LUNGHEZZA_PRODOTTO))
         throw ErroreCatalogo{kErroreLettura, nome_file + QStringLiteral(" cannot be read")};
@@ -48,7 +52,6 @@ void leggi_prodotti(Stato& s, const QString& nome_file, const std::string& perco
     if (n > MAX_CELLE_VENTOLE)
         throw ErroreCatalogo{kFuoriLimiti,
                              nome_file + QStringLiteral(" lists more than %1 fans").arg(MAX_CELLE_VENTOLE)};
-    std::vector<char> byte;
     if (!leggi_tutto(file, byte)) throw ErroreCatalogo{kErroreLettura, nome_file + QStringLiteral(" cannot be read")};
     for (std::int64_t r = 3; r <= file.count(); ++r) {
         const char* record = byte.data() + (r - 1) * LUNGHEZZA_PRODOTTO;
@@ -59,7 +62,8 @@ void leggi_prodotti(Stato& s, const QString& nome_file, const std::string& perco
     s.catalogo(g, v, -1) = static_cast<std::int16_t>(n);
 }
 
-void leggi_certificazioni(Stato& s, const QString& nome_dat, const std::string& percorso, int g, int v) {
+void leggi_certificazioni(Stato& s, const QString& nome_dat, const std::string& percorso, int g, int v,
+                          std::vector<char>& byte) {
     platform::RecordFile file;
     if (!file.open(percorso, sizeof(ArchivioRecord)))
         throw ErroreCatalogo{kErroreLettura, nome_dat + QStringLiteral(" cannot be read")};
@@ -73,7 +77,6 @@ void leggi_certificazioni(Stato& s, const QString& nome_dat, const std::string& 
     }
     if (m > MAX_RECORD_DAT)
         throw ErroreCatalogo{kFuoriLimiti, nome_dat + QStringLiteral(" holds more than %1 records").arg(MAX_RECORD_DAT)};
-    std::vector<char> byte;
     if (!leggi_tutto(file, byte)) throw ErroreCatalogo{kErroreLettura, nome_dat + QStringLiteral(" cannot be read")};
     const int n = s.catalogo(g, v, -1).toInt();
     // The series' code goes to the cell after the last fan's but one.
@@ -95,14 +98,14 @@ void leggi_certificazioni(Stato& s, const QString& nome_dat, const std::string& 
                 sizeof(ArchivioRecord));
 }
 
-bool serie(Stato& s, const QString& nome_file, int g, int v) {
+bool serie(Stato& s, const QString& nome_file, int g, int v, std::vector<char>& byte) {
     const std::optional<std::string> prd = trova(s.cartella_archivi, nome_file);
     if (!prd) {
         // Names that would leave the folder are never looked up: they count as missing.
         mostra_file_mancante(nome_file, s.cartella_archivi);
         return false;
     }
-    leggi_prodotti(s, nome_file, *prd, g, v);
+    leggi_prodotti(s, nome_file, *prd, g, v, byte);
 
     const QString nome_dat = nome_file.left(nome_file.size() - 3) + QStringLiteral("dat");
     const std::optional<std::string> dat = trova(s.cartella_archivi, nome_dat);
@@ -110,7 +113,7 @@ bool serie(Stato& s, const QString& nome_file, int g, int v) {
         mostra_file_mancante(nome_dat, s.cartella_archivi);
         return true;  // the series keeps its fans, without certification codes
     }
-    leggi_certificazioni(s, nome_dat, *dat, g, v);
+    leggi_certificazioni(s, nome_dat, *dat, g, v, byte);
     return true;
 }
 
@@ -217,6 +220,7 @@ bool carica_archivi(Stato& s, const QString& cartella_corrente) {
 
     try {
         indice(s, n);
+        std::vector<char> byte;
         int i = 0;
         for (int g = 1; g <= s.n_gamme; ++g) {
             const int serie_gamma = s.catalogo(g, -1, 0).toInt();
@@ -228,7 +232,7 @@ bool carica_archivi(Stato& s, const QString& cartella_corrente) {
                 const QString nome = s.catalogo(g, 0, 0).toString() + QLatin1Char('-') + s.catalogo(g, v, 0).toString();
                 s.lista_serie(i, 1) = nome;
                 s.n_serie = static_cast<std::int16_t>(i);
-                if (!serie(s, nome + QStringLiteral(".PRD"), g, v)) return false;
+                if (!serie(s, nome + QStringLiteral(".PRD"), g, v, byte)) return false;
             }
         }
         s.n_serie = static_cast<std::int16_t>(i);
@@ -241,7 +245,8 @@ bool carica_archivi(Stato& s, const QString& cartella_corrente) {
 
 bool carica_serie(Stato& s, const QString& nome_file, int g, int v) {
     try {
-        return serie(s, nome_file, g, v);
+        std::vector<char> byte;
+        return serie(s, nome_file, g, v, byte);
     } catch (const ErroreCatalogo& e) {
         mostra_errore_avvio(e.numero, kOrigine, e.descrizione);
         return false;

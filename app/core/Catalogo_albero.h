@@ -52,8 +52,12 @@ QString codice_prodotto(const QString& cella);
 QString testo_serie(const Stato& s, int g, int v);
 QString testo_ventola(const Stato& s, int g, int v, int k);
 
-// The whole tree under its root, with the product subset in force.
-NodoCatalogo albero_catalogo(const Stato& s);
+// The whole tree under its root, with the product subset in force; without
+// ventole, the series nodes are left without their fans.
+NodoCatalogo albero_catalogo(const Stato& s, bool ventole = true);
+// The number of fans of series (g, v), and their nodes.
+int numero_ventole(const Stato& s, int g, int v);
+std::vector<NodoCatalogo> ventole_serie(const Stato& s, int g, int v);
 
 // ---- description panes ---------------------------------------------------------
 

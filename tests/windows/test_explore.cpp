@@ -191,6 +191,11 @@ TEST_F(Catalogo, TreeHoldsEveryRangeSeriesAndFanWithLabelsFromTheArchives) {
             codici_serie << c;
             const QString etichetta = c > 0 ? etichette.value(c) : negative.value(c);
             EXPECT_EQ(serie->text(0), etichetta.isEmpty() ? versione : versione + " " + etichetta) << nome.toStdString();
+            // A series shows that it has fans; they are there once it is opened.
+            const bool ha_ventole = s.catalogo(g + 1, v + 1, -1).toInt() > 0;
+            EXPECT_EQ(f->tvSoffil->model()->hasChildren(f->tvSoffil->indexFromItem(serie)), ha_ventole);
+            serie->setExpanded(true);
+            EXPECT_EQ(serie->childCount(), s.catalogo(g + 1, v + 1, -1).toInt());
             for (int k = 0; k < serie->childCount(); ++k, ++ventole) {
                 QTreeWidgetItem* ventola = serie->child(k);
                 const QString d = designazione(s.catalogo(g + 1, v + 1, k + 1).toString());
@@ -218,6 +223,7 @@ TEST_F(Catalogo, SubsetKeepsItsRangesAndSeriesOnly) {
     EXPECT_EQ(radice->child(0)->text(0), "CBR");
     ASSERT_EQ(radice->child(0)->childCount(), 1);
     EXPECT_EQ(radice->child(0)->child(0)->data(0, Qt::UserRole).toString(), "V1-2-0");
+    radice->child(0)->child(0)->setExpanded(true);
     EXPECT_EQ(radice->child(0)->child(0)->childCount(), 4);
     EXPECT_EQ(radice->child(1)->text(0), "DDM");
     ASSERT_EQ(radice->child(1)->childCount(), 1);
@@ -627,6 +633,11 @@ TEST_F(Catalogo, LanguageChangeRelabelsTreeAndReloadsDescriptions) {
     EXPECT_EQ(f->Gamma_txt->toPlainText(), leggi_file("CBR_FRA.txt"));
     EXPECT_EQ(f->Serie_txt->toPlainText(), leggi_file("CBR-S_FRA.txt"));
     EXPECT_EQ(f->Command3->text(), s.testi.testi_catalogo[10]);
+    // A series first opened after the change shows its fans in the new language.
+    clic(nodo("V2-0-0"));
+    clic(nodo("V2-2-0"));
+    EXPECT_EQ(nodo("V2-2-0")->childCount(), 3);
+    EXPECT_EQ(nodo("V2-2-1")->text(0), "DDM 9-9 T " + s.testi.testi_catalogo[12]);
 }
 
 TEST_F(Catalogo, TipNamesTheQuantityUnderThePointer) {

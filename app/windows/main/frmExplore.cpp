@@ -448,17 +448,19 @@ void frmExplore::imposta_immagine(QTreeWidgetItem* nodo, int immagine) {
 }
 
 void frmExplore::riempi_albero() {
-    const NodoCatalogo radice = albero_catalogo(s_);
+    // The root, the ranges and the series; the fans of a series join it when
+    // it is first opened (aggiungi_ventole), until then it shows that it has some.
+    const NodoCatalogo radice = albero_catalogo(s_, false);
     const QSignalBlocker blocco(tvSoffil);
-    const auto aggiungi = [this](auto&& self, QTreeWidgetItem* genitore, const NodoCatalogo& n) -> QTreeWidgetItem* {
-        auto* item = genitore ? new QTreeWidgetItem(genitore) : new QTreeWidgetItem(tvSoffil);
-        item->setText(0, n.testo);
-        item->setData(0, RUOLO_CHIAVE, n.chiave);
-        imposta_immagine(item, n.immagine);
-        for (const NodoCatalogo& figlio : n.figli) self(self, item, figlio);
-        return item;
-    };
-    QTreeWidgetItem* r = aggiungi(aggiungi, nullptr, radice);
+    QTreeWidgetItem* r = crea_nodi(radice);
+    for (int i = 0; i < r->childCount(); ++i)
+        for (int j = 0; j < r->child(i)->childCount(); ++j) {
+            QTreeWidgetItem* serie = r->child(i)->child(j);
+            std::int16_t g, v, k;
+            leggi_chiave_nodo(serie->data(0, RUOLO_CHIAVE).toString(), g, v, k);
+            if (numero_ventole(s_, g, v) > 0) serie->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        }
+    tvSoffil->addTopLevelItem(r);
     // Each range is made visible: the root opens.
     if (r->childCount() > 0) r->setExpanded(true);
 }
@@ -476,10 +478,46 @@ void frmExplore::resizeEvent(QResizeEvent* evento) {
     adatta_griglia();
 }
 
-QTreeWidgetItem* frmExplore::nodo(const QString& chiave) const {
-    for (QTreeWidgetItemIterator it(tvSoffil); *it; ++it)
-        if ((*it)->data(0, RUOLO_CHIAVE).toString() == chiave) return *it;
-    return nullptr;
+QTreeWidgetItem* frmExplore::crea_nodi(const NodoCatalogo& n) {
+    // Made outside the tree and handed to it at once: a node that belongs to
+    // no tree yet tells no one of each text or image set.
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, n.testo);
+    item->setData(0, RUOLO_CHIAVE, n.chiave);
+    imposta_immagine(item, n.immagine);
+    if (!n.figli.empty()) {
+        QList<QTreeWidgetItem*> figli;
+        figli.reserve(static_cast<qsizetype>(n.figli.size()));
+        for (const NodoCatalogo& figlio : n.figli) figli.append(crea_nodi(figlio));
+        item->addChildren(figli);
+    }
+    return item;
+}
+
+void frmExplore::aggiungi_ventole(QTreeWidgetItem* serie) {
+    if (!serie || serie->childCount() > 0 || serie->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) return;
+    std::int16_t g, v, k;
+    if (!leggi_chiave_nodo(serie->data(0, RUOLO_CHIAVE).toString(), g, v, k) || v == 0 || k != 0) return;
+    QList<QTreeWidgetItem*> ventole;
+    for (const NodoCatalogo& n : ventole_serie(s_, g, v)) ventole.append(crea_nodi(n));
+    serie->addChildren(ventole);
+    serie->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+QTreeWidgetItem* frmExplore::nodo(const QString& chiave) {
+    const auto cerca = [this](const QString& c) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(tvSoffil); *it; ++it)
+            if ((*it)->data(0, RUOLO_CHIAVE).toString() == c) return *it;
+        return nullptr;
+    };
+    if (QTreeWidgetItem* trovato = cerca(chiave)) return trovato;
+    // A fan of a series not opened yet: its series gets its fans now.
+    std::int16_t g, v, k;
+    if (!leggi_chiave_nodo(chiave, g, v, k) || k == 0) return nullptr;
+    QTreeWidgetItem* serie = cerca(chiave_nodo(g, v, 0));
+    if (!serie || serie->childCount() > 0) return nullptr;
+    aggiungi_ventole(serie);
+    return cerca(chiave);
 }
 
 void frmExplore::ricarica() {
@@ -646,6 +684,7 @@ void frmExplore::tvSoffil_NodoDaTastiera(QTreeWidgetItem* nodo) {
 }
 
 void frmExplore::tvSoffil_Expand(QTreeWidgetItem* nodo) {
+    aggiungi_ventole(nodo);
     const QString chiave = nodo->data(0, RUOLO_CHIAVE).toString();
     if (chiave != CHIAVE_RADICE) imposta_immagine(nodo, IMG_APERTO);
     if (chiave != CHIAVE_RADICE && !amca_gestito_) {

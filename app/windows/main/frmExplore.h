@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+#include "Catalogo_albero.h"
 #include "Global.h"
 
 class QFrame;
@@ -105,8 +106,8 @@ public:
 
     // Adds every node of the catalogue (with the subset in force).
     void riempi_albero();
-    // The tree item of a key, or nullptr.
-    QTreeWidgetItem* nodo(const QString& chiave) const;
+    // The tree item of a key, or nullptr; a fan's series gets its fans first.
+    QTreeWidgetItem* nodo(const QString& chiave);
 
     void conferma_selezione();
     void inizializza_testi();
@@ -159,7 +160,14 @@ private:
     // The tree again from the catalogue (another product subset).
     void ricarica();
     void riempi_descrizione(QTextEdit* riquadro, const QString& nome);
-    static bool ha_figli(QTreeWidgetItem* nodo) { return nodo && nodo->childCount() > 0; }
+    // A series whose fans have not joined it yet has children too.
+    static bool ha_figli(QTreeWidgetItem* nodo) {
+        return nodo && (nodo->childCount() > 0 || nodo->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
+    }
+    // The tree items of n and all its children.
+    QTreeWidgetItem* crea_nodi(const NodoCatalogo& n);
+    // The fans of a series that has none yet, as its children.
+    void aggiungi_ventole(QTreeWidgetItem* serie);
     // The kind of a node follows from its key, not from its children: a
     // series without fans is still a series.
     static bool e_ventola(QTreeWidgetItem* nodo);
