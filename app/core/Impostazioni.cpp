@@ -64,9 +64,9 @@ void correggi(DefaultRecord& r, QStringList* corretti) {
     }
 }
 
-// What the file holds after record 1; it stays as it is. Empty for a missing
-// file or one that is no regular file (it is replaced whole then).
-QByteArray coda(const QString& percorso) {
+// What the file holds now. Empty for a missing file or one that is no
+// regular file (it is replaced whole then).
+QByteArray contenuto_attuale(const QString& percorso) {
     const int fd = platform::openRegularFile(QFile::encodeName(percorso).toStdString());
     if (fd < 0) return {};
     QFile vecchio;
@@ -74,7 +74,6 @@ QByteArray coda(const QString& percorso) {
         ::close(fd);
         return {};
     }
-    if (vecchio.size() <= LUNGHEZZA_SLOT_DEFAULT || !vecchio.seek(LUNGHEZZA_SLOT_DEFAULT)) return {};
     return vecchio.readAll();
 }
 
@@ -141,10 +140,14 @@ bool salva_default(Stato& s, QString* errore) {
     r.subset_corrente = s.subset_corrente;
 
     const QString percorso = percorso_default(s);
+    const QByteArray attuale = contenuto_attuale(percorso);
     // Only record 1 changes: what the file holds after it stays.
     QByteArray contenuto = r.byte();
     contenuto.append(LUNGHEZZA_SLOT_DEFAULT - DefaultRecord::kLunghezza, '\0');
-    contenuto.append(coda(percorso));
+    if (attuale.size() > LUNGHEZZA_SLOT_DEFAULT) contenuto.append(attuale.mid(LUNGHEZZA_SLOT_DEFAULT));
+    // The file holds these very bytes already (the start writes back what it
+    // has just read, six times): it stays as it is.
+    if (attuale == contenuto) return true;
     return scriviAtomico(percorso, contenuto, errore);
 }
 
