@@ -107,11 +107,12 @@ QIcon icona_nodo(int immagine) {
 class Titolo : public QLabel {
 public:
     using QLabel::QLabel;
+    // One line of text in its frame, however long the text.
     QSize minimumSizeHint() const override {
         return {2 * frameWidth() + fontMetrics().horizontalAdvance(QStringLiteral("W\u2026")),
-                QLabel::minimumSizeHint().height()};
+                2 * frameWidth() + fontMetrics().height()};
     }
-    QSize sizeHint() const override { return {minimumSizeHint().width(), QLabel::sizeHint().height()}; }
+    QSize sizeHint() const override { return minimumSizeHint(); }
     bool ridotto() const { return fontMetrics().horizontalAdvance(text()) > contentsRect().width(); }
 
 protected:
@@ -131,6 +132,20 @@ protected:
             return true;
         }
         return QLabel::event(evento);
+    }
+};
+
+// The maker's banner, painted at the size it gets (so it keeps its
+// proportions) when it is shown.
+class Banner : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override {
+        QFrame::paintEvent(evento);
+        QPainter p(this);
+        disegna_logo(p, QRectF(contentsRect()));
     }
 };
 
@@ -248,14 +263,11 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     auto* riquadri = new QVBoxLayout(destra);
     riquadri->setContentsMargins(0, 0, 0, 0);
     riquadri->setSpacing(3);
-    Image1 = new QLabel(destra);
+    // The maker's banner above the panes; the printed pages carry the same.
+    Image1 = new Banner(destra);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Image1->setFixedHeight(48);
-    Image1->setScaledContents(true);
-    // The maker's banner above the panes (the printed pages carry the same),
-    // drawn at the size it gets, so it keeps its proportions.
-    Image1->installEventFilter(this);
     riquadri->addWidget(Image1);
 
     lblInfoWnd[1] = titolo(destra, "lblInfoWnd_1");
@@ -420,10 +432,10 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Timer1->setInterval(1000);
     inizializza_testi();
     // The ten-character product code needs more than 800 twips in today's
-    // fonts: it takes 200 from the designation, and the value columns keep
-    // their places (the tip depends on them).
-    const std::array<int, 14> larghezze = {1200, 1000, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600};
-    for (int c = 0; c < 14; ++c) Grid1->setColumnWidth(c, px(larghezze[static_cast<std::size_t>(c)]));
+    // fonts: it takes 200 from the designation; the value columns keep 600.
+    Grid1->horizontalHeader()->setDefaultSectionSize(px(600));
+    Grid1->setColumnWidth(0, px(1200));
+    Grid1->setColumnWidth(1, px(1000));
     adatta_griglia();
     ini_units();
     // A button is enabled only while the window it opens is there to open.
@@ -832,10 +844,7 @@ void frmExplore::change_units() {
 // ---- tooltip of the grid ---------------------------------------------------------------------
 
 bool frmExplore::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto == Image1) {
-        if (evento->type() == QEvent::Resize && !Image1->contentsRect().isEmpty())
-            Image1->setPixmap(QPixmap::fromImage(immagine_logo(Image1->contentsRect().size() * 2)));
-    } else if (Grid1 && oggetto == Grid1->viewport() && evento->type() == QEvent::MouseMove) {
+    if (Grid1 && oggetto == Grid1->viewport() && evento->type() == QEvent::MouseMove) {
         const QPoint p = Grid1->viewport()->mapTo(Grid1, static_cast<QMouseEvent*>(evento)->position().toPoint());
         Grid1_MouseMove(p.x() * TWIP, p.y() * TWIP);
     }
