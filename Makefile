@@ -45,7 +45,7 @@ test-sanitize: deps
 # test and what it needs are built.
 test-threads: deps
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread > /dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target library_test_threads core_test_selezione_parallela Orvesta
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target library_test_threads core_test_selezione_parallela core_test_catalogo Orvesta
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --output-on-failure -j $(JOBS) -R '^Threads\.'
 

@@ -1,6 +1,9 @@
-// Start-up of the program on a generated catalogue of 150 series of 48 fans:
+// Start-up of the program on a generated catalogue of 150 series of 48 fans,
 // from the exec of Soffil to its main window shown (the program's hook
-// SOFFIL_FINE_DOPO_AVVIO prints the moment of the first paint and ends it).
+// SOFFIL_FINE_DOPO_AVVIO prints the moment of the first paint and ends it),
+// against a bare Qt main window started the same way, the two alternately.
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,11 +11,13 @@
 #include <QCoreApplication>
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -67,17 +72,24 @@ void catalogo(const fs::path& programma) {
     fixture::CatalogoGenerato::scrivi(archivio / "ORV_INI.INI", lista.data(), lista.size());
 }
 
-// One start: nanoseconds from the exec to the first paint of the main window.
-long long avvio(const fs::path& programma) {
+// The load of the machine over the last minute, as uptime shows it.
+double carico() {
+    double l[1] = {-1};
+    return ::getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
+constexpr int kAttesaMassima = 30;  // seconds a start may take before it counts as stuck
+
+// One start of eseguibile in the folder programma: nanoseconds from the exec
+// to the first paint of its main window, or -1. A start that shows nothing
+// within the time allowed (a message box waiting for a click, say) is killed.
+long long avvio(const std::string& eseguibile, const fs::path& programma) {
     int tubo[2];
     if (::pipe(tubo) != 0) return -1;
     posix_spawn_file_actions_t azioni;
     posix_spawn_file_actions_init(&azioni);
     posix_spawn_file_actions_adddup2(&azioni, tubo[1], 1);
     posix_spawn_file_actions_addclose(&azioni, tubo[0]);
-    // SOFFIL_PROGRAMMA: another build of the program, to compare.
-    const char* altro = std::getenv("SOFFIL_PROGRAMMA");
-    const std::string eseguibile = altro ? std::string(altro) : std::string(SOFFIL_BIN_DIR) + "/Soffil";
     char* argv[] = {const_cast<char*>(eseguibile.c_str()), nullptr};
     const fs::path prima = fs::current_path();
     fs::current_path(programma);
@@ -87,17 +99,46 @@ long long avvio(const fs::path& programma) {
     fs::current_path(prima);
     posix_spawn_file_actions_destroy(&azioni);
     ::close(tubo[1]);
+    if (esito != 0) {
+        ::close(tubo[0]);
+        return -1;
+    }
     std::string uscita;
-    char b[256];
-    for (ssize_t n; (n = ::read(tubo[0], b, sizeof b)) > 0;) uscita.append(b, static_cast<std::size_t>(n));
+    const long long scadenza = t0 + kAttesaMassima * 1000000000LL;
+    bool scaduto = false;
+    while (true) {
+        const long long resta = scadenza - adesso();
+        if (resta <= 0) {
+            scaduto = true;
+            break;
+        }
+        pollfd p{tubo[0], POLLIN, 0};
+        const int pronti = ::poll(&p, 1, static_cast<int>(resta / 1000000 + 1));
+        if (pronti < 0 && errno == EINTR) continue;
+        if (pronti <= 0) continue;
+        char b[256];
+        const ssize_t n = ::read(tubo[0], b, sizeof b);
+        if (n <= 0) break;
+        uscita.append(b, static_cast<std::size_t>(n));
+    }
     ::close(tubo[0]);
-    if (esito != 0) return -1;
+    if (scaduto) ::kill(pid, SIGKILL);
     int stato = 0;
     ::waitpid(pid, &stato, 0);
     const auto p = uscita.find("shown ");
-    if (p == std::string::npos) return -1;
+    if (scaduto || p == std::string::npos) return -1;
     return std::stoll(uscita.substr(p + 6)) - t0;
 }
+
+struct Serie {
+    std::vector<double> ms;
+    double minimo() const { return *std::min_element(ms.begin(), ms.end()); }
+    double mediana() const {
+        std::vector<double> v = ms;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+};
 
 }  // namespace
 
@@ -115,26 +156,47 @@ int main(int argc, char** argv) {
     if (!soffil::salva_default(s)) return 1;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("SOFFIL_FINE_DOPO_AVVIO", "1", 1);
+    // SOFFIL_PROGRAMMA: another build of the program, to compare.
+    const char* altro = std::getenv("SOFFIL_PROGRAMMA");
+    const std::string soffil_ = altro ? std::string(altro) : std::string(SOFFIL_BIN_DIR) + "/Soffil";
+    const std::string nuda = (fs::read_symlink("/proc/self/exe").parent_path() / "finestra_nuda").string();
     // Folder listings younger than a second are not kept: time the steady state.
     ::sleep(2);
-    std::vector<double> ms;
-    avvio(programma);  // the program and Qt into the page cache
-    for (int i = 0; i < kRipetizioni; ++i) {
-        const long long ns = avvio(programma);
-        if (ns < 0) {
-            std::cerr << "the program did not show its main window\n";
-            fs::remove_all(programma);
-            return 1;
+    const double carico_prima = carico();
+    int esito = 0;
+    Serie programma_, finestra;
+    // Both into the page cache, then each start of the program followed by
+    // one of the bare window, so both see the same load.
+    if (avvio(soffil_, programma) < 0 || avvio(nuda, programma) < 0) {
+        std::cerr << "the program or the bare window did not show its main window within " << kAttesaMassima << " s\n";
+        esito = 1;
+    }
+    for (int i = 0; i < kRipetizioni && esito == 0; ++i) {
+        const long long a = avvio(soffil_, programma);
+        const long long b = avvio(nuda, programma);
+        if (a < 0 || b < 0) {
+            std::cerr << (a < 0 ? "the program" : "the bare window") << " did not show its main window within "
+                      << kAttesaMassima << " s\n";
+            esito = 1;
+            break;
         }
-        ms.push_back(static_cast<double>(ns) / 1e6);
+        programma_.ms.push_back(static_cast<double>(a) / 1e6);
+        finestra.ms.push_back(static_cast<double>(b) / 1e6);
     }
     // SOFFIL_TIENI_CATALOGO=1 keeps the generated program folder (to profile).
     if (const char* t = std::getenv("SOFFIL_TIENI_CATALOGO"); t && t[0] == '1')
         std::cout << "catalogue kept in " << programma << "\n";
     else
         fs::remove_all(programma);
-    std::sort(ms.begin(), ms.end());
-    std::cout << "start-up to the main window, 150 series: min " << ms.front() << " ms, median "
-              << ms[ms.size() / 2] << " ms over " << ms.size() << " starts\n";
+    if (esito != 0) return esito;
+    std::cout << std::fixed << std::setprecision(1);
+    std::cout << "start-up to the main window, 150 series: min " << programma_.minimo() << " ms, median "
+              << programma_.mediana() << " ms over " << programma_.ms.size() << " starts\n";
+    std::cout << "bare Qt main window: min " << finestra.minimo() << " ms, median " << finestra.mediana()
+              << " ms over " << finestra.ms.size() << " starts\n";
+    std::cout << std::setprecision(2);
+    std::cout << "start-up/bare window ratio: " << programma_.minimo() / finestra.minimo() << "\n";
+    std::cout << "start-up/bare window ratio of the medians: " << programma_.mediana() / finestra.mediana() << "\n";
+    std::cout << "load average (1 min): " << carico_prima << " before, " << carico() << " after\n";
     return 0;
 }

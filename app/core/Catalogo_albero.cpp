@@ -20,7 +20,6 @@ bool subset_in_uso(const Stato& s) { return s.subset_corrente >= 0 && s.subset_c
 
 const Subset* filtro(const Stato& s) { return subset_in_uso(s) ? subset_attivo(s) : nullptr; }
 
-int n_ventole(const Stato& s, int g, int v) { return std::max(0, s.catalogo(g, v, -1).toInt()); }
 
 QString con_etichetta(const Stato& s, const QString& testo, int indice) {
     if (indice == 0) return testo;
@@ -38,7 +37,10 @@ std::optional<QString> trova(const Stato& s, const QString& nome) {
 
 }  // namespace
 
-QString chiave_nodo(int g, int v, int k) { return QStringLiteral("V%1-%2-%3").arg(g).arg(v).arg(k); }
+QString chiave_nodo(int g, int v, int k) {
+    return QLatin1Char('V') + QString::number(g) + QLatin1Char('-') + QString::number(v) + QLatin1Char('-') +
+           QString::number(k);
+}
 
 bool leggi_chiave_nodo(const QString& chiave, std::int16_t& g, std::int16_t& v, std::int16_t& k) {
     static const QRegularExpression forma(QStringLiteral("^V(\\d{1,4})-(\\d{1,4})-(\\d{1,4})$"));
@@ -69,7 +71,7 @@ int etichetta_serie(int codice) {
 
 int etichetta_ventola(int codice) { return codice > 0 ? etichetta_serie(codice) : 0; }
 
-int codice_certificazione(const QVariant& cella) {
+int codice_certificazione(const CellaCatalogo& cella) {
     bool ok = false;
     const double d = cella.toDouble(&ok);
     if (!ok || !std::isfinite(d) || std::abs(d) > 1e6) return 0;
@@ -86,8 +88,10 @@ QString codice_prodotto(const QString& cella) {
     return virgola < 0 ? QString() : cella.mid(virgola + 1);
 }
 
+int numero_ventole(const Stato& s, int g, int v) { return std::max(0, s.catalogo(g, v, -1).toInt()); }
+
 QString testo_serie(const Stato& s, int g, int v) {
-    const int codice = codice_certificazione(s.catalogo(g, v, n_ventole(s, g, v) + 2));
+    const int codice = codice_certificazione(s.catalogo(g, v, numero_ventole(s, g, v) + 2));
     return con_etichetta(s, s.catalogo(g, v, 0).toString(), etichetta_serie(codice));
 }
 
@@ -96,7 +100,15 @@ QString testo_ventola(const Stato& s, int g, int v, int k) {
     return con_etichetta(s, designazione(s.catalogo(g, v, k).toString()), etichetta_ventola(codice));
 }
 
-NodoCatalogo albero_catalogo(const Stato& s) {
+std::vector<NodoCatalogo> ventole_serie(const Stato& s, int g, int v) {
+    std::vector<NodoCatalogo> ventole;
+    const int n = numero_ventole(s, g, v);
+    ventole.reserve(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k) ventole.push_back({chiave_nodo(g, v, k), testo_ventola(s, g, v, k), IMG_VENTOLA, {}});
+    return ventole;
+}
+
+NodoCatalogo albero_catalogo(const Stato& s, bool ventole) {
     NodoCatalogo radice{CHIAVE_RADICE, s.testi.titolo_catalogo, IMG_RADICE, {}};
     const Subset* subset = filtro(s);
     for (int g = 1; g <= s.n_gamme; ++g) {
@@ -107,8 +119,7 @@ NodoCatalogo albero_catalogo(const Stato& s) {
         for (int v = 1; v <= n_serie; ++v) {
             if (subset && !subset->exists(gamma + QLatin1Char('-') + s.catalogo(g, v, 0).toString())) continue;
             NodoCatalogo nodo_serie{chiave_nodo(g, v, 0), testo_serie(s, g, v), IMG_CHIUSO, {}};
-            for (int k = 1; k <= n_ventole(s, g, v); ++k)
-                nodo_serie.figli.push_back({chiave_nodo(g, v, k), testo_ventola(s, g, v, k), IMG_VENTOLA, {}});
+            if (ventole) nodo_serie.figli = ventole_serie(s, g, v);
             nodo_gamma.figli.push_back(std::move(nodo_serie));
         }
         radice.figli.push_back(std::move(nodo_gamma));

@@ -16,6 +16,7 @@
 
 namespace soffil {
 
+class CellaCatalogo;
 struct Stato;
 
 // ---- tree ------------------------------------------------------------------
@@ -42,7 +43,7 @@ bool leggi_chiave_nodo(const QString& chiave, std::int16_t& g, std::int16_t& v, 
 int etichetta_serie(int codice);
 int etichetta_ventola(int codice);
 // A catalogue code cell as an integer (an empty cell counts as 0).
-int codice_certificazione(const QVariant& cella);
+int codice_certificazione(const CellaCatalogo& cella);
 
 // The designation of a fan cell (before its first ","), and its code (after it).
 QString designazione(const QString& cella);
@@ -52,8 +53,12 @@ QString codice_prodotto(const QString& cella);
 QString testo_serie(const Stato& s, int g, int v);
 QString testo_ventola(const Stato& s, int g, int v, int k);
 
-// The whole tree under its root, with the product subset in force.
-NodoCatalogo albero_catalogo(const Stato& s);
+// The whole tree under its root, with the product subset in force; without
+// ventole, the series nodes are left without their fans.
+NodoCatalogo albero_catalogo(const Stato& s, bool ventole = true);
+// The number of fans of series (g, v), and their nodes.
+int numero_ventole(const Stato& s, int g, int v);
+std::vector<NodoCatalogo> ventole_serie(const Stato& s, int g, int v);
 
 // ---- description panes ---------------------------------------------------------
 

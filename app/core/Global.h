@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "CellaCatalogo.h"
 #include "Struttura_Archivio.h"
 #include "Testi.h"
 #include "Tabella.h"
@@ -56,10 +57,10 @@ struct Stato {
     // ---- catalogue index -------------------------------------------------------
     QString cartella_archivi;
     Tabella<QString, 1> voci_ini{{{{1, 150}}}};
-    Tabella<QVariant, 3> catalogo{{{{1, 50}, {-1, 50}, {-1, 50}}}};       // range, series, fan
-    Tabella<QVariant, 3> catalogo_amca{{{{1, 50}, {-1, 50}, {-1, 50}}}};
+    TabellaCatalogo<3> catalogo{{{{1, 50}, {-1, 50}, {-1, 50}}}};       // range, series, fan
+    TabellaCatalogo<3> catalogo_amca{{{{1, 50}, {-1, 50}, {-1, 50}}}};
     std::int16_t n_gamme = 0;
-    Tabella<QVariant, 2> lista_serie{{{{1, 150}, {0, 1}}}};
+    TabellaCatalogo<2> lista_serie{{{{1, 150}, {0, 1}}}};
     std::int16_t n_serie = 0;
 
     // ---- catalogue node in use -------------------------------------------------

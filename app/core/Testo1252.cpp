@@ -1,5 +1,6 @@
 #include "Testo1252.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,13 @@
 namespace soffil {
 
 QString da1252(QByteArrayView byte) {
+    // Outside 0x80..0x9F the code page is Latin-1: most texts of the archives
+    // (designations, codes) need no table.
+    if (std::none_of(byte.begin(), byte.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b >= 0x80 && b <= 0x9F;
+        }))
+        return QString::fromLatin1(byte);
     const std::string utf8 =
         platform::win1252ToUtf8(std::string_view(byte.data(), static_cast<std::size_t>(byte.size())));
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

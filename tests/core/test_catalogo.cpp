@@ -244,6 +244,82 @@ TEST_F(Catalogue, EmptyOrShortFanArchiveIsReportedAndStartUpGoesOn) {
     }
 }
 
+// A catalogue of many series is read several files at a time (the test runs
+// under ThreadSanitizer too); what it gives is what reading the series one by
+// one gives: every cell, and the messages of missing and empty files in
+// catalogue order, up to a missing product archive that ends start-up, with
+// nothing reported after it.
+class Threads : public Catalogue {};
+
+TEST_F(Threads, CatalogueOfManySeriesGivesWhatReadingThemOneByOneGives) {
+    struct Caso {
+        const char* nome;
+        int prd_mancante;  // the series (1-based) without product archive; 0 none
+    };
+    for (const Caso& c : {Caso{"all product archives", 0}, Caso{"no product archive for series 31", 31}}) {
+        SCOPED_TRACE(c.nome);
+        nuovaCartella();
+        constexpr int kSerie = 40;
+        std::string lista;
+        QStringList attesi;
+        for (int i = 1; i <= kSerie; ++i) {
+            const std::string nome = "G" + std::to_string(i / 10) + "-" + std::to_string(i);
+            lista += nome + "\r\n";
+            if (i == c.prd_mancante) {
+                attesi << QString::fromStdString(nome) + ".PRD not found in " + cartella();
+                continue;
+            }
+            const int ventole = 1 + i % 7;
+            scriviPrd(dir->archive() / (nome + ".PRD"), ventole, "F" + std::to_string(i));
+            if (i % 9 == 4) {
+                if (i < c.prd_mancante || c.prd_mancante == 0)
+                    attesi << QString::fromStdString(nome) + ".dat not found in " + cartella();
+            } else if (i % 9 == 7) {
+                fixture::writeText(dir->archive() / (nome + ".dat"), "");
+                if (i < c.prd_mancante || c.prd_mancante == 0)
+                    attesi << QString::fromStdString(nome) + ".dat holds no complete record in " + cartella();
+            } else {
+                std::vector<float> codici;
+                for (int k = 0; k <= ventole; ++k) codici.push_back(static_cast<float>((i + k) % 6));
+                scriviDat(dir->archive() / (nome + ".DAT"), codici);
+            }
+        }
+        fixture::writeText(dir->archive() / "ORV_INI.INI", lista);
+        EXPECT_EQ(carica(), c.prd_mancante == 0);
+        QStringList messaggi;
+        for (const auto& m : script.messaggi) messaggi << m.testo;
+        EXPECT_EQ(messaggi, attesi);
+        const int lette = c.prd_mancante == 0 ? kSerie : c.prd_mancante - 1;
+        EXPECT_EQ(s.n_serie, c.prd_mancante == 0 ? kSerie : c.prd_mancante);
+        int i = 0;
+        for (int g = 1; g <= s.n_gamme; ++g) {
+            for (int v = 1; v <= s.catalogo(g, -1, 0).toInt() && i < lette; ++v) {
+                ++i;
+                SCOPED_TRACE(i);
+                EXPECT_EQ(s.lista_serie(i, 1).toString(), s.catalogo(g, 0, 0).toString() + "-" + QString::number(i));
+                const int ventole = 1 + i % 7;
+                ASSERT_EQ(s.catalogo(g, v, -1).toInt(), ventole);
+                for (int k = 1; k <= ventole; ++k)
+                    EXPECT_EQ(s.catalogo(g, v, k).toString(), QStringLiteral("F%1 %2,C%3").arg(i).arg(100 * k).arg(k));
+                const bool codici = i % 9 != 4 && i % 9 != 7;
+                EXPECT_EQ(s.catalogo(g, v, ventole + 2).isValid(), codici);
+                for (int k = 0; k <= ventole; ++k) {
+                    EXPECT_EQ(s.catalogo_amca(g, v, k).isValid(), codici) << k;
+                    if (codici) {
+                        EXPECT_FLOAT_EQ(s.catalogo_amca(g, v, k).toFloat(), static_cast<float>((i + k) % 6));
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(i, lette);
+        // The last record of the last fan archive read (series 39: 40 has
+        // none) stays in the series record.
+        if (c.prd_mancante == 0) {
+            EXPECT_FLOAT_EQ(s.record_dat_serie.parametri_archivio[73], static_cast<float>((39 + 5) % 6));
+        }
+    }
+}
+
 TEST_F(Catalogue, UnsafeNamesCountAsMissingFiles) {
     // Files the unsafe names would reach if they were followed.
     scriviPrd(dir->path() / "..-1.PRD", 1);

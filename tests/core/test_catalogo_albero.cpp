@@ -44,10 +44,15 @@ TEST(CertificationLabels, SeriesAndFans) {
         EXPECT_EQ(etichetta_serie(c.codice), c.serie) << c.codice;
         EXPECT_EQ(etichetta_ventola(c.codice), c.ventola) << c.codice;
     }
-    EXPECT_EQ(codice_certificazione(QVariant()), 0);
-    EXPECT_EQ(codice_certificazione(QVariant(-3.0f)), -3);
-    EXPECT_EQ(codice_certificazione(QVariant(QStringLiteral("x"))), 0);
-    EXPECT_EQ(codice_certificazione(QVariant(1e30)), 0);
+    const auto cella = [](auto valore) {
+        CellaCatalogo c;
+        c = valore;
+        return c;
+    };
+    EXPECT_EQ(codice_certificazione(CellaCatalogo()), 0);
+    EXPECT_EQ(codice_certificazione(cella(-3.0f)), -3);
+    EXPECT_EQ(codice_certificazione(cella(QStringLiteral("x"))), 0);
+    EXPECT_EQ(codice_certificazione(cella(1e30f)), 0);
 }
 
 class Albero : public ::testing::Test {
@@ -58,9 +63,9 @@ protected:
         // Range AB with series X (code -3, fans 1 and -3) and Y (no label, no fans); range CD with series Z.
         s.n_gamme = 2;
         s.catalogo(1, 0, 0) = QStringLiteral("AB");
-        s.catalogo(1, -1, 0) = QVariant::fromValue(std::int16_t(2));
+        s.catalogo(1, -1, 0) = std::int16_t(2);
         s.catalogo(1, 1, 0) = QStringLiteral("X");
-        s.catalogo(1, 1, -1) = QVariant::fromValue(std::int16_t(2));
+        s.catalogo(1, 1, -1) = std::int16_t(2);
         s.catalogo(1, 1, 1) = QStringLiteral("AB 1 X,C1");
         s.catalogo(1, 1, 2) = QStringLiteral("AB 2 X,C2");
         s.catalogo(1, 1, 4) = -3.0f;
@@ -68,11 +73,11 @@ protected:
         s.catalogo_amca(1, 1, 1) = 1.0f;
         s.catalogo_amca(1, 1, 2) = -3.0f;
         s.catalogo(1, 2, 0) = QStringLiteral("Y");
-        s.catalogo(1, 2, -1) = QVariant::fromValue(std::int16_t(0));
+        s.catalogo(1, 2, -1) = std::int16_t(0);
         s.catalogo(2, 0, 0) = QStringLiteral("CD");
-        s.catalogo(2, -1, 0) = QVariant::fromValue(std::int16_t(1));
+        s.catalogo(2, -1, 0) = std::int16_t(1);
         s.catalogo(2, 1, 0) = QStringLiteral("Z");
-        s.catalogo(2, 1, -1) = QVariant::fromValue(std::int16_t(1));
+        s.catalogo(2, 1, -1) = std::int16_t(1);
         s.catalogo(2, 1, 1) = QStringLiteral("CD 9 Z,C9");
         s.catalogo(2, 1, 3) = 4.0f;
         s.catalogo_amca(2, 1, 1) = 5.0f;

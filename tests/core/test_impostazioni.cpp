@@ -578,6 +578,33 @@ TEST_F(SettingsFile, SaveOnAFullDiskFailsAndKeepsTheOldFile) {
     }
 }
 
+// A save of what the file holds already leaves the file itself in place (the
+// start saves the settings it has just read); any change replaces it.
+TEST_F(SettingsFile, SavingTheSameSettingsLeavesTheFileAsItIs) {
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(percorso()).constData(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    s->lingua = 4;
+    s->dati_utente[2] = "Via Roma 1";
+    ASSERT_TRUE(salva_default(*s));
+    QByteArray con_coda = leggiFile(percorso());
+    con_coda.append("after record 1");
+    scriviFile(percorso(), con_coda);
+    const ino_t primo = inode();
+    ASSERT_NE(primo, ino_t{0});
+    ASSERT_TRUE(leggi_default(*s));
+    ASSERT_TRUE(salva_default(*s));
+    EXPECT_EQ(inode(), primo);
+    EXPECT_EQ(leggiFile(percorso()), con_coda);
+    s->dati_utente[2] = "Via Roma 2";
+    ASSERT_TRUE(salva_default(*s));
+    EXPECT_NE(inode(), primo);
+    const QByteArray dopo = leggiFile(percorso());
+    EXPECT_TRUE(dopo.endsWith("after record 1"));
+    EXPECT_EQ(dopo.mid(DefaultRecord::kOffsetDatiUtente + 160, 10), "Via Roma 2");
+}
+
 TEST_F(SettingsFile, UnwritableFolderIsReported) {
     s->cartella_programma = dir.filePath("missing/folder");
     QString errore;

@@ -76,6 +76,7 @@ TEST(SingleByteText, Windows1252BothWays) {
     EXPECT_EQ(a1252(testo), byte);
     EXPECT_EQ(a1252(QString::fromUtf8("\xE4\xB8\xAD")), "?");  // no code in the page
     EXPECT_EQ(da1252(QByteArray("A\0B", 3)).size(), 3);        // a NUL is kept
+    EXPECT_EQ(da1252(QByteArray("\xE0\xFC\xB0 \xFF", 5)), QString::fromUtf8("\xC3\xA0\xC3\xBC\xC2\xB0 \xC3\xBF"));
 
     EXPECT_EQ(a1252Fisso("abc", 5), "abc  ");
     EXPECT_EQ(a1252Fisso("abcdef", 4), "abcd");

@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTextEdit>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <cmath>
 #include <cstring>
 
@@ -41,6 +43,9 @@ namespace soffil {
 namespace {
 
 const QString kCartella = QStringLiteral(SOFFIL_BIN_DIR);
+
+// A design width in twips as pixels at 96 dpi.
+int px_progetto(int twip) { return static_cast<int>(std::lround(twip / 15.0)); }
 
 // The record of a fan (or, with k = 1, the header) read straight from its fan archive.
 ArchivioRecord record_archivio(const QString& serie, const QString& nome) {
@@ -186,6 +191,11 @@ TEST_F(Catalogo, TreeHoldsEveryRangeSeriesAndFanWithLabelsFromTheArchives) {
             codici_serie << c;
             const QString etichetta = c > 0 ? etichette.value(c) : negative.value(c);
             EXPECT_EQ(serie->text(0), etichetta.isEmpty() ? versione : versione + " " + etichetta) << nome.toStdString();
+            // A series shows that it has fans; they are there once it is opened.
+            const bool ha_ventole = s.catalogo(g + 1, v + 1, -1).toInt() > 0;
+            EXPECT_EQ(f->tvSoffil->model()->hasChildren(f->tvSoffil->indexFromItem(serie)), ha_ventole);
+            serie->setExpanded(true);
+            EXPECT_EQ(serie->childCount(), s.catalogo(g + 1, v + 1, -1).toInt());
             for (int k = 0; k < serie->childCount(); ++k, ++ventole) {
                 QTreeWidgetItem* ventola = serie->child(k);
                 const QString d = designazione(s.catalogo(g + 1, v + 1, k + 1).toString());
@@ -213,6 +223,7 @@ TEST_F(Catalogo, SubsetKeepsItsRangesAndSeriesOnly) {
     EXPECT_EQ(radice->child(0)->text(0), "CBR");
     ASSERT_EQ(radice->child(0)->childCount(), 1);
     EXPECT_EQ(radice->child(0)->child(0)->data(0, Qt::UserRole).toString(), "V1-2-0");
+    radice->child(0)->child(0)->setExpanded(true);
     EXPECT_EQ(radice->child(0)->child(0)->childCount(), 4);
     EXPECT_EQ(radice->child(1)->text(0), "DDM");
     ASSERT_EQ(radice->child(1)->childCount(), 1);
@@ -376,44 +387,88 @@ TEST_F(Catalogo, ButtonsAreEnabledOnlyWhileTheirWindowsExist) {
     EXPECT_FALSE(f->Command3->isEnabled());
 }
 
-// The tree starts wide enough to show the catalogue's labels whole in every
-// language, beside panes that keep their width, and the splitter lets the
-// user widen it further; the series picture sits whole inside its frame and
-// inside the window.
-TEST_F(Catalogo, TreeShowsItsLabelsWholeAndThePanesStayInside) {
+// The window keeps its design size in every language: the tree takes the
+// room the panes leave it, a label it cannot show whole is cut short and
+// shows whole in a tool tip, nothing scrolls sideways; the series picture
+// and the panes lie whole inside the window, and the splitter still moves.
+// Titles and captions of any length (a custom language) change nothing.
+TEST_F(Catalogo, WindowKeepsItsSizeInEveryLanguageAndCutsLongLabelsShort) {
+    const QSize progetto(637, 470);  // 9560 twips wide
+    const auto punta = [](QWidget* w, QPoint p) {
+        QHelpEvent aiuto(QEvent::ToolTip, p, w->mapToGlobal(p));
+        QApplication::sendEvent(w, &aiuto);
+        const QString testo = QToolTip::isVisible() ? QToolTip::text() : QString();
+        // Gone at once, not after the fading delay, before the next one.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label")) w->hide();
+        return testo;
+    };
     for (int lingua = 1; lingua <= 5; ++lingua) {
         SCOPED_TRACE(lingua);
+        s.lingua = static_cast<std::int16_t>(lingua);
         carica_testi(lingua, QStringLiteral("Soffil"), s.testi);
         apri();
         f->show();
+        clic(nodo("V1-0-0"));
+        clic(nodo("V1-1-0"));  // the titles name the range and series
         for (QTreeWidgetItemIterator it(f->tvSoffil); *it; ++it) (*it)->setExpanded(true);
         QApplication::processEvents();
+        EXPECT_EQ(f->size(), progetto);
         EXPECT_EQ(f->tvSoffil->horizontalScrollBar()->maximum(), 0);
+        const QFontMetrics fm = f->tvSoffil->fontMetrics();
+        int ridotte = 0, intere = 0;
+        for (QTreeWidgetItemIterator it(f->tvSoffil); *it; ++it) {
+            QTreeWidgetItem* n = *it;
+            f->tvSoffil->scrollToItem(n);
+            const QRect r = f->tvSoffil->visualItemRect(n);
+            const QString tip = punta(f->tvSoffil->viewport(), r.center());
+            // The icon (16) and the text need more than the row gives, or not.
+            if (fm.horizontalAdvance(n->text(0)) + 16 > r.width()) {
+                ++ridotte;
+                EXPECT_EQ(tip, n->text(0));
+            } else if (fm.horizontalAdvance(n->text(0)) + 16 + 12 < r.width()) {
+                ++intere;
+                EXPECT_EQ(tip, QString()) << n->text(0).toStdString();
+            }
+        }
+        EXPECT_GT(ridotte, 0);  // the certification labels
+        EXPECT_GT(intere, 0);   // "CBR 400 S"
         const QRect immagine = f->Picture1->contentsRect();
-        EXPECT_GE(immagine.width(), 160);
-        EXPECT_GE(immagine.height(), 120);
-        const QPoint fine = f->Picture1->mapTo(f.get(), f->Picture1->rect().bottomRight());
-        EXPECT_LT(fine.x(), f->width() - 2);
-        EXPECT_LT(fine.y(), f->height() - 2);
-        const QPoint destra = f->Serie_txt->mapTo(f.get(), f->Serie_txt->rect().bottomRight());
-        EXPECT_LT(destra.x(), f->width() - 2);
+        EXPECT_GE(immagine.width(), 158);
+        EXPECT_GE(immagine.height(), 118);
+        for (QWidget* w : std::initializer_list<QWidget*>{f->Picture1, f->Serie_txt, f->Gamma_txt, f->Command1,
+                                                          f->Command2, f->Command3, f->lblInfoWnd[1], f->Grid1}) {
+            const QRect dove(w->mapTo(f.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(f->rect().contains(dove)) << w->objectName().toStdString();
+        }
         const QList<int> prima = f->Divisore->sizes();
-        f->Divisore->setSizes({prima[0] + 40, prima[1] - 40});
-        EXPECT_EQ(f->Divisore->sizes()[0], prima[0] + 40);
+        f->Divisore->setSizes({prima[0] - 40, prima[1] + 40});
+        EXPECT_EQ(f->Divisore->sizes()[0], prima[0] - 40);
+        // A change of language while the program runs leaves the size alone.
+        carica_testi(lingua % 5 + 1, QStringLiteral("Soffil"), s.testi);
+        emit Notifiche::istanza().testi_cambiati();
+        QApplication::processEvents();
+        EXPECT_EQ(f->size(), progetto);
         f.reset();
     }
-    // A change of language while the program runs widens the window for the
-    // new labels.
-    carica_testi(1, QStringLiteral("Soffil"), s.testi);
+
+    // Captions far longer than the window, as a custom language may give.
     apri();
     f->show();
-    for (QTreeWidgetItemIterator it(f->tvSoffil); *it; ++it) (*it)->setExpanded(true);
-    const int tedesco = f->width();
-    carica_testi(3, QStringLiteral("Soffil"), s.testi);
+    clic(nodo("V1-0-0"));
+    const QString lungo = QString(QStringLiteral("Produktbeschreibung ")).repeated(8);
+    for (int i : {1, 2, 3, 4, 7, 8, 9, 10}) s.testi.testi_catalogo[i] = lungo + QString::number(i);
     emit Notifiche::istanza().testi_cambiati();
+    clic(nodo("V1-1-0"));
     QApplication::processEvents();
-    EXPECT_GT(f->width(), tedesco);
-    EXPECT_EQ(f->tvSoffil->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(f->size(), progetto);
+    QLabel* titolo = f->lblInfoWnd[2];
+    EXPECT_EQ(titolo->text(), lungo + "7 - CBR-S");
+    EXPECT_TRUE(f->rect().contains(QRect(titolo->mapTo(f.get(), QPoint(0, 0)), titolo->size())));
+    EXPECT_EQ(punta(titolo, titolo->rect().center()), titolo->text());
+    s.testi.testi_catalogo[7] = QStringLiteral("V");
+    emit Notifiche::istanza().testi_cambiati();
+    EXPECT_EQ(punta(titolo, titolo->rect().center()), QString());  // whole: no tip
 }
 
 // The information page fills the window area; the Catalog command then
@@ -512,7 +567,7 @@ TEST_F(Catalogo, DrawingCommandNeedsItsWindow) {
 
 TEST_F(Catalogo, SeriesWithoutFansIsNoFan) {
     // What start-up leaves for a series whose fan archive is missing fans:
-    s.catalogo(3, 1, -1) = QVariant::fromValue(std::int16_t(0));
+    s.catalogo(3, 1, -1) = std::int16_t(0);
     apri();
     clic(nodo("V3-0-0"));
     QTreeWidgetItem* serie = nodo("V3-1-0");
@@ -578,6 +633,11 @@ TEST_F(Catalogo, LanguageChangeRelabelsTreeAndReloadsDescriptions) {
     EXPECT_EQ(f->Gamma_txt->toPlainText(), leggi_file("CBR_FRA.txt"));
     EXPECT_EQ(f->Serie_txt->toPlainText(), leggi_file("CBR-S_FRA.txt"));
     EXPECT_EQ(f->Command3->text(), s.testi.testi_catalogo[10]);
+    // A series first opened after the change shows its fans in the new language.
+    clic(nodo("V2-0-0"));
+    clic(nodo("V2-2-0"));
+    EXPECT_EQ(nodo("V2-2-0")->childCount(), 3);
+    EXPECT_EQ(nodo("V2-2-1")->text(0), "DDM 9-9 T " + s.testi.testi_catalogo[12]);
 }
 
 TEST_F(Catalogo, TipNamesTheQuantityUnderThePointer) {
@@ -598,6 +658,84 @@ TEST_F(Catalogo, TipNamesTheQuantityUnderThePointer) {
     f->Grid1_MouseMove(2500, 200);
     f->Timer1_Timer();
     EXPECT_FALSE(f->Tip1->isVisible());
+}
+
+// The tip names the column under the pointer as the grid lays it out: at the
+// window's own width and at a wider one, where the designation column takes
+// the extra room and every value column moves right.
+TEST_F(Catalogo, TipFollowsTheGridsColumnsAtTwoWindowWidths) {
+    apri();
+    f->show();
+    QWidget* vista = f->Grid1->viewport();
+    const auto muovi = [&](int x, int y) {  // viewport coordinates
+        const QPointF p(x, y);
+        QMouseEvent evento(QEvent::MouseMove, p, p, vista->mapToGlobal(p), Qt::NoButton, {}, {}, &mouse);
+        QApplication::sendEvent(vista, &evento);
+    };
+    const int prima = f->width();
+    for (const int larghezza : {prima, prima + 300}) {
+        SCOPED_TRACE(larghezza);
+        f->setFixedSize(larghezza, f->height());
+        QApplication::processEvents();
+        const int riga0 = f->Grid1->rowViewportPosition(0) + f->Grid1->rowHeight(0) / 2;
+        for (int c = 2; c <= 13; ++c) {
+            const int sinistra = f->Grid1->columnViewportPosition(c);
+            const int mezzo = sinistra + f->Grid1->columnWidth(c) / 2;
+            muovi(mezzo, riga0);
+            ASSERT_TRUE(f->Tip1->isVisible()) << c;
+            EXPECT_EQ(f->Label1->text(), " " + s.testi.testi_dati_standard[c - 2] + " ") << c;
+            // Above the grid, from the column's left part, inside the window.
+            const QPoint colonna = vista->mapTo(f.get(), QPoint(sinistra, 0));
+            EXPECT_LE(f->Tip1->geometry().bottom(), f->Grid1->y()) << c;
+            EXPECT_LE(f->Tip1->x(), colonna.x() + f->Grid1->columnWidth(c)) << c;
+            EXPECT_LE(f->Tip1->geometry().right(), f->width() - 1) << c;
+            if (c < 12) {
+                EXPECT_GE(f->Tip1->x(), colonna.x()) << c;
+            }
+            // Near the column's edges, no tip.
+            for (const int x : {sinistra + 2, sinistra + f->Grid1->columnWidth(c) - 2}) {
+                muovi(x, riga0);
+                EXPECT_FALSE(f->Tip1->isVisible()) << c << " " << x;
+            }
+        }
+        // Over the designation and the code, and over the value row: no tip.
+        for (const int c : {0, 1}) {
+            muovi(f->Grid1->columnViewportPosition(c) + f->Grid1->columnWidth(c) / 2, riga0);
+            EXPECT_FALSE(f->Tip1->isVisible()) << c;
+        }
+        muovi(f->Grid1->columnViewportPosition(2) + f->Grid1->columnWidth(2) / 2,
+              f->Grid1->rowViewportPosition(1) + f->Grid1->rowHeight(1) / 2 + 8);
+        EXPECT_FALSE(f->Tip1->isVisible());
+    }
+    EXPECT_GT(f->Grid1->columnWidth(0), px_progetto(1200));
+}
+
+// On an 800 x 600 and a 1024 x 768 screen the main window (maximised there)
+// holds the catalogue window whole, in every language, after the Catalog
+// command; the user's size of the main window is never changed by it.
+TEST_F(Catalogo, CatalogueFitsTheMainWindowOfSmallScreensInEveryLanguage) {
+    for (const QSize schermo : {QSize(800, 600), QSize(1024, 768)}) {
+        for (int lingua = 1; lingua <= 5; ++lingua) {
+            SCOPED_TRACE(testing::Message() << schermo.width() << " " << lingua);
+            s.lingua = static_cast<std::int16_t>(lingua);
+            carica_testi(lingua, QStringLiteral("Soffil"), s.testi);
+            MDIfrm principale(s);
+            // What a maximised window leaves under a window manager's title bar.
+            principale.resize(schermo.width(), schermo.height() - 30);
+            principale.show();
+            auto* finestra = new frmExplore(s);
+            principale.aggiungi_figlia(finestra);
+            finestra->riempi_albero();
+            principale.imposta_catalogo(finestra);
+            QApplication::processEvents();
+            principale.mnu_Catalogo_Click();
+            QApplication::processEvents();
+            QMdiSubWindow* catalogo = principale.area->activeSubWindow();
+            ASSERT_NE(catalogo, nullptr);
+            EXPECT_TRUE(principale.area->viewport()->rect().contains(catalogo->geometry()));
+            EXPECT_EQ(principale.size(), QSize(schermo.width(), schermo.height() - 30));
+        }
+    }
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ MDIfrm::MDIfrm(Stato& s, QWidget* parent) : QMainWindow(parent), s_(s) {
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    resize(961, 660);  // 14415 x 9900 twips
+    resize(sizeHint());
 
     auto azione = [this](QMenu* menu, const char* nome, void (MDIfrm::*gestore)()) {
         QAction* a = menu->addAction(QString());
@@ -162,34 +162,33 @@ void MDIfrm::imposta_catalogo(frmExplore* catalogo) {
         f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         f->setWindowIcon(QIcon(QPixmap(1, 1)));
         f->move(0, 0);
-        adatta_al_catalogo();
+        f->adjustSize();
         f->show();
     }
-    if (catalogo)
-        connect(catalogo, &frmExplore::dimensione_cambiata, this, &MDIfrm::adatta_al_catalogo, Qt::UniqueConnection);
 }
 
-void MDIfrm::adatta_al_catalogo() {
-    for (QMdiSubWindow* f : area->subWindowList()) {
-        if (catalogo_ && f->widget() == catalogo_) f->adjustSize();
-        // The main window grows, within the screen, to hold the catalogue and
-        // every other fixed child window shown whole, where the cascade put it.
-        if (isMaximized() || isFullScreen()) continue;
-        if (f->isHidden() || f->isMaximized()) continue;
-        const QSize serve(f->x() + f->width() + 8,
-                          f->y() + f->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 8);
-        const QRect schermo = screen() ? screen()->availableGeometry() : QRect(0, 0, serve.width(), serve.height());
-        const QSize prima = size();
-        resize(std::min(std::max(width(), serve.width()), schermo.width()),
-               std::min(std::max(height(), serve.height()), schermo.height()));
-        if (size() != prima && !isVisible()) move(schermo.center() - rect().center());
-        // Grown on screen past its right or bottom edge: back inside.
-        if (isVisible() && size() != prima) {
-            const QRect cornice = frameGeometry();
-            move(std::max(schermo.left(), std::min(cornice.left(), schermo.right() - cornice.width())),
-                 std::max(schermo.top(), std::min(cornice.top(), schermo.bottom() - cornice.height())));
-        }
-    }
+void MDIfrm::contieni_figlie() {
+    contieni_figlie(screen() ? screen()->availableGeometry() : QRect(QPoint(0, 0), sizeHint()));
+}
+
+void MDIfrm::contieni_figlie(const QRect& schermo) {
+    // Only at start: later the size is the user's, whatever window a command
+    // brings up (the area scrolls to what lies outside it). A maximised
+    // window gets these as the size and place it returns to.
+    if (isVisible()) return;
+    QRect figlie;
+    for (QMdiSubWindow* f : area->subWindowList())
+        if (!f->isHidden() && !f->isMaximized()) figlie |= f->geometry();
+    const int bordo = 2 * area->frameWidth();
+    const QSize serve(figlie.right() + 1 + bordo,
+                      figlie.bottom() + 1 + bordo + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    const QSize progetto = sizeHint();
+    // The window manager's frame (title bar and borders) lies outside the
+    // window's size: keep room for it on the screen.
+    const QSize cornice(16, 40);
+    resize(std::min(std::max(progetto.width(), serve.width()), schermo.width() - cornice.width()),
+           std::min(std::max(progetto.height(), serve.height()), schermo.height() - cornice.height()));
+    move(schermo.center() - rect().center());
 }
 
 frmExplore* MDIfrm::catalogo() const { return catalogo_; }
@@ -237,7 +236,6 @@ void MDIfrm::cascata(QMdiSubWindow* davanti) {
         f->raise();
     }
     if (davanti) area->setActiveSubWindow(davanti);
-    adatta_al_catalogo();  // the cascade moved it: the main window still holds it whole
 }
 
 void MDIfrm::imposta_selezione(frmSelezione* selezione) {

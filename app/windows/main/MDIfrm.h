@@ -63,8 +63,12 @@ public:
     // brings it back emptied.
     void imposta_catalogo(frmExplore* catalogo);
     frmExplore* catalogo() const;
-    // The catalogue's window at its size, the main window grown to hold it.
-    void adatta_al_catalogo();
+    // At start, before it is shown: the main window at its design size,
+    // grown within the screen to hold every child window shown whole, and
+    // centred. Never afterwards: the user's size stays.
+    void contieni_figlie();
+    // The same on a screen whose free area is schermo.
+    void contieni_figlie(const QRect& schermo);
     void mnu_Catalogo_Click();
     // The selection window, loaded by the start-up; the Selection command
     // brings it back as it was.
@@ -89,6 +93,10 @@ public:
 
     // The caption: "ORVESTA Morsland - " title " Ver. " numbers " - " comment.
     static QString didascalia();
+
+    // The design size, 14415 x 9900 twips: what the window takes when it is
+    // centred before it is first shown.
+    QSize sizeHint() const override { return {961, 660}; }
 
 signals:
     // The main window has closed (Exit or its window box): the program ends,

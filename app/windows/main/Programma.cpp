@@ -41,7 +41,6 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
 
     auto principale = std::make_unique<MDIfrm>(s);
     if (classe_schermo() <= 1) principale->setWindowState(Qt::WindowMaximized);
-    centra_form(principale.get());
     // >>> The catalogue window (with its tree), the selection window and the
     // offer-request window are loaded here, in this order.
     auto* catalogo = new frmExplore(s);
@@ -66,8 +65,10 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     auto* ordine = new frmOrdine(s);
     principale->aggiungi_figlia(ordine);
     principale->imposta_ordine(ordine);
-    // The program starts with the catalogue in front.
+    // The program starts with the catalogue in front, every child window
+    // whole in the main window where the screen allows.
     principale->area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(catalogo->parentWidget()));
+    principale->contieni_figlie();
     return principale;
 }
 

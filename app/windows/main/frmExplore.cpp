@@ -12,12 +12,15 @@
 #include <QPixmap>
 #include <map>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -99,8 +102,55 @@ QIcon icona_nodo(int immagine) {
     return (*icone)[immagine] = disegna_icona_nodo(immagine);
 }
 
+// A framed, centred title that never widens the window: a text longer than
+// the title's width is cut short with an ellipsis and shows whole in a tool tip.
+class Titolo : public QLabel {
+public:
+    using QLabel::QLabel;
+    // One line of text in its frame, however long the text.
+    QSize minimumSizeHint() const override {
+        return {2 * frameWidth() + fontMetrics().horizontalAdvance(QStringLiteral("W\u2026")),
+                2 * frameWidth() + fontMetrics().height()};
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    bool ridotto() const { return fontMetrics().horizontalAdvance(text()) > contentsRect().width(); }
+
+protected:
+    void paintEvent(QPaintEvent* evento) override {
+        QFrame::paintEvent(evento);
+        QPainter p(this);
+        const QRect r = contentsRect();
+        style()->drawItemText(&p, r, static_cast<int>(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, r.width()), foregroundRole());
+    }
+    bool event(QEvent* evento) override {
+        if (evento->type() == QEvent::ToolTip) {
+            if (ridotto())
+                QToolTip::showText(static_cast<QHelpEvent*>(evento)->globalPos(), text(), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QLabel::event(evento);
+    }
+};
+
+// The maker's banner, painted at the size it gets (so it keeps its
+// proportions) when it is shown.
+class Banner : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override {
+        QFrame::paintEvent(evento);
+        QPainter p(this);
+        disegna_logo(p, QRectF(contentsRect()));
+    }
+};
+
 QLabel* titolo(QWidget* genitore, const char* nome) {
-    auto* l = new QLabel(genitore);
+    auto* l = new Titolo(genitore);
     l->setObjectName(QString::fromLatin1(nome));
     l->setAlignment(Qt::AlignCenter);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -121,6 +171,29 @@ QTextEdit* riquadro(QWidget* genitore, const char* nome) {
 }  // namespace
 
 // ---- tree control -----------------------------------------------------------------
+
+bool AlberoCatalogo::etichetta_ridotta(QTreeWidgetItem* item) const {
+    const QModelIndex indice = indexFromItem(item);
+    if (!indice.isValid()) return false;
+    QStyleOptionViewItem opzione;
+    initViewItemOption(&opzione);
+    const int serve = itemDelegateForIndex(indice)->sizeHint(opzione, indice).width();
+    const QRect r = visualRect(indice);
+    return serve > std::min(r.width(), viewport()->width() - r.left());
+}
+
+bool AlberoCatalogo::viewportEvent(QEvent* evento) {
+    if (evento->type() == QEvent::ToolTip) {
+        const auto* aiuto = static_cast<QHelpEvent*>(evento);
+        QTreeWidgetItem* sotto = itemAt(aiuto->pos());
+        if (sotto && etichetta_ridotta(sotto))
+            QToolTip::showText(aiuto->globalPos(), sotto->text(0), viewport(), visualItemRect(sotto));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTreeWidget::viewportEvent(evento);
+}
 
 void AlberoCatalogo::mousePressEvent(QMouseEvent* evento) {
     emit MouseDown(evento->button());
@@ -177,9 +250,11 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     tvSoffil->setColumnCount(1);
     tvSoffil->setExpandsOnDoubleClick(false);
     tvSoffil->setIconSize(QSize(16, 16));
-    // Long labels scroll sideways rather than being cut.
-    tvSoffil->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tvSoffil->header()->setStretchLastSection(false);
+    // The tree takes the room the panes leave it: a longer label is cut short
+    // with an ellipsis and shows whole in a tool tip; nothing scrolls sideways.
+    tvSoffil->header()->setStretchLastSection(true);
+    tvSoffil->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tvSoffil->setTextElideMode(Qt::ElideRight);
     tvSoffil->setMinimumWidth(120);
     colonna_albero->addWidget(lblInfoWnd[0]);
     colonna_albero->addWidget(tvSoffil, 1);
@@ -188,13 +263,11 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     auto* riquadri = new QVBoxLayout(destra);
     riquadri->setContentsMargins(0, 0, 0, 0);
     riquadri->setSpacing(3);
-    Image1 = new QLabel(destra);
+    // The maker's banner above the panes; the printed pages carry the same.
+    Image1 = new Banner(destra);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Image1->setFixedHeight(48);
-    Image1->setScaledContents(true);
-    // The maker's banner above the panes; the printed pages carry the same.
-    Image1->setPixmap(QPixmap::fromImage(immagine_logo(QSize(px(9560 - 3100) * 2, 96))));
     riquadri->addWidget(Image1);
 
     lblInfoWnd[1] = titolo(destra, "lblInfoWnd_1");
@@ -252,7 +325,10 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Serie_txt = riquadro(destra, "Serie_txt");
     Serie_txt->setMinimumHeight(60);
     riquadri->addWidget(Serie_txt, 1);
-    destra->setMinimumWidth(Picture1->width() + 4 + 170);
+    // The panes need the picture and the button frame side by side; the
+    // tree gets the rest of the window's width.
+    const int larghezza_riquadri = Picture1->width() + 4 + 170;
+    destra->setMinimumWidth(larghezza_riquadri);
 
     Divisore->addWidget(sinistra);
     Divisore->addWidget(destra);
@@ -306,7 +382,8 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     finestra->addWidget(Divisore, 1);
     finestra->addWidget(Grid1);
     setFixedSize(px(9560), px(6294 + 600) + 10);
-    Divisore->setSizes({px(3100), width() - px(3100)});
+    // The panes at their least width, the tree everything else.
+    Divisore->setSizes({width(), 0});
 
     Tip1 = new QFrame(this);
     Tip1->setObjectName(QStringLiteral("Tip1"));
@@ -343,7 +420,6 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     connect(&notifiche, &Notifiche::testi_cambiati, this, [this] {
         inizializza_testi();
         ricarica_descrizioni();
-        adatta_larghezza();  // the labels of the new language
     });
     connect(&notifiche, &Notifiche::unita_cambiate, this, [this] {
         ini_units();
@@ -356,10 +432,11 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     Timer1->setInterval(1000);
     inizializza_testi();
     // The ten-character product code needs more than 800 twips in today's
-    // fonts: it takes 200 from the designation, and the value columns keep
-    // their places (the tip depends on them).
-    const std::array<int, 14> larghezze = {1200, 1000, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600};
-    for (int c = 0; c < 14; ++c) Grid1->setColumnWidth(c, px(larghezze[static_cast<std::size_t>(c)]));
+    // fonts: it takes 200 from the designation; the value columns keep 600.
+    Grid1->horizontalHeader()->setDefaultSectionSize(px(600));
+    Grid1->setColumnWidth(0, px(1200));
+    Grid1->setColumnWidth(1, px(1000));
+    adatta_griglia();
     ini_units();
     // A button is enabled only while the window it opens is there to open.
     for (Aggancio* a : {&apri_certificazione, &apri_lista, &apri_disegno, &apri_grafico})
@@ -383,61 +460,76 @@ void frmExplore::imposta_immagine(QTreeWidgetItem* nodo, int immagine) {
 }
 
 void frmExplore::riempi_albero() {
-    const NodoCatalogo radice = albero_catalogo(s_);
+    // The root, the ranges and the series; the fans of a series join it when
+    // it is first opened (aggiungi_ventole), until then it shows that it has some.
+    const NodoCatalogo radice = albero_catalogo(s_, false);
     const QSignalBlocker blocco(tvSoffil);
-    const auto aggiungi = [this](auto&& self, QTreeWidgetItem* genitore, const NodoCatalogo& n) -> QTreeWidgetItem* {
-        auto* item = genitore ? new QTreeWidgetItem(genitore) : new QTreeWidgetItem(tvSoffil);
-        item->setText(0, n.testo);
-        item->setData(0, RUOLO_CHIAVE, n.chiave);
-        imposta_immagine(item, n.immagine);
-        for (const NodoCatalogo& figlio : n.figli) self(self, item, figlio);
-        return item;
-    };
-    QTreeWidgetItem* r = aggiungi(aggiungi, nullptr, radice);
+    QTreeWidgetItem* r = crea_nodi(radice);
+    for (int i = 0; i < r->childCount(); ++i)
+        for (int j = 0; j < r->child(i)->childCount(); ++j) {
+            QTreeWidgetItem* serie = r->child(i)->child(j);
+            std::int16_t g, v, k;
+            leggi_chiave_nodo(serie->data(0, RUOLO_CHIAVE).toString(), g, v, k);
+            if (numero_ventole(s_, g, v) > 0) serie->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        }
+    tvSoffil->addTopLevelItem(r);
     // Each range is made visible: the root opens.
     if (r->childCount() > 0) r->setExpanded(true);
-    adatta_larghezza();
 }
 
-int frmExplore::larghezza_albero() const {
-    // Every label whole at its depth: measured with every node open, then
-    // the nodes are left as they were (without telling the window).
-    const QSignalBlocker blocco(tvSoffil);
-    QList<QTreeWidgetItem*> chiusi;
-    for (QTreeWidgetItemIterator it(tvSoffil); *it; ++it)
-        if ((*it)->childCount() > 0 && !(*it)->isExpanded()) {
-            chiusi.append(*it);
-            (*it)->setExpanded(true);
-        }
-    const int etichette = tvSoffil->sizeHintForColumn(0);
-    for (QTreeWidgetItem* n : chiusi) n->setExpanded(false);
-    const int bordi = 2 * tvSoffil->frameWidth() + tvSoffil->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-    return etichette + bordi;
-}
-
-void frmExplore::adatta_larghezza() {
-    // The window grows (up to a limit) so that the tree shows the catalogue's
-    // labels whole beside panes of their first width; the user may move the
-    // splitter from there.
-    constexpr int kAlberoMassimo = 720;
-    const int albero = std::clamp(larghezza_albero(), px(3100), kAlberoMassimo);
-    const int riquadri = px(9560 - 3100);
-    const int margini = 8 + Divisore->handleWidth();
-    const QSize prima = size();
-    setFixedSize(std::max(px(9560), albero + riquadri + margini), height());
-    if (size() != prima) emit dimensione_cambiata();
-    Divisore->setSizes({albero, width() - margini - albero});
-    // The designation column takes the grid's extra width; the value columns
-    // keep their widths.
+void frmExplore::adatta_griglia() {
     int altre = 0;
     for (int c = 1; c < 14; ++c) altre += Grid1->columnWidth(c);
-    Grid1->setColumnWidth(0, std::max(px(1200), width() - 8 - 2 * Grid1->frameWidth() - altre));
+    const QMargins margini = layout()->contentsMargins();
+    const int griglia = width() - margini.left() - margini.right() - 2 * Grid1->frameWidth();
+    Grid1->setColumnWidth(0, std::max(px(1200), griglia - altre));
 }
 
-QTreeWidgetItem* frmExplore::nodo(const QString& chiave) const {
-    for (QTreeWidgetItemIterator it(tvSoffil); *it; ++it)
-        if ((*it)->data(0, RUOLO_CHIAVE).toString() == chiave) return *it;
-    return nullptr;
+void frmExplore::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    adatta_griglia();
+}
+
+QTreeWidgetItem* frmExplore::crea_nodi(const NodoCatalogo& n) {
+    // Made outside the tree and handed to it at once: a node that belongs to
+    // no tree yet tells no one of each text or image set.
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, n.testo);
+    item->setData(0, RUOLO_CHIAVE, n.chiave);
+    imposta_immagine(item, n.immagine);
+    if (!n.figli.empty()) {
+        QList<QTreeWidgetItem*> figli;
+        figli.reserve(static_cast<qsizetype>(n.figli.size()));
+        for (const NodoCatalogo& figlio : n.figli) figli.append(crea_nodi(figlio));
+        item->addChildren(figli);
+    }
+    return item;
+}
+
+void frmExplore::aggiungi_ventole(QTreeWidgetItem* serie) {
+    if (!serie || serie->childCount() > 0 || serie->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) return;
+    std::int16_t g, v, k;
+    if (!leggi_chiave_nodo(serie->data(0, RUOLO_CHIAVE).toString(), g, v, k) || v == 0 || k != 0) return;
+    QList<QTreeWidgetItem*> ventole;
+    for (const NodoCatalogo& n : ventole_serie(s_, g, v)) ventole.append(crea_nodi(n));
+    serie->addChildren(ventole);
+    serie->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+QTreeWidgetItem* frmExplore::nodo(const QString& chiave) {
+    const auto cerca = [this](const QString& c) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(tvSoffil); *it; ++it)
+            if ((*it)->data(0, RUOLO_CHIAVE).toString() == c) return *it;
+        return nullptr;
+    };
+    if (QTreeWidgetItem* trovato = cerca(chiave)) return trovato;
+    // A fan of a series not opened yet: its series gets its fans now.
+    std::int16_t g, v, k;
+    if (!leggi_chiave_nodo(chiave, g, v, k) || k == 0) return nullptr;
+    QTreeWidgetItem* serie = cerca(chiave_nodo(g, v, 0));
+    if (!serie || serie->childCount() > 0) return nullptr;
+    aggiungi_ventole(serie);
+    return cerca(chiave);
 }
 
 void frmExplore::ricarica() {
@@ -604,6 +696,7 @@ void frmExplore::tvSoffil_NodoDaTastiera(QTreeWidgetItem* nodo) {
 }
 
 void frmExplore::tvSoffil_Expand(QTreeWidgetItem* nodo) {
+    aggiungi_ventole(nodo);
     const QString chiave = nodo->data(0, RUOLO_CHIAVE).toString();
     if (chiave != CHIAVE_RADICE) imposta_immagine(nodo, IMG_APERTO);
     if (chiave != CHIAVE_RADICE && !amca_gestito_) {
@@ -751,7 +844,7 @@ void frmExplore::change_units() {
 // ---- tooltip of the grid ---------------------------------------------------------------------
 
 bool frmExplore::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto == Grid1->viewport() && evento->type() == QEvent::MouseMove) {
+    if (Grid1 && oggetto == Grid1->viewport() && evento->type() == QEvent::MouseMove) {
         const QPoint p = Grid1->viewport()->mapTo(Grid1, static_cast<QMouseEvent*>(evento)->position().toPoint());
         Grid1_MouseMove(p.x() * TWIP, p.y() * TWIP);
     }
@@ -759,24 +852,32 @@ bool frmExplore::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void frmExplore::Grid1_MouseMove(double x, double y) {
+    // The column under the pointer is the grid's own: the designation column
+    // stretches with the window, so no fixed position names a value column.
+    // A value column gives its tip from 140 twips after its left edge to 100
+    // twips before its right one (its middle, at its design width of 600).
+    const int xp = static_cast<int>(std::floor(x / TWIP));
+    const int bordo = Grid1->frameWidth();
+    const int colonna = Grid1->columnAt(xp - bordo);
     int scelta = -1;
-    for (int i = 0; i <= 11; ++i) {
-        if (x >= 2340 + 600 * i && x <= 2700 + 600 * i) {
-            scelta = i;
-            break;
-        }
+    int inizio = 0;
+    if (colonna >= 2 && colonna <= 13) {
+        inizio = bordo + Grid1->columnViewportPosition(colonna);
+        const double dentro = (x - inizio * TWIP) * 600.0 / (Grid1->columnWidth(colonna) * TWIP);
+        if (dentro >= 140 && dentro <= 500) scelta = colonna - 2;
     }
-    double a = 0;
+    double a = 0;  // window units
     if (scelta >= 0) {
         Label1->setText(QLatin1Char(' ') + s_.testi.testi_dati_standard[scelta] + QLatin1Char(' '));
         Label1->adjustSize();
-        a = 2240 + 600 * scelta + (Grid1->columnWidth(0) - px(1200)) * TWIP;
+        a = (Grid1->x() + inizio) * TWIP + 40;
         const double larghezza = width() * TWIP;
         const double etichetta = Label1->width() * TWIP;
         if (scelta >= 10 && larghezza - a - etichetta - 80 < 0) a = std::round(larghezza - etichetta - 80);
     }
     if (scelta >= 0 && a > 0) {
-        Tip1->setGeometry(px(a), px(6100), Label1->width(), Label1->height());
+        // Just above the grid.
+        Tip1->setGeometry(px(a), Grid1->y() - Label1->height(), Label1->width(), Label1->height());
         Tip1->setVisible(true);
         Tip1->raise();
     } else {

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+#include "Catalogo_albero.h"
 #include "Global.h"
 
 class QFrame;
@@ -29,7 +30,8 @@ class AlberoCatalogo : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
     using QTreeWidget::indexFromItem;
-    using QTreeWidget::sizeHintForColumn;
+    // Whether the label of item shows cut short (elided) at the tree's width.
+    bool etichetta_ridotta(QTreeWidgetItem* item) const;
 signals:
     void MouseDown(Qt::MouseButton pulsante);
     void NodeClick(QTreeWidgetItem* nodo);
@@ -38,6 +40,8 @@ signals:
     void KeyUp(int tasto, Qt::KeyboardModifiers modificatori);
 
 protected:
+    // A label cut short shows whole in a tool tip.
+    bool viewportEvent(QEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
@@ -86,7 +90,7 @@ public:
     QLabel* Picture1;
     QTextEdit* Serie_txt;
     QTreeWidget* ListAccessori;
-    QTableWidget* Grid1;
+    QTableWidget* Grid1 = nullptr;
     QFrame* Tip1;
     QLabel* Label1;
     QTimer* Timer1;
@@ -102,8 +106,8 @@ public:
 
     // Adds every node of the catalogue (with the subset in force).
     void riempi_albero();
-    // The tree item of a key, or nullptr.
-    QTreeWidgetItem* nodo(const QString& chiave) const;
+    // The tree item of a key, or nullptr; a fan's series gets its fans first.
+    QTreeWidgetItem* nodo(const QString& chiave);
 
     void conferma_selezione();
     void inizializza_testi();
@@ -134,23 +138,17 @@ public:
     const QString& gamma_mostrata() const { return gamma_mostrata_; }
     const QString& serie_mostrata() const { return serie_mostrata_; }
 
-signals:
-    // The window set itself another size (the tree's labels changed).
-    void dimensione_cambiata();
-
-public:
-    // The window keeps the size it sets itself (its frame has no sizing
-    // border), whatever its panes would like.
+    // The window keeps its size (its frame has no sizing border), whatever
+    // its panes would like or its texts in any language.
     QSize sizeHint() const override { return size(); }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
-    // Width of the tree that shows every label whole; the window made wide
-    // enough for it.
-    int larghezza_albero() const;
-    void adatta_larghezza();
+    // The designation column takes the grid's width that the value columns leave.
+    void adatta_griglia();
     void mostra_nodo(QTreeWidgetItem* nodo);
     void mostra_info_gamma();
     void mostra_info_serie();
@@ -162,7 +160,14 @@ private:
     // The tree again from the catalogue (another product subset).
     void ricarica();
     void riempi_descrizione(QTextEdit* riquadro, const QString& nome);
-    static bool ha_figli(QTreeWidgetItem* nodo) { return nodo && nodo->childCount() > 0; }
+    // A series whose fans have not joined it yet has children too.
+    static bool ha_figli(QTreeWidgetItem* nodo) {
+        return nodo && (nodo->childCount() > 0 || nodo->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
+    }
+    // The tree items of n and all its children.
+    QTreeWidgetItem* crea_nodi(const NodoCatalogo& n);
+    // The fans of a series that has none yet, as its children.
+    void aggiungi_ventole(QTreeWidgetItem* serie);
     // The kind of a node follows from its key, not from its children: a
     // series without fans is still a series.
     static bool e_ventola(QTreeWidgetItem* nodo);
