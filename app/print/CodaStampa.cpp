@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <dlfcn.h>
+
 #include <cerrno>
 #include <cstring>
 #include <cups/cups.h>
@@ -22,19 +24,75 @@ namespace soffil {
 
 namespace {
 
+// The print system's client library, bound at the first print to a printer:
+// linked into the program it would load with its many dependencies at every
+// start, for a job most runs never send.
+struct Cups {
+    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&::cupsLastError) lastError = nullptr;
+    decltype(&::cupsServer) server = nullptr;
+    decltype(&::cupsEncryption) encryption = nullptr;
+    decltype(&::ippPort) port = nullptr;
+    decltype(&::httpConnect2) connect = nullptr;
+    decltype(&::httpClose) close = nullptr;
+    decltype(&::cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&::cupsGetOption) getOption = nullptr;
+    decltype(&::cupsFreeDests) freeDests = nullptr;
+    decltype(&::cupsAddOption) addOption = nullptr;
+    decltype(&::cupsFreeOptions) freeOptions = nullptr;
+    decltype(&::cupsPrintFile2) printFile = nullptr;
+    decltype(&::cupsGetJobs2) getJobs = nullptr;
+    decltype(&::cupsFreeJobs) freeJobs = nullptr;
+    QString errore;  // why the library could not be bound
+};
+
+template <typename F>
+bool lega(void* libreria, F& funzione, const char* nome) {
+    funzione = reinterpret_cast<F>(::dlsym(libreria, nome));
+    return funzione != nullptr;
+}
+
+const Cups& cups() {
+    static const Cups c = [] {
+        Cups legata;
+        void* libreria = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!libreria) {
+            legata.errore = QString::fromLocal8Bit(::dlerror());
+            return legata;
+        }
+        const bool tutte = lega(libreria, legata.lastErrorString, "cupsLastErrorString") &&
+                           lega(libreria, legata.lastError, "cupsLastError") &&
+                           lega(libreria, legata.server, "cupsServer") &&
+                           lega(libreria, legata.encryption, "cupsEncryption") &&
+                           lega(libreria, legata.port, "ippPort") && lega(libreria, legata.connect, "httpConnect2") &&
+                           lega(libreria, legata.close, "httpClose") &&
+                           lega(libreria, legata.getNamedDest, "cupsGetNamedDest") &&
+                           lega(libreria, legata.getOption, "cupsGetOption") &&
+                           lega(libreria, legata.freeDests, "cupsFreeDests") &&
+                           lega(libreria, legata.addOption, "cupsAddOption") &&
+                           lega(libreria, legata.freeOptions, "cupsFreeOptions") &&
+                           lega(libreria, legata.printFile, "cupsPrintFile2") &&
+                           lega(libreria, legata.getJobs, "cupsGetJobs2") &&
+                           lega(libreria, legata.freeJobs, "cupsFreeJobs");
+        if (!tutte) legata.errore = QStringLiteral("libcups.so.2: ") + QString::fromLocal8Bit(::dlerror());
+        return legata;
+    }();
+    return c;
+}
+
 // Qt keeps the options chosen in its printer dialog's properties under this
 // key of its CUPS print engine, as name and value pairs.
 constexpr auto kOpzioniDialogo = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 struct ChiudiConnessione {
-    void operator()(http_t* h) const { httpClose(h); }
+    void operator()(http_t* h) const { cups().close(h); }
 };
 using Connessione = std::unique_ptr<http_t, ChiudiConnessione>;
 
 // CUPS's own words for the last failure, without their full stop (the
 // message that quotes them has its own).
 QString ultimo_errore() {
-    QString perche = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    QString perche = QString::fromUtf8(cups().lastErrorString()).trimmed();
     while (perche.endsWith(QLatin1Char('.'))) perche.chop(1);
     return perche;
 }
@@ -58,8 +116,13 @@ QString perche_irraggiungibile(const char* server) {
 // A connection of our own to the print system, so that a scheduler that went
 // away is seen as such and no cached connection stands in for it.
 Connessione connetti(QString* errore) {
-    const char* server = cupsServer();
-    Connessione h(httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr));
+    const Cups& c = cups();
+    if (!c.errore.isEmpty()) {
+        *errore = testo_stampa(TestoStampa::sistema_assente).arg(c.errore);
+        return nullptr;
+    }
+    const char* server = c.server();
+    Connessione h(c.connect(server, c.port(), nullptr, AF_UNSPEC, c.encryption(), 1, 10000, nullptr));
     if (!h) *errore = testo_stampa(TestoStampa::sistema_assente).arg(perche_irraggiungibile(server));
     return h;
 }
@@ -72,14 +135,14 @@ QString stampante_non_pronta(const QString& stampante) {
     const Connessione h = connetti(&errore);
     if (!h) return errore;
     const QByteArray nome = stampante.toUtf8();
-    cups_dest_t* dest = cupsGetNamedDest(h.get(), nome.constData(), nullptr);
+    cups_dest_t* dest = cups().getNamedDest(h.get(), nome.constData(), nullptr);
     if (!dest) {
-        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND || cupsLastError() == IPP_STATUS_OK)
+        if (cups().lastError() == IPP_STATUS_ERROR_NOT_FOUND || cups().lastError() == IPP_STATUS_OK)
             return testo_stampa(TestoStampa::stampante_assente);
-        return testo_stampa(TestoStampa::sistema_assente).arg(perche_irraggiungibile(cupsServer()));
+        return testo_stampa(TestoStampa::sistema_assente).arg(perche_irraggiungibile(cups().server()));
     }
     const auto opzione = [dest](const char* chiave) {
-        return QString::fromUtf8(cupsGetOption(chiave, dest->num_options, dest->options));
+        return QString::fromUtf8(cups().getOption(chiave, dest->num_options, dest->options));
     };
     QString perche;
     if (opzione("printer-state").toInt() == IPP_PSTATE_STOPPED) {
@@ -90,7 +153,7 @@ QString stampante_non_pronta(const QString& stampante) {
     } else if (opzione("printer-is-accepting-jobs") == QStringLiteral("false")) {
         perche = testo_stampa(TestoStampa::stampante_non_accetta);
     }
-    cupsFreeDests(1, dest);
+    cups().freeDests(1, dest);
     return perche;
 }
 
@@ -126,11 +189,11 @@ InvioCoda invia_alla_coda(const QString& stampante, const QString& file, const Q
     if (!h) return r;
     cups_option_t* scelte = nullptr;
     int n = 0;
-    for (const auto& [nome, valore] : opzioni) n = cupsAddOption(nome.constData(), valore.constData(), n, &scelte);
+    for (const auto& [nome, valore] : opzioni) n = cups().addOption(nome.constData(), valore.constData(), n, &scelte);
     const QByteArray coda = stampante.toUtf8();
-    r.lavoro = cupsPrintFile2(h.get(), coda.constData(), QFile::encodeName(file).constData(),
+    r.lavoro = cups().printFile(h.get(), coda.constData(), QFile::encodeName(file).constData(),
                               titolo.toUtf8().constData(), n, scelte);
-    cupsFreeOptions(n, scelte);
+    cups().freeOptions(n, scelte);
     if (r.lavoro <= 0) {
         r.lavoro = 0;
         r.errore = testo_stampa(TestoStampa::lavoro_rifiutato).arg(ultimo_errore());
@@ -138,13 +201,13 @@ InvioCoda invia_alla_coda(const QString& stampante, const QString& file, const Q
     }
     // Taken; a job that the system has already given up is not printed.
     cups_job_t* lavori = nullptr;
-    const int quanti = cupsGetJobs2(h.get(), &lavori, coda.constData(), 0, CUPS_WHICHJOBS_ALL);
+    const int quanti = cups().getJobs(h.get(), &lavori, coda.constData(), 0, CUPS_WHICHJOBS_ALL);
     for (int i = 0; i < quanti; ++i) {
         if (lavori[i].id != r.lavoro) continue;
         if (lavori[i].state == IPP_JSTATE_CANCELED || lavori[i].state == IPP_JSTATE_ABORTED)
             r.errore = testo_stampa(TestoStampa::lavoro_annullato);
     }
-    cupsFreeJobs(quanti, lavori);
+    cups().freeJobs(quanti, lavori);
     return r;
 }
 
