@@ -44,13 +44,7 @@ constexpr unsigned kLimiteSecondi = 300;
 
 // One thread, every series in turn; the number of rows found.
 std::int64_t selezione(const fixture::CatalogoGenerato& c) {
-    std::vector<double> in(13, 0.0);
-    in[0] = 2;
-    in[1] = 2;
-    in[2] = 1.2230948;
-    in[3] = 15;
-    in[5] = fixture::kCatalogoQ;
-    in[7] = fixture::kCatalogoPt;
+    auto in = fixture::ingressoCatalogo();
     static std::vector<FanRecord> righe(ORV_MAX_SELECTED);
     std::int64_t trovate = 0;
     for (const std::string& s : c.serie) {
@@ -105,13 +99,7 @@ int main() {
     const bool programma = fixture::libreriaDemo(QString::fromStdString(catalogo.cartella.string()));
     if (!programma) std::cerr << "libOrvesta.so not found: no figure for the program's run\n";
     soffil::Stato s;
-    s.vettore_input = {};
-    s.vettore_input[0] = 2;
-    s.vettore_input[1] = 2;
-    s.vettore_input[2] = 1.2230948;
-    s.vettore_input[3] = 15;
-    s.vettore_input[5] = fixture::kCatalogoQ;
-    s.vettore_input[7] = fixture::kCatalogoPt;
+    s.vettore_input = fixture::ingressoCatalogo();
     std::vector<QString> serie;
     for (const std::string& n : catalogo.serie) serie.push_back(QString::fromStdString(n));
 

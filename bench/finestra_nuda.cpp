@@ -7,36 +7,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTimer>
-#include <cstdio>
-#include <ctime>
 
-namespace {
-
-class FineDopoPittura : public QObject {
-public:
-    explicit FineDopoPittura(QWidget* finestra) : finestra_(finestra) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !fatto_ && o->isWidgetType() &&
-            (o == finestra_ || finestra_->isAncestorOf(static_cast<QWidget*>(o)))) {
-            fatto_ = true;
-            QTimer::singleShot(0, [] {
-                timespec t{};
-                ::clock_gettime(CLOCK_MONOTONIC, &t);
-                std::printf("shown %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget* finestra_;
-    bool fatto_ = false;
-};
-
-}  // namespace
+#include "FineDopoAvvio.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -45,7 +17,7 @@ int main(int argc, char** argv) {
     finestra.menuBar()->addMenu(QStringLiteral("&File"));
     finestra.statusBar();
     finestra.resize(961, 660);
-    FineDopoPittura fine(&finestra);
+    soffil::FineDopoAvvio fine(&finestra);
     app.installEventFilter(&fine);
     finestra.show();
     return QApplication::exec();

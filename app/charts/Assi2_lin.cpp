@@ -10,6 +10,14 @@ namespace charts {
 
 namespace {
 
+// A count of steps as an integer; false for one no axis can have (a step
+// that underflowed to 0 on a range of a few denormals, say).
+bool conteggio(double v, int& n) {
+    if (!std::isfinite(v) || std::abs(v) > 1e6) return false;
+    n = static_cast<int>(v);
+    return true;
+}
+
 // The decade of a value; 0 for 0.
 int decade(double valore) {
     if (valore == 0.0) return 0;
@@ -28,12 +36,12 @@ bool passo_lineare(double valore_min, double valore_max, PassoLineare& passo) {
     if (e_max - e_min == 1) {
         passo.passo = std::pow(10.0, e_min);
         passo.primo = passo.passo * (std::floor(valore_min / passo.passo + 1e-7) + 1.0);
-        passo.n_prima = static_cast<int>(std::nearbyint((decade_max - passo.primo) / passo.passo));
+        if (!conteggio(std::nearbyint((decade_max - passo.primo) / passo.passo), passo.n_prima)) return false;
         passo.ogni = 10;
     } else if (e_max - e_min >= 2) {
         passo.passo = std::pow(10.0, e_max - 1);
         passo.primo = passo.passo;
-        passo.n_prima = static_cast<int>(std::nearbyint((decade_max - passo.primo) / passo.passo / 2.0));
+        if (!conteggio(std::nearbyint((decade_max - passo.primo) / passo.passo / 2.0), passo.n_prima)) return false;
         passo.ogni = 5;
     } else {
         // Both ends in one decade: steps of a tenth of the decade from the
@@ -44,7 +52,7 @@ bool passo_lineare(double valore_min, double valore_max, PassoLineare& passo) {
         passo.ogni = valore_max / decade_max >= 5.0 ? 10 : 5;
         passo.n_prima = passo.ogni - 1;
     }
-    passo.n_passi = static_cast<int>(std::floor((valore_max - passo.primo) / passo.passo + 1e-6));
+    if (!conteggio(std::floor((valore_max - passo.primo) / passo.passo + 1e-6), passo.n_passi)) return false;
     passo.resto = valore_max - (passo.n_passi * passo.passo + passo.primo);
     return true;
 }

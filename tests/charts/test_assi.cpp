@@ -276,6 +276,9 @@ TEST(PassoLineare, StepRuleOnATableOfRanges) {
     }
     charts::PassoLineare p;
     for (double vmax : {0.0, -10.0, double(NAN), double(INFINITY)}) EXPECT_FALSE(charts::passo_lineare(0, vmax, p));
+    // A range of a few denormals: its step underflows to 0, no axis (never an
+    // infinite count of steps).
+    for (double vmax : {5e-324, 1e-323}) EXPECT_FALSE(charts::passo_lineare(0, vmax, p)) << vmax;
 }
 
 namespace {

@@ -73,13 +73,7 @@ void cartellaDati(const fs::path& cartella) {
 
 // Every byte of the rows of a series at the generated catalogue's duty point.
 std::string righe(int s) {
-    std::vector<double> in(13, 0.0);
-    in[0] = 2;
-    in[1] = 2;
-    in[2] = 1.2230948;
-    in[3] = 15;
-    in[5] = fixture::kCatalogoQ;
-    in[7] = fixture::kCatalogoPt;
+    auto in = fixture::ingressoCatalogo();
     std::vector<FanRecord> out(ORV_MAX_SELECTED);
     std::memset(out.data(), 0, out.size() * sizeof(FanRecord));
     char nome[ORV_NAME_LEN] = {};

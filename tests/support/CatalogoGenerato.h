@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,19 @@ namespace fixture {
 
 // The duty point every series is asked for: 2000 m³/h at 600 Pa total.
 constexpr double kCatalogoQ = 2000, kCatalogoPt = 600;
+
+// The selection's input vector for that duty point: total pressure, ducted
+// outlet, a fixed density of 1.2230948 kg/m³ at 15 °C.
+inline std::array<double, ORV_INPUT_VECTOR> ingressoCatalogo() {
+    std::array<double, ORV_INPUT_VECTOR> in{};
+    in[0] = 2;
+    in[1] = 2;
+    in[2] = 1.2230948;
+    in[3] = 15;
+    in[5] = kCatalogoQ;
+    in[7] = kCatalogoPt;
+    return in;
+}
 
 // "S000" .. "S999".
 inline std::string nomeSerieGenerata(int s) {

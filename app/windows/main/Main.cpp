@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "FineDopoAvvio.h"
 #include "Finestre.h"
 #include "Global.h"
 #include "Libreria.h"
@@ -27,32 +28,6 @@ struct ServiziInstallati {
     ServiziDesktop desktop;
     ServiziInstallati() { impostaServizi(&desktop); }
     ~ServiziInstallati() { impostaServizi(nullptr); }
-};
-
-// SOFFIL_FINE_DOPO_AVVIO=1 (the start-up benchmark): at the first paint of
-// the main window, once that paint is done, prints "shown <ns>" on the
-// system's monotonic clock and ends the program.
-class FineDopoAvvio : public QObject {
-public:
-    explicit FineDopoAvvio(QWidget* principale) : principale_(principale) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !fatto_ && o->isWidgetType() &&
-            (o == principale_ || principale_->isAncestorOf(static_cast<QWidget*>(o)))) {
-            fatto_ = true;
-            QTimer::singleShot(0, [] {
-                timespec t{};
-                ::clock_gettime(CLOCK_MONOTONIC, &t);
-                std::printf("shown %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget* principale_;
-    bool fatto_ = false;
 };
 
 }  // namespace
