@@ -1,5 +1,6 @@
 // The family chart on its surface: scale, frame, axes, titles, the curve
 // families and the duty-point marks, on logarithmic or linear axes.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -105,8 +106,11 @@ void scala_logaritmica(Canvas& g, GraficoDati& d, const IngressiGrafico& in, con
 }
 
 void scala_lineare(Canvas& g, GraficoDati& d, const IngressiGrafico& in, const UnitaGrafico& u) {
-    const double qa = d.portata_min_grafico, qb = d.portata_max_grafico;
-    const double pa = d.pressione_min_grafico, pb = d.pressione_max_grafico;
+    // The linear axes run from the origin, so a negative least value of a
+    // damaged archive counts as 0 here too: the texts placed from it and the
+    // other axis's tick lengths stay on the picture.
+    const double qa = std::max(d.portata_min_grafico, 0.0), qb = d.portata_max_grafico;
+    const double pa = std::max(d.pressione_min_grafico, 0.0), pb = d.pressione_max_grafico;
     d.ampiezza_x = static_cast<float>(qb);
     d.ampiezza_y = static_cast<float>(pb);
     d.scala_x1 = -d.ampiezza_x / 8.0f;

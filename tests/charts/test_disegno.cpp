@@ -471,6 +471,34 @@ TEST(DisegnaGrafico, NothingToChartClearsTheSurface) {
     EXPECT_EQ(canvas.ops().front().kind, Kind::Clear);
 }
 
+TEST(DisegnaGrafico, ADamagedNegativeRangeStartStaysOnTheLinearChart) {
+    // A damaged archive can give the chart's air volume or pressure range a
+    // start far below 0 (a few thousand, or 1e297 from curves of 1e-62 rpm
+    // and 1e58 coefficients). The linear axes run from the origin; no text or
+    // line may land at an infinite place on the surface.
+    struct Case {
+        double q0, p0;
+    };
+    for (const Case c : {Case{-8e297, 0}, Case{0, -8e297}, Case{-1e4, -1e4}}) {
+        Drawn drawn(Archive(), inputs(false, true), fan());
+        ASSERT_TRUE(drawn.ok);
+        drawn.state.dati_grafico.portata_min_grafico = c.q0;
+        drawn.state.dati_grafico.pressione_min_grafico = c.p0;
+        drawn.canvas.forget();
+        drawn.state.ricalcola_famiglie = 0;  // a repaint: the damaged range is drawn as it stands
+        ASSERT_TRUE(charts::disegna_grafico(drawn.canvas, drawn.state, inputs(false, true), units(), fan(),
+                                            Archive().rec, {}));
+        EXPECT_FALSE(drawn.texts(QStringLiteral("[m3/h]")).empty());
+        const QRectF surface = QRectF(0, 0, 800, 600).adjusted(-800, -600, 800, 600);
+        for (const CanvasOp& op : drawn.canvas.ops()) {
+            if (op.kind != Kind::Text && op.kind != Kind::Line) continue;
+            EXPECT_TRUE(surface.contains(op.deviceFrom) && surface.contains(op.deviceTo))
+                << c.q0 << "/" << c.p0 << " kind " << int(op.kind) << " [" << op.text.toStdString() << "] at "
+                << op.deviceFrom.x() << ", " << op.deviceFrom.y();
+        }
+    }
+}
+
 TEST(DisegnaGrafico, RedrawForANewDutyPointKeepsTheCurves) {
     const Archive a;
     Drawn drawn(a, inputs(true, true), fan());
