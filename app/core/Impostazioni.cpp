@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "Global.h"
 #include "Unita.h"
@@ -41,10 +43,25 @@ constexpr std::array<std::int16_t, 5> kUnitaImperiali{3, 3, 1, 1, 1};
 constexpr qint64 kMassimaCoda = 1 << 20;
 
 // A temporary file of a save is named after its process:
-// orv_def.ini.<pid>.XXXXXX, so one left by a process that was killed
-// meanwhile can be told from one a live process is writing.
+// orv_def.ini.<pid>.save-XXXXXX, so one left by a process that was killed
+// meanwhile can be told from one a live process is writing, and neither from
+// a copy the user keeps beside it ("orv_def.ini.20240101.backup").
 const QString kNomeFile = QStringLiteral("orv_def.ini");
 const std::string kPrefissoTemporaneo = "orv_def.ini.";
+constexpr char kMarcaTemporaneo[] = ".save-";
+
+// Exactly the form of a save's file: the prefix, the pid, the mark and the
+// six letters or digits the system's temporary name puts there.
+bool nome_temporaneo(const std::string& n) {
+    const std::size_t marca = n.find('.', kPrefissoTemporaneo.size());
+    const std::string_view marca_attesa(kMarcaTemporaneo);
+    if (marca == std::string::npos || n.compare(marca, marca_attesa.size(), marca_attesa) != 0) return false;
+    const std::size_t coda = marca + marca_attesa.size();
+    if (n.size() != coda + 6) return false;
+    return std::all_of(n.begin() + static_cast<std::ptrdiff_t>(coda), n.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
 
 // Each value that indexes a table elsewhere is checked on its own: one out of
 // its range takes its fallback, and everything else of the file, the user's
@@ -184,7 +201,7 @@ mode_t modoNuovoFile(const QByteArray& finale) {
 // written, so a start of the program never takes it for a stale one.
 bool scriviAtomico(const QString& percorso, const QByteArray& contenuto, QString* errore) {
     const QByteArray finale = QFile::encodeName(percorso);
-    QByteArray modello = finale + '.' + QByteArray::number(::getpid()) + ".XXXXXX";
+    QByteArray modello = finale + '.' + QByteArray::number(::getpid()) + kMarcaTemporaneo + "XXXXXX";
     const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
     if (fd < 0) {
         segnala(errore, erroreSistema(errno));
@@ -301,8 +318,7 @@ int rimuovi_salvataggi_interrotti(const Stato& s) {
                                                                     QDir::Files | QDir::System | QDir::Hidden)) {
         const std::string n = QFile::encodeName(nome).toStdString();
         const pid_t pid = platform::ownerInName(n, kPrefissoTemporaneo, '.');
-        // Exactly the form of a save's file: the pid, a dot, six characters.
-        if (pid <= 0 || n.size() != n.find('.', kPrefissoTemporaneo.size()) + 7) continue;
+        if (pid <= 0 || !nome_temporaneo(n)) continue;
         if (pid == ::getpid() || !platform::processHasEnded(pid)) continue;
         const QByteArray percorso = cartella + '/' + QByteArray::fromStdString(n);
         struct stat st {};

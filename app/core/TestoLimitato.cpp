@@ -32,6 +32,12 @@ ModificaTesto limita_modifica(const QString& prima, const QString& dopo, qsizety
         const qsizetype massimo_fine = std::min(prima.size(), dopo.size()) - inizio;
         while (fine < massimo_fine && prima[prima.size() - 1 - fine] == dopo[dopo.size() - 1 - fine]) ++fine;
     }
+    // A character of two code units is inserted or kept whole, never half.
+    if (inizio > 0 && inizio < dopo.size() && dopo[inizio - 1].isHighSurrogate() && dopo[inizio].isLowSurrogate())
+        --inizio;
+    if (fine > 0 && fine < dopo.size() - inizio && dopo[dopo.size() - fine].isLowSurrogate() &&
+        dopo[dopo.size() - fine - 1].isHighSurrogate())
+        --fine;
     const QString inserito = dopo.mid(inizio, dopo.size() - fine - inizio);
     const QString resto = dopo.left(inizio) + dopo.right(fine);
 

@@ -399,10 +399,20 @@ TEST_F(SettingsFile, TemporaryFilesOfKilledSavesAreRemoved) {
 
     // A dead process whose save another machine's program holds locked (the
     // same name stands for it), a live process, files of other forms.
-    const QString vivo = QStringLiteral("orv_def.ini.%1.abc123").arg(::getppid());
-    const QString bloccato = QStringLiteral("orv_def.ini.%1.zzz999").arg(figlio);
-    const QStringList altri = {vivo, bloccato, "orv_def.ini.bak", "orv_def.ini.backup",
-                               QStringLiteral("orv_def.ini.%1.abc").arg(figlio), "orv_def.ini.a1B2c3"};
+    // A copy the user keeps beside the file may look like a save's name of a
+    // dead process: only the save's own form goes.
+    const QString vivo = QStringLiteral("orv_def.ini.%1.save-abc123").arg(::getppid());
+    const QString bloccato = QStringLiteral("orv_def.ini.%1.save-zzz999").arg(figlio);
+    const QStringList altri = {vivo,
+                               bloccato,
+                               "orv_def.ini.bak",
+                               "orv_def.ini.backup",
+                               QStringLiteral("orv_def.ini.%1.abc").arg(figlio),
+                               QStringLiteral("orv_def.ini.%1.backup").arg(figlio),
+                               QStringLiteral("orv_def.ini.%1.save-abc!12").arg(figlio),
+                               QStringLiteral("orv_def.ini.%1.save-abc1234").arg(figlio),
+                               "orv_def.ini.20240101.copia1",
+                               "orv_def.ini.a1B2c3"};
     for (const QString& nome : altri) scriviFile(dir.filePath(nome), "x");
     const int fd = ::open(QFile::encodeName(dir.filePath(bloccato)).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -198,6 +200,45 @@ TEST_F(CaselleLimitate, OgniCasellaRifiutaOltreIlLimiteSenzaAlterareIlTesto) {
             EXPECT_EQ(testo(w), c.peso_a_capo == 2 ? cifre(c.limite - 1) : cifre(c.limite - 1) + QLatin1Char('\n'));
             EXPECT_EQ(registrati.segnali, c.peso_a_capo == 2 ? 1 : 0);
         }
+    }
+}
+
+// What was refused never enters the box's undo history: after a refused key
+// or a paste cut at the limit, undo takes back what was let in, step by step,
+// without a beep, and the caret stays inside the text.
+TEST_F(CaselleLimitate, LAnnullaTornaIndietroDopoUnRifiuto) {
+    QLineEdit riga;
+    QPlainTextEdit righe;
+    CasellaLimitata::applica(&riga, RegoleCasella{5});
+    CasellaLimitata::applica(&righe, RegoleCasella{5});
+    const auto annulla = [](QWidget* w) {
+        if (auto* r = qobject_cast<QLineEdit*>(w)) r->undo();
+        else qobject_cast<QPlainTextEdit*>(w)->undo();
+    };
+    for (QWidget* w : {static_cast<QWidget*>(&riga), static_cast<QWidget*>(&righe)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        w->show();
+        // The paste key: cut at the limit, one step of undo.
+        imposta(w, QStringLiteral("012"));
+        metti_cursore(w, 3);
+        QGuiApplication::clipboard()->setText(QStringLiteral("abcdef"));
+        registrati.segnali = 0;
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(testo(w), QStringLiteral("012ab"));
+        EXPECT_EQ(registrati.segnali, 1);
+        annulla(w);
+        EXPECT_EQ(testo(w), QStringLiteral("012"));
+        EXPECT_EQ(registrati.segnali, 1);
+
+        // Keys past the limit: refused; undo takes back the typing.
+        imposta(w, QString());
+        QTest::keyClicks(w, QStringLiteral("abcdeXY"));
+        EXPECT_EQ(testo(w), QStringLiteral("abcde"));
+        EXPECT_EQ(registrati.segnali, 3);
+        for (int i = 0; i < 5 && !testo(w).isEmpty(); ++i) annulla(w);
+        EXPECT_TRUE(testo(w).isEmpty()) << testo(w).toStdString();
+        EXPECT_EQ(registrati.segnali, 3);
+        EXPECT_LE(cursore(w), testo(w).size());
     }
 }
 

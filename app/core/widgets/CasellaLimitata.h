@@ -1,7 +1,10 @@
 // A text box that keeps at most a number of characters (TestoLimitato.h):
 // a key past the limit is refused with a beep and the text and caret stay; a
 // paste is cut at the limit at the caret. One rule for every limited box of
-// the program, single-line or multi-line.
+// the program, single-line or multi-line. Keys and the paste key are judged
+// before they reach the box, so what is refused never enters its undo
+// history; other edits (a paste from the menu or the mouse) are corrected
+// after the fact.
 #pragma once
 
 #include <QObject>
@@ -25,9 +28,13 @@ public:
 
     const RegoleCasella& regole() const { return regole_; }
 
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     CasellaLimitata(QObject* casella, RegoleCasella regole);
     void cambiato();
+    bool inserisci(const QString& testo);
 
     QLineEdit* riga_ = nullptr;
     QPlainTextEdit* righe_ = nullptr;
