@@ -307,7 +307,12 @@ std::vector<double> ROOTS(std::span<const double> coefficienti, double tolleranz
     const double n = static_cast<double>(coefficienti.size());
     const double margine = 64.0 * n * n * std::numeric_limits<double>::epsilon();
     const double lontano = std::max(std::abs(x_min), std::abs(griglia[nGriglia - 1]));
-    const double eP = margine * limiti.p(lontano), eD = margine * limiti.d1(lontano);
+    // Below the normal range of doubles a rounding is no longer relative to
+    // the sizes: a few of the smallest steps per term, grown by the powers
+    // of x, stand for it (tiny coefficients of a damaged curve).
+    double sotto = 4.0 * n * n * std::numeric_limits<double>::denorm_min();
+    for (std::size_t k = 0; k < coefficienti.size(); ++k) sotto *= std::max(1.0, lontano);
+    const double eP = margine * limiti.p(lontano) + sotto, eD = margine * limiti.d1(lontano) + n * sotto;
     std::size_t i = 0, salto = 8;
     while (i + 1 < nGriglia) {
         bool saltato = false;

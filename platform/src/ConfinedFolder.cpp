@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -142,18 +144,43 @@ bool staysInside(const fs::path& path, const fs::path& folder) {
     return f == resolvedFolder.end() && r != resolved.end();
 }
 
-// Opens path as a regular file and keeps it only when what was opened is the
-// file that path resolves to inside folder: a link swapped in after a lookup
-// (to a system file, to a FIFO) is caught on the open itself.
+// Where the open descriptor fd leads, as the kernel resolved it on the open;
+// nothing where the system does not say.
+std::optional<fs::path> openedPath(int fd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(link.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size() || target[0] != '/') return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    return fs::path(target);
+}
+
+// Opens path as a regular file and keeps it only when what was opened lies
+// inside folder: a link swapped in after a lookup (to a system file, to a
+// FIFO) is caught on the open itself. The file opened is judged by where
+// the kernel found it, not by resolving its name again, which a link
+// swapped back in the meantime would answer otherwise.
 int openInside(const std::string& path, const std::string& folder) {
     struct stat opened {};
     const int fd = openRegularFile(path, &opened);
     if (fd < 0) return -1;
     std::error_code ec;
-    const fs::path resolved = fs::canonical(path, ec);
-    struct stat named {};
-    if (ec || !staysInside(resolved, folder) || ::stat(resolved.c_str(), &named) != 0 ||
-        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+    const fs::path resolvedFolder = fs::canonical(folder, ec);
+    bool inside = false;
+    if (!ec && !resolvedFolder.empty()) {
+        if (const auto where = openedPath(fd)) {
+            const auto [f, r] = std::mismatch(resolvedFolder.begin(), resolvedFolder.end(), where->begin(), where->end());
+            inside = f == resolvedFolder.end() && r != where->end();
+        } else {
+            // Without the system's word: the name resolved again, and the
+            // file it names now must be the one opened.
+            const fs::path resolved = fs::canonical(path, ec);
+            struct stat named {};
+            inside = !ec && staysInside(resolved, folder) && ::stat(resolved.c_str(), &named) == 0 &&
+                     opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        }
+    }
+    if (!inside) {
         ::close(fd);
         return -1;
     }
@@ -244,17 +271,6 @@ std::vector<std::string> filesOf(const std::string& folder) {
     return names;
 }
 
-// The folder that holds the last segment of relativePath below base, and
-// that segment; nothing when a folder on the way is missing.
-std::optional<std::pair<std::string, std::string_view>> lastFolder(const std::string& base,
-                                                                   std::string_view relativePath) {
-    const std::size_t slash = relativePath.rfind('/');
-    if (slash == std::string_view::npos) return std::make_pair(base, relativePath);
-    const auto folder = walk(base, relativePath.substr(0, slash), true);
-    if (!folder) return std::nullopt;
-    return std::make_pair(*folder, relativePath.substr(slash + 1));
-}
-
 }  // namespace
 
 bool isSafeFileName(std::string_view name) {
@@ -297,8 +313,10 @@ std::optional<std::string> ConfinedFolder::read(std::string_view name, std::size
 std::vector<std::string> ConfinedFolder::fileNames() const { return filesOf(folder_); }
 
 int openBelow(const std::string& base, std::string_view relativePath) {
-    const auto where = lastFolder(base, relativePath);
-    return where ? ConfinedFolder(where->first).open(where->second) : -1;
+    // Checked against base itself: a folder on the way may be a link that
+    // changes between the lookup and the open.
+    const auto path = walk(base, relativePath, false);
+    return path ? openInside(*path, baseOf(base)) : -1;
 }
 
 std::optional<std::string> readBelow(const std::string& base, std::string_view relativePath, std::size_t maxBytes) {

@@ -583,4 +583,14 @@ TEST(RealRoots, SteppingOverQuietStretchesChangesNoBitOfTheRoots) {
     }
     EXPECT_EQ(casi, 4000);
     EXPECT_GT(conRadici, 2000);
+
+    // Coefficients below the normal range of doubles, where Horner's rule
+    // rounds by whole steps of the smallest double: the same four roots.
+    const std::vector<double> winzig{0x0.0000000148e44p-1022, 0x0.0000000091154p-1022, 0x0.000000001p-1022};
+    const double passo = 0x1.22aa4de8ddff7p-9, x_min = -0x1.2304773025b33p+2, x_max = -0x1.209acd4a96db7p+2;
+    const auto attese = radiciPuntoPerPunto(winzig, 1e-7, passo, x_min, x_max);
+    const auto trovate = ROOTS(winzig, 1e-7, passo, x_min, x_max);
+    ASSERT_EQ(attese.size(), 4u);
+    ASSERT_EQ(trovate.size(), attese.size());
+    EXPECT_EQ(std::memcmp(trovate.data(), attese.data(), attese.size() * sizeof(double)), 0);
 }

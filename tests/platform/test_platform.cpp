@@ -4,6 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -254,6 +258,41 @@ TEST(ConfinedFolder, ReadsOnlyRegularFilesInsideTheFolder) {
     std::filesystem::remove(folder / "plain.txt");
     std::filesystem::create_symlink(outside / "other.txt", folder / "plain.txt");
     EXPECT_FALSE(platform::ConfinedFolder(folder.string()).read("plain.txt", 100).has_value());
+}
+
+// A folder on the way swapped with a link that leaves the archive folder,
+// over and over while the program reads: no read ever returns the outside
+// file. Each swap exchanges the two names at once, so the file is always
+// found under some name, and a read that judged the file by its name again
+// after the open would sooner or later take the outside one.
+TEST(ConfinedFolder, ALinkSwappedDuringTheReadNeverLeadsOutside) {
+    fixture::TempFolder tmp;
+    const auto folder = tmp.path() / "Orvesta_it";
+    const auto outside = tmp.path() / "outside";
+    std::filesystem::create_directories(folder / "d");
+    std::filesystem::create_directories(outside);
+    fixture::writeText(folder / "d" / "x", "INSIDE");
+    fixture::writeText(outside / "x", "OUTSIDE");
+    std::filesystem::create_directory_symlink(outside, folder / "away");
+    std::filesystem::create_symlink("d/x", folder / "name");
+
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        const std::string a = (folder / "d").string(), b = (folder / "away").string();
+        while (!stop) ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+    });
+    int outsideReads = 0, reads = 0;
+    for (int i = 0; i < 2000; ++i) {
+        for (const auto& got : {platform::ConfinedFolder(folder.string()).read("name", 100),
+                                platform::readBelow(folder.string(), "d/x", 100)}) {
+            if (got == "OUTSIDE") ++outsideReads;
+            if (got) ++reads;
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(outsideReads, 0);
+    EXPECT_GT(reads, 0);
 }
 
 TEST(RegularFile, SaysWhyAnOpenFailed) {

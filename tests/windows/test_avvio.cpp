@@ -329,7 +329,7 @@ TEST_F(Avvio, AvvioTogliQuelloCheProcessiUccisiHannoLasciato) {
     std::filesystem::create_directories(disegni);
     std::filesystem::create_directories(disegni_vivi);
     fixture::writeText(disegni / "Orvtemp2.emf", "x");
-    const auto salvataggio = cartella_tmp.path() / ("orv_def.ini." + std::to_string(morto) + ".Xy34zW");
+    const auto salvataggio = cartella_tmp.path() / ("orv_def.ini." + std::to_string(morto) + ".save-Xy34zW");
     fixture::writeText(salvataggio, "half a save");
 
     ASSERT_TRUE(inizializza_configurazione(s, dialoghi(2, 0)));

@@ -53,9 +53,12 @@ public:
 
     // The file find() finds, opened for reading as a regular file
     // (openRegularFile) and checked once more on what was opened: it must
-    // still lie inside the folder. -1 otherwise. Every file of an archive
-    // folder is read through here, so nothing blocks on a FIFO and no link
-    // leads a read outside the folder.
+    // still lie inside the folder, where the system says it found it. -1
+    // otherwise. The program's own files of the archive folder (texts,
+    // pictures, pages) are read through here, so nothing blocks on a FIFO
+    // and no link, even one swapped during the read, leads outside the
+    // folder. The archives' record files are found by find() and opened as
+    // regular files (RecordFile).
     int open(std::string_view name) const;
     // The whole content of that file when it holds at most maxBytes.
     std::optional<std::string> read(std::string_view name, std::size_t maxBytes) const;
