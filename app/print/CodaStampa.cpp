@@ -128,14 +128,28 @@ Connessione connetti(QString* errore) {
 }
 
 
+// A destination as the printer dialogs name it: "queue" or "queue/instance"
+// (an instance being the queue with options of the user's own).
+struct Destinazione {
+    QByteArray coda, istanza;
+    explicit Destinazione(const QString& nome) {
+        const QByteArray tutto = nome.toUtf8();
+        const qsizetype barra = tutto.indexOf('/');
+        coda = barra < 0 ? tutto : tutto.left(barra);
+        if (barra >= 0) istanza = tutto.mid(barra + 1);
+    }
+    cups_dest_t* cerca(http_t* h) const {
+        return cups().getNamedDest(h, coda.constData(), istanza.isEmpty() ? nullptr : istanza.constData());
+    }
+};
+
 }  // namespace
 
 QString stampante_non_pronta(const QString& stampante) {
     QString errore;
     const Connessione h = connetti(&errore);
     if (!h) return errore;
-    const QByteArray nome = stampante.toUtf8();
-    cups_dest_t* dest = cups().getNamedDest(h.get(), nome.constData(), nullptr);
+    cups_dest_t* dest = Destinazione(stampante).cerca(h.get());
     if (!dest) {
         if (cups().lastError() == IPP_STATUS_ERROR_NOT_FOUND || cups().lastError() == IPP_STATUS_OK)
             return testo_stampa(TestoStampa::stampante_assente);
@@ -190,7 +204,17 @@ InvioCoda invia_alla_coda(const QString& stampante, const QString& file, const Q
     cups_option_t* scelte = nullptr;
     int n = 0;
     for (const auto& [nome, valore] : opzioni) n = cups().addOption(nome.constData(), valore.constData(), n, &scelte);
-    const QByteArray coda = stampante.toUtf8();
+    // The destination's own defaults (the user's, an instance's) where the
+    // dialog chose nothing, as the system's own print command sends them;
+    // the job goes to the queue itself.
+    const Destinazione destinazione(stampante);
+    if (cups_dest_t* dest = destinazione.cerca(h.get())) {
+        for (int i = 0; i < dest->num_options; ++i)
+            if (!cups().getOption(dest->options[i].name, n, scelte))
+                n = cups().addOption(dest->options[i].name, dest->options[i].value, n, &scelte);
+        cups().freeDests(1, dest);
+    }
+    const QByteArray& coda = destinazione.coda;
     r.lavoro = cups().printFile(h.get(), coda.constData(), QFile::encodeName(file).constData(),
                               titolo.toUtf8().constData(), n, scelte);
     cups().freeOptions(n, scelte);

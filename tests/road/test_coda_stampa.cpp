@@ -11,8 +11,12 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QTemporaryDir>
 
+#include "CodaStampa.h"
 #include "OrdineFixture.h"
 #include "SchedulerCups.h"
 #include "Stampa_ordine.h"
@@ -260,6 +264,58 @@ TEST_F(GuastiCoda, AFaultAtThePrinterIsAMessageAndKeepsEverything) {
         EXPECT_EQ(s.note_stampa, QStringLiteral("Kept notes"));
         EXPECT_EQ(s.dati_stampa[0], kCliente);
         ASSERT_TRUE(g.dopo(*cups)) << cups->errore().toStdString();
+    }
+}
+
+// ---- an instance of a queue --------------------------------------------------------------------
+
+// The user's own instance of a queue ("Office_A4/draft", kept in his
+// lpoptions) prints on that queue with the instance's options; the queue
+// itself keeps its own. The client reads lpoptions from the home folder it
+// sees first, so the suite has a home of its own before the scheduler starts.
+class IstanzeCoda : public CodaBase {
+protected:
+    static void SetUpTestSuite() {
+        casa = new QTemporaryDir;
+        QDir(casa->path()).mkpath(QStringLiteral(".cups"));
+        QFile opzioni(casa->path() + QStringLiteral("/.cups/lpoptions"));
+        if (opzioni.open(QIODevice::WriteOnly)) opzioni.write("Dest Office_A4/draft copies=2\n");
+        opzioni.close();
+        qputenv("HOME", QFile::encodeName(casa->path()));
+        CodaBase::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        CodaBase::TearDownTestSuite();
+        delete casa;
+        casa = nullptr;
+    }
+    static QTemporaryDir* casa;
+};
+
+QTemporaryDir* IstanzeCoda::casa = nullptr;
+
+TEST_F(IstanzeCoda, AnInstancePrintsOnItsQueueWithItsOwnOptions) {
+    // A one-page document, as the program hands its pages over.
+    const QString file = pdfcheck::pdf_temporaneo(QStringLiteral("queue_instance"));
+    {
+        QPdfWriter scrittore(file);
+        QPainter pittore(&scrittore);
+        pittore.drawText(QPointF(100, 100), QStringLiteral("One page"));
+    }
+    struct Caso {
+        QString destinazione;
+        std::size_t fogli;
+    };
+    for (const Caso& c : {Caso{QStringLiteral("Office_A4/draft"), 2}, Caso{kA4, 1}}) {
+        SCOPED_TRACE(c.destinazione.toStdString());
+        EXPECT_TRUE(stampante_non_pronta(c.destinazione).isEmpty()) << stampante_non_pronta(c.destinazione).toStdString();
+        QFile::remove(cups->uscita(kA4));
+        const InvioCoda r = invia_alla_coda(c.destinazione, file, QStringLiteral("instance"), {{"media", "A4"}});
+        ASSERT_TRUE(r.ok()) << r.errore.toStdString();
+        EXPECT_EQ(cups->attendi_lavoro(kA4, r.lavoro), IPP_JSTATE_COMPLETED);
+        const pdfcheck::Documento doc = pdfcheck::leggi_pdf(cups->uscita(kA4));
+        ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+        EXPECT_EQ(doc.pagine.size(), c.fogli);
     }
 }
 
