@@ -170,21 +170,6 @@ QByteArray coda(const QString& percorso) {
     return byte;
 }
 
-// The process's file-creation mask, read without changing it.
-mode_t maschera() {
-    QFile stato(QStringLiteral("/proc/self/status"));
-    if (stato.open(QIODevice::ReadOnly))
-        for (const QByteArray& riga : stato.readAll().split('\n'))
-            if (riga.startsWith("Umask:")) {
-                bool ok = false;
-                const uint m = riga.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok) return static_cast<mode_t>(m);
-            }
-    const mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
-}
-
 // The permissions of the new file: the old file's when they let its owner
 // read and write it, else the usual ones. A file made unreadable (mode 000)
 // is not copied so: every start would find its settings unreadable again.
@@ -192,7 +177,7 @@ mode_t modoNuovoFile(const QByteArray& finale) {
     struct stat st {};
     if (::stat(finale.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0600) == 0600)
         return st.st_mode & 0777;
-    return 0644 & ~maschera();
+    return 0644 & ~platform::fileCreationMask();
 }
 
 // Writes all of contenuto to a fresh file beside percorso, forces it to disk

@@ -14,6 +14,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/ProcessFiles.h"
 #include "TestiStampa.h"
 
 namespace soffil {
@@ -35,11 +36,7 @@ QString perche_corto(const QString& cartella, qint64 dimensione) {
 }
 
 // The mode of a new file: 0666 less the umask.
-mode_t modo_nuovo_file() {
-    const mode_t maschera = ::umask(0);
-    ::umask(maschera);
-    return 0666 & ~maschera;
-}
+mode_t modo_nuovo_file() { return 0666 & ~platform::fileCreationMask(); }
 
 }  // namespace
 

@@ -6,11 +6,29 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace platform {
+
+mode_t fileCreationMask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) != 0) continue;
+        try {
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
+        } catch (const std::exception&) {
+            break;
+        }
+    }
+    // A system without the process's status: the only other way.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
 
 pid_t ownerInName(std::string_view name, std::string_view prefix, char separator) {
     if (name.substr(0, prefix.size()) != prefix) return 0;

@@ -308,6 +308,15 @@ TEST(RegularFile, SaysWhyAnOpenFailed) {
 
 // The drawing folders that killed processes left are removed; those of live
 // processes, of other programs and of other users stay.
+TEST(ProcessFiles, TheCreationMaskIsReadAsItIs) {
+    const mode_t before = ::umask(027);
+    EXPECT_EQ(platform::fileCreationMask(), 027u);
+    EXPECT_EQ(platform::fileCreationMask(), 027u);  // reading it changed nothing
+    ::umask(0);
+    EXPECT_EQ(platform::fileCreationMask(), 0u);
+    ::umask(before);
+}
+
 TEST(ProcessFiles, OrphanedDrawingFoldersAreRemoved) {
     fixture::TempFolder tmp;
     const char* before = std::getenv("TMPDIR");

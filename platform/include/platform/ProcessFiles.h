@@ -22,6 +22,10 @@ pid_t ownerInName(std::string_view name, std::string_view prefix, char separator
 // this process may not ask about, counts as running.
 bool processHasEnded(pid_t pid);
 
+// The process's file-creation mask (umask), read without setting it: setting
+// it to read it would leave other threads a moment with another mask.
+mode_t fileCreationMask();
+
 // Removes the drawing folders in the system's temporary folder that
 // processes of this user left when they ended without cleaning up (a crash,
 // a kill). Folders of live processes and of other users are left alone.
