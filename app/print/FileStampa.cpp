@@ -78,13 +78,31 @@ QString pdf_intero(const QString& file) {
     return {};
 }
 
-FileStampa::FileStampa(QString destinazione) : destinazione_(std::move(destinazione)) {}
+FileStampa::FileStampa(QString destinazione) : destinazione_(std::move(destinazione)) {
+    // A link chosen as the target: the file it leads to is replaced, as a
+    // write through the link would, and the link stays.
+    const QFileInfo info(destinazione_);
+    if (!destinazione_.isEmpty() && info.isSymLink()) {
+        const QString reale = info.canonicalFilePath();
+        destinazione_ = reale.isEmpty() ? info.symLinkTarget() : reale;
+    }
+}
 
 FileStampa::~FileStampa() {
     if (!temporaneo_.isEmpty()) QFile::remove(temporaneo_);
 }
 
 bool FileStampa::crea() {
+    // A file the user protected from writing stays as it is: the rename
+    // would replace it all the same.
+    if (!destinazione_.isEmpty()) {
+        const QByteArray vecchio = QFile::encodeName(destinazione_);
+        struct stat info {};
+        if (::stat(vecchio.constData(), &info) == 0 && ::access(vecchio.constData(), W_OK) != 0) {
+            errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
+            return false;
+        }
+    }
     // Beside the target, so that the rename stays on its disk; a printer's
     // document in the temporary folder.
     const QString cartella =

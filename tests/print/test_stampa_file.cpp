@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "AppQt.h"
 #include "Canvas.h"
@@ -165,6 +166,18 @@ TEST_F(StampaFile, WithoutLimitEachKindReplacesTheOldFileWithAWholePdf) {
     }
 }
 
+// A link chosen as the file: the file it leads to takes the new document and
+// the link stays a link.
+TEST_F(StampaFile, ALinkChosenAsTheFileReplacesTheFileItLeadsTo) {
+    const QString c = cartella(QStringLiteral("link"));
+    const QString link = c + QStringLiteral("/link.pdf");
+    ASSERT_TRUE(QFile::link(QStringLiteral("old.pdf"), link));
+    ASSERT_TRUE(stampa(3, link)) << registrati.messaggi.value(0).testo.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(pdf_intero(c + QStringLiteral("/old.pdf")), QString());
+    EXPECT_EQ(file_in(c), (QStringList{"link.pdf", "old.pdf"}));
+}
+
 // The hooks the child needs.
 class StampaFileLimite : public StampaFile {
 public:
@@ -219,7 +232,36 @@ void sotto_limite(StampaFileLimite* t, int tipo, Limite l, const QString& c) {
     std::_Exit(0);
 }
 
+// In a child as a user who may not write the file (the tests may run as the
+// superuser, whom no permission stops): a file protected from writing is
+// not replaced; the print fails with the reason and leaves nothing behind.
+void protetto_figlio(StampaFileLimite* t, const QString& c) {
+    const auto fallisce = [](const std::string& perche) {
+        std::fprintf(stderr, "%s\n", perche.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    };
+    const QString file = c + QStringLiteral("/old.pdf");
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) fallisce("no other user");
+    if (t->stampa_pubblica(3, file)) fallisce("a protected file was replaced");
+    const auto& m = t->messaggi();
+    if (m.size() != 1 || !m[0].testo.contains(QStringLiteral("Permission denied")))
+        fallisce("message: " + (m.isEmpty() ? std::string() : m[0].testo.toStdString()));
+    if (leggi(file) != StampaFileLimite::vecchio()) fallisce("the old file was changed");
+    if (file_in(c) != QStringList{"old.pdf"}) fallisce("left in the folder: " + file_in(c).join(", ").toStdString());
+    std::_Exit(0);
+}
+
 }  // namespace
+
+TEST_F(StampaFileLimite, AFileProtectedFromWritingStaysAsItWas) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString c = cartella(QStringLiteral("protected"));
+    // The folder open to everyone, the file to no one's writing.
+    ASSERT_EQ(::chmod(QFile::encodeName(c).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(c + QStringLiteral("/old.pdf")).constData(), 0444), 0);
+    EXPECT_EXIT(protetto_figlio(this, c), ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(StampaFileLimite, UnderAFileSizeLimitEachKindFailsWithAMessageAndKeepsTheOldFile) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
