@@ -8,6 +8,7 @@
 #include "Stampa_ordine_tabelle.h"
 #include "Stampa_testi.h"
 #include "Superficie.h"
+#include "SuperficieMisura.h"
 #include "Testi.h"
 
 namespace soffil {
@@ -80,9 +81,7 @@ void indirizzo(Superficie& s, double b, double larghezza, const QString& etichet
     const auto entrano = static_cast<qsizetype>(std::max(1.0, std::floor((kFondo - kCima) / h + 1e-9)));
     if (righe.size() > entrano) {
         righe = righe.mid(0, entrano);
-        QString& ultima = righe.last();
-        while (!ultima.isEmpty() && s.larghezzaTesto(ultima + QStringLiteral("...")) > w - 1) ultima.chop(1);
-        ultima += QStringLiteral("...");
+        righe.last() = con_puntini(s, righe.last(), w - 1);
     }
     for (qsizetype i = 0; i < righe.size(); ++i) stampa_xy(s, b + 2, kCima + static_cast<double>(i) * h, righe[i]);
 }

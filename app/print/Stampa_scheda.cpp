@@ -49,8 +49,6 @@ constexpr double kUltimoDisegno = 209;
 
 const char* const kBande[8] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
 
-const QString kPuntini = QStringLiteral("...");
-
 QString trim(const QString& t) { return t.trimmed(); }
 
 // The frame moves left only as far as a narrow printable area needs.
@@ -74,12 +72,6 @@ void stampa_in_riga(Superficie& s, double x, double y, double w, const QString& 
     else
         stampa_xy(s, x, y, t);
     s.impostaPunti(punti);
-}
-
-// Lines of at most w that end in "..." after the text they stand for.
-QString con_puntini(Superficie& s, QString riga, double w) {
-    while (!riga.isEmpty() && s.larghezzaTesto(riga + kPuntini) > w) riga.chop(1);
-    return riga + kPuntini;
 }
 
 // The lines wrapped in w, at most max_righe of them (the last one then ends

@@ -23,6 +23,16 @@ double SuperficieMisura::altezzaRiga(const FontStampa& f) const {
     return h;
 }
 
+QString con_puntini(Superficie& s, QString riga, double w) {
+    const QString puntini = QStringLiteral("...");
+    while (!riga.isEmpty() && s.larghezzaTesto(riga + puntini) > w) {
+        riga.chop(1);
+        // A character of two code units goes whole.
+        if (!riga.isEmpty() && riga.back().isHighSurrogate()) riga.chop(1);
+    }
+    return riga + puntini;
+}
+
 QStringList righe_a_capo(Superficie& s, double w, const QString& testo, ParolaLunga lunga) {
     SuperficieMisura m(s);
     stampa_a_capo(m, 0, 0, w, testo, lunga);

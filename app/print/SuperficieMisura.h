@@ -45,4 +45,8 @@ private:
 // current font of s; nothing is drawn on s and its state is kept.
 QStringList righe_a_capo(Superficie& s, double w, const QString& testo, ParolaLunga lunga = ParolaLunga::spezzata);
 
+// The line cut to whole characters so that it fits w with "..." after it,
+// in the current font of s, and the "..." put after it.
+QString con_puntini(Superficie& s, QString riga, double w);
+
 }  // namespace soffil

@@ -132,6 +132,22 @@ TEST(StampaACapo, BreaksAWordWiderThanTheColumnUnlessToldNotTo) {
     EXPECT_EQ(elenco(righe(s)), "[abc ] [abcde] [fghij] [kl]");
 }
 
+// A line cut for "..." keeps whole characters: an emoji (two code units) is
+// kept or dropped whole, never halved.
+TEST(ConPuntini, CutsToWholeCharactersThatFitWithTheDots) {
+    SuperficieRegistrata s;
+    const QString faccia = QStringLiteral("\U0001F600");
+    for (int n = 3; n <= 8; ++n) {
+        const QString riga = con_puntini(s, QStringLiteral("ab") + faccia + faccia + faccia, colonna(n));
+        SCOPED_TRACE(riga.toStdString());
+        EXPECT_TRUE(riga.endsWith(QStringLiteral("...")));
+        const QString tenuto = riga.chopped(3);
+        EXPECT_TRUE(tenuto.isEmpty() || !tenuto.back().isHighSurrogate());
+        EXPECT_LE(s.larghezzaTesto(riga), colonna(n));
+    }
+    EXPECT_EQ(con_puntini(s, QStringLiteral("abcdef"), colonna(5)), QStringLiteral("ab..."));
+}
+
 namespace {
 
 // The recording surface that counts the characters it measures: the work of
