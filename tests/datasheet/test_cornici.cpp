@@ -124,4 +124,25 @@ TEST_F(Cornici, EveryWindowCarriesTheIconAndOnlyTheButtonsItHas) {
         EXPECT_EQ(w->isMaximized(), f.cornice != Cornice::Fissa);
         w->hide();
     }
+
+    // The main window minimised by its own button while a dialog of its own
+    // is open: the dialog goes with it (brought back alone, the window
+    // manager would bring the main window back too) and returns with it.
+    soffil::MDIfrm principale(st);
+    principale.show();
+    auto* about = new soffil::frmAbout(st, &principale);
+    about->show();
+    attendi();
+    principale.setWindowState(Qt::WindowMinimized);
+    about->setWindowState(Qt::WindowMinimized);
+    attendi();
+    EXPECT_TRUE(principale.isMinimized());
+    EXPECT_TRUE(about->isMinimized());
+    principale.setWindowState(Qt::WindowNoState);
+    attendi();
+    EXPECT_FALSE(about->isMinimized());
+    // Minimised alone, it still comes back at once.
+    about->setWindowState(Qt::WindowMinimized);
+    attendi();
+    EXPECT_FALSE(about->isMinimized());
 }

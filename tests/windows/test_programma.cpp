@@ -296,6 +296,16 @@ TEST_F(Programma, AnotherSubsetAfterCloseAllShowsTheRebuiltWindows) {
         EXPECT_TRUE(ordine->isHidden());
         EXPECT_EQ(principale->area->activeSubWindow(), catalogo);
     }
+    // Another window maximised (as the information page opens): the rebuilt
+    // windows come in their own frames, not maximised, which they have no
+    // button to undo.
+    ordine->show();
+    ordine->showMaximized();
+    ASSERT_TRUE(ordine->isMaximized());
+    principale->mnu_subsets_subset_Click(0);
+    EXPECT_FALSE(catalogo->isMaximized());
+    EXPECT_FALSE(selezione->isMaximized());
+    EXPECT_FALSE(catalogo->isHidden());
     principale->close();
 }
 

@@ -95,10 +95,27 @@ public:
         if (e->type() != QEvent::WindowStateChange || !o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
         if (!w->isWindow()) return false;
+        // A window back from minimised brings back the windows of its own
+        // that went with it.
+        if (!w->isMinimized())
+            for (QWidget* altra : QApplication::topLevelWidgets())
+                if (altra != w && altra->isVisible() && altra->isMinimized() && altra->parentWidget() &&
+                    altra->parentWidget()->window() == w && (stati_vietati(altra) & Qt::WindowMinimized))
+                    riporta(altra, Qt::WindowMinimized);
         const Qt::WindowStates vietati = stati_vietati(w);
         if (!(w->windowState() & vietati)) return false;
+        riporta(w, vietati);
+        return false;
+    }
+    // Takes the states vietati off w once the change that set them is done.
+    static void riporta(QWidget* w, Qt::WindowStates vietati) {
         QTimer::singleShot(0, w, [w, vietati] {
             if (!(w->windowState() & vietati)) return;
+            // Minimised with the window it belongs to (the main window, by
+            // its own button): it comes back with that window. Brought back
+            // alone, the window manager would bring its owner back too.
+            const QWidget* padre = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            if ((w->windowState() & Qt::WindowMinimized) && padre && padre->isMinimized()) return;
             w->setWindowState(w->windowState() & ~vietati);
             if (w->isVisible()) {
                 w->show();
@@ -106,7 +123,6 @@ public:
                 w->activateWindow();
             }
         });
-        return false;
     }
     static Qt::WindowStates stati_vietati(const QWidget* w) {
         const Qt::WindowFlags f = w->windowFlags();

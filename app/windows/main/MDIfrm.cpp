@@ -207,10 +207,7 @@ void MDIfrm::mnu_Catalogo_Click() {
     albero->setAutoScroll(scorre);
     if (!nodi.isEmpty()) albero->setCurrentItem(nodi.first());
     catalogo_->clear_all();
-    // A maximised window (the information page) would stay maximised behind
-    // the catalogue and the cascade would leave it there, out of reach.
-    for (QMdiSubWindow* f : area->subWindowList())
-        if (f->isMaximized()) f->showNormal();
+    senza_massimizzate();
     for (QMdiSubWindow* f : area->subWindowList()) {
         if (f->widget() != catalogo_) continue;
         f->move(0, 0);
@@ -219,6 +216,11 @@ void MDIfrm::mnu_Catalogo_Click() {
     }
     catalogo_->tvSoffil->setFocus();
     cascata(area->activeSubWindow());
+}
+
+void MDIfrm::senza_massimizzate() {
+    for (QMdiSubWindow* f : area->subWindowList())
+        if (f->isMaximized()) f->showNormal();
 }
 
 void MDIfrm::cascata(QMdiSubWindow* davanti) {
@@ -382,6 +384,7 @@ void MDIfrm::mnu_subsets_subset_Click(int indice) {
     s_.avvio_in_corso = false;
     // The rebuilt windows appear again, also after Close All hid them: the
     // selection window, then the catalogue window in front of it.
+    senza_massimizzate();
     for (QWidget* w : {static_cast<QWidget*>(selezione_.data()), static_cast<QWidget*>(catalogo_.data())}) {
         if (!w) continue;
         for (QMdiSubWindow* f : area->subWindowList()) {

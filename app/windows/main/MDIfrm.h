@@ -111,6 +111,10 @@ private:
     void load_subsets_menu();
     // Cascades the visible child windows with davanti last, in front.
     void cascata(QMdiSubWindow* davanti);
+    // Every maximised child window back in its frame: a window activated
+    // while another is maximised is maximised too, and the information page
+    // would stay maximised behind the others, out of reach.
+    void senza_massimizzate();
     // Shows a modeless window of ours and keeps track of it for Close All.
     void mostra_libera(QWidget* w);
 
