@@ -9,6 +9,34 @@
 
 namespace soffil {
 
+namespace {
+
+// A blade's ellipse (its left and top edge from the centre, width, height)
+// and the hub's radius, as parts of the height h; the blades' opacity.
+struct FormaRuota {
+    double sinistra, cima, larghezza, altezza, mozzo;
+    int opacita;
+};
+
+// The fan wheel of the maker's mark: five white blades round a dark hub,
+// centred on centro.
+void ruota(QPainter& d, QPointF centro, double h, const FormaRuota& f) {
+    d.save();
+    d.translate(centro);
+    for (int i = 0; i < 5; ++i) {
+        d.save();
+        d.rotate(72.0 * i);
+        d.setBrush(QColor(255, 255, 255, f.opacita));
+        d.drawEllipse(QRectF(-h * f.sinistra, -h * f.cima, h * f.larghezza, h * f.altezza));
+        d.restore();
+    }
+    d.setBrush(QColor(16, 44, 96));
+    d.drawEllipse(QPointF(0, 0), h * f.mozzo, h * f.mozzo);
+    d.restore();
+}
+
+}  // namespace
+
 void disegna_logo(QPainter& d, const QRectF& area) {
     if (area.width() <= 0 || area.height() <= 0) return;
     d.save();
@@ -19,19 +47,8 @@ void disegna_logo(QPainter& d, const QRectF& area) {
     fondo.setColorAt(1, QColor(70, 130, 200));
     d.fillRect(area, fondo);
     const double h = area.height();
-    // The fan wheel: five white blades round a dark hub.
-    d.translate(area.left() + h / 2 + h / 24, area.top() + h / 2);
     d.setPen(Qt::NoPen);
-    for (int i = 0; i < 5; ++i) {
-        d.save();
-        d.rotate(72.0 * i);
-        d.setBrush(QColor(255, 255, 255, 220));
-        d.drawEllipse(QRectF(-h * 0.09, -h * 0.42, h * 0.2, h * 0.36));
-        d.restore();
-    }
-    d.setBrush(QColor(16, 44, 96));
-    d.drawEllipse(QPointF(0, 0), h * 0.08, h * 0.08);
-    d.translate(-(area.left() + h / 2 + h / 24), -(area.top() + h / 2));
+    ruota(d, QPointF(area.left() + h / 2 + h / 24, area.top() + h / 2), h, {0.09, 0.42, 0.2, 0.36, 0.08, 220});
     QFont carattere(QStringLiteral("Liberation Sans"));
     carattere.setPixelSize(std::max(1, static_cast<int>(h * 2 / 5)));
     carattere.setBold(true);
@@ -62,17 +79,8 @@ QPixmap icona(int lato) {
     d.setPen(Qt::NoPen);
     d.setBrush(fondo);
     d.drawRoundedRect(QRectF(0, 0, h, h), h / 6, h / 6);
-    // The logo's wheel: five white blades round a dark hub.
-    d.translate(h / 2, h / 2);
-    for (int i = 0; i < 5; ++i) {
-        d.save();
-        d.rotate(72.0 * i);
-        d.setBrush(QColor(255, 255, 255, 235));
-        d.drawEllipse(QRectF(-h * 0.11, -h * 0.44, h * 0.22, h * 0.38));
-        d.restore();
-    }
-    d.setBrush(QColor(16, 44, 96));
-    d.drawEllipse(QPointF(0, 0), h * 0.09, h * 0.09);
+    // The logo's wheel, a little larger in its square.
+    ruota(d, QPointF(h / 2, h / 2), h, {0.11, 0.44, 0.22, 0.38, 0.09, 235});
     return p;
 }
 
