@@ -98,18 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             difetto(QStringLiteral("slot %1 holds %2, beyond the library's integers").arg(k).arg(vettore[static_cast<std::size_t>(k)]));
 
     // The design, as the program asks it.
-    const QByteArray nome = buffer_nome(senzaBlanchiFinali(record.nome));
-    const QByteArray cinghia = buffer_nome(senzaBlanchiFinali(ingresso.tipo_cinghia), ORV_BELT_TYPE_LEN);
-    std::int32_t riservato[4] = {};
-    char riservato_testo[80];
-    std::memset(riservato_testo, ' ', sizeof riservato_testo);
-    double codice = 0;
-    SoluzioneCinghia soluzioni[ORV_MAX_BELT_SOLUTIONS];
-    std::memset(soluzioni, 0, sizeof soluzioni);
-    GET_CALCULATION_MULTI_BELT(&riservato[0], &riservato[1], vettore.data(), nome.constData(), cinghia.constData(),
-                               riservato_testo, &riservato[2], &riservato[3], &codice, soluzioni);
-    if (!errore_cinghie(s, codice)) {
-        std::memcpy(s.soluzioni.data(), soluzioni, sizeof soluzioni);
+    if (calcola_cinghie(s, ingresso.tipo_cinghia, record, &GET_CALCULATION_MULTI_BELT)) {
         for (const RigaCinghia& r : righe_cinghie(s))
             for (const QString& v : r) {
                 const QString l = v.toLower();

@@ -50,7 +50,11 @@ bool errore_cinghie(const Stato& s, double codice) {
 
 bool calcola_cinghie(Stato& s, const QString& tipo_cinghia, const FanRecord& record) {
     auto multiBelt = ORV_ROUTINE(GET_CALCULATION_MULTI_BELT);
-    if (!multiBelt) return false;
+    return multiBelt && calcola_cinghie(s, tipo_cinghia, record, multiBelt);
+}
+
+bool calcola_cinghie(Stato& s, const QString& tipo_cinghia, const FanRecord& record,
+                     decltype(&::GET_CALCULATION_MULTI_BELT) multiBelt) {
     const QByteArray nome = buffer_nome(senzaBlanchiFinali(record.nome));
     const QByteArray cinghia = buffer_nome(senzaBlanchiFinali(tipo_cinghia), ORV_BELT_TYPE_LEN);
     const std::array<double, ORV_BELT_INPUT_VECTOR> vettore = vettore_cinghie_metrico(s);

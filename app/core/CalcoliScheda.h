@@ -18,6 +18,10 @@ struct Stato;
 // when solutions were found: soluzioni and scheda_corrente then hold them and
 // the belt-drive window is to be shown; false after the error message.
 bool calcola_cinghie(Stato& s, const QString& tipo_cinghia, const FanRecord& record);
+// The same with the library's routine given (a build that links the library
+// instead of loading it).
+bool calcola_cinghie(Stato& s, const QString& tipo_cinghia, const FanRecord& record,
+                     decltype(&::GET_CALCULATION_MULTI_BELT) multiBelt);
 
 // vettore_cinghie as the library takes it: in imperial display the centre
 // distance, motor shaft and motor radial load entered in inches and
