@@ -76,7 +76,7 @@ TEST_F(Disegno, CatalogueFanInMillimetres) {
     EXPECT_EQ(png.size(), QSize(567, 265));  // 150 x 70 mm at 96 dpi
 }
 
-// The Part's rounding in inches: one decimal for the first band, two for the
+// Inches are rounded to one decimal for the first band, two for the
 // second, U x S in one decimal each; in millimetres the single-precision
 // value as it stands.
 TEST_F(Disegno, DimensionValuesMetricAndImperial) {

@@ -149,7 +149,7 @@ TEST(TabelleScheda, DensityRoundedShortestOrAsShown) {
             << k.testo;
 }
 
-TEST_F(PaginaSchedaTest, SpecPlacesWhenEverythingFits) {
+TEST_F(PaginaSchedaTest, DesignPlacesWhenEverythingFits) {
     p.sfp_feg[1] = {QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")};  // no FEG
     const auto stampata = stampa();
     const SuperficieRegistrata& sup = *stampata;
