@@ -1,8 +1,9 @@
 // The demo archive's noise archives: which series have them, that each
 // record belongs to the fan of the same record of the fan archive, and that
 // the spectra the library draws from them follow the shape the README gives:
-// the free outlet's A-weighted total at the reference speed and mid-range
-// equals the fan's sound polynomial, the spectrum moves with the speed (a
+// at 1450 rpm and mid-range every side's A-weighted total, as each method
+// reports it, is the fan's sound polynomial moved there by the fan laws plus
+// the side's offset, the spectrum moves with the speed (a
 // band at twice the speed is the band an octave lower, 50 dB per decade
 // louder), 4 dB from the first to the last K row, fixed offsets per block,
 // no range failure anywhere a fan can run; and that the spectra look like a
@@ -62,6 +63,13 @@ std::vector<double> coefficients(const double (*field)[N]) {
     std::vector<double> c(N);
     std::memcpy(c.data(), field, sizeof(double) * N);
     return c;
+}
+
+// Linear or A-weighted total of a side's bands.
+double total(const SpettroLato& s, bool weighted) {
+    double sum = 0;
+    for (std::size_t b = 0; b < 8; ++b) sum += std::pow(10.0, (s[kPrimaBanda + b] + (weighted ? kPesiA[b] : 0)) / 10);
+    return 10 * std::log10(sum);
 }
 
 // One fan's noise record and what the library makes of it.
@@ -139,15 +147,33 @@ TEST(DemoNoiseArchives, SeriesHaveTheirArchivesRecordForRecord) {
     EXPECT_EQ(noiseFans().size(), 9u + 4u + 4u + 5u + 3u + 5u);
 }
 
-TEST(DemoNoiseArchives, FreeOutletMatchesTheSoundPolynomialAtMidRange) {
-    // The free outlet's A-weighted level as each method reports it.
+// Every fan is levelled at 1450 rpm: at mid-range the free outlet's
+// A-weighted total, as each method reports it, is the sound polynomial moved
+// there by the fan laws (P); the inlets lie 3 dB (free) and 2 dB (ducted)
+// below it. The ducted outlet lies 1 dB above it in the duct; BS 848 reports
+// it at the duct's end, AMCA 301 halfway between the two.
+TEST(DemoNoiseArchives, EverySideLevelledOnTheSoundPolynomialAt1450Rpm) {
+    constexpr float kGiri = 1450;
     for (const Fan& f : noiseFans()) {
         SCOPED_TRACE(nameOf(f.dat) + (f.bs848 ? " .nse" : " .nsa"));
         const double qMid = (f.dat.portata_min + f.dat.portata_max) / 2;
+        const double level = poly(coefficients(&f.dat.coeff_rumore), qMid / 1000) +
+                             50 * std::log10(double(kGiri) / f.dat.giri_rif);
+        const float k = static_cast<float>(f.kAt(qMid));
         SpettroLato inlet, outlet;
-        ASSERT_EQ(f.spectra(static_cast<float>(f.kAt(qMid)), static_cast<float>(f.dat.giri_rif), 0, inlet, outlet),
-                  kRumoreOk);
-        EXPECT_NEAR(outlet[kTotaleA], poly(coefficients(&f.dat.coeff_rumore), qMid / 1000), 0.01);
+        ASSERT_EQ(f.spectra(k, kGiri, 0, inlet, outlet), kRumoreOk);
+        EXPECT_NEAR(outlet[kTotaleA], level, 0.01);
+        EXPECT_NEAR(inlet[kTotaleA], level - 3, 0.01);
+        ASSERT_EQ(f.spectra(k, kGiri, 2, inlet, outlet), kRumoreOk);
+        EXPECT_NEAR(inlet[kTotaleA], level - 2, 0.01);
+        // The duct end's correction of BS 848, taken off or put back.
+        SpettroLato other = outlet;
+        for (std::size_t b = 0; b < 8; ++b)
+            other[kPrimaBanda + b] += static_cast<float>((f.bs848 ? 1 : -1) * correzioneTerminale(
+                108.97173, f.dat.area_uscita, double(kFrequenzeOttava[b]), 3.14159265));
+        const double inDuct = f.bs848 ? total(other, true) : outlet[kTotaleA];
+        const double ductEnd = f.bs848 ? outlet[kTotaleA] : total(other, true);
+        EXPECT_NEAR(inDuct, f.bs848 ? level + 1 : level + 1 - (inDuct - ductEnd) / 2, f.bs848 ? 0.01 : 0.1);
     }
 }
 
@@ -181,7 +207,10 @@ TEST(DemoNoiseArchives, BandsFollowSpeedKBlockAndEndCorrections) {
         // Block offsets -3 free inlet, 0 free outlet, -2 ducted inlet, +1
         // ducted outlet; each method then takes off its duct-end corrections:
         // BS 848 on the ducted outlet only, AMCA 301 on every side but that.
+        // An AMCA 301 table lies higher by its side's correction at the
+        // levelling speed: a level per block, the same in every band.
         ASSERT_EQ(f.spectra(k1, n, 2, i2, o2), kRumoreOk);
+        double firstOutletOverInlet = 0, firstDuctOverFree = 0;
         for (std::size_t b = 0; b < 8; ++b) {
             const double freq = kFrequenzeOttava[b];
             const double inletArea = f.dat.parametri_archivio[74];
@@ -194,9 +223,15 @@ TEST(DemoNoiseArchives, BandsFollowSpeedKBlockAndEndCorrections) {
             } else {
                 const double endOutlet = correzioneTerminale(87.177383, f.outletArea(), freq, 3.14159265);
                 const double endInlet = correzioneTerminale(87.177383, inletArea, freq, 3.14159265);
-                EXPECT_NEAR(o1[at] - i1[at], 3.0 - endOutlet + endInlet, 0.01);
+                const double outletOverInlet = o1[at] - i1[at] - (3.0 - endOutlet + endInlet);
+                const double ductOverFree = o2[at] - o1[at] - (1.0 + endOutlet);
+                if (b == 0) {
+                    firstOutletOverInlet = outletOverInlet;
+                    firstDuctOverFree = ductOverFree;
+                }
+                EXPECT_NEAR(outletOverInlet, firstOutletOverInlet, 0.01) << b;
                 EXPECT_NEAR(i2[at] - i1[at], 1.0, 0.01);
-                EXPECT_NEAR(o2[at] - o1[at], 1.0 + endOutlet, 0.01);
+                EXPECT_NEAR(ductOverFree, firstDuctOverFree, 0.01) << b;
             }
         }
     }
@@ -216,16 +251,6 @@ TEST(DemoNoiseArchives, TablesCoverEveryAcceptedSpeedAndTheWholeRange) {
                 }
     }
 }
-
-namespace {
-
-double total(const SpettroLato& s, bool weighted) {
-    double sum = 0;
-    for (std::size_t b = 0; b < 8; ++b) sum += std::pow(10.0, (s[kPrimaBanda + b] + (weighted ? kPesiA[b] : 0)) / 10);
-    return 10 * std::log10(sum);
-}
-
-}  // namespace
 
 // The sound power the fan gives into the duct or room at its side, before the
 // duct end reflects part of it back (what each method subtracts for it).

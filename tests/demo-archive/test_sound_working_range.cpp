@@ -63,6 +63,7 @@ struct Duty {
 struct Sound {
     bool ok = false;
     std::string status;
+    float lwa_mandata = 0, lwa_aspirazione = 0;  // the selection list's levels
     float sides[4][ORV_SPECTRUM] = {};
 };
 
@@ -80,6 +81,8 @@ Sound sound(const Fan& f, const Duty& d) {
     name.resize(15, ' ');
     if (SCELTA_SOFFILATORE(name, punto, rows, 31) != 0) return s;
     s.status = rtrim(std::string(rows[0].stato, sizeof rows[0].stato));
+    s.lwa_mandata = rows[0].lwa_mandata;
+    s.lwa_aspirazione = rows[0].lwa_aspirazione;
     const std::int16_t installazione = d.free ? 0 : 2;
     std::int16_t codice = -1;
     GET_NOISE_DATA(s.sides[0], s.sides[1], s.sides[2], s.sides[3], nullptr, &installazione, &codice, &rows[0]);
@@ -110,7 +113,6 @@ std::vector<Duty> grid(const Fan& f) {
 
 const char* const kSides[4] = {"inlet free", "inlet in duct", "outlet free", "outlet in duct"};
 
-}  // namespace
 
 class DemoSoundWorkingRange : public ::testing::TestWithParam<const char*> {
 protected:
@@ -146,33 +148,118 @@ INSTANTIATE_TEST_SUITE_P(EverySeries, DemoSoundWorkingRange,
                              return n;
                          });
 
-// CBR-S carries its sound in BS 848 tables, CBR-HT in AMCA 301 ones: the same
-// size at the same duty point, where both run within their limits.
-TEST(DemoSoundSiblings, SameSizeWithin3dBAAtTheSameDutyPoint) {
-    setDataFolder(SOFFIL_BIN_DIR);
-    std::map<std::string, Fan> ht;
-    for (const Fan& f : fans("CBR-HT")) ht[f.name().substr(0, f.name().rfind(' '))] = f;
-    int compared = 0, pairs = 0;
-    for (const Fan& s : fans("CBR-S")) {
-        const auto it = ht.find(s.name().substr(0, s.name().rfind(' ')));
-        if (it == ht.end()) continue;
-        ++pairs;
-        std::vector<Duty> duties = grid(s);
-        const std::vector<Duty> other = grid(it->second);
-        duties.insert(duties.end(), other.begin(), other.end());
-        for (const Duty& d : duties) {
-            const Sound a = sound(s, d), b = sound(it->second, d);
-            if (!a.ok || !b.ok || a.status == "OUT OF LIMIT" || b.status == "OUT OF LIMIT") continue;
-            for (int side = 0; side < 4; ++side) {
-                if (a.sides[side][8] == 0 || b.sides[side][8] == 0) continue;
-                ++compared;
-                EXPECT_NEAR(a.sides[side][9], b.sides[side][9], 3.0)
-                    << s.name() << " and " << it->second.name() << " at " << d.q << " m3/h, " << d.p << " Pa, "
-                    << (d.free ? "free" : "ducted") << " outlet, " << kSides[side];
+// Fans of one size in two series of a range, one series with BS 848 tables
+// (.nse), the other with AMCA 301 ones (.nsa, which the selection reads when
+// both exist): CBR 315 S and CBR 315 HT, DDM 10-10 T and DDM 10-10 S, ...
+struct Sibling {
+    Fan nse, nsa;
+};
+
+std::vector<Sibling> siblings() {
+    NomiArchivi names;
+    const int count = GET_INI(names);
+    std::map<std::string, std::vector<Fan>> nseOnly, nsaRead;  // by range
+    for (int i = 0; i < count; ++i) {
+        const std::string series = rtrim(names[static_cast<std::size_t>(i)]);
+        const std::string range = series.substr(0, series.find('-'));
+        if (kFolder.find(series + ".nsa"))
+            nsaRead[range] = fans(series.c_str());
+        else if (kFolder.find(series + ".nse"))
+            nseOnly[range] = fans(series.c_str());
+    }
+    const auto size = [](const Fan& f) { return f.name().substr(0, f.name().rfind(' ')); };
+    std::vector<Sibling> out;
+    for (const auto& [range, withNse] : nseOnly)
+        for (const Fan& a : withNse)
+            for (const Fan& b : nsaRead[range])
+                if (size(a) == size(b)) out.push_back({a, b});
+    return out;
+}
+
+// Unit air volume and total pressure at 1.2 kg/m3 of a fan at speed n and a
+// point of its curve (t from 0 at portata_min to 1 at portata_max).
+Duty onCurve(const Fan& f, double n, double t) {
+    const double q_ref = f.dat.portata_min + t * (f.dat.portata_max - f.dat.portata_min);
+    const double units = std::trunc(static_cast<double>(f.dat.parametri_archivio[5]));
+    const double ratio = n / f.dat.giri_rif;
+    return {units * q_ref * ratio, f.pressure(q_ref) * ratio * ratio * 1.2 / kDensitaArchivio, false};
+}
+
+// Duty points over everything either fan of a pair reaches from its lowest
+// to its largest admissible speed, air volume and pressure on a fine
+// logarithmic grid, and the points where the two were once found apart.
+std::vector<Duty> commonRange(const Sibling& pair) {
+    double q_lo = 1e30, q_hi = 0, p_lo = 1e30, p_hi = 0;
+    for (const Fan* f : {&pair.nse, &pair.nsa}) {
+        const double n_lo = std::max<double>(f->dat.parametri_archivio[4], f->dat.giri_min);
+        const double n_hi = std::min<double>(f->dat.parametri_archivio[1], f->dat.giri_max);
+        for (const double n : {n_lo, n_hi})
+            for (const double t : {0.0, 1.0}) {
+                const Duty d = onCurve(*f, n, t);
+                q_lo = std::min(q_lo, d.q), q_hi = std::max(q_hi, d.q);
+                p_lo = std::min(p_lo, d.p), p_hi = std::max(p_hi, d.p);
             }
-        }
+    }
+    std::vector<Duty> out = {{1000, 200, false}, {3000, 200, false}, {3000, 500, false}};
+    constexpr int kSteps = 36;
+    for (int i = 0; i <= kSteps; ++i)
+        for (int j = 0; j <= kSteps; ++j)
+            out.push_back({q_lo * std::pow(q_hi / q_lo, i / double(kSteps)),
+                           p_lo * std::pow(p_hi / p_lo, j / double(kSteps)), false});
+    return out;
+}
+
+}  // namespace
+
+// The worst disagreement of one level of a pair over its common range.
+struct Worst {
+    double diff = 0;
+    Duty duty{};
+    float nse = 0, nsa = 0;
+    int compared = 0;
+    void add(const Duty& d, float a, float b) {
+        ++compared;
+        if (std::abs(a - b) > diff) *this = {std::abs(a - b), d, a, b, compared};
+    }
+};
+
+// At every duty point both fans of a pair run at, the A-weighted levels the
+// program shows agree within 3 dB: the outlet and inlet levels of the
+// selection list and the four rows of the data sheet, free and ducted outlet.
+TEST(DemoSoundSiblings, SameSizeWithin3dBAOverTheWholeCommonRange) {
+    setDataFolder(SOFFIL_BIN_DIR);
+    const std::vector<Sibling> pairs = siblings();
+    std::vector<std::string> names;
+    for (const Sibling& pair : pairs) {
+        names.push_back(pair.nse.name() + " / " + pair.nsa.name());
+        const char* const kLevels[] = {"listed outlet", "listed inlet", kSides[0], kSides[1], kSides[2], kSides[3]};
+        Worst worst[2][6];  // free, ducted outlet
+        for (Duty d : commonRange(pair))
+            for (const bool free : {false, true}) {
+                d.free = free;
+                const Sound a = sound(pair.nse, d), b = sound(pair.nsa, d);
+                if (!a.ok || !b.ok) continue;  // one of them does not run there
+                Worst* w = worst[free ? 0 : 1];
+                w[0].add(d, a.lwa_mandata, b.lwa_mandata);
+                w[1].add(d, a.lwa_aspirazione, b.lwa_aspirazione);
+                for (int side = 0; side < 4; ++side)
+                    if (a.sides[side][8] != 0 || b.sides[side][8] != 0)
+                        w[2 + side].add(d, a.sides[side][9], b.sides[side][9]);
+            }
+        for (int outlet = 0; outlet < 2; ++outlet)
+            for (int level = 0; level < 6; ++level) {
+                const Worst& w = worst[outlet][level];
+                if (level != 3 && (outlet == 1 || level != 5)) {
+                    EXPECT_GT(w.compared, 100) << names.back();
+                }
+                EXPECT_LE(w.diff, 3.0) << names.back() << ", " << (outlet ? "ducted" : "free") << " outlet, "
+                                       << kLevels[level] << ": " << w.nse << " and " << w.nsa << " dB(A) at "
+                                       << w.duty.q << " m3/h, " << w.duty.p << " Pa";
+            }
     }
     resetDataFolder();
-    EXPECT_EQ(pairs, 4);
-    EXPECT_GT(compared, 100);
+    EXPECT_EQ(names, (std::vector<std::string>{"CBR 315 S / CBR 315 HT", "CBR 400 S / CBR 400 HT",
+                                               "CBR 500 S / CBR 500 HT", "CBR 630 S / CBR 630 HT",
+                                               "DDM 9-9 T / DDM 9-9 S", "DDM 10-10 T / DDM 10-10 S",
+                                               "DDM 12-12 T / DDM 12-12 S"}));
 }

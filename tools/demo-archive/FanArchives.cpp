@@ -205,7 +205,7 @@ const std::vector<Series>& catalogue() {
           {"CBR 560 S", 560, "CB0560-001", 5, 85, 6},
           {"CBR 630 S", 630, "CB0630-001", 1, 85, -1}}},
         {"CBR-HT", "CBR-HT V1.1 2026", "P1.1 2026", "A1.0 2026", "Backward-curved up to 200 °C", -2,
-         kBackwardHot, 4, 50.0, 32.5, 1, -20, 200, 1.03f, 1.0f, 1.2f, -9999, -3,
+         kBackwardHot, 4, 50.0, 34.0, 1, -20, 200, 1.03f, 1.0f, 1.2f, -9999, -3,
          kMotorStandard, 400.0, 9, 0.46, 0.385, 0.30, 78.0, 240.0, &kScrollHousing,
          {{FlexOutletHot, 1}, {CoolingDisc, 1}, {InspectionDoor, 1}, {DrainPlug, 1}, {Mounts, 4}, {InletGuard, 1}},
          {{"CBR 315 HT", 315, "CH0315-001", 0, 63, 3},

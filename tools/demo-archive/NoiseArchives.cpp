@@ -2,8 +2,9 @@
 // (AMCA 301 tables) beside the fan archives, for the series of ORV_INI.INI
 // that have them. Both kinds carry the same spectrum shape of the series
 // (SoundSpectrum.h) over the dimensionless frequency axis, linear in K, and
-// are levelled on the same A-weighted sound power, so a .nse series and its
-// .nsa sibling agree; tools/demo-archive/README.md gives the formulas.
+// are levelled block by block on the same A-weighted sound power at one
+// speed, so a .nse series and its .nsa sibling agree; README.md gives the
+// formulas.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -46,6 +47,7 @@ constexpr double kKRise = 4.0;          // dB from the first to the last K row
 constexpr double kNseSpeedTerm = 50.0;  // B, dB per decade of revolutions per second
 constexpr double kFirstAxisStep = 0.1;  // decades; widened until the axis fits the table
 constexpr double kReferenceDensity = 1.22309485549;
+constexpr double kLevellingSpeed = 1450.0;  // rpm at which every fan's tables are levelled
 
 double poly(const double* c, int terms, double x) {
     double v = 0;
@@ -63,8 +65,8 @@ struct FanNoise {
     std::vector<double> k;      // K rows, increasing
     std::vector<double> axis;   // x = log10(f / r) columns, increasing
     std::vector<double> shape;  // S(x) of the series at each column, dB
-    double level = 0;           // a: A = a + offset + g(K) + S(x)
-    double levelNsa = 0;        // c: C = c + offset + g(K) + S(x) - x'
+    double level = 0;                   // a: A = a + offset + g(K) + S(x)
+    std::array<double, 4> levelNsa{};   // c per block: C = c + offset + g(K) + S(x) - x'
 
     // S between the columns, as the library's interpolation reads it.
     double shapeAt(double x) const {
@@ -77,6 +79,29 @@ struct FanNoise {
 
 double kRise(const FanNoise& n, double k) {
     return kKRise * (k - n.k.front()) / (n.k.back() - n.k.front());
+}
+
+// 10 log10 of the A-weighted sum of the bands of the shape at r revolutions
+// per second, less a correction per band: what a BS 848 table of level 0
+// gives, before the level and the speed term.
+template <typename Correction>
+double weightedShape(const FanNoise& n, double r, Correction correction) {
+    double sum = 0;
+    for (std::size_t b = 0; b < 8; ++b) {
+        const double f = orvesta::kFrequenzeOttava[b];
+        sum += std::pow(10.0, (n.shapeAt(std::log10(f / r)) + orvesta::kPesiA[b] - correction(b)) / 10.0);
+    }
+    return 10.0 * std::log10(sum);
+}
+
+// The same for an AMCA 301 table of level 0: its columns carry the shape
+// less the axis value, the method adds the bandwidth terms.
+template <typename Correction>
+double weightedNsa(const FanNoise& n, double r, Correction correction) {
+    return weightedShape(n, r, [&](std::size_t b) {
+        return 20.0 + 10.0 * std::log10(static_cast<double>(orvesta::kFrequenzeOttava[b])) -
+               static_cast<double>(orvesta::kLarghezzeBanda[b]) + correction(b);
+    });
 }
 
 // Nothing for a fan whose data give no usable table (it then gets a record
@@ -119,32 +144,50 @@ std::optional<FanNoise> planFan(const ArchivioRecord& fan, const SoundSpectrum& 
     const int blades = static_cast<int>(std::lround(fan.valori_standard[5]));
     for (const double x : n.axis) n.shape.push_back(spectrum.level(x, blades));
 
-    // Levels: the free outlet's A-weighted total at the reference speed and
-    // the middle of the range, as each method reports it, equals the fan
-    // archive's sound polynomial there (the level the program shows for a
-    // fan without noise archive). BS 848 reports the free outlet as its table
-    // gives it; AMCA 301 takes off the duct-end correction of the outlet
-    // (its area over the root of the free-outlet factor, as the selection
-    // passes it), so its table lies that much higher.
+    // Levels. The free outlet's A-weighted total, as BS 848 reports it, at
+    // the middle of the range equals the fan archive's sound polynomial
+    // there (the level the program shows for a fan without noise archive),
+    // moved by the fan laws to one speed for every fan: two fans of one size
+    // and shape then sound alike at the same duty point whatever their
+    // catalogue speeds.
     const double qMid = (fan.portata_min + fan.portata_max) / 2;
-    const double target = poly(e, 3, qMid / 1000.0);
-    const double r = fan.giri_rif * factor / 60.0;
-    const double base = target - kRise(n, kAt(qMid)) - 50.0 * std::log10(r);
+    const double rLevel = kLevellingSpeed * factor / 60.0;
+    const double target = poly(e, 3, qMid / 1000.0) + 50.0 * std::log10(kLevellingSpeed / fan.giri_rif);
+    const double base = target - kRise(n, kAt(qMid)) - 50.0 * std::log10(rLevel);
+    n.level = base - weightedShape(n, rLevel, [](std::size_t) { return 0.0; });
+
+    // AMCA 301 tables, block by block, report at that speed what the BS 848
+    // tables report there. The two methods take the duct-end
+    // correction off different sides: AMCA 301 off the inlets (inlet area)
+    // and the free outlet (outlet area over the root of the free-outlet
+    // factor, as the selection passes it), BS 848 off the ducted outlet only;
+    // so those AMCA 301 blocks lie that much higher. The ducted outlet is
+    // the one side the two methods report at different places, BS 848 at
+    // the duct's end and AMCA 301 in the duct, and the selection lists each
+    // as the fan's outlet level: its AMCA 301 table lies halfway between the
+    // two, so both the listed level and the data sheet's two outlet rows
+    // agree between the methods.
     const double freeOutlet = fan.parametri_archivio[9] > 0
                                   ? fan.area_uscita / std::sqrt(static_cast<double>(fan.parametri_archivio[9]))
                                   : fan.area_uscita;
-    double weightedNse = 0, weightedNsa = 0;
-    for (std::size_t b = 0; b < 8; ++b) {
-        const double f = orvesta::kFrequenzeOttava[b];
-        const double s = n.shapeAt(std::log10(f / r)) + orvesta::kPesiA[b];
-        const double end =
-            orvesta::correzioneTerminale(static_cast<double>(orvesta::kC0Amca301), freeOutlet, f, 3.14159265);
-        weightedNse += std::pow(10.0, s / 10.0);
-        weightedNsa +=
-            std::pow(10.0, (s - 20.0 - 10.0 * std::log10(f) + orvesta::kLarghezzeBanda[b] - end) / 10.0);
-    }
-    n.level = base - 10.0 * std::log10(weightedNse);
-    n.levelNsa = base - 10.0 * std::log10(weightedNsa);
+    const double inlet = fan.parametri_archivio[74];
+    const auto endCorrection = [](double c0, double area) {
+        return [c0, area](std::size_t b) {
+            return area > 0 ? orvesta::correzioneTerminale(c0, area, static_cast<double>(orvesta::kFrequenzeOttava[b]),
+                                                           3.14159265)
+                            : 0.0;
+        };
+    };
+    const auto none = [](std::size_t) { return 0.0; };
+    const double nseAtRef = weightedShape(n, rLevel, none);
+    const double nseDuctEnd =
+        weightedShape(n, rLevel, endCorrection(static_cast<double>(orvesta::kC0Bs848), fan.area_uscita));
+    const double amca = static_cast<double>(orvesta::kC0Amca301);
+    const double nsaInlet = weightedNsa(n, rLevel, endCorrection(amca, inlet));
+    n.levelNsa = {n.level + nseAtRef - nsaInlet,
+                  n.level + nseAtRef - weightedNsa(n, rLevel, endCorrection(amca, freeOutlet)),
+                  n.level + nseAtRef - nsaInlet,
+                  n.level + (nseAtRef + nseDuctEnd) / 2 - weightedNsa(n, rLevel, none)};
     return n;
 }
 
@@ -173,7 +216,8 @@ void fillBlocks(Record& r, const FanNoise& n, bool nse) {
                     t.T(m + i + 2, j + 2) = static_cast<float>(kNseSpeedTerm);
                 } else {
                     t.T(i + 2, j + 2) =
-                        static_cast<float>(n.levelNsa + offset + kRise(n, k) + shape - (10.0 * x + 20.0));
+                        static_cast<float>(n.levelNsa[static_cast<std::size_t>(b - 1)] + offset + kRise(n, k) +
+                                           shape - (10.0 * x + 20.0));
                 }
             }
         }

@@ -11,16 +11,13 @@ namespace {
 constexpr double kOctave = 0.30102999566398120;  // log10(2)
 
 //                                       peak  above below hump width
+// The high-temperature version has the same impeller, so the same sound.
 constexpr SoundSpectrum kBackwardCurved{0.6, 4.0, 0.0, 2.0, 0.10};
-// The high-temperature version carries AMCA 301 tables, whose duct-end
-// correction of the free outlet takes more off low sound than BS 848 reports:
-// it peaks higher, so that a size sounds as its CBR-S sibling on every side.
-constexpr SoundSpectrum kBackwardCurvedHot{0.8, 3.5, 1.0, 0.0, 0.10};
 constexpr SoundSpectrum kForwardCurved{1.0, 4.5, 1.0, 3.0, 0.10};
 constexpr SoundSpectrum kPlugFan{1.0, 3.5, 1.0, 4.0, 0.10};
 
 const std::map<std::string, const SoundSpectrum*> kSeries = {
-    {"CBR-S", &kBackwardCurved}, {"CBR-HT", &kBackwardCurvedHot}, {"DDM-S", &kForwardCurved},
+    {"CBR-S", &kBackwardCurved}, {"CBR-HT", &kBackwardCurved}, {"DDM-S", &kForwardCurved},
     {"DDM-T", &kForwardCurved},  {"DDM-TW", &kForwardCurved},  {"PLR-S", &kPlugFan},
 };
 
