@@ -75,7 +75,7 @@ void correggi(DefaultRecord& r, QStringList* corretti) {
         nota("language");
     }
     if (r.sede_scelta < 0 || r.sede_scelta > 11) {
-        r.sede_scelta = 0;
+        r.sede_scelta = kSedeCentrale;
         nota("branch office");
     }
     if (r.sistema_unita != 0 && r.sistema_unita != 1) {
@@ -117,7 +117,7 @@ std::optional<DefaultRecord> recordParziale(QByteArrayView byte, QStringList* co
             nota("user data");
         }
     if (manca(R::kOffsetSedeScelta, 2)) {
-        r->sede_scelta = 0;
+        r->sede_scelta = kSedeCentrale;
         nota("branch office");
     }
     if (manca(R::kOffsetSistemaUnita, 2)) {

@@ -129,6 +129,19 @@ const QString* voce(const Testi& testi, TabellaId tabella, int indice) {
     return voce(const_cast<Testi&>(testi), tabella, indice);
 }
 
+QStringList righe_indirizzo(const QString& indirizzo) {
+    QString t = indirizzo;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+QStringList sede_centrale_in_breve(const Testi& testi) {
+    QStringList righe{testi.nomi_sedi[kSedeCentrale].trimmed()};
+    righe += righe_indirizzo(testi.indirizzi_sedi[kSedeCentrale]).mid(0, 2);
+    return righe;
+}
+
 namespace {
 
 using namespace testi_dati;

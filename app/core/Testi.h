@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -107,6 +108,17 @@ int ultimo_indice(TabellaId tabella);
 // The element of a table, or nullptr when the index lies outside its bounds.
 QString* voce(Testi& testi, TabellaId tabella, int indice);
 const QString* voce(const Testi& testi, TabellaId tabella, int indice);
+
+// The head office among the branch offices: it heads every printed page, is
+// the offer request's receiver until the user picks another, and is the
+// maker's address of the About box.
+constexpr int kSedeCentrale = 0;
+// An address block, one line per CR LF, lone CR or lone LF.
+QStringList righe_indirizzo(const QString& indirizzo);
+// The head office as the About box shows it: its name, its street, and its
+// post code with town and country; the first lines of the block the pages
+// print.
+QStringList sede_centrale_in_breve(const Testi& testi);
 
 // Languages: 1 German, 2 English, 3 Spanish, 4 French, 5 Italian, 6 custom.
 constexpr int kLinguaCustom = 6;

@@ -129,14 +129,6 @@ void stampa_certificazione(Superficie& s, double x, double y, double w, double f
     stampa_righe(s, x, y, w, testo, static_cast<int>(std::floor((fondo - y) / s.altezzaTesto() + 1e-9)));
 }
 
-// The address block: one line per CR LF, lone CR or lone LF.
-QStringList righe_indirizzo(const QString& indirizzo) {
-    QString t = indirizzo;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t.split(QLatin1Char('\n'));
-}
-
 // The drawing block from y: the drawing at its proportions at the left,
 // the dimension letters and values at the right, rules on top and bottom.
 void stampa_disegno(Superficie& s, double dx, double y, const DisegnoVentola& d) {
@@ -226,8 +218,8 @@ PaginaScheda pagina_scheda(const Stato& s, const DatiScheda& d, const DisegnoVen
     const bool canalizzata = !v.uscita_libera;
     PaginaScheda p;
 
-    p.nome_sede = t.nomi_sedi[0].trimmed();
-    p.indirizzo_sede = t.indirizzi_sedi[0];
+    p.nome_sede = t.nomi_sedi[kSedeCentrale].trimmed();
+    p.indirizzo_sede = t.indirizzi_sedi[kSedeCentrale];
 
     p.nome_ventola = d.nome.trimmed();
     p.unita_e_uscita = riga_unita_uscita(testo_unita(t.testi_stampa, archivio.parametri_archivio[5]),

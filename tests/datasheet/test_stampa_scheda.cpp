@@ -13,6 +13,7 @@
 #include "SchedaFixture.h"
 #include "Stampa_scheda.h"
 #include "Stampante.h"
+#include "frmAbout.h"
 #include "frmDisegno.h"
 #include "frm_printbox.h"
 
@@ -152,6 +153,35 @@ TEST_F(StampaScheda, DemoFanKeyValuesAtTheirPlacesInEveryLanguage) {
                           w->dati().rumore[static_cast<std::size_t>(r)].valori[static_cast<std::size_t>(b)].trimmed());
         EXPECT_TRUE(doc.frase(0, s.testi.testi_scheda[15] + QStringLiteral(" [dB]")));
         EXPECT_TRUE(doc.frase(0, QStringLiteral("Acme Ventilation Ltd")));
+    }
+}
+
+// The About box gives the maker as the head office that heads the printed
+// page: its name, street, and post code with town and country, each line in
+// the page's address box, in that order.
+TEST_F(StampaScheda, AboutBoxShowsTheHeadOfficeThePagePrints) {
+    for (const int lingua_ : {2, 1}) {
+        SCOPED_TRACE(lingua_);
+        lingua(lingua_);
+        auto w = scheda();
+        const PaginaScheda p = pagina(*w);
+        const auto doc = pdfcheck::stampa(QStringLiteral("scheda_sede_%1").arg(lingua_),
+                                          [&](Superficie& sup) { stampa_scheda(sup, p, campi()); });
+        ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+
+        frmAbout about(s);
+        const QStringList righe = about.lblDesc->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(righe.size(), 3);
+        const QRectF riquadro = QRectF(47, 3, 61, 28).translated(scostamento(doc), 0);
+        double sopra = 0;
+        for (const QString& riga : righe) {
+            const auto r = doc.frase(0, riga);
+            ASSERT_TRUE(r) << riga.toStdString();
+            EXPECT_TRUE(riquadro.contains(r->center())) << riga.toStdString();
+            EXPECT_GT(r->top(), sopra) << riga.toStdString();
+            sopra = r->top();
+        }
+        EXPECT_EQ(righe[0], p.nome_sede);
     }
 }
 

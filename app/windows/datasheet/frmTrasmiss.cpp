@@ -213,8 +213,8 @@ void frmTrasmiss::load_text() {
     f.nomi[32] = QLatin1Char(' ') + t.testi_cinghie[27];
     f.nomi[33] = t.testi_cinghie[28];
     f.simboli[1] = QStringLiteral("V");
-    f.sede = t.nomi_sedi[0];
-    f.indirizzo_sede = t.indirizzi_sedi[0];
+    f.sede = t.nomi_sedi[kSedeCentrale];
+    f.indirizzo_sede = t.indirizzi_sedi[kSedeCentrale];
     f.versione = t.testi_stampa[4];
     f.stampato = t.testi_stampa[5];
     f.alle = t.testi_stampa[6];

@@ -69,8 +69,7 @@ frmAbout::frmAbout(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     layout->addLayout(pulsanti);
     setFixedWidth(460);
 
-    lblDesc->setText(QStringLiteral("ORVESTA Morsland S.r.l.\r\nVia dei Ventilatori 12\r\n20100 Milano (MI) - Italy")
-                         .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lblDesc->setText(sede_centrale_in_breve(s_.testi).join(QLatin1Char('\n')));
     setWindowTitle(titolo_da_menu(s_.testi.testi_menu[31]));
     centra_form(this);
     lblAppInfo->setText(versione::titolo + QStringLiteral(" Ver. ") + versione::numeri() + QStringLiteral("\nBuild ") +

@@ -315,7 +315,7 @@ void frmOrdine::carica_mittente() {
 
 void frmOrdine::Combo1_Click(int indice) {
     // A number from an old or foreign settings file that names no office.
-    if (indice < 0 || indice >= kSedi) indice = 0;
+    if (indice < 0 || indice >= kSedi) indice = kSedeCentrale;
     s_.sede_scelta = static_cast<std::int16_t>(indice);
     const bool bloccato = Combo1->blockSignals(true);
     Combo1->setCurrentIndex(indice);
