@@ -4,10 +4,11 @@
 // selected through the library, whose four spectra (inlet and outlet, free
 // and in the duct) then read as a fan's: on every side that has sound the
 // A-weighted level lies at least 2 dB below the linear one. Fans of one size
-// whose series differ only in version (CBR 315 S and CBR 315 HT, ...) carry
-// their sound in the two archive kinds (BS 848 and AMCA 301); at a duty point
-// both can run, their A-weighted levels lie within 3 dB of each other on
-// every side.
+// in two series of a range (CBR 315 S and CBR 315 HT, DDM 10-10 T and
+// DDM 10-10 S, ...) carry their sound in the two archive kinds (BS 848 and
+// AMCA 301); at every duty point both can run, anywhere in the range either
+// reaches, the A-weighted levels the program shows for them (the selection
+// list's and the data sheet's) lie within 3 dB of each other.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -209,8 +210,6 @@ std::vector<Duty> commonRange(const Sibling& pair) {
     return out;
 }
 
-}  // namespace
-
 // The worst disagreement of one level of a pair over its common range.
 struct Worst {
     double diff = 0;
@@ -222,6 +221,8 @@ struct Worst {
         if (std::abs(a - b) > diff) *this = {std::abs(a - b), d, a, b, compared};
     }
 };
+
+}  // namespace
 
 // At every duty point both fans of a pair run at, the A-weighted levels the
 // program shows agree within 3 dB: the outlet and inlet levels of the
