@@ -72,7 +72,10 @@ inline bool etichetta_intera(const QLabel& l) {
             if (riga_piu_larga(l.font(), parola) > larghezza_testo(l)) return false;
         return serve.height() <= r.height();
     }
-    return riga_piu_larga(l.font(), l.text()) <= larghezza_testo(l);
+    // Lines of their own: each within the width, all of them within the height.
+    const int righe = static_cast<int>(l.text().count(QLatin1Char('\n'))) + 1;
+    return riga_piu_larga(l.font(), l.text()) <= larghezza_testo(l) &&
+           m.height() + (righe - 1) * m.lineSpacing() <= l.contentsRect().height() - 2 * l.margin();
 }
 
 // A push button draws its caption inside its frame and the style's margin.
