@@ -103,7 +103,12 @@ QString file_lingua_custom(const QString& cartella) {
     QByteArray contenuto = "\xEF\xBB\xBF";
     for (const EtichettaCustom& e : ordine_etichette_custom()) {
         QString testo = *voce(tedesco, e.tabella, e.indice);
-        if (e.escape) testo.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+        // A label of the file is one line: its line ends escaped where the
+        // label takes escapes, else blanks.
+        if (e.escape)
+            testo.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+        else
+            testo.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         contenuto += (e.riga_intera ? testo : QLatin1Char('"') + testo + QLatin1Char('"')).toUtf8() + "\r\n";
     }
     QFile f(QDir(cartella).filePath(QStringLiteral("orv_lang.ini")));
@@ -121,7 +126,10 @@ TEST_F(Didascalie, NoCaptionBelowTheReadableSizeNorCutInAnyLanguage) {
     ASSERT_FALSE(file_lingua_custom(cartella_custom.path()).isEmpty());
     for (const Lingua& l : lingue) {
         lingua(l.numero);
-        if (l.numero == kLinguaCustom) ASSERT_TRUE(carica_testi_custom(cartella_custom.path(), s.testi).ok());
+        if (l.numero == kLinguaCustom) {
+            ASSERT_TRUE(carica_testi_custom(cartella_custom.path(), s.testi).ok());
+            ASSERT_EQ(s.testi.testi_cinghie[9], QStringLiteral("Statische Riemenvorspannung"));
+        }
         s.separatore_decimale = l.separatore;
         const std::string dove = "language " + std::to_string(l.numero);
         seleziona(fixture::kSerieDemo, 3000, 500);
