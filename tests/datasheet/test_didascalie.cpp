@@ -106,7 +106,8 @@ QString file_lingua_custom(const QString& cartella) {
         // A label of the file is one line: its line ends escaped where the
         // label takes escapes, else blanks.
         if (e.escape)
-            testo.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+            testo.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"))
+                .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
         else
             testo.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         contenuto += (e.riga_intera ? testo : QLatin1Char('"') + testo + QLatin1Char('"')).toUtf8() + "\r\n";
