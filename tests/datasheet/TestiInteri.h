@@ -72,7 +72,10 @@ inline bool etichetta_intera(const QLabel& l) {
             if (riga_piu_larga(l.font(), parola) > larghezza_testo(l)) return false;
         return serve.height() <= r.height();
     }
-    return riga_piu_larga(l.font(), l.text()) <= larghezza_testo(l);
+    // Lines of their own: each within the width, all of them within the height.
+    const int righe = static_cast<int>(l.text().count(QLatin1Char('\n'))) + 1;
+    return riga_piu_larga(l.font(), l.text()) <= larghezza_testo(l) &&
+           m.height() + (righe - 1) * m.lineSpacing() <= l.contentsRect().height() - 2 * l.margin();
 }
 
 // A push button draws its caption inside its frame and the style's margin.
@@ -101,7 +104,8 @@ inline bool titolo_intero(const QGroupBox& g) {
 }
 
 // An item view draws a cell's text inside its column, less the grid line and
-// a margin of the focus frame plus one on either side, and elides it beyond.
+// a margin of the focus frame plus one on either side, and elides it beyond;
+// lines of their own need the row's height.
 inline bool cella_intera(const QTableWidget& t, int riga, int colonna) {
     const QTableWidgetItem* cella = t.item(riga, colonna);
     if (!cella || cella->text().isEmpty()) return true;
@@ -109,7 +113,11 @@ inline bool cella_intera(const QTableWidget& t, int riga, int colonna) {
     const int larghezza = t.columnWidth(colonna) - (t.showGrid() ? 1 : 0) - 2 * margine;
     // An item without a font of its own is drawn in the table's.
     const QFont f = cella->data(Qt::FontRole).isValid() ? cella->font() : t.font();
-    return riga_piu_larga(f, cella->text()) <= larghezza;
+    // A caption on two lines has a row tall enough for both.
+    const QFontMetrics m(f);
+    const int righe = static_cast<int>(cella->text().count(QLatin1Char('\n'))) + 1;
+    return riga_piu_larga(f, cella->text()) <= larghezza &&
+           (righe == 1 || m.height() + (righe - 1) * m.lineSpacing() <= t.rowHeight(riga) - 1);
 }
 
 // A one-line box: its text, and for a box for numbers as many of its widest

@@ -77,4 +77,36 @@ TEST_F(Schermate, BeltDriveDrawingAndCurvesInSpanishAndFrench) {
     }
 }
 
+// The data sheet and the belt-drive results of the default drive in German,
+// English, Spanish and French, the languages whose captions run longest and
+// the one whose captions fit as drawn.
+TEST_F(Schermate, DataSheetAndBeltDriveInFourLanguages) {
+    const QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");
+    if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
+    for (int l : {1, 2, 3, 4}) {
+        lingua(l);
+        seleziona(fixture::kSerieDemo, 3000, 500);
+        const int i = risultato("DDM", "S");
+        ASSERT_GE(i, 0);
+        auto scheda = apri(i);
+        scheda->move(20, 20);
+        scheda->show();
+        fotografa(*scheda, cartella + QStringLiteral("/scheda_%1.png").arg(l));
+        int mostrate = 0;
+        script.rispostaModale = [&](QDialog* d) {
+            ++mostrate;
+            d->move(60, 60);
+            d->show();
+            d->raise();
+            fotografa(*d, cartella + QStringLiteral("/cinghie_%1.png").arg(l));
+            d->hide();
+            return 1;
+        };
+        scheda->Standard->click();
+        EXPECT_EQ(mostrate, 1);
+        script.rispostaModale = nullptr;
+        scheda->hide();
+    }
+}
+
 }  // namespace

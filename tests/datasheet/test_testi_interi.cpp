@@ -94,7 +94,8 @@ TEST_F(TestiInteri, CaptionsLieWholeInEveryLanguageAndUnitSystem) {
 // The names of one frame (of one column in the belt-drive window's drive
 // frame) share one size: the design's, or the largest at which all of them
 // fit, three pixels clear of their labels' edges (a quarter point more and
-// one would not).
+// one would not), on one line or, where the readable size is too wide for
+// one, on two; never below the readable size.
 TEST_F(TestiInteri, NamesOfAFrameShareTheLargestSizeThatFitsThemAll) {
     const auto uno_per_cornice = [](const std::vector<QLabel*>& nomi, double progetto, const std::string& dove) {
         std::set<double> misure;
@@ -110,6 +111,7 @@ TEST_F(TestiInteri, NamesOfAFrameShareTheLargestSizeThatFitsThemAll) {
         }
         ASSERT_EQ(misure.size(), 1u) << dove;
         EXPECT_LE(*misure.begin(), progetto) << dove;
+        EXPECT_GE(*misure.begin(), 7.0) << dove;
         EXPECT_TRUE(*misure.begin() == progetto || uno_non_entra) << dove << " " << *misure.begin();
     };
     std::set<double> scheda_punto_lavoro;

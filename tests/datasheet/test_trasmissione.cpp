@@ -176,8 +176,15 @@ TEST_F(Cinghie, DrivesAndDetailsAgainstTheGeometry) {
 }
 
 // The names of the details and of the custom motor data, in every language,
-// show whole in their boxes.
+// show whole in their boxes (each line of a name on two lines), never below
+// the readable size.
 TEST_F(Cinghie, DetailNamesFitTheirBoxesInEveryLanguage) {
+    const auto riga_piu_larga = [](const QLabel* l) {
+        int larga = 0;
+        for (const QString& riga : l->text().split(QLatin1Char('\n')))
+            larga = std::max(larga, QFontMetrics(l->font()).horizontalAdvance(riga));
+        return larga;
+    };
     for (int lingua = 1; lingua <= 5; ++lingua) {
         carica_testi(lingua, "Soffil", s.testi);
         bool visto = false;
@@ -185,15 +192,16 @@ TEST_F(Cinghie, DetailNamesFitTheirBoxesInEveryLanguage) {
             visto = true;
             for (const QLabel* l : w.Label1) {
                 if (l->text().isEmpty()) continue;
-                EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width() - 6)
-                    << lingua << " " << l->text().toStdString();
+                EXPECT_LE(riga_piu_larga(l), l->width() - 6) << lingua << " " << l->text().toStdString();
+                EXPECT_GE(l->font().pointSizeF(), 7.0) << lingua << " " << l->text().toStdString();
             }
         }));
         EXPECT_TRUE(visto) << lingua;
         frmCustom d(s);
-        for (const QLabel* l : d.Label1)
-            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width() - 4)
-                << lingua << " " << l->text().toStdString();
+        for (const QLabel* l : d.Label1) {
+            EXPECT_LE(riga_piu_larga(l), l->width() - 4) << lingua << " " << l->text().toStdString();
+            EXPECT_GE(l->font().pointSizeF(), 7.0) << lingua << " " << l->text().toStdString();
+        }
     }
 }
 

@@ -72,9 +72,11 @@ TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
         const QStringList unita{QString::fromUtf8(c.nome_portata), QString::fromUtf8(c.nome_pressione),
                                 QString::fromUtf8(c.nome_pressione), QString::fromUtf8(c.nome_pressione),
                                 c.nome_potenza, "    %", "dBA"};
+        // A unit too wide for its column at the readable size takes two lines.
         for (int col = 0; col < 7; ++col) {
             EXPECT_EQ(cella(f, 0, col), intestazione[col]);
-            EXPECT_EQ(cella(f, 1, col).normalized(QString::NormalizationForm_KC),
+            const QString mostrata = cella(f, 1, col).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            EXPECT_EQ(mostrata.normalized(QString::NormalizationForm_KC),
                       unita[col].normalized(QString::NormalizationForm_KC));
         }
         const double fq = c.portata == 0 ? 1 : s.conversioni[0][0][static_cast<std::size_t>(c.portata)];
@@ -184,7 +186,8 @@ TEST_F(Curve, RowsTheLibraryDidNotWriteStayEmpty) {
     for (int r = 2; r < 22; ++r) EXPECT_FALSE(f.Grid1->item(r, 0)->font().bold());
 }
 
-// The speed caption above the table shows whole in every language.
+// The speed caption above the table shows whole in every language, each of
+// its lines within the label.
 TEST_F(Curve, SpeedCaptionWholeInEveryLanguage) {
     carica_curve_scheda(seleziona_ventola("CBR-S", "CBR 400 S"));
     for (int lingua = 1; lingua <= 5; ++lingua) {
@@ -192,8 +195,9 @@ TEST_F(Curve, SpeedCaptionWholeInEveryLanguage) {
         frmVcurves2 f(s, DaScheda{1, 0});
         f.Form_Load();
         ASSERT_FALSE(f.Label1->text().isEmpty());
-        EXPECT_LE(QFontMetrics(f.Label1->font()).horizontalAdvance(f.Label1->text()), f.Label1->width() - 4)
-            << lingua << " " << f.Label1->text().toStdString();
+        for (const QString& riga : f.Label1->text().split(QLatin1Char('\n')))
+            EXPECT_LE(QFontMetrics(f.Label1->font()).horizontalAdvance(riga), f.Label1->width() - 4)
+                << lingua << " " << f.Label1->text().toStdString();
     }
 }
 

@@ -1,19 +1,22 @@
-// Captions and values that fit their labels and buttons in every language:
-// a smaller font where a text would not fit, never a cut text.
+// Captions and values that fit their labels and buttons in every language.
+// A caption keeps its size when it fits; else it shrinks, but never below a
+// readable size; else it takes two lines, its row growing to hold them; else
+// its column widens and the window grows, as far as the screen lets it. Only
+// a caption that still cannot fit at the screen's edge is elided, whole in its
+// tool tip. A value shrinks rather than being cut.
 #pragma once
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSize>
 #include <QStringList>
 #include <QStyle>
-#include <QVariant>
 #include <QTableWidget>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -30,6 +33,29 @@ inline int larghezza_riga(const QFont& f, const QString& riga) {
                                       QFontMetricsF(f).horizontalAdvance(riga));
     return static_cast<int>(std::ceil(larghezza));
 }
+
+// The width of the widest line of the text in font f.
+inline int riga_piu_larga(const QFont& f, const QString& testo) {
+    int massima = 0;
+    for (const QString& riga : testo.split(QLatin1Char('\n'))) massima = std::max(massima, larghezza_riga(f, riga));
+    return massima;
+}
+
+// The height that lines of text take in font f.
+inline int altezza_righe(const QFont& f, int righe) {
+    const QFontMetrics m(f);
+    return m.height() + (righe - 1) * m.lineSpacing();
+}
+
+// The smallest size a caption of the window is drawn in: 7 points, or the
+// window's own font less one and a half points when that is larger.
+inline double punti_leggibili(const QWidget* controllo) {
+    return std::max(7.0, controllo->window()->font().pointSizeF() - 1.5);
+}
+
+// The text on two lines, broken at the blank that makes the longer line
+// shortest in font f; the text itself when it has no blank.
+QString due_righe(const QFont& f, const QString& testo);
 
 // The width a label gives its text in font f: its contents less the indent
 // that a framed label keeps on the side its text is aligned to (half an "x"),
@@ -48,16 +74,19 @@ inline int spazio_testo(const QLabel* etichetta, const QFont& f) {
     return std::min(spazio, etichetta->width() - 6);
 }
 
+// The height a label gives its lines: its contents less its margins.
+inline int spazio_verticale(const QLabel* etichetta) {
+    etichetta->ensurePolished();
+    return etichetta->contentsRect().height() - 2 * etichetta->margin();
+}
+
 // Every line of the text lies whole in the label in font f.
 inline bool testo_entra(const QLabel* etichetta, const QString& testo, const QFont& f) {
-    const int spazio = spazio_testo(etichetta, f);
-    for (const QString& riga : testo.split(QLatin1Char('\n')))
-        if (larghezza_riga(f, riga) > spazio) return false;
-    return true;
+    return riga_piu_larga(f, testo) <= spazio_testo(etichetta, f);
 }
 
 // The label's font at punti points, or smaller in quarter points until the
-// text fits: a text is never cut.
+// text fits: a value is never cut.
 inline QFont carattere_adatto(const QLabel* etichetta, const QString& testo, double punti) {
     QFont f = etichetta->font();
     f.setPointSizeF(punti);
@@ -65,32 +94,31 @@ inline QFont carattere_adatto(const QLabel* etichetta, const QString& testo, dou
     return f;
 }
 
-// Below this size a text is hard to read: its tool tip shows it again.
-constexpr double kPuntiLeggibili = 6.5;
+// The room a window may still take on its screen, across and down: the
+// screen's available area less the window and its frame (a title bar and
+// borders' worth before the window manager has framed it). Where the window
+// stands does not count: only its size against the screen's.
+QSize spazio_schermo(const QWidget* finestra);
 
-// Sets the label's text in the font of punti points, smaller where it would
-// not fit the label's width; a text shrunk below a readable size shows again
-// in the tool tip.
+// Makes delta pixels of room across the line at posizione (an x for
+// Qt::Horizontal, a y for Qt::Vertical) of the container: its controls wholly
+// beyond the line move on, those reaching the line grow; then the same in the
+// container's own container, up to the window, which grows by delta.
+void inserisci_spazio(QWidget* contenitore, Qt::Orientation verso, int posizione, int delta);
+
+// Puts the window back as its layout draws it, before its captions are fitted
+// again in another language. The first call records the layout.
+void ripristina_disegno(QWidget* finestra);
+
+// Captions of one column of labels in one size, from punti points down to
+// the readable size: the largest at which each fits on one line, or on two
+// lines where it cannot fit on one. The column widens for a caption that fits
+// neither way; a row grows for a caption on two lines.
+void testi_adattati(const std::vector<std::pair<QLabel*, QString>>& etichette, double punti);
+
+// One caption by the same rule.
 inline void testo_adattato(QLabel* etichetta, const QString& testo, double punti) {
-    const QFont f = carattere_adatto(etichetta, testo, punti);
-    etichetta->setFont(f);
-    etichetta->setText(testo);
-    etichetta->setToolTip(f.pointSizeF() < kPuntiLeggibili ? testo : QString());
-}
-
-// The captions of one frame in one size: the largest, from punti points
-// down, at which every one of them fits its label.
-inline void testi_adattati(const std::vector<std::pair<QLabel*, QString>>& etichette, double punti) {
-    double comune = punti;
-    for (const auto& [etichetta, testo] : etichette)
-        comune = std::min(comune, carattere_adatto(etichetta, testo, punti).pointSizeF());
-    for (const auto& [etichetta, testo] : etichette) {
-        QFont f = etichetta->font();
-        f.setPointSizeF(comune);
-        etichetta->setFont(f);
-        etichetta->setText(testo);
-        etichetta->setToolTip(comune < kPuntiLeggibili ? testo : QString());
-    }
+    testi_adattati({{etichetta, testo}}, punti);
 }
 
 // A value in the font f, or in a smaller one where it would not fit: a value
@@ -100,7 +128,7 @@ inline void valore_adattato(QLabel* etichetta, const QString& valore, const QFon
     const QFont adatto = carattere_adatto(etichetta, valore, f.pointSizeF());
     etichetta->setFont(adatto);
     etichetta->setText(valore);
-    etichetta->setToolTip(adatto.pointSizeF() < kPuntiLeggibili ? valore : QString());
+    etichetta->setToolTip(adatto.pointSizeF() < punti_leggibili(etichetta) ? valore : QString());
 }
 
 // The width a table cell gives its text: its column less the grid line and
@@ -116,6 +144,12 @@ inline QFont carattere_cella(const QTableWidget* tabella, int colonna, const QSt
     while (f.pointSizeF() > 1 && larghezza_riga(f, testo) > spazio) f.setPointSizeF(f.pointSizeF() - 0.25);
     return f;
 }
+
+// The title and unit rows of a table (its first righe rows), captions by the
+// captions' rule from the font each cell has: smaller, else on two lines in a
+// taller row, else in a wider column; the table, and the window with it, grow
+// when its columns no longer fit it.
+void titoli_adattati(QTableWidget* tabella, int righe);
 
 // The box's font f, or a smaller one in which as many of its widest digit as
 // typing lets into it fit inside its frame and margins: a number typed to its
@@ -133,52 +167,10 @@ inline QFont carattere_casella(const QLineEdit* casella, QFont f, int cifre) {
     return f;
 }
 
-// A small button's caption, whole inside the button: on one line when it
-// fits, else on two lines broken at the blank nearest its middle; in a
-// smaller font where neither fits (a bold face first turns plain, which is
-// narrower). A caption shrunk below a readable size is its tool tip too.
-inline void testo_pulsante_adattato(QPushButton* pulsante, const QString& testo) {
-    const int larghezza = pulsante->width() - 8;
-    const int altezza = pulsante->height() - 4;
-    const auto entra = [&](const QFont& f, const QString& t) {
-        const QFontMetrics m(f);
-        const QStringList righe = t.split(QLatin1Char('\n'));
-        for (const QString& riga : righe)
-            if (larghezza_riga(f, riga) > larghezza) return false;
-        return m.height() + (righe.size() - 1) * m.lineSpacing() <= altezza;
-    };
-    QString due_righe = testo;
-    qsizetype migliore = -1;
-    for (qsizetype i = testo.indexOf(QLatin1Char(' ')); i >= 0; i = testo.indexOf(QLatin1Char(' '), i + 1))
-        if (migliore < 0 || std::abs(2 * i - testo.size()) < std::abs(2 * migliore - testo.size())) migliore = i;
-    if (migliore >= 0) due_righe = testo.left(migliore) + QLatin1Char('\n') + testo.mid(migliore + 1);
-
-    // Each caption starts from the button's own font, not from one shrunk for an earlier caption.
-    static const char* const kCarattere = "carattere_disegno";
-    if (!pulsante->property(kCarattere).isValid()) pulsante->setProperty(kCarattere, pulsante->font());
-    const QFont base = pulsante->property(kCarattere).value<QFont>();
-    std::vector<QFont> facce{base};
-    if (base.bold()) {
-        facce.push_back(base);
-        facce.back().setBold(false);
-    }
-    const auto prova = [&](QFont f, double fino_a) -> std::pair<QFont, QString> {
-        for (; f.pointSizeF() >= fino_a; f.setPointSizeF(f.pointSizeF() - 0.25)) {
-            if (entra(f, testo)) return {f, testo};
-            if (entra(f, due_righe)) return {f, due_righe};
-        }
-        return {QFont(), QString()};
-    };
-    std::pair<QFont, QString> scelta;
-    for (const QFont& f : facce) {
-        scelta = prova(f, kPuntiLeggibili);
-        if (!scelta.second.isEmpty()) break;
-    }
-    if (scelta.second.isEmpty()) scelta = prova(facce.back(), 1);
-    if (scelta.second.isEmpty()) scelta = {facce.back(), due_righe};
-    pulsante->setFont(scelta.first);
-    pulsante->setText(scelta.second);
-    pulsante->setToolTip(scelta.first.pointSizeF() < kPuntiLeggibili ? testo : QString());
-}
+// A button's caption, never below the readable size: on one line, else on
+// two lines broken at the blank nearest its middle, at the largest size that
+// fits (a bold face first turns plain, which is narrower); else the button
+// widens.
+void testo_pulsante_adattato(QPushButton* pulsante, const QString& testo);
 
 }  // namespace soffil

@@ -11,6 +11,7 @@
 #include "Caratteri.h"
 #include "IngressoCinghie.h"
 #include "Numeri.h"
+#include "TestoAdattato.h"
 
 namespace soffil {
 namespace {
@@ -47,11 +48,6 @@ frmCustom::frmCustom(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
         Label1[k] = new QLabel(t[k], Frame1);
         Label1[k]->setObjectName(QStringLiteral("Label1_%1").arg(k));
         Label1[k]->setGeometry(tw(120, y, 2412, 228));
-        // A long name takes a smaller font (not below 6.5 points) rather than run under its box.
-        QFont carattere = Label1[k]->font();
-        while (carattere.pointSizeF() > 6.5 && QFontMetrics(carattere).horizontalAdvance(t[k]) > Label1[k]->width() - 4)
-            carattere.setPointSizeF(carattere.pointSizeF() - 0.25);
-        Label1[k]->setFont(carattere);
         if (k == 6) break;
         MaskEdBox1[k] = CasellaNumerica::decimale(kCifreCustom, s_.separatore_decimale, Frame1);
         MaskEdBox1[k]->setObjectName(QStringLiteral("MaskEdBox1_%1").arg(k));
@@ -63,6 +59,9 @@ frmCustom::frmCustom(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
         Label2[k]->setObjectName(QStringLiteral("Label2_%1").arg(k));
         Label2[k]->setGeometry(tw(3600, y, 492, 228));
     }
+    // Long names take a smaller font, two lines or a wider column rather than run under their boxes.
+    std::vector<std::pair<QLabel*, QString>> nomi;
+    for (int k = 0; k < 7; ++k) nomi.emplace_back(Label1[k], t[k]);
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(tw(2640, 300 + 240 * 6 - 30, 1212, 300));
@@ -82,6 +81,7 @@ frmCustom::frmCustom(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     Command1->setGeometry(tw(3480, 2220, 972, 372));
     Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &frmCustom::Command1_Click);
+    testi_adattati(nomi, font().pointSizeF());
     MaskEdBox1[0]->setFocus();
 }
 

@@ -97,6 +97,8 @@ frmDettRum::frmDettRum(QWidget* parent) : QDialog(parent) {
 }
 
 void frmDettRum::mostra(const DatiScheda& d) {
+    // The texts of another language are fitted to the window as it was drawn.
+    ripristina_disegno(this);
     setWindowTitle(d.titolo_dettaglio);
     Frame1->setTitle(d.titolo_tabella_dettaglio);
     testo_adattato(Label19, d.testo_frequenza, 8.25);

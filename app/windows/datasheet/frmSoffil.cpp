@@ -383,7 +383,11 @@ void frmSoffil::inizializza_testi() {
     Image1->setToolTip(ts[18]);
     Image2->setToolTip(ts[38]);
     Image3->setToolTip(ts[46]);
-    // One size for the names of a frame: the largest at which all of them fit.
+    // The out-of-limits mark is longer in German and takes the frame's whole
+    // width; placed before the names, so that a wider name column takes it along.
+    Label2[10]->setGeometry(s_.lingua == 1 ? tw(140, 180, 3135 + kL, 255) : tw(1540 + kL, 130, 1935, 255));
+    // One size for the names of a frame, the largest at which all of them fit
+    // (on two lines, or in a wider column, where the readable size is too wide).
     const auto nomi = [&](std::initializer_list<int> indici) {
         std::vector<std::pair<QLabel*, QString>> etichette;
         for (int i : indici)
@@ -462,8 +466,6 @@ void frmSoffil::mostra_dati(const FanRecord& record) {
 }
 
 void frmSoffil::mostra_valori() {
-    // The out-of-limits mark is longer in German and takes the frame's whole width.
-    Label2[10]->setGeometry(s_.lingua == 1 ? tw(140, 180, 3135 + kL, 255) : tw(1540 + kL, 130, 1935, 255));
     QFont normale = font();
     normale.setPointSizeF(8.25);
     normale.setBold(false);

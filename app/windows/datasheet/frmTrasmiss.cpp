@@ -197,7 +197,7 @@ void frmTrasmiss::load_text() {
         for (int r = 0; r < kRigheFisse; ++r) {
             const QString testo = r == 0 ? t.testi_trasmissione[c] : unita_griglia[c];
             auto* cella = new QTableWidgetItem(testo);
-            cella->setFont(carattere_cella(Trasmis_Grid, c, testo, Trasmis_Grid->font()));
+            cella->setFont(Trasmis_Grid->font());
             // Fixed rows: never current, in the button colour.
             cella->setFlags(Qt::NoItemFlags);
             cella->setBackground(palette().button());
@@ -206,6 +206,7 @@ void frmTrasmiss::load_text() {
             Trasmis_Grid->setItem(r, c, cella);
         }
     }
+    titoli_adattati(Trasmis_Grid, kRigheFisse);
 
     for (std::size_t k = 0; k <= 26; ++k) f.nomi[k] = QLatin1Char(' ') + t.testi_cinghie[static_cast<int>(k)];
     for (std::size_t k = 27; k <= 30; ++k) f.nomi[k] = QLatin1Char(' ') + t.testi_scheda[static_cast<int>(k) - 25];
@@ -242,6 +243,22 @@ void frmTrasmiss::load_text() {
     f.unita[25] = f.unita[26] = s_.nome_rpm;
     f.unita[30] = kw;
     f.unita[32] = s_.nome_dba;
+
+    // The names of some languages are long: one size for the names of a
+    // column, wrapped or in a wider column where even the readable size is
+    // too wide. Names and heading stay the same for every drive shown.
+    const auto nomi = [&](std::size_t primo, std::size_t ultimo) {
+        std::vector<std::pair<QLabel*, QString>> etichette;
+        for (std::size_t k = primo; k <= ultimo; ++k) etichette.emplace_back(Label1[k], f.nomi[k]);
+        testi_adattati(etichette, carattere_scheda().pointSizeF());
+    };
+    nomi(0, 3);  // the drive's three columns
+    nomi(4, 7);
+    nomi(8, 11);
+    nomi(12, 19);
+    nomi(20, 26);
+    nomi(27, 32);
+    testo_adattato(Label1[33], f.nomi[33], carattere_scheda(true).pointSizeF());
 
     testo_pulsante_adattato(C_Salva, t.testi_cinghie[-4]);
     testo_pulsante_adattato(C_stampa, t.testi_cinghie[-3]);
@@ -389,20 +406,6 @@ void frmTrasmiss::mostra_foglio() {
     motore->setTitle(f.motore);
     soffilatore->setTitle(f.soffilatore);
     Nuovo_pf->setTitle(f.nuovo_pf);
-    // The names of some languages are long: one smaller size for the names of
-    // a column, the largest at which all of them fit.
-    const auto nomi = [&](std::size_t primo, std::size_t ultimo) {
-        std::vector<std::pair<QLabel*, QString>> etichette;
-        for (std::size_t k = primo; k <= ultimo; ++k) etichette.emplace_back(Label1[k], f.nomi[k]);
-        testi_adattati(etichette, carattere_scheda().pointSizeF());
-    };
-    nomi(0, 3);  // the drive's three columns
-    nomi(4, 7);
-    nomi(8, 11);
-    nomi(12, 19);
-    nomi(20, 26);
-    nomi(27, 32);
-    testo_adattato(Label1[33], f.nomi[33], carattere_scheda(true).pointSizeF());
     // A value wider than its box is shown in a smaller font, never cut.
     for (std::size_t k = 0; k < Label2.size(); ++k) {
         valore_adattato(Label2[k], f.valori[k], carattere_scheda());

@@ -204,11 +204,13 @@ void frmVcurves2::riempi(std::int16_t lato) {
             cella->setText(testo);
             // Only the row of this duty point is marked; a text wider than its
             // column takes a smaller font, never an ellipsis.
-            cella->setFont(carattere_cella(Grid1, c, testo, r == riga ? grassetto : normale));
+            cella->setFont(r < 2 ? normale : carattere_cella(Grid1, c, testo, r == riga ? grassetto : normale));
             if (r < 2) continue;
             cella->setBackground(r == riga ? QBrush(kCiano) : QBrush());
         }
     }
+    // Column captions and units: never below the readable size.
+    titoli_adattati(Grid1, 2);
     Grid1->setCurrentCell(1, 0);
 }
 
