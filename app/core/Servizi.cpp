@@ -44,6 +44,9 @@ ServiziMuti muti;
 // How long the processes of a group that was asked to end may take before
 // they are killed.
 constexpr std::chrono::milliseconds kAttesaTermine{1000};
+// How long a group that was killed is still waited for: a member that may
+// not be signalled (another user's) cannot be ended, only left.
+constexpr std::chrono::milliseconds kAttesaUccisione{3000};
 // How often the group is looked at while it is waited for.
 constexpr std::chrono::milliseconds kIntervalloControllo{50};
 
@@ -77,10 +80,7 @@ public:
         : pid_(pid), blocco_(blocco), raccoglitore_(std::move(raccoglitore)) {}
 
     ~Processo() override {
-        if (!finito()) {
-            ferma();
-            while (!aggiorna()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        fermaEAttendi();
         ::close(blocco_);
     }
 
@@ -97,10 +97,7 @@ public:
             attesa.exec();
             // The loop ends early when the application quits: the group goes
             // with it instead of being left behind.
-            if (!finito()) {
-                ferma();
-                while (!aggiorna()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            fermaEAttendi();
         }
         if (fermato_) return {Esito::Modo::fermato, 0};
         if (WIFSIGNALED(stato_)) return {Esito::Modo::segnale, WTERMSIG(stato_)};
@@ -115,7 +112,15 @@ public:
     }
 
 private:
-    bool finito() const { return raccolto_ && vuoto_; }
+    bool finito() const { return (raccolto_ && vuoto_) || abbandonato_; }
+
+    // Ends the group and waits for it without serving the windows: only
+    // where the event loop is over.
+    void fermaEAttendi() {
+        if (aggiorna()) return;
+        ferma();
+        while (!aggiorna()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 
     // Reaps the program when it has ended, kills what is left of a group
     // asked to end once its grace has run out; true when no process of the
@@ -126,13 +131,18 @@ private:
         for (;;) {
             int stato = 0;
             const pid_t r = ::waitpid(-pid_, &stato, WNOHANG);
+            // No child of ours is left in the group: the program too has
+            // gone, whoever reaped it.
+            if (r < 0 && errno == ECHILD) raccolto_ = true;
             if (r <= 0) break;
             if (r == pid_) {
                 stato_ = stato;
                 raccolto_ = true;
             }
         }
-        if (fermato_ && std::chrono::steady_clock::now() >= limite_) ::kill(-pid_, SIGKILL);
+        const auto adesso = std::chrono::steady_clock::now();
+        if (fermato_ && adesso >= limite_) ::kill(-pid_, SIGKILL);
+        if (fermato_ && adesso >= limite_ + kAttesaUccisione) abbandonato_ = true;
         // A member that may not be signalled (EPERM) still lives.
         vuoto_ = raccolto_ && ::kill(-pid_, 0) != 0 && errno == ESRCH;
         if (finito()) raccoglitore_.reset();
@@ -146,6 +156,7 @@ private:
     bool raccolto_ = false;
     bool vuoto_ = false;
     bool fermato_ = false;
+    bool abbandonato_ = false;  // killed, and still not gone: no longer waited for
     std::chrono::steady_clock::time_point limite_;
 };
 

@@ -44,7 +44,7 @@ constexpr VoceTesto voci[] = {
      "Das Installationsprogramm %2 bleibt erhalten, damit die Aktualisierung beim nächsten Start erneut versucht werden kann."},
     {T::testi_messaggi, 14, "Das Installationsprogramm der Archive %1 konnte nicht gestartet werden."},
     {T::testi_messaggi, 15,
-     "Das Installationsprogramm der Archive läuft noch, gestartet von einem früheren Start des Programms.\r\n"
+     "Das von einem früheren Programmlauf gestartete Installationsprogramm der Archive läuft noch.\r\n"
      "Bitte starten Sie das Programm erneut, wenn es fertig ist."},
 
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},

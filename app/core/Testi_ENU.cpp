@@ -44,7 +44,7 @@ constexpr VoceTesto voci[] = {
      "The installer %2 is kept, so the update can be tried again at the next start."},
     {T::testi_messaggi, 14, "The archive installer %1 could not be started."},
     {T::testi_messaggi, 15,
-     "The archive installer is still running, started by an earlier start of the program.\r\n"
+     "The archive installer, started by an earlier run of the program, is still running.\r\n"
      "Please start the program again once it has finished."},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},

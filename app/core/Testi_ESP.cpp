@@ -44,7 +44,7 @@ constexpr VoceTesto voci[] = {
      "Se conserva el instalador %2, para que la actualización pueda intentarse de nuevo en el próximo inicio."},
     {T::testi_messaggi, 14, "No se pudo iniciar el instalador de los archivos %1."},
     {T::testi_messaggi, 15,
-     "El instalador de los archivos todavía se está ejecutando, iniciado por un inicio anterior del programa.\r\n"
+     "El instalador de los archivos, iniciado por una ejecución anterior del programa, todavía se está ejecutando.\r\n"
      "Vuelva a iniciar el programa cuando haya terminado."},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},

@@ -44,7 +44,7 @@ constexpr VoceTesto voci[] = {
      "Le programme d'installation %2 est conservé, pour que la mise à jour puisse être retentée au prochain démarrage."},
     {T::testi_messaggi, 14, "Le programme d'installation des archives %1 n'a pas pu être lancé."},
     {T::testi_messaggi, 15,
-     "Le programme d'installation des archives est toujours en cours, lancé par un démarrage précédent du programme.\r\n"
+     "Le programme d'installation des archives, lancé par une exécution précédente du programme, est toujours en cours.\r\n"
      "Relancez le programme lorsqu'il aura terminé."},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},

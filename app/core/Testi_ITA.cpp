@@ -44,7 +44,7 @@ constexpr VoceTesto voci[] = {
      "Il programma di installazione %2 viene conservato, così l'aggiornamento potrà essere ritentato al prossimo avvio."},
     {T::testi_messaggi, 14, "Non è stato possibile avviare il programma di installazione degli archivi %1."},
     {T::testi_messaggi, 15,
-     "Il programma di installazione degli archivi è ancora in esecuzione, avviato da un avvio precedente del programma.\r\n"
+     "Il programma di installazione degli archivi, avviato da un'esecuzione precedente del programma, è ancora in esecuzione.\r\n"
      "Avviare di nuovo il programma quando avrà finito."},
 
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},

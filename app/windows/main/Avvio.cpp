@@ -146,8 +146,12 @@ bool esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi) {
         rapporto = testi.testi_messaggi[13].arg(nome_segnale(esito->codice), installatore);
     else if (esito->codice != 0)
         rapporto = testi.testi_messaggi[12].arg(QString::number(esito->codice), installatore);
-    if (!rapporto.isEmpty())
-        servizi().messaggio(rapporto, testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
+    if (!rapporto.isEmpty()) {
+        // The user's own stop is no error.
+        const bool voluto = esito && esito->modo == ProgrammaAvviato::Esito::Modo::fermato;
+        servizi().messaggio(rapporto, testi.titolo_avviso, Servizi::Pulsanti::Ok,
+                            voluto ? Servizi::Icona::Avviso : Servizi::Icona::Errore);
+    }
     return true;
 }
 
