@@ -41,8 +41,9 @@ public:
     // program stays responsive. An event loop that ends early (the
     // application quits) ends the group.
     virtual Esito attendiFine() = 0;
-    // Asks every process of the group to end (SIGTERM) and kills what is
-    // left after a short grace (SIGKILL); does not wait, attendiFine does.
+    // Asks every process of the group to end (SIGTERM) and returns at once;
+    // what is left after a short grace is killed (SIGKILL) as attendiFine
+    // waits, which then reports the program as stopped.
     virtual void ferma() = 0;
 };
 

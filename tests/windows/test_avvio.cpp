@@ -444,6 +444,27 @@ TEST_F(Avvio, InstallatoreAttendeAncheGliAiutanti) {
     ASSERT_EQ(registrati.messaggi.size(), 1);
 }
 
+// The program ending while it waits (its event loops told to quit) takes
+// the installer's group with it: nothing is left running or unreaped.
+TEST_F(Avvio, InstallatoreFinisceConIlProgramma) {
+    const auto archivi = cartella_tmp.archive();
+    const auto installatore = archivi / "OrvPack_Setup.exe";
+    fixture::writeText(installatore, "#!/bin/sh\necho $$ > gruppo.txt\nsleep 600 &\nwhile :; do sleep 0.05; done\n");
+    ASSERT_EQ(::chmod(installatore.c_str(), 0755), 0);
+    registrati.avvioReale = true;
+    QTimer fine;
+    fine.setInterval(20);
+    QObject::connect(&fine, &QTimer::timeout, [&] {
+        if (gruppo_scritto(archivi) != 0) QCoreApplication::exit(0);
+    });
+    fine.start();
+
+    EXPECT_TRUE(esegui_installatore(s, DialoghiAvvio{}, 3));
+    fine.stop();
+    gruppo_finito(gruppo_scritto(archivi));
+    EXPECT_TRUE(std::filesystem::exists(installatore));
+}
+
 // A start while the installer of an earlier start still runs (that start is
 // open, or was killed and left it) runs no second one beside it and reads no
 // archive: it says so and the program ends. The earlier start's installer,
