@@ -15,19 +15,47 @@ class QMimeData;
 
 namespace soffil {
 
-// A program that this one started (the archive installer).
+// A program that this one started (the archive installer). It runs in a
+// process group of its own, so that the helpers it starts are waited for and
+// ended with it.
 class ProgrammaAvviato {
 public:
+    // How the program ended.
+    struct Esito {
+        enum class Modo {
+            uscito,   // it exited by itself; codice is its exit code
+            segnale,  // a signal ended it; codice is the signal's number
+            fermato,  // ferma() ended it while it still ran
+        };
+        Modo modo = Modo::uscito;
+        int codice = 0;
+        bool riuscito() const { return modo == Modo::uscito && codice == 0; }
+    };
+
+    // Destroyed while a process of its group is left, it ends the group
+    // (as ferma(), waiting for it), so that nothing outlives the program.
     virtual ~ProgrammaAvviato() = default;
-    // Returns once the program has ended. The windows are served meanwhile:
-    // a busy indicator plays, windows repaint, the program stays responsive.
-    virtual void attendiFine() = 0;
+    // Returns once no process of the program's group is left: the program
+    // and every helper it started, even one that outlives it. The windows
+    // are served meanwhile: a busy indicator plays, windows repaint, the
+    // program stays responsive. An event loop that ends early (the
+    // application quits) ends the group.
+    virtual Esito attendiFine() = 0;
+    // Asks every process of the group to end (SIGTERM) and returns at once;
+    // what is left after a short grace is killed (SIGKILL) as attendiFine
+    // waits, which then reports the program as stopped.
+    virtual void ferma() = 0;
 };
 
 // Starts programma with argomenti in the folder cartella, without waiting
-// for it; nothing when it could not be started. Its output is discarded.
+// for it, in a process group of its own with the signals at their defaults;
+// nothing when it could not be started (or runs already: its file is locked).
+// Its input is empty and its output is discarded.
 std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const QStringList& argomenti,
                                                  const QString& cartella);
+// True while a program that avvia_processo started from that file, or a
+// helper of its group, still runs (in this or in another process).
+bool programma_in_esecuzione(const QString& programma);
 
 class Servizi {
 public:

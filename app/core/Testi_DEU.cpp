@@ -29,6 +29,23 @@ constexpr VoceTesto voci[] = {
      "Der gewählte Ventilator arbeitet außerhalb seiner Sicherheitsgrenzen.\r\n"
      "Bitte wählen Sie eine verstärkte Ausführung desselben Produkts\r\n"
      "oder wenden Sie sich für technische Unterstützung an Orvesta."},
+    // The archive installer at start-up.
+    {T::testi_messaggi, 10,
+     "Das Installationsprogramm der Archive ist noch nicht fertig.\r\n"
+     "Nicht länger warten und es beenden? Die Archive können dann unvollständig sein."},
+    {T::testi_messaggi, 11,
+     "Das Installationsprogramm der Archive wurde vor seinem Ende abgebrochen: Die Archive können unvollständig sein.\r\n"
+     "Das Installationsprogramm %1 bleibt erhalten, damit die Aktualisierung beim nächsten Start erneut läuft."},
+    {T::testi_messaggi, 12,
+     "Das Installationsprogramm der Archive wurde mit dem Fehlercode %1 beendet: Die Archive können unvollständig sein.\r\n"
+     "Das Installationsprogramm %2 bleibt erhalten, damit die Aktualisierung beim nächsten Start erneut versucht werden kann."},
+    {T::testi_messaggi, 13,
+     "Das Installationsprogramm der Archive wurde durch das Signal %1 beendet: Die Archive können unvollständig sein.\r\n"
+     "Das Installationsprogramm %2 bleibt erhalten, damit die Aktualisierung beim nächsten Start erneut versucht werden kann."},
+    {T::testi_messaggi, 14, "Das Installationsprogramm der Archive %1 konnte nicht gestartet werden."},
+    {T::testi_messaggi, 15,
+     "Das von einem früheren Programmlauf gestartete Installationsprogramm der Archive läuft noch.\r\n"
+     "Bitte starten Sie das Programm erneut, wenn es fertig ist."},
 
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},

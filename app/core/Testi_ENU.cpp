@@ -29,6 +29,23 @@ constexpr VoceTesto voci[] = {
      "The selected fan is operating outside of its safety limits.\r\n"
      "Please select a heavier duty version of the same product,\r\n"
      "or contact Orvesta for technical assistance."},
+    // The archive installer at start-up.
+    {T::testi_messaggi, 10,
+     "The archive installer has not finished yet.\r\n"
+     "Stop waiting and end it? The archives may then be incomplete."},
+    {T::testi_messaggi, 11,
+     "The archive installer was stopped before it finished: the archives may be incomplete.\r\n"
+     "The installer %1 is kept, so the update runs again at the next start."},
+    {T::testi_messaggi, 12,
+     "The archive installer ended with error code %1: the archives may be incomplete.\r\n"
+     "The installer %2 is kept, so the update can be tried again at the next start."},
+    {T::testi_messaggi, 13,
+     "The archive installer was ended by signal %1: the archives may be incomplete.\r\n"
+     "The installer %2 is kept, so the update can be tried again at the next start."},
+    {T::testi_messaggi, 14, "The archive installer %1 could not be started."},
+    {T::testi_messaggi, 15,
+     "The archive installer, started by an earlier run of the program, is still running.\r\n"
+     "Please start the program again once it has finished."},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},

@@ -29,6 +29,23 @@ constexpr VoceTesto voci[] = {
      "El ventilador seleccionado trabaja fuera de sus límites de seguridad.\r\n"
      "Seleccione una versión reforzada del mismo producto\r\n"
      "o póngase en contacto con Orvesta para recibir asistencia técnica."},
+    // The archive installer at start-up.
+    {T::testi_messaggi, 10,
+     "El instalador de los archivos todavía no ha terminado.\r\n"
+     "¿Dejar de esperar y detenerlo? Los archivos podrían quedar incompletos."},
+    {T::testi_messaggi, 11,
+     "El instalador de los archivos se detuvo antes de terminar: los archivos pueden estar incompletos.\r\n"
+     "Se conserva el instalador %1, para que la actualización se ejecute de nuevo en el próximo inicio."},
+    {T::testi_messaggi, 12,
+     "El instalador de los archivos terminó con el código de error %1: los archivos pueden estar incompletos.\r\n"
+     "Se conserva el instalador %2, para que la actualización pueda intentarse de nuevo en el próximo inicio."},
+    {T::testi_messaggi, 13,
+     "El instalador de los archivos fue terminado por la señal %1: los archivos pueden estar incompletos.\r\n"
+     "Se conserva el instalador %2, para que la actualización pueda intentarse de nuevo en el próximo inicio."},
+    {T::testi_messaggi, 14, "No se pudo iniciar el instalador de los archivos %1."},
+    {T::testi_messaggi, 15,
+     "El instalador de los archivos, iniciado por una ejecución anterior del programa, todavía se está ejecutando.\r\n"
+     "Vuelva a iniciar el programa cuando haya terminado."},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},

@@ -29,6 +29,23 @@ constexpr VoceTesto voci[] = {
      "Le ventilateur sélectionné fonctionne en dehors de ses limites de sécurité.\r\n"
      "Veuillez choisir une version renforcée du même produit\r\n"
      "ou contacter Orvesta pour une assistance technique."},
+    // The archive installer at start-up.
+    {T::testi_messaggi, 10,
+     "Le programme d'installation des archives n'a pas encore terminé.\r\n"
+     "Arrêter d'attendre et l'interrompre ? Les archives risquent alors d'être incomplètes."},
+    {T::testi_messaggi, 11,
+     "Le programme d'installation des archives a été interrompu avant la fin : les archives peuvent être incomplètes.\r\n"
+     "Le programme d'installation %1 est conservé, pour que la mise à jour soit relancée au prochain démarrage."},
+    {T::testi_messaggi, 12,
+     "Le programme d'installation des archives s'est terminé avec le code d'erreur %1 : les archives peuvent être incomplètes.\r\n"
+     "Le programme d'installation %2 est conservé, pour que la mise à jour puisse être retentée au prochain démarrage."},
+    {T::testi_messaggi, 13,
+     "Le programme d'installation des archives a été arrêté par le signal %1 : les archives peuvent être incomplètes.\r\n"
+     "Le programme d'installation %2 est conservé, pour que la mise à jour puisse être retentée au prochain démarrage."},
+    {T::testi_messaggi, 14, "Le programme d'installation des archives %1 n'a pas pu être lancé."},
+    {T::testi_messaggi, 15,
+     "Le programme d'installation des archives, lancé par une exécution précédente du programme, est toujours en cours.\r\n"
+     "Relancez le programme lorsqu'il aura terminé."},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},

@@ -29,6 +29,23 @@ constexpr VoceTesto voci[] = {
      "Il ventilatore selezionato lavora al di fuori dei suoi limiti di sicurezza.\r\n"
      "Selezionare una versione rinforzata dello stesso prodotto\r\n"
      "o rivolgersi a Orvesta per assistenza tecnica."},
+    // The archive installer at start-up.
+    {T::testi_messaggi, 10,
+     "Il programma di installazione degli archivi non ha ancora finito.\r\n"
+     "Smettere di attendere e interromperlo? Gli archivi potrebbero restare incompleti."},
+    {T::testi_messaggi, 11,
+     "Il programma di installazione degli archivi è stato interrotto prima della fine: gli archivi potrebbero essere incompleti.\r\n"
+     "Il programma di installazione %1 viene conservato, così l'aggiornamento verrà ripetuto al prossimo avvio."},
+    {T::testi_messaggi, 12,
+     "Il programma di installazione degli archivi è terminato con il codice di errore %1: gli archivi potrebbero essere incompleti.\r\n"
+     "Il programma di installazione %2 viene conservato, così l'aggiornamento potrà essere ritentato al prossimo avvio."},
+    {T::testi_messaggi, 13,
+     "Il programma di installazione degli archivi è stato terminato dal segnale %1: gli archivi potrebbero essere incompleti.\r\n"
+     "Il programma di installazione %2 viene conservato, così l'aggiornamento potrà essere ritentato al prossimo avvio."},
+    {T::testi_messaggi, 14, "Non è stato possibile avviare il programma di installazione degli archivi %1."},
+    {T::testi_messaggi, 15,
+     "Il programma di installazione degli archivi, avviato da un'esecuzione precedente del programma, è ancora in esecuzione.\r\n"
+     "Avviare di nuovo il programma quando avrà finito."},
 
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},

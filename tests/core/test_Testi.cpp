@@ -64,7 +64,7 @@ const QString C25 = QStringLiteral("AMCA licensed for air and sound performance 
 
 TEST(TestiIncorporati, EveryLanguageFillsExactlyTheSameEntries) {
     const Chiavi attese = voci_incorporate();
-    ASSERT_EQ(attese.size(), 445u);
+    ASSERT_EQ(attese.size(), 451u);
     for (int lingua = kDEU; lingua <= kITA; ++lingua) {
         const Chiavi piene = voci_piene(carica(lingua));
         for (const Chiave& k : attese)
@@ -93,6 +93,11 @@ TEST(TestiIncorporati, TranslationsKeepTheLayoutOfEnglish) {
             EXPECT_EQ(x.startsWith(QLatin1Char(' ')), e.startsWith(QLatin1Char(' '))) << dove;
             EXPECT_EQ(x.count(QLatin1Char('&')), e.count(QLatin1Char('&'))) << dove << " accelerators";
             EXPECT_FALSE(x.contains(QLatin1Char('\t'))) << dove;
+            // What the program fills in (a file, a code) has its place in every language.
+            for (int n = 1; n <= 9; ++n) {
+                const QString segnaposto = QLatin1Char('%') + QString::number(n);
+                EXPECT_EQ(x.count(segnaposto), e.count(segnaposto)) << dove << " " << segnaposto.toStdString();
+            }
             // Lines begin and end with what English has there: a blank that
             // joins to the next line, or none.
             const QStringList xl = x.split(CRLF), el = e.split(CRLF);

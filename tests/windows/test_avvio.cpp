@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,16 +13,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QPointer>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 
 #include "AppQt.h"
 #include "ArchiveFixture.h"
 #include "Avvio.h"
+#include "Filmato.h"
 #include "Finestre.h"
 #include "Global.h"
 #include "Impostazioni.h"
 #include "Servizi.h"
+#include "Testi.h"
 #include "Versione.h"
 #include "frmLanguage.h"
 #include "frmSubset.h"
@@ -226,9 +232,9 @@ TEST_F(Avvio, InstallatoreAvviatoChiedeConfermaEVieneCancellato) {
         file.close();
         QStringList busy;
         DialoghiAvvio d;
-        d.installatore = [&busy](bool acceso) { busy << (acceso ? "on" : "off"); };
+        d.installatore = [&busy](bool acceso, std::function<void()>) { busy << (acceso ? "on" : "off"); };
 
-        esegui_installatore(s, d, 3);
+        EXPECT_TRUE(esegui_installatore(s, d, 3));
         ASSERT_EQ(registrati.programmiAvviati.size(), 1);
         EXPECT_EQ(registrati.programmiAvviati[0], (QStringList{installatore, "/Y"}));
         ASSERT_EQ(registrati.messaggi.size(), 1);
@@ -239,7 +245,7 @@ TEST_F(Avvio, InstallatoreAvviatoChiedeConfermaEVieneCancellato) {
             // A failed start is reported, not confirmed.
             EXPECT_EQ(registrati.messaggi[0].testo,
                       QStringLiteral("The archive installer %1 could not be started.").arg(installatore));
-            EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("Error"));
+            EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("WARNING!"));
         }
         EXPECT_EQ(busy, (QStringList{"on", "off"}));
         EXPECT_EQ(QFileInfo::exists(installatore), c.resta) << "started " << c.avviato;
@@ -265,9 +271,9 @@ TEST_F(Avvio, InstallatoreAttesoFinoAllaFinePoiCancellato) {
     battito.start();
     QStringList busy;
     DialoghiAvvio d;
-    d.installatore = [&busy](bool acceso) { busy << (acceso ? "on" : "off"); };
+    d.installatore = [&busy](bool acceso, std::function<void()>) { busy << (acceso ? "on" : "off"); };
 
-    esegui_installatore(s, d, 3);
+    EXPECT_TRUE(esegui_installatore(s, d, 3));
     battito.stop();
     ASSERT_EQ(registrati.messaggi.size(), 1);
     EXPECT_EQ(registrati.messaggi[0].testo, QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"));
@@ -278,6 +284,237 @@ TEST_F(Avvio, InstallatoreAttesoFinoAllaFinePoiCancellato) {
     EXPECT_GT(giri, 0);
     EXPECT_EQ(busy, (QStringList{"on", "off"}));
     EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(cartella).canonicalFilePath());
+}
+
+// The process group of a fixture installer: the script writes its own pid,
+// which is its group's id, as its first act; 0 until it has.
+pid_t gruppo_scritto(const std::filesystem::path& archivi) {
+    QFile file(QString::fromStdString((archivi / "gruppo.txt").string()));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    return file.readAll().trimmed().toInt();
+}
+
+// No process of the group is left, and its leader is no zombie of ours.
+void gruppo_finito(pid_t gruppo) {
+    ASSERT_GT(gruppo, 0);
+    errno = 0;
+    EXPECT_EQ(::kill(-gruppo, 0), -1) << "a process of the installer's group is left";
+    EXPECT_EQ(errno, ESRCH);
+    errno = 0;
+    EXPECT_EQ(::waitpid(gruppo, nullptr, WNOHANG), -1) << "the installer was not reaped";
+    EXPECT_EQ(errno, ECHILD);
+}
+
+Testi testi_lingua(int lingua) {
+    Testi t;
+    carica_testi(lingua, versione::titolo, t);
+    return t;
+}
+
+// An installer that never ends, with a helper in its group: closing the busy
+// indicator asks whether to stop waiting; no keeps waiting, yes ends the
+// whole group (one that ignores SIGTERM is killed after the grace), reaps
+// it, reports that the archives may be incomplete and keeps the file. While
+// the installer runs its file counts as running for another start.
+TEST_F(Avvio, InstallatoreSenzaFineFermatoChiudendoLAttesa) {
+    struct Caso {
+        const char* nome;
+        const char* inizio;
+    };
+    const Caso casi[] = {{"ends at SIGTERM", ""}, {"ignores SIGTERM", "trap '' TERM\n"}};
+    const auto archivi = cartella_tmp.archive();
+    const auto installatore = archivi / "OrvPack_Setup.exe";
+    const QString nome = QString::fromStdString(installatore.string());
+    const Testi inglese = testi_lingua(2);
+    registrati.avvioReale = true;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::filesystem::remove(archivi / "gruppo.txt");
+        fixture::writeText(installatore, std::string("#!/bin/sh\n") + c.inizio +
+                                             "echo $$ > gruppo.txt\nsleep 600 &\nwhile :; do sleep 0.05; done\n");
+        ASSERT_EQ(::chmod(installatore.c_str(), 0755), 0);
+        registrati.messaggi.clear();
+        registrati.risposte = {Servizi::Risposta::Ok, Servizi::Risposta::No, Servizi::Risposta::Si};
+
+        std::function<void()> chiudi;
+        QStringList busy;
+        DialoghiAvvio d;
+        d.installatore = [&](bool acceso, std::function<void()> chiusura) {
+            busy << (acceso ? "on" : "off");
+            chiudi = chiusura;
+        };
+        pid_t gruppo = 0;
+        int chiusure = 0;
+        bool occupato = false;
+        QTimer utente;
+        utente.setInterval(20);
+        QObject::connect(&utente, &QTimer::timeout, [&] {
+            gruppo = gruppo_scritto(archivi);
+            if (gruppo == 0) return;
+            if (chiusure == 0) occupato = programma_in_esecuzione(nome);
+            // After "no" the installer still runs and is still waited for.
+            if (chiusure == 1) {
+                EXPECT_EQ(::kill(-gruppo, 0), 0);
+            }
+            ++chiusure;
+            chiudi();
+            if (chiusure == 2) utente.stop();
+        });
+        utente.start();
+
+        EXPECT_TRUE(esegui_installatore(s, d, 3));
+        utente.stop();
+        EXPECT_EQ(chiusure, 2);
+        EXPECT_TRUE(occupato) << "the running installer's file is not locked";
+        gruppo_finito(gruppo);
+        ASSERT_EQ(registrati.messaggi.size(), 4);
+        for (int i : {1, 2}) {
+            EXPECT_EQ(registrati.messaggi[i].testo, inglese.testi_messaggi[10]);
+            EXPECT_EQ(registrati.messaggi[i].titolo, versione::titolo);
+            EXPECT_EQ(registrati.messaggi[i].pulsanti, Servizi::Pulsanti::SiNo);
+        }
+        EXPECT_EQ(registrati.messaggi[3].testo, inglese.testi_messaggi[11].arg(nome));
+        EXPECT_TRUE(registrati.messaggi[3].testo.contains(QStringLiteral("may be incomplete")));
+        EXPECT_TRUE(std::filesystem::exists(installatore));
+        EXPECT_FALSE(programma_in_esecuzione(nome));
+        EXPECT_EQ(busy, (QStringList{"on", "off"}));
+        EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(cartella).canonicalFilePath());
+    }
+}
+
+// An installer that fails is reported with its exit code or its signal, in
+// the language of the settings, and keeps its file for the next start.
+TEST_F(Avvio, InstallatoreFallitoSegnalatoEConservato) {
+    struct Caso {
+        const char* nome;
+        const char* fine;
+        int lingua;  // of the settings file; 0 none (English)
+        int testo;
+        QString esito;
+    };
+    const Caso casi[] = {
+        {"exit code 3", "exit 3\n", 0, 12, QStringLiteral("3")},
+        {"killed", "kill -KILL $$\n", 1, 13, QStringLiteral("9 (SIGKILL)")},
+        {"terminated, Italian", "kill -TERM $$\n", 5, 13, QStringLiteral("15 (SIGTERM)")},
+    };
+    const auto archivi = cartella_tmp.archive();
+    const auto installatore = archivi / "OrvPack_Setup.exe";
+    const QString nome = QString::fromStdString(installatore.string());
+    registrati.avvioReale = true;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(percorso_default(s));
+        if (c.lingua != 0) {
+            s.lingua = static_cast<std::int16_t>(c.lingua);
+            ASSERT_TRUE(salva_default(s));
+        }
+        fixture::writeText(installatore, std::string("#!/bin/sh\necho $$ > gruppo.txt\n") + c.fine);
+        ASSERT_EQ(::chmod(installatore.c_str(), 0755), 0);
+        registrati.messaggi.clear();
+
+        EXPECT_TRUE(esegui_installatore(s, DialoghiAvvio{}, 3));
+        gruppo_finito(gruppo_scritto(archivi));
+        ASSERT_EQ(registrati.messaggi.size(), 2);
+        const Testi testi = testi_lingua(c.lingua == 0 ? 2 : c.lingua);
+        EXPECT_EQ(registrati.messaggi[1].testo, testi.testi_messaggi[c.testo].arg(c.esito, nome));
+        EXPECT_EQ(registrati.messaggi[1].titolo, testi.titolo_avviso);
+        EXPECT_TRUE(registrati.messaggi[1].testo.contains(c.esito));
+        EXPECT_TRUE(std::filesystem::exists(installatore)) << "the file of a failed installer was deleted";
+    }
+}
+
+// An installer that starts a helper and exits at once: start-up waits until
+// the helper, still rewriting an archive, has gone too; then the file goes.
+TEST_F(Avvio, InstallatoreAttendeAncheGliAiutanti) {
+    const auto archivi = cartella_tmp.archive();
+    const auto installatore = archivi / "OrvPack_Setup.exe";
+    fixture::writeText(installatore,
+                       "#!/bin/sh\necho $$ > gruppo.txt\n"
+                       "( for i in 1 2 3 4 5 6; do echo part$i >> CBR-S.dat; sleep 0.05; done; echo whole >> CBR-S.dat ) &\n"
+                       "exit 0\n");
+    ASSERT_EQ(::chmod(installatore.c_str(), 0755), 0);
+    registrati.avvioReale = true;
+
+    EXPECT_TRUE(esegui_installatore(s, DialoghiAvvio{}, 3));
+    gruppo_finito(gruppo_scritto(archivi));
+    QFile archivio(QString::fromStdString((archivi / "CBR-S.dat").string()));
+    ASSERT_TRUE(archivio.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(archivio.readAll().endsWith("whole\n")) << "start-up went on while the helper still wrote";
+    EXPECT_FALSE(std::filesystem::exists(installatore));
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+}
+
+// The program ending while it waits (its event loops told to quit) takes
+// the installer's group with it: nothing is left running or unreaped.
+TEST_F(Avvio, InstallatoreFinisceConIlProgramma) {
+    const auto archivi = cartella_tmp.archive();
+    const auto installatore = archivi / "OrvPack_Setup.exe";
+    fixture::writeText(installatore, "#!/bin/sh\necho $$ > gruppo.txt\nsleep 600 &\nwhile :; do sleep 0.05; done\n");
+    ASSERT_EQ(::chmod(installatore.c_str(), 0755), 0);
+    registrati.avvioReale = true;
+    QTimer fine;
+    fine.setInterval(20);
+    QObject::connect(&fine, &QTimer::timeout, [&] {
+        if (gruppo_scritto(archivi) != 0) QCoreApplication::exit(0);
+    });
+    fine.start();
+
+    EXPECT_TRUE(esegui_installatore(s, DialoghiAvvio{}, 3));
+    fine.stop();
+    gruppo_finito(gruppo_scritto(archivi));
+    EXPECT_TRUE(std::filesystem::exists(installatore));
+}
+
+// A start while the installer of an earlier start still runs (that start is
+// open, or was killed and left it) runs no second one beside it and reads no
+// archive: it says so and the program ends. The earlier start's installer,
+// its waiter gone, is ended with its group.
+TEST_F(Avvio, InstallatoreGiaInCorsoNonParteUnaSecondaVolta) {
+    const auto archivi = cartella_tmp.archive();
+    const auto installatore = archivi / "OrvPack_Setup.exe";
+    const QString nome = QString::fromStdString(installatore.string());
+    fixture::writeText(installatore, "#!/bin/sh\necho $$ > gruppo.txt\nsleep 600 &\nwhile :; do sleep 0.05; done\n");
+    ASSERT_EQ(::chmod(installatore.c_str(), 0755), 0);
+    auto primo = avvia_processo(nome, {QStringLiteral("/Y")}, QString::fromStdString(archivi.string()));
+    ASSERT_TRUE(primo);
+    registrati.avvioReale = true;
+    QStringList busy;
+    DialoghiAvvio d;
+    d.installatore = [&busy](bool acceso, std::function<void()>) { busy << (acceso ? "on" : "off"); };
+
+    EXPECT_FALSE(esegui_installatore(s, d, 3));
+    EXPECT_TRUE(registrati.programmiAvviati.isEmpty());
+    EXPECT_TRUE(busy.isEmpty());
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_EQ(registrati.messaggi[0].testo, testi_lingua(2).testi_messaggi[15]);
+    EXPECT_TRUE(std::filesystem::exists(installatore));
+
+    pid_t gruppo = 0;
+    while ((gruppo = gruppo_scritto(archivi)) == 0) QThread::msleep(10);
+    primo.reset();
+    gruppo_finito(gruppo);
+    EXPECT_FALSE(programma_in_esecuzione(nome));
+}
+
+// The busy indicator of the program: its close box asks instead of closing,
+// and the program closes it when the installer has ended.
+TEST_F(Avvio, IndicatoreOccupatoChiusoChiede) {
+    const DialoghiAvvio d = dialoghi_desktop();
+    int domande = 0;
+    d.installatore(true, [&domande] { ++domande; });
+    Filmato* filmato = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Filmato*>(w); f && f->isVisible()) filmato = f;
+    ASSERT_TRUE(filmato);
+    EXPECT_TRUE(filmato->windowFlags() & Qt::WindowCloseButtonHint);
+    QPointer<Filmato> vivo = filmato;
+    EXPECT_FALSE(filmato->close());
+    EXPECT_EQ(domande, 1);
+    EXPECT_TRUE(filmato->isVisible());
+    d.installatore(false, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(domande, 1);
+    EXPECT_TRUE(vivo.isNull());
 }
 
 // Only a file of the archive folder is an installer: a link that leads out

@@ -7,6 +7,9 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
 
 #include "Global.h"
 #include "Impostazioni.h"
@@ -49,6 +52,24 @@ bool primoAvvio(Stato& s, const DialoghiAvvio& d) {
     return true;
 }
 
+// The installer runs before the settings are read: its messages speak the
+// language that the settings file holds, English when there is none yet.
+Testi testiInstallatore(const Stato& s) {
+    auto letto = std::make_unique<Stato>();
+    letto->cartella_programma = s.cartella_programma;
+    const int lingua = leggi_default(*letto) ? letto->lingua : 2;
+    Testi testi;
+    carica_testi(lingua, versione::titolo, testi);
+    carica_traduzioni_qt(lingua);
+    return testi;
+}
+
+// "9 (SIGKILL)": the number and the name that every language writes alike.
+QString nome_segnale(int segnale) {
+    const char* nome = ::sigabbrev_np(segnale);
+    return nome ? QStringLiteral("%1 (SIG%2)").arg(segnale).arg(QLatin1String(nome)) : QString::number(segnale);
+}
+
 }  // namespace
 
 QString percorso_installatore(const QString& cartella_programma) {
@@ -61,36 +82,77 @@ QString percorso_installatore(const QString& cartella_programma) {
     return trovato ? QFile::decodeName(QByteArray::fromStdString(*trovato)) : QString();
 }
 
-void esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi) {
+bool esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi) {
     const QString installatore = percorso_installatore(s.cartella_programma);
-    if (installatore.isEmpty()) return;
+    if (installatore.isEmpty()) return true;
+    const Testi testi = testiInstallatore(s);
 
-    if (d.installatore) d.installatore(true);
+    // An installer still at work (left by a start that was killed, or run
+    // by a start still open) is not run beside itself, and its archives are
+    // not read while it rewrites them.
+    if (programma_in_esecuzione(installatore)) {
+        servizi().messaggio(testi.testi_messaggi[15], testi.titolo_avviso, Servizi::Pulsanti::Ok,
+                            Servizi::Icona::Errore);
+        return false;
+    }
+
+    std::unique_ptr<ProgrammaAvviato> programma;
+    bool domanda = false;
+    bool fermato = false;
+    // Closing the busy indicator is the way out of an installer that never
+    // ends: asked once at a time, and no more once it is being stopped.
+    const auto chiusura = [&] {
+        if (!programma || domanda || fermato) return;
+        domanda = true;
+        const Servizi::Risposta r = servizi().messaggio(testi.testi_messaggi[10], versione::titolo,
+                                                        Servizi::Pulsanti::SiNo, Servizi::Icona::Domanda);
+        domanda = false;
+        if (r == Servizi::Risposta::Si && !fermato) {
+            fermato = true;
+            programma->ferma();
+        }
+    };
+    if (d.installatore) d.installatore(true, chiusura);
     const QString cartellaArchivi = QFileInfo(installatore).absolutePath();
     QDir::setCurrent(cartellaArchivi);
-    const std::unique_ptr<ProgrammaAvviato> programma =
-        servizi().avviaProgramma(installatore, {QStringLiteral("/Y")}, cartellaArchivi);
+    programma = servizi().avviaProgramma(installatore, {QStringLiteral("/Y")}, cartellaArchivi);
     if (programma)
         servizi().messaggio(QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"), QStringLiteral(" "));
-    else
-        // Nothing was installed: the file stays for the next start.
-        servizi().messaggio(QStringLiteral("The archive installer %1 could not be started.").arg(installatore),
-                            QStringLiteral("Error"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
 
-    if (programma) {
-        // The file of a running program can be deleted here, so a deleted
-        // file does not say that the installer has finished: start-up waits
-        // for its process to end (the busy indicator playing) before the
-        // archives it rewrites are read. Then its file goes; one that can
-        // never go (read-only) ends the retries.
-        programma->attendiFine();
+    // Start-up goes on only once no process of the installer's group is left
+    // (a helper it started may still rewrite the archives after it has
+    // exited), the busy indicator playing meanwhile.
+    std::optional<ProgrammaAvviato::Esito> esito;
+    if (programma) esito = programma->attendiFine();
+    if (esito && esito->riuscito()) {
+        // Its file goes; one that can never go (read-only) ends the retries.
         for (int i = 0; i < tentativi && QFileInfo::exists(installatore); ++i) {
             if (QFile::remove(installatore)) break;
             QThread::msleep(100);
         }
     }
+    programma.reset();
     QDir::setCurrent(s.cartella_programma);
-    if (d.installatore) d.installatore(false);
+    if (d.installatore) d.installatore(false, {});
+
+    // Whatever did not end well keeps the installer's file, so that the
+    // update runs again at the next start.
+    QString rapporto;
+    if (!esito)
+        rapporto = testi.testi_messaggi[14].arg(installatore);
+    else if (esito->modo == ProgrammaAvviato::Esito::Modo::fermato)
+        rapporto = testi.testi_messaggi[11].arg(installatore);
+    else if (esito->modo == ProgrammaAvviato::Esito::Modo::segnale)
+        rapporto = testi.testi_messaggi[13].arg(nome_segnale(esito->codice), installatore);
+    else if (esito->codice != 0)
+        rapporto = testi.testi_messaggi[12].arg(QString::number(esito->codice), installatore);
+    if (!rapporto.isEmpty()) {
+        // The user's own stop is no error.
+        const bool voluto = esito && esito->modo == ProgrammaAvviato::Esito::Modo::fermato;
+        servizi().messaggio(rapporto, testi.titolo_avviso, Servizi::Pulsanti::Ok,
+                            voluto ? Servizi::Icona::Avviso : Servizi::Icona::Errore);
+    }
+    return true;
 }
 
 bool inizializza_configurazione(Stato& s, const DialoghiAvvio& d) {
@@ -102,7 +164,7 @@ bool inizializza_configurazione(Stato& s, const DialoghiAvvio& d) {
     rimuovi_salvataggi_interrotti(s);
     platform::removeOrphanedDrawingFolders();
 
-    esegui_installatore(s, d);
+    if (!esegui_installatore(s, d)) return false;
 
     if (QFileInfo::exists(percorso_default(s))) {
         QString errore;

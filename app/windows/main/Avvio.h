@@ -19,7 +19,10 @@ struct DialoghiAvvio {
     std::function<void()> utente;              // modal user-data dialog
     std::function<void()> unita;               // modal units dialog (primo_avvio is set meanwhile)
     std::function<void()> subset;              // modal subset dialog
-    std::function<void(bool)> installatore;    // busy indicator on (true) / off (false)
+    // Busy indicator while the archive installer runs: on (true), with what
+    // closing it does (it asks whether to stop waiting; the indicator stays
+    // until the installer has ended), and off (false).
+    std::function<void(bool, std::function<void()>)> installatore;
 };
 // The program's own windows for these steps.
 DialoghiAvvio dialoghi_desktop();
@@ -30,11 +33,16 @@ DialoghiAvvio dialoghi_desktop();
 QString percorso_installatore(const QString& cartella_programma);
 
 // Runs the archive installer when the archive folder holds it: starts it
-// with "/Y" in the archive folder, asks the user to confirm, waits for its
-// process to end (the busy indicator playing, the windows served) and then
-// deletes its file. Gives up after `tentativi` failed deletions (the file may
-// be read-only) instead of waiting for ever.
-void esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi = 600);
+// with "/Y" in the archive folder in a process group of its own, asks the
+// user to confirm and waits until no process of its group is left (the busy
+// indicator playing, the windows served). Closing the busy indicator asks
+// whether to stop waiting; yes ends the group. An installer that exits with
+// 0 has its file deleted (given up after `tentativi` failed deletions: the
+// file may be read-only); one that failed, was killed or was stopped is
+// reported and keeps its file for the next start. False, after its message,
+// when the installer runs already (a start before this one left it running):
+// the program must end.
+bool esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi = 600);
 
 // Sets cartella_programma (the current folder) and lingua_custom_presente,
 // runs the installer, then reads the settings or, on the first start or

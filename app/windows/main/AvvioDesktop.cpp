@@ -33,16 +33,25 @@ DialoghiAvvio dialoghi_desktop() {
         frmSubset dialogo(stato());
         mostra_form(&dialogo, 1);
     };
-    d.installatore = [](bool acceso) {
+    d.installatore = [](bool acceso, std::function<void()> chiusura) {
         static QPointer<Filmato> filmato;
         if (acceso) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             filmato = new Filmato;
             filmato->setAttribute(Qt::WA_DeleteOnClose);
+            // The question gets the ordinary pointer: its buttons are to be clicked.
+            filmato->alla_chiusura = [chiusura] {
+                QApplication::setOverrideCursor(Qt::ArrowCursor);
+                chiusura();
+                QApplication::restoreOverrideCursor();
+            };
             mostra_form(filmato, 0);
             QApplication::processEvents();
         } else {
-            if (filmato) filmato->close();
+            if (filmato) {
+                filmato->alla_chiusura = nullptr;
+                filmato->close();
+            }
             QApplication::restoreOverrideCursor();
         }
     };

@@ -1,12 +1,13 @@
 #include "Filmato.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace soffil {
 
-Filmato::Filmato(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+Filmato::Filmato(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Filmato"));
     setWindowTitle(QStringLiteral(" "));
     Animazione_1 = new QProgressBar(this);
@@ -16,6 +17,14 @@ Filmato::Filmato(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::CustomizeWi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Animazione_1);
     setFixedSize(320, 60);
+}
+
+void Filmato::closeEvent(QCloseEvent* event) {
+    if (!alla_chiusura) return QWidget::closeEvent(event);
+    event->ignore();
+    // Kept alive through the question, which may clear it.
+    const std::function<void()> chiusura = alla_chiusura;
+    chiusura();
 }
 
 }  // namespace soffil

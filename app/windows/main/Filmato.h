@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 
@@ -14,6 +16,12 @@ public:
     explicit Filmato(QWidget* parent = nullptr);
 
     QProgressBar* Animazione_1;  // a busy indicator: no range, always moving
+    // What closing the window by its close box does instead of closing it
+    // (the question whether to stop waiting); the program closes it itself.
+    std::function<void()> alla_chiusura;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace soffil
