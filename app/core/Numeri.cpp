@@ -50,6 +50,34 @@ std::optional<double> leggi_decimale(const QString& testo, std::int16_t separato
     return valore;
 }
 
+namespace {
+
+bool cifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// A blank of any width: the space, the no-break space, the narrow no-break space.
+bool blanco(QChar c) { return c.category() == QChar::Separator_Space; }
+
+}  // namespace
+
+std::optional<NumeroIncollato> leggi_incollato(const QString& testo, std::int16_t separatore_decimale) {
+    const QString t = testo.trimmed();
+    QString cifre;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!blanco(t[i])) {
+            cifre += t[i];
+            continue;
+        }
+        qsizetype fine = i;
+        while (fine < t.size() && blanco(t[fine])) ++fine;
+        // "12 m3/h" or "12 ,5" would read as another number without its blank.
+        if (i == 0 || fine == t.size() || !cifra(t[i - 1]) || !cifra(t[fine])) return std::nullopt;
+        i = fine - 1;
+    }
+    const std::optional<double> valore = leggi_decimale(cifre, separatore_decimale, false);
+    if (!valore) return std::nullopt;
+    return NumeroIncollato{cifre, *valore};
+}
+
 QString testo_numero(double x, std::int16_t separatore_decimale) {
     if (!std::isfinite(x)) return {};
     if (x == 0) x = 0;  // no "-0"

@@ -40,4 +40,17 @@ std::int16_t codice_certificazione(double codice);
 // mark, or a value too large to be finite.
 std::optional<double> leggi_decimale(const QString& testo, std::int16_t separatore_decimale, bool punto_ammesso);
 
+// A number brought in from another program (a spreadsheet cell, a paste): a
+// plain decimal number as leggi_decimale reads it with the given separator,
+// where blanks between two digits are left out, as the locales that group
+// thousands with a blank write them ("12 345", also with a no-break or a
+// narrow no-break space). Nothing for any other text: units, signs,
+// exponents, a second separator, another group mark, a blank beside the
+// separator.
+struct NumeroIncollato {
+    QString cifre;  // the digits and the separator, in their order
+    double valore;
+};
+std::optional<NumeroIncollato> leggi_incollato(const QString& testo, std::int16_t separatore_decimale);
+
 }  // namespace soffil

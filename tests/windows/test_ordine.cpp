@@ -34,6 +34,7 @@
 #include "Servizi.h"
 #include "Testi.h"
 #include "frmConferma.h"
+#include "frmLanguage.h"
 #include "frmOrdine.h"
 #include "frmUserData.h"
 #include "Stampante.h"
@@ -387,6 +388,60 @@ TEST_F(Ordine, LanguageChangeRecaptionsAndKeepsWhatWasTyped) {
     EXPECT_EQ(cella(w.MSFlexGrid1, 0, 3), "asap");
     EXPECT_EQ(w.Text1->toPlainText(), "two-speed motor");
     EXPECT_FALSE(w.Text1->isReadOnly());
+}
+
+// The notes caption names the product whose note the box shows, in the
+// language now in force: after a change of language (through the language
+// dialog) with the note open for typing, or locked by Print; with no product
+// noted it is the caption alone.
+TEST_F(Ordine, NotesCaptionNamesItsProductAfterALanguageChange) {
+    ventola("1", "FAN A,CA", "S");
+    ventola("1", "FAN B,CB", "S");
+    registrati.rispostaModale = [](QDialog*) { return 0; };  // the print dialog closed at once
+    struct Caso {
+        const char* nome;
+        std::function<void(frmOrdine&)> prima;
+        const char* prodotto;  // named in the caption; empty: none
+        const char* nota;
+        bool aperta;
+    };
+    const Caso casi[] = {
+        {"note open", [this](frmOrdine&) { nota(1, "two-speed motor"); }, "FAN B", "two-speed motor", true},
+        {"note locked by Print",
+         [this](frmOrdine& w) {
+             nota(1, "two-speed motor");
+             w.Command3_Click();
+         },
+         "FAN B", "two-speed motor", false},
+        {"empty note open", [](frmOrdine& w) { w.MSFlexGrid2->setCurrentCell(0, 1); }, "FAN A", "", true},
+        {"blank last row", [](frmOrdine& w) { w.MSFlexGrid2->setCurrentCell(2, 1); }, "", "", false},
+        {"Load data again", [this](frmOrdine& w) {
+             nota(1, "two-speed motor");
+             w.Command1_Click();
+         }, "", "", false},
+    };
+    s.avvio_in_corso = false;
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(testing::Message() << c.nome << ", language " << lingua);
+            s.note_speciali.clear();
+            // From the language before it in the list.
+            s.lingua = static_cast<std::int16_t>(lingua == 1 ? 5 : lingua - 1);
+            carica_testi(s.lingua, QStringLiteral("Soffil"), s.testi);
+            frmOrdine& w = apri();
+            w.Command1_Click();
+            c.prima(w);
+            frmLanguage dialogo(s);
+            dialogo.Option1_Click(lingua - 1);
+            dialogo.Command1_Click();
+            ASSERT_EQ(s.lingua, lingua);
+            const QString titolo = s.testi.testi_ordine[17];
+            const QString prodotto = QString::fromLatin1(c.prodotto);
+            EXPECT_EQ(w.Label6->text(), prodotto.isEmpty() ? titolo : titolo + QLatin1Char(' ') + prodotto);
+            EXPECT_EQ(w.Text1->toPlainText(), QString::fromLatin1(c.nota));
+            EXPECT_EQ(w.Text1->isReadOnly(), !c.aperta);
+        }
+    }
 }
 
 // The column titles of both product grids wrap between words only: in every

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -30,12 +31,14 @@
 #include "Libreria.h"
 #include "LibreriaDemo.h"
 #include "Notifiche.h"
+#include "Programma.h"
 #include "RecordDat.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "Subset.h"
 #include "Testi.h"
 #include "Unita.h"
+#include "frmLanguage.h"
 #include "frmSelezione.h"
 #include "frmUnitsData.h"
 
@@ -70,6 +73,16 @@ public:
         f.reset();
         finestre_collegate().scheda = scheda_precedente;
         impostaServizi(precedenti);
+        if (locale_precedente) QLocale::setDefault(*locale_precedente);
+    }
+    // The program's own start-up state under the user's locale, which gives
+    // the decimal separator.
+    void avvia_con_locale(const QLocale& locale) {
+        if (!locale_precedente) locale_precedente = QLocale();
+        QLocale::setDefault(locale);
+        stato_iniziale(s);
+        s.avvio_in_corso = false;
+        s.subset_corrente = SUBSET_TUTTI;
     }
     frmSelezione& apri() {
         f = std::make_unique<frmSelezione>(s);
@@ -115,6 +128,7 @@ public:
     std::unique_ptr<frmSelezione> f;
     std::function<void(Stato&, int)> scheda_precedente;
     QList<int> schede;
+    std::optional<QLocale> locale_precedente;
 };
 
 TEST_F(Selezione, DisplayFormatsOfTheInputs) {
@@ -396,10 +410,94 @@ TEST_F(Selezione, LoadShowsTheAutomaticDensity) {
     }
 }
 
+// The density box writes the user's decimal separator whatever the language,
+// on every road that fills it. Densities from the air-density formula at
+// 101325 Pa and 287.5 J/(kg K), worked out apart: 20.544 degrees C at 0 m
+// 1.2000068, 30 at 0 m 1.1625756, 30 at 1500 m 0.9701676 (0.0605673 lbm/ft3).
+TEST_F(Selezione, DensityBoxWritesTheLocaleSeparatorOnEveryRoad) {
+    struct Lingua {
+        int lingua;
+        QLocale locale;
+        QChar separatore;
+    } lingue[] = {
+        {1, QLocale(QLocale::German, QLocale::Germany), u','},
+        {2, QLocale(QLocale::English, QLocale::UnitedStates), u'.'},
+        {3, QLocale(QLocale::Spanish, QLocale::Spain), u','},
+        {4, QLocale(QLocale::French, QLocale::France), u','},
+        {5, QLocale(QLocale::Italian, QLocale::Italy), u','},
+        // The separator is the locale's, not the language's.
+        {5, QLocale(QLocale::English, QLocale::UnitedKingdom), u'.'},
+        {2, QLocale(QLocale::German, QLocale::Switzerland), u'.'},
+    };
+    const auto imposta = [this](int i, int unita) {
+        f->Combo1[static_cast<std::size_t>(i)]->setCurrentIndex(unita);
+        f->Combo1_Click(i);
+    };
+    for (const Lingua& l : lingue) {
+        SCOPED_TRACE(l.locale.name().toStdString() + " language " + std::to_string(l.lingua));
+        avvia_con_locale(l.locale);
+        s.lingua = static_cast<std::int16_t>(l.lingua);
+        carica_testi(l.lingua, QStringLiteral("Soffil"), s.testi);
+        s.unita_scelte = {0, 0, 0, 0, 0};
+        ASSERT_EQ(s.separatore_decimale, l.separatore.unicode());
+        const QString sep(l.separatore);
+        struct Strada {
+            const char* nome;
+            std::function<void()> azione;
+            const char* atteso;  // with "." for the separator
+        } strade[] = {
+            {"load", [&] { apri(); }, "1.20001"},
+            {"temperature typed", [&] { scrivi(2, "30"); }, "1.16258"},
+            {"altitude typed", [&] { scrivi(3, "1500"); }, "0.97017"},
+            {"density unit lbm/ft3", [&] { imposta(4, 1); }, "0.06057"},
+            {"temperature unit degrees F", [&] { imposta(2, 1); }, "0.06057"},
+            {"altitude unit ft", [&] { imposta(3, 1); }, "0.06057"},
+            {"Fixed shows the fixed density", [&] { f->RO_opt_Click(1); }, "0.07492"},
+            {"fixed density typed", [&] { scrivi(4, QStringLiteral("0") + sep + QStringLiteral("075")); }, "0.075"},
+            {"Auto again", [&] { f->RO_opt_Click(0); }, "0.06057"},
+            {"metric unit system",
+             [&] {
+                 s.unita_scelte = {0, 0, 0, 0, 0};
+                 emit Notifiche::istanza().unita_cambiate();
+             },
+             "0.97017"},
+            {"language change",
+             [&] {
+                 frmLanguage dialogo(s);
+                 dialogo.Option1_Click(l.lingua % 5);
+                 dialogo.Command1_Click();
+             },
+             "0.97017"},
+            {"reload of a subset switch", [&] { emit Notifiche::istanza().subset_cambiato(); }, "1.20001"},
+            {"load with the density unit read from the settings",
+             [&] {
+                 imposta(4, 1);
+                 s.unita_scelte = {0, 0, 0, 0, 0};
+                 ASSERT_TRUE(leggi_default(s));
+                 ASSERT_EQ(s.unita_scelte[4], 1);
+                 apri();
+             },
+             "0.07492"},
+        };
+        for (const Strada& st : strade) {
+            SCOPED_TRACE(st.nome);
+            st.azione();
+            const QString atteso = QString::fromLatin1(st.atteso).replace(QLatin1Char('.'), l.separatore);
+            EXPECT_EQ(box(4), atteso);
+            EXPECT_EQ(s.vista_selezione.densita, atteso);
+        }
+        // The other boxes, for the same locale.
+        EXPECT_EQ(box(0), QStringLiteral("10000") + sep);
+        EXPECT_EQ(box(2), QStringLiteral("20") + sep + QStringLiteral("5"));
+        EXPECT_EQ(box(3), QStringLiteral("0") + sep);
+    }
+}
+
 TEST_F(Selezione, PasteOfADutyPoint) {
     // Only a plain number is taken from a field: digits, one decimal
-    // separator, blanks around them. Any other field leaves the stored value
-    // as it was and shows it, with a beep; an empty field is no value.
+    // separator, blanks around them and between digit groups; the box shows
+    // its digits and separator. Any other field leaves the stored value as
+    // it was and shows it, with a beep; an empty field is no value.
     struct Caso {
         const char* nome;
         char sep;
@@ -423,7 +521,15 @@ TEST_F(Selezione, PasteOfADutyPoint) {
         {"an exponent", '.', "1e5\t300\r\n", "10000.", "300", 10000, 300, 1},
         {"a sign", '.', "-5000\t+300\r\n", "10000.", "500.", 10000, 500, 1},
         {"thousands separators", '.', "8,500.5\t400", "10000.", "400", 10000, 400, 1},
-        {"a blank inside the number", '.', "12 345\t400", "10000.", "400", 10000, 400, 1},
+        {"digit groups with blanks", '.', "12 345\t1 250\r\n", "12345", "1250", 12345, 1250, 0},
+        {"digit groups with no-break spaces", ',', "12\u00A0345\t400", "12345", "400", 12345, 400, 0},
+        {"digit groups with narrow no-break spaces", ',', "12\u202F345,5\t400", "12345,5", "400", 12345.5, 400, 0},
+        {"groups and decimals in a comma locale", ',', "1 234,5\t 450 \r\n", "1234,5", "450", 1234.5, 450, 0},
+        {"a unit after a number", '.', "12 m3/h\t400", "10000.", "400", 10000, 400, 1},
+        {"a minus", '.', "-5\t400", "10000.", "400", 10000, 400, 1},
+        {"an exponent without a sign", '.', "1e3\t400", "10000.", "400", 10000, 400, 1},
+        {"two commas", ',', "1,2,3\t400", "10000,", "400", 10000, 400, 1},
+        {"a letter after a group", '.', "12 3a\t400", "10000.", "400", 10000, 400, 1},
         {"no digits", '.', "abc\txyz", "10000.", "500.", 10000, 500, 1},
         {"two separators", '.', "1.2.3\t7", "10000.", "7", 10000, 7, 1},
         {"the separator alone", '.', ".\t7", "10000.", "7", 10000, 7, 1},
@@ -433,7 +539,7 @@ TEST_F(Selezione, PasteOfADutyPoint) {
         s.separatore_decimale = c.sep;
         apri();
         registrati.segnali = 0;
-        registrati.appunti = QString::fromLatin1(c.appunti);
+        registrati.appunti = QString::fromUtf8(c.appunti);
         f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(box(0), QString::fromLatin1(c.box0));
         EXPECT_EQ(box(1), QString::fromLatin1(c.box1));
@@ -447,6 +553,28 @@ TEST_F(Selezione, PasteOfADutyPoint) {
     registrati.appunti = QStringLiteral("1\t2\r\n");
     f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(valore(0), 10000);
+}
+
+// Values copied from a program that writes the French locale's numbers, with
+// its digit groups, pasted into the program started under that locale.
+TEST_F(Selezione, PasteOfNumbersWrittenInTheFrenchLocale) {
+    const QLocale francese(QLocale::French, QLocale::France);
+    avvia_con_locale(francese);
+    apri();
+    registrati.segnali = 0;
+    const QString portata = francese.toString(12345.5, 'f', 1), pressione = francese.toString(12500.0, 'f', 0);
+    ASSERT_EQ(portata, QStringLiteral("12") + francese.groupSeparator() + QStringLiteral("345,5"));
+    registrati.appunti = portata + QStringLiteral("\t") + pressione + QStringLiteral("\r\n");
+    f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box(0), "12345,5");
+    EXPECT_EQ(box(1), "12500");
+    EXPECT_DOUBLE_EQ(valore(0), 12345.5);
+    EXPECT_DOUBLE_EQ(valore(1), 12500);
+    EXPECT_EQ(registrati.segnali, 0);
+    // Leaving a box shows the value in its display format.
+    f->MaskEdBox1_GotFocus(0);
+    f->MaskEdBox1_LostFocus(0);
+    EXPECT_EQ(box(0), "12345,5");
 }
 
 // A value of any length that reaches a box (pasted, converted, or shown on

@@ -294,8 +294,15 @@ void frmOrdine::load_testi() {
     Label8->setText(t[-2]);
     MSFlexGrid1->setHorizontalHeaderLabels({t[20], t[21], t[19], t[24]});
     MSFlexGrid2->setHorizontalHeaderLabels({t[20], t[21], t[22], t[23], t[24]});
-    Label6->setText(t[17]);
+    didascalia_nota();
     if (riga_nota_ < 0) Text1->setReadOnly(true);
+}
+
+void frmOrdine::didascalia_nota() {
+    // A note shown, open or locked, goes with its product's name.
+    const QString titolo = s_.testi.testi_ordine[17];
+    const bool prodotto = !chiave_nota(riga_mostrata_).isEmpty();
+    Label6->setText(prodotto ? titolo + QLatin1Char(' ') + cella(MSFlexGrid2, riga_mostrata_, 1) : titolo);
 }
 
 void frmOrdine::carica_mittente() {
@@ -330,17 +337,18 @@ QString frmOrdine::chiave_nota(int riga) const {
 
 void frmOrdine::update_note(int i) {
     const QString chiave = chiave_nota(i);
-    const QString titolo = s_.testi.testi_ordine[17];
     if (chiave.isEmpty()) {
         // The blank last row is no product: nothing to note.
         riga_nota_ = -1;
-        Label6->setText(titolo);
+        riga_mostrata_ = -1;
+        didascalia_nota();
         Text1->clear();
         Text1->setReadOnly(true);
         return;
     }
     riga_nota_ = i;
-    Label6->setText(titolo + QLatin1Char(' ') + cella(MSFlexGrid2, i, 1));
+    riga_mostrata_ = i;
+    didascalia_nota();
     Text1->setPlainText(s_.note_speciali.value(chiave));
     Text1->setReadOnly(false);
 }
@@ -356,7 +364,8 @@ void frmOrdine::save_note() {
             s_.note_speciali.insert(chiave, nota);
     }
     riga_nota_ = -1;
-    Label6->setText(s_.testi.testi_ordine[17]);
+    // The note stays in view, locked (Print), and its caption with it.
+    didascalia_nota();
     Text1->setReadOnly(true);
 }
 
@@ -365,6 +374,8 @@ void frmOrdine::chiudi_modifiche() {
     txtEdit1->conferma();
     save_note();
     Text1->clear();
+    riga_mostrata_ = -1;
+    didascalia_nota();
 }
 
 void frmOrdine::carica_lista() {

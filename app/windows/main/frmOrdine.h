@@ -93,10 +93,13 @@ private:
     // Commits the grid editors and stores the open note, then closes the box.
     void chiudi_modifiche();
     QString chiave_nota(int riga) const;
+    // "Notes for", with the product whose note the box shows.
+    void didascalia_nota();
 
     Stato& s_;
     QStringList chiavi_speciali_;  // the product of each special row
     int riga_nota_ = -1;
+    int riga_mostrata_ = -1;  // the special row whose note the box shows, open or locked; -1 none
     bool ricostruzione_ = false;
 };
 

@@ -366,7 +366,7 @@ void frmSelezione::carica() {
     for (int i = 0; i < 8; ++i) {
         const auto u = static_cast<std::size_t>(i);
         s_.dati_input[u] = {s_.valori_default[u], 0};
-        MaskEdBox1[u]->setText(formato(i, s_.valori_default[u]));
+        if (i != 4) MaskEdBox1[u]->setText(formato(i, s_.valori_default[u]));
         modificata_[u] = false;
     }
     MaskEdBox1[5]->setEnabled(false);
@@ -417,22 +417,15 @@ QString frmSelezione::formato(int indice, double valore) const {
 }
 
 std::optional<double> frmSelezione::leggi_numero(const QString& testo) const {
+    // The number as a paste takes it (the box's own paste brings digit
+    // groups too), with a minus allowed right before it.
     QString t = testo.trimmed();
-    const QChar sep(static_cast<char16_t>(s_.separatore_decimale));
-    bool cifra = false;
-    int separatori = 0;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c.isDigit() && c.unicode() < 128) cifra = true;
-        else if (c == sep) ++separatori;
-        else if (!(c == QLatin1Char('-') && i == 0)) return std::nullopt;
-    }
-    if (!cifra || separatori > 1) return std::nullopt;
-    t.replace(sep, QLatin1Char('.'));
-    bool ok = false;
-    const double x = t.toDouble(&ok);
-    if (!ok || !std::isfinite(x)) return std::nullopt;
-    return x;
+    const bool meno = t.startsWith(QLatin1Char('-'));
+    if (meno) t.remove(0, 1);
+    if (meno && (t.isEmpty() || t.front().isSpace())) return std::nullopt;
+    const std::optional<NumeroIncollato> x = leggi_incollato(t, s_.separatore_decimale);
+    if (!x) return std::nullopt;
+    return meno ? -x->valore : x->valore;
 }
 
 // ---- units -----------------------------------------------------------------
@@ -447,8 +440,8 @@ void frmSelezione::Combo1_Click(int indice) {
     if (indice == 0) Label3->setText(QStringLiteral(" ") + Combo1[0]->itemText(nuova));
     const int vecchia = static_cast<int>(s_.dati_input[i][1]);
     const double v = converti(s_, indice, vecchia, nuova, s_.dati_input[i][0]);
-    MaskEdBox1[i]->setText(formato(indice, v));
     s_.dati_input[i] = {v, static_cast<double>(nuova)};
+    if (indice != 4) MaskEdBox1[i]->setText(formato(indice, v));
     modificata_[i] = false;
     if (indice == 0) {
         const double x = converti(s_, 0, vecchia, nuova, s_.dati_input[5][0]);
@@ -456,9 +449,8 @@ void frmSelezione::Combo1_Click(int indice) {
         s_.dati_input[5] = {x, static_cast<double>(nuova)};
         modificata_[5] = false;
     }
-    // With automatic density the box shows the density the run derives, in
-    // the unit now shown, never the fixed density kept for Fixed.
-    if (indice >= 2) densita_automatica();
+    // Temperature, altitude and density: the density shown follows, in the unit now shown.
+    if (indice >= 2) mostra_densita();
     aggiorna_vista();
 }
 
@@ -620,7 +612,7 @@ void frmSelezione::MaskEdBox1_KeyUp(int indice) {
     const auto i = static_cast<std::size_t>(indice);
     if (!modificata_[i]) return;
     memorizza(indice);
-    if (indice == 2 || indice == 3) densita_automatica();
+    if (indice == 2 || indice == 3) mostra_densita();
     aggiorna_vista();
 }
 
@@ -630,13 +622,19 @@ void frmSelezione::MaskEdBox1_LostFocus(int indice) {
     if (modificata_[i]) MaskEdBox1_KeyUp(indice);
     const double v = s_.dati_input[i][0];
     // A value that is not a number stays as typed, so the user sees what the run refuses.
-    if (std::isfinite(v)) MaskEdBox1[i]->setText(formato(indice, v));
+    if (std::isfinite(v)) {
+        if (indice == 4) mostra_densita();
+        else MaskEdBox1[i]->setText(formato(indice, v));
+    }
     aggiorna_vista();
 }
 
-void frmSelezione::densita_automatica() {
-    if (RO_opt[1]->isChecked()) return;  // Fixed: the box holds the density entered
+void frmSelezione::mostra_densita() {
     const auto& d = s_.dati_input;
+    if (RO_opt[1]->isChecked()) {
+        MaskEdBox1[4]->setText(formato(4, d[4][0]));
+        return;
+    }
     const float t = static_cast<float>(converti(s_, TEMPERATURA, static_cast<int>(d[2][1]), 0, d[2][0]));
     const float h = static_cast<float>(converti(s_, LUNGHEZZA, static_cast<int>(d[3][1]), 0, d[3][0]));
     const std::optional<double> ro =
@@ -660,10 +658,7 @@ void frmSelezione::RO_opt_Click(int indice) {
     Combo1[3]->setEnabled(!fissa);
     MaskEdBox1[4]->setEnabled(fissa);
     Combo1[4]->setEnabled(fissa);
-    // The box shows the density the run will use: the one entered for Fixed,
-    // the one from temperature and altitude for Auto.
-    if (fissa) MaskEdBox1[4]->setText(formato(4, s_.dati_input[4][0]));
-    else densita_automatica();
+    mostra_densita();
     aggiorna_vista();
 }
 
@@ -734,18 +729,19 @@ void frmSelezione::Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
                 r.clear();
             }
             // Only a plain number is taken: digits, at most one decimal
-            // separator, blanks around them. Anything else ("8500,5" with the
-            // separator ".", "1234 m3/h", "1e5", "-5000") would turn into another
-            // number if its stray characters were dropped.
-            const QString campo_pulito = testo.trimmed();
-            const std::optional<double> x = leggi_decimale(campo_pulito, s_.separatore_decimale, false);
+            // separator, blanks around them and between digit groups
+            // ("12 345"); the box shows its digits and separator. Anything
+            // else ("8500,5" with the separator ".", "1234 m3/h", "1e5",
+            // "-5000") would turn into another number if its stray characters
+            // were dropped.
+            const std::optional<NumeroIncollato> x = leggi_incollato(testo, s_.separatore_decimale);
             if (x) {
-                MaskEdBox1[i]->setText(campo_pulito);
-                s_.dati_input[i][0] = *x;
+                MaskEdBox1[i]->setText(x->cifre);
+                s_.dati_input[i][0] = x->valore;
             } else {
                 // Not taken: the stored value stays, and shows; an empty field is
                 // simply no value, any other is refused aloud.
-                if (!campo_pulito.isEmpty()) rifiutato = true;
+                if (!testo.trimmed().isEmpty()) rifiutato = true;
                 MaskEdBox1[i]->setText(formato(campo, s_.dati_input[i][0]));
             }
             modificata_[i] = false;

@@ -110,7 +110,10 @@ private:
     void svuota_griglia();
     void mostra_nota();
     void aggiorna_intestazioni();
-    void densita_automatica();
+    // Fills the density box, whatever changed: the density the run will use,
+    // derived from temperature and altitude with Auto, the one entered with
+    // Fixed, in the unit shown and the input's display format.
+    void mostra_densita();
     void aggiorna_vista();
     void abilita_dettagli();
     void apri_scheda(int indice);
