@@ -124,6 +124,9 @@ struct TestoAsse {
 // title. A chart reserves them before the axes beside it are drawn, so that
 // their labels keep clear.
 std::vector<TestoAsse> testi_asse_y(const Canvas& grafico, const AsseCurva& asse);
+// The value labels of a vertical axis' labelled divisions, where asse_y_curve
+// would print them (before crowded ones are thinned out).
+std::vector<TestoAsse> etichette_asse_y(QChar separatore, const AsseCurva& asse);
 
 // One division with its tick and, when con_etichetta, its value printed.
 void tacca_x(Canvas& grafico, double x, double y, double tacca, double estensione_x, double estensione_y,

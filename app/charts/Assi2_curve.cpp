@@ -285,8 +285,43 @@ std::vector<TestoAsse> testi_asse_y(const Canvas& g, const AsseCurva& a) {
     return testi;
 }
 
+namespace {
+
+// Every how many divisions a vertical axis is labelled: a sound axis in half
+// decibels every 2 dB, any other every five divisions.
+int divisioni_per_etichetta(const AsseCurva& a) { return a.modo_asse == kAsseRumore && a.passo_valori == 0.5 ? 4 : 5; }
+
+bool senza_divisioni(const AsseCurva& a) { return !passo_valido(a.passo_valori) || !passo_valido(a.passo_tacche); }
+
+// The value labels that the divisions of a vertical axis would have, before
+// any is left out.
+std::vector<Etichettata> etichette_y(QChar separatore, const AsseCurva& a) {
+    std::vector<Etichettata> etichette;
+    if (senza_divisioni(a)) return etichette;
+    const int n = divisioni_per_etichetta(a);
+    const double fine = a.fine_asse - 1e-9 * std::fabs(a.passo_tacche);
+    for (int i = 0; i <= a.n_intervalli; ++i) {
+        const double y = a.origine_y + i * a.passo_tacche;
+        const double v = a.valore_iniziale + i * a.passo_valori;
+        if (multiplo_intero(v, a.passo_valori, n))
+            etichette.push_back({etichetta_y(separatore, a.origine_x, y, kTaccaCurve, a.ampiezza_altro, a.fine_asse,
+                                             a.modo_asse, valore_mostrato(v, a.divisore), i > 0),
+                                 indice_etichetta(v, a.passo_valori, n)});
+        if (i > 0 && y >= fine) break;
+    }
+    return etichette;
+}
+
+}  // namespace
+
+std::vector<TestoAsse> etichette_asse_y(QChar separatore, const AsseCurva& a) {
+    std::vector<TestoAsse> testi;
+    for (const Etichettata& e : etichette_y(separatore, a)) testi.push_back(e.testo);
+    return testi;
+}
+
 void asse_y_curve(Canvas& g, const AsseCurva& a) {
-    const int n = a.modo_asse == kAsseRumore && a.passo_valori == 0.5 ? 4 : 5;
+    const int n = divisioni_per_etichetta(a);
     g.setForeColour(QColor(a.rosso, a.verde, a.blu));
     g.setBold(a.grassetto);
 
@@ -305,24 +340,11 @@ void asse_y_curve(Canvas& g, const AsseCurva& a) {
     }
     for (const TestoAsse& testo : testi_asse_y(g, a)) scrivi_testo_asse(g, testo);
 
-    const bool senza = !passo_valido(a.passo_valori) || !passo_valido(a.passo_tacche);
+    const bool senza = senza_divisioni(a);
     const double e_x = am, e_y = t;
 
     const double fine = a.fine_asse - 1e-9 * std::fabs(a.passo_tacche);
-    long ogni = 1;
-    if (!senza) {
-        std::vector<Etichettata> etichette;
-        for (int i = 0; i <= a.n_intervalli; ++i) {
-            const double y = y0 + i * a.passo_tacche;
-            const double v = a.valore_iniziale + i * a.passo_valori;
-            if (multiplo_intero(v, a.passo_valori, n))
-                etichette.push_back({etichetta_y(g.decimalSeparator(), x, y, kTaccaCurve, e_x, e_y, a.modo_asse,
-                                                 valore_mostrato(v, a.divisore), i > 0),
-                                     indice_etichetta(v, a.passo_valori, n)});
-            if (i > 0 && y >= fine) break;
-        }
-        ogni = diradamento(g, etichette);
-    }
+    const long ogni = senza ? 1 : diradamento(g, etichette_y(g.decimalSeparator(), a));
     auto scritta = [&](double v) { return indice_etichetta(v, a.passo_valori, n) % ogni == 0; };
 
     double v = a.valore_iniziale;

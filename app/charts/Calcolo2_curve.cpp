@@ -1,6 +1,7 @@
 // The performance-curve chart: its scales and its drawing.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Assi2.h"
 #include "Calcolo2.h"
@@ -36,11 +37,63 @@ constexpr double kMargineAlto = 8.25;     // top: top + top / 8.25
 constexpr double kMargineBasso = 8.0;     // bottom: -top / 8
 
 // Vertical user coordinates that put `basso` at the bottom of the pressure
-// frame and `alto` at its top, with the frame's relative margins.
-void scala_verticale(Canvas& g, double q_cima, double basso, double alto) {
+// frame and `alto` at its top, with the frame's relative margins, from the
+// left margin to `destra`.
+void scala_verticale(Canvas& g, double q_cima, double destra, double basso, double alto) {
     const double h = alto - basso;
-    g.setScale(-q_cima / kMargineSinistro, alto + h / kMargineAlto, q_cima + q_cima / kMargineDestro,
-               basso - h / kMargineBasso);
+    g.setScale(-q_cima / kMargineSinistro, alto + h / kMargineAlto, destra, basso - h / kMargineBasso);
+}
+
+// Where the efficiency and sound axes stand right of the plot, and where the
+// user scale ends on the right.
+struct Destra {
+    double assi = 0.0;
+    double scala = 0.0;
+};
+
+// The frame's places (the axes an eighth of the plot right of it, the scale a
+// margin further), or as much further as the value labels need to stand
+// beside their ticks, wholly inside the picture: the power axis' labels clear
+// of the axes right of them, theirs clear of the picture's edge (a sound axis
+// of about 100 dB in half decibels writes "100.5" where "85" would fit; a fan
+// of a few hundred watts "0.15" kW). The plot narrows for them by at most a
+// third.
+Destra destra_curve(const Canvas& g, double q_cima, const AsseCurva* potenza, std::vector<AsseCurva> assi) {
+    const double sinistra = -q_cima / kMargineSinistro;
+    const double assi_base = q_cima + q_cima / 8.0;
+    const double base = q_cima + q_cima / kMargineDestro;
+    const double limite = sinistra + 1.5 * (base - sinistra);
+    const double larghezza = g.area().width();
+    // Device widths, the same at any scale; a hair for the rounding.
+    auto inchiostro = [&](const QString& t) { return g.inkRect(0.0, 0.0, t).width() + 0.5; };
+    // Labels keep a digit's width from the axis' line, which holds a pixel
+    // either side.
+    const double spazio = inchiostro(QStringLiteral("0")) + 1.0;
+    Destra d{assi_base, base};
+    // Each pass narrows the plot a little more; the places settle in a few.
+    for (int passo = 0; passo < 4; ++passo) {
+        const double unita = larghezza / (d.scala - sinistra);  // device units per user unit
+        double x = assi_base;
+        if (potenza)
+            for (const TestoAsse& t : etichette_asse_y(g.decimalSeparator(), *potenza))
+                x = std::max(x, t.x + (inchiostro(t.testo) + spazio) / unita);
+        Destra nuova{x, base + (x - assi_base)};
+        for (AsseCurva& a : assi) {
+            a.origine_x = x;
+            for (const TestoAsse& t : etichette_asse_y(g.decimalSeparator(), a)) {
+                const double w = inchiostro(t.testo);
+                if (w < larghezza)
+                    nuova.scala = std::max(nuova.scala, sinistra + (t.x - sinistra) * larghezza / (larghezza - w));
+            }
+        }
+        if (nuova.scala > limite) {
+            // No room for all: the frame's places, as far right as allowed.
+            nuova.assi = std::min(nuova.assi, assi_base + (limite - base));
+            nuova.scala = limite;
+        }
+        d = nuova;
+    }
+    return d;
 }
 
 // The 19 segments joining the 20 points of one quantity.
@@ -203,6 +256,7 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
                    const IngressiCurve& in) {
     const int r = riga_lavoro;
     g.clear();
+    g.setBold(false);
     g.setLineWidth(1);
     g.setFillColour(std::nullopt);
     g.setDecimalSeparator(in.separatore);
@@ -219,7 +273,6 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     const ScaleCurve s = scale_curve(portate, valori);
     const double q_cima = s.q_cima, p_cima = s.p_cima, p_passo = s.p_passo;
 
-    scala_verticale(g, q_cima, 0.0, p_cima);
     const int16_t div_q = q_cima >= 999.0 ? 1000 : 1;
     const int16_t div_p = p_cima >= 999.0 ? 1000 : 1;
     auto tra_parentesi = [](const QString& t) { return QStringLiteral("[") + t + QStringLiteral("]"); };
@@ -233,7 +286,6 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     x.testo_unita = tra_parentesi(in.nome_portata);
     x.divisore = div_q;
     x.passo_valori = s.q_passo;
-    asse_x_curve(g, x);
 
     AsseCurva y;
     y.fine_asse = p_cima;
@@ -247,16 +299,22 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     y.modo_asse = kAssePressione;
     y.legenda_statica = in.testi_curve[1];
     y.legenda_dinamica = in.testi_curve[2];
-    asse_y_curve(g, y);
 
     AsseCurva secondario = y;  // the right-hand axes share the pressure grid
     secondario.divisore = 1;
     secondario.legenda_statica.clear();
     secondario.legenda_dinamica.clear();
 
-    const double x_destra = q_cima + q_cima / 8.0;
+    AsseCurva potenza = secondario;
+    potenza.origine_x = q_cima;
+    potenza.blu = 255;
+    potenza.titolo = in.testi_curve[4];
+    potenza.testo_unita = tra_parentesi(nome_potenza);
+    potenza.valore_iniziale = s.pw_inizio;
+    potenza.passo_valori = s.pw_passo;
+    potenza.modo_asse = kAssePotenza;
+
     AsseCurva rendimento = secondario;
-    rendimento.origine_x = x_destra;
     rendimento.fine_asse = s.n_rendimento * p_passo;
     rendimento.n_intervalli = s.n_rendimento;
     rendimento.rosso = 50;
@@ -268,7 +326,6 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     rendimento.passo_valori = s.e_passo;
     rendimento.modo_asse = kAsseRendimento;
     AsseCurva rumore = secondario;
-    rumore.origine_x = x_destra;
     rumore.origine_y = (s.n_rendimento + 5) * p_passo;
     rumore.n_intervalli = s.n_rumore;
     rumore.rosso = 255;
@@ -277,26 +334,29 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     rumore.valore_iniziale = s.n_inizio;
     rumore.passo_valori = s.n_passo;
     rumore.modo_asse = kAsseRumore;
+    std::vector<AsseCurva*> a_destra;
+    if (s.con_rendimento) a_destra.push_back(&rendimento);
+    if (s.con_rumore) a_destra.push_back(&rumore);
+    std::vector<AsseCurva> copie;
+    for (const AsseCurva* a : a_destra) copie.push_back(*a);
+    const Destra posto = destra_curve(g, q_cima, s.con_potenza ? &potenza : nullptr, copie);
+    for (AsseCurva* a : a_destra) a->origine_x = posto.assi;
+    const double destra = posto.scala;
+    scala_verticale(g, q_cima, destra, 0.0, p_cima);
+    asse_x_curve(g, x);
+    asse_y_curve(g, y);
+
     // The efficiency and sound axes stand close right of the power axis:
     // their texts and lines hold their places first, so that the power axis'
     // texts keep clear of them and a power label that would run over them is
     // left out.
-    for (const AsseCurva* a : {s.con_rendimento ? &rendimento : nullptr, s.con_rumore ? &rumore : nullptr})
-        if (a) {
-            for (const TestoAsse& t : testi_asse_y(g, *a)) g.reserve(t.x, t.y, t.testo);
-            g.reserveBox(a->origine_x, a->origine_y, a->origine_x, a->origine_y + a->n_intervalli * p_passo);
-        }
+    for (const AsseCurva* a : a_destra) {
+        for (const TestoAsse& t : testi_asse_y(g, *a)) g.reserve(t.x, t.y, t.testo);
+        g.reserveBox(a->origine_x, a->origine_y, a->origine_x, a->origine_y + a->n_intervalli * p_passo);
+    }
 
     if (s.con_potenza) {
-        AsseCurva a = secondario;
-        a.origine_x = q_cima;
-        a.blu = 255;
-        a.titolo = in.testi_curve[4];
-        a.testo_unita = tra_parentesi(nome_potenza);
-        a.valore_iniziale = s.pw_inizio;
-        a.passo_valori = s.pw_passo;
-        a.modo_asse = kAssePotenza;
-        asse_y_curve(g, a);
+        asse_y_curve(g, potenza);
     } else {
         // No power axis: the frame still needs its right edge.
         g.line(q_cima, 0.0, q_cima, p_cima, kNero);
@@ -344,15 +404,15 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     // Each secondary quantity mapped so that one of its steps takes the
     // height of one pressure interval, level with its own axis.
     if (s.con_potenza) {
-        scala_verticale(g, q_cima, s.pw_inizio, s.pw_cima);
+        scala_verticale(g, q_cima, destra, s.pw_inizio, s.pw_cima);
         curva(g, portate, valori, kCurvaPotenza, kBlu);
     }
     if (s.con_rendimento) {
-        scala_verticale(g, q_cima, s.e_inizio, s.e_inizio + s.p_conteggio * s.e_passo);
+        scala_verticale(g, q_cima, destra, s.e_inizio, s.e_inizio + s.p_conteggio * s.e_passo);
         curva(g, portate, valori, kCurvaRendimento, kVerde);
     }
     if (s.con_rumore) {
-        scala_verticale(g, q_cima, s.n_cima - s.p_conteggio * s.n_passo, s.n_cima);
+        scala_verticale(g, q_cima, destra, s.n_cima - s.p_conteggio * s.n_passo, s.n_cima);
         curva(g, portate, valori, kCurvaRumore, kRosso);
     }
     g.setLineWidth(1);

@@ -1,10 +1,12 @@
 #include "EmfPlayer.h"
 
 #include <QFontMetricsF>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -36,7 +38,9 @@ enum : std::uint32_t {
 constexpr std::uint32_t TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24;
 constexpr std::uint32_t ETO_OPAQUE = 2, ETO_CLIPPED = 4;
 constexpr std::uint32_t OPAQUE = 2;
-constexpr std::uint32_t PS_NULL = 5, BS_NULL = 1;
+// A user style holds at most this many dash and gap lengths.
+constexpr std::uint32_t kMaxStyleEntries = 16;
+constexpr std::uint32_t BS_NULL = 1;
 constexpr std::uint32_t MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8;
 // Pens and fonts wider or taller than this many device pixels are out of any
 // picture: they are drawn no larger.
@@ -59,7 +63,50 @@ struct Pen {
     bool none = false;
     std::int32_t width = 0;  // logical units; 0: one device pixel
     QColor colour = Qt::black;
+    Qt::PenStyle style = Qt::SolidLine;
+    // Of a user style: dash and gap lengths, in logical units for a geometric
+    // pen, in line widths for a cosmetic one.
+    std::vector<double> dashes;
+    bool geometric = false;
+    Qt::PenCapStyle cap = Qt::RoundCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin;
 };
+
+// The line style of a pen style value. A user style without usable lengths
+// draws solid, as does a style this player does not know (inside frame).
+Pen pen(std::uint32_t style, std::int32_t width, QColor colour, std::vector<double> dashes = {}) {
+    Pen p;
+    p.none = (style & emf::PS_STYLE_MASK) == emf::PS_NULL;
+    p.width = width;
+    p.colour = colour;
+    switch (style & emf::PS_STYLE_MASK) {
+    case emf::PS_DASH: p.style = Qt::DashLine; break;
+    case emf::PS_DOT: p.style = Qt::DotLine; break;
+    case emf::PS_DASHDOT: p.style = Qt::DashDotLine; break;
+    case emf::PS_DASHDOTDOT: p.style = Qt::DashDotDotLine; break;
+    case emf::PS_ALTERNATE: p.style = Qt::CustomDashLine; p.dashes = {1, 1}; break;
+    case emf::PS_USERSTYLE:
+        if (!dashes.empty() && std::any_of(dashes.begin(), dashes.end(), [](double d) { return d > 0; })) {
+            // An odd count repeats with dashes and gaps swapped.
+            if (dashes.size() % 2) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+            p.style = Qt::CustomDashLine;
+            p.dashes = std::move(dashes);
+        }
+        break;
+    default: break;
+    }
+    switch (style & emf::PS_ENDCAP_MASK) {
+    case emf::PS_ENDCAP_SQUARE: p.cap = Qt::SquareCap; break;
+    case emf::PS_ENDCAP_FLAT: p.cap = Qt::FlatCap; break;
+    default: break;
+    }
+    switch (style & emf::PS_JOIN_MASK) {
+    case emf::PS_JOIN_BEVEL: p.join = Qt::BevelJoin; break;
+    case emf::PS_JOIN_MITER: p.join = Qt::MiterJoin; break;
+    default: break;
+    }
+    return p;
+}
 struct Brush {
     bool none = false;
     QColor colour = Qt::white;
@@ -161,14 +208,29 @@ private:
         }
         const double scale = unitScale();
         if (pen.width <= 1 || scale * pen.width <= opzioni_.linea_sottile) {
+            // A thin line: its dashes and gaps count in line widths on the
+            // target, as a one-pixel line's count in pixels; a thin geometric
+            // pen's own lengths stay as long as the metafile draws them.
             QPen q(pen.colour, opzioni_.linea_sottile);
             q.setCosmetic(true);
+            q.setStyle(pen.style);
+            // Dashes end where their pattern ends (a pixel has no cap).
+            if (pen.style != Qt::SolidLine) q.setCapStyle(Qt::FlatCap);
+            if (pen.style == Qt::CustomDashLine)
+                q.setDashPattern(pattern(pen.dashes, pen.geometric ? opzioni_.linea_sottile / scale : 1.0));
             p_.setPen(q);
             return;
         }
         const double width = std::min<double>(pen.width, kMaxDevicePixels / scale);
-        QPen q(pen.colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen q(pen.colour, width, pen.style, pen.cap, pen.join);
+        // Qt measures dashes in pen widths, the metafile in logical units.
+        if (pen.style == Qt::CustomDashLine) q.setDashPattern(pattern(pen.dashes, width));
         p_.setPen(q);
+    }
+    static QList<qreal> pattern(const std::vector<double>& dashes, double width) {
+        QList<qreal> q;
+        for (const double d : dashes) q << std::max(d, 0.0) / width;
+        return q;
     }
     void useBrush() { p_.setBrush(state_.brush.none ? QBrush(Qt::NoBrush) : QBrush(state_.brush.colour)); }
 
@@ -338,9 +400,9 @@ private:
             case 3: state_.brush = {false, QColor(64, 64, 64)}; break;
             case 4: state_.brush = {false, Qt::black}; break;
             case 5: state_.brush = {true, Qt::white}; break;
-            case 6: state_.pen = {false, 0, Qt::white}; break;
-            case 7: state_.pen = {false, 0, Qt::black}; break;
-            case 8: state_.pen = {true, 0, Qt::black}; break;
+            case 6: state_.pen = pen(emf::PS_SOLID, 0, Qt::white); break;
+            case 7: state_.pen = pen(emf::PS_SOLID, 0, Qt::black); break;
+            case 8: state_.pen = pen(emf::PS_NULL, 0, Qt::black); break;
             case 10: case 11: case 12: case 13: case 14: case 16: case 17:
                 state_.font = emf::LogFont{};
                 state_.font.faceName = u"Arial";
@@ -417,11 +479,22 @@ private:
             return;
         }
         case emf::EMR_CREATEPEN:
-            if (fits(r, 28)) objects_[u32(r, 8)] = Pen{u32(r, 12) == PS_NULL, i32(r, 16), colour(u32(r, 24))};
+            // Its width is the x of a point; the pen is geometric when wider than 1.
+            if (fits(r, 28)) objects_[u32(r, 8)] = pen(u32(r, 12), i32(r, 16), colour(u32(r, 24)));
             return;
         case emf::EMR_EXTCREATEPEN:
-            if (fits(r, 44))
-                objects_[u32(r, 8)] = Pen{(u32(r, 28) & 0xF) == PS_NULL, i32(r, 32), colour(u32(r, 40))};
+            if (fits(r, 44)) {
+                const std::uint32_t style = u32(r, 28);
+                std::vector<double> dashes;
+                const std::uint32_t n = fits(r, 52) ? u32(r, 48) : 0;
+                if ((style & emf::PS_STYLE_MASK) == emf::PS_USERSTYLE && n <= kMaxStyleEntries && fits(r, 52 + 4 * std::size_t{n}))
+                    for (std::uint32_t i = 0; i < n; ++i) dashes.push_back(u32(r, 52 + 4 * std::size_t{i}));
+                // A cosmetic pen is one device pixel wide whatever its width says.
+                const bool geometric = style & emf::PS_GEOMETRIC;
+                Pen p = pen(style, geometric ? i32(r, 32) : 0, colour(u32(r, 40)), std::move(dashes));
+                p.geometric = geometric;
+                objects_[u32(r, 8)] = p;
+            }
             return;
         case emf::EMR_CREATEBRUSHINDIRECT:
             if (fits(r, 24)) objects_[u32(r, 8)] = Brush{u32(r, 12) == BS_NULL, colour(u32(r, 16))};

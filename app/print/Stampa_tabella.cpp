@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "Stampa_adatta.h"
 #include "Stampa_testi.h"
 #include "Superficie.h"
 #include "SuperficieMisura.h"
 
 namespace soffil {
+
+namespace {
+// The floor of a centred cell that takes a smaller size to stay on one line:
+// beside its row's 10 point texts it still reads.
+constexpr double kPuntiCelleAdattate = 7.0;
+}  // namespace
 
 double stampa_tabella(Superficie& s, const TabellaStampa& t) {
     const std::size_t n = t.larghezze.size();
@@ -28,10 +35,22 @@ double stampa_tabella(Superficie& s, const TabellaStampa& t) {
         const double w = t.larghezze[i];
         const bool adatta = i < t.adatta_centrate.size() && t.adatta_centrate[i];
         // Kept just off the rules, measured as it is centred (its blanks too).
-        if (!adatta || s.larghezzaTesto(testo) <= w - std::min(pad, 0.8)) {
+        const double spazio = w - std::min(pad, 0.8);
+        if (!adatta || s.larghezzaTesto(testo) <= spazio) {
             stampa_centrato(s, colX[i], top + pad, w, testo);
             return 0;
         }
+        // A code reads best on one line: a smaller size first, centred on the
+        // row's line; only a text too wide even at the floor is wrapped.
+        const FontStampa font = s.font();
+        const double riga = s.altezzaTesto();
+        s.impostaPunti(punti_adatti(s, testo, spazio, kPuntiCelleAdattate));
+        if (s.larghezzaTesto(testo) <= spazio) {
+            stampa_centrato(s, colX[i], top + pad + (riga - s.altezzaTesto()) / 2, w, testo);
+            s.impostaFont(font);
+            return 0;
+        }
+        s.impostaFont(font);
         const QStringList righe = righe_a_capo(s, w - pad, testo);
         double y = top + pad;
         for (const QString& riga : righe) {

@@ -30,9 +30,11 @@ struct TabellaStampa {
     // Per column: the header cell is word-wrapped (else centred); missing: centred.
     std::vector<bool> a_capo_intestazione;
     // Per column: a centred cell (a centred header cell too) that does not fit
-    // its column is word-wrapped in it, each line centred, a word wider than
-    // the column broken (a code after its hyphen); it counts as a wrapped
-    // cell for the row's height. Missing: one line, centred.
+    // its column takes the largest smaller size at which it fits, down to 7
+    // point, centred on the row's line; one too wide even then is word-wrapped
+    // in the row's size, each line centred, a word wider than the column
+    // broken (a code after its hyphen), and counts as a wrapped cell for the
+    // row's height. Missing: one line, centred.
     std::vector<bool> adatta_centrate;
     // The rules: 0 none, 1 full grid, 2 outer frame (and the top rule of the
     // first row), 3 frame and column rules, any other value frame without

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "Assi2.h"
 #include "CalcoliScheda.h"
 #include "Calcolo2.h"
 #include "Calcolo2_curve.h"
@@ -357,16 +358,42 @@ TEST_F(DemoCharts, PerformanceCurvesOfASelectedDemoFan) {
     ASSERT_TRUE(image.save(path));
 }
 
+namespace {
+
+// How many divisions of an axis carry a value label: the values from `inizio`
+// in `n` steps that are whole multiples of `ogni` steps.
+int divisioni_con_valore(double inizio, double passo, int n, int ogni) {
+    int conta = 0;
+    for (int i = 0; i <= n; ++i)
+        if (charts::multiplo_intero(inizio + i * passo, passo, ogni)) ++conta;
+    return conta;
+}
+
+bool numero(const QString& testo) {
+    bool ok = false;
+    QString t = testo.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    t.toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
 // The performance curves as the curves window and a printed page show them:
-// in every unit and in English and German, no text over another and none cut
-// by the picture's edge; where the air-volume labels would run together only
-// every second (fourth, ...) is written. Every demo fan, selected in its series.
+// in every unit and in every language, no text over another and none cut by
+// the picture's edge; where the air-volume labels would run together only
+// every second (fourth, ...) is written. The curves window's chart box is
+// the picture box left of its table of points (5520 x 5760 twips): every
+// axis keeps its value labels there, beside its ticks, however wide the
+// labels run (a sound axis in half decibels about 100 dB). Every demo fan,
+// selected in its series.
 TEST_F(DemoCharts, PerformanceCurveTextsNeitherOverlapNorLeaveThePicture) {
     const struct {
         int portata, pressione;
         bool imperiali;
     } unita[] = {{0, 0, false}, {3, 3, true}, {1, 2, false}, {2, 1, false}};
-    const QSizeF misure[] = {QSizeF(369, 384), QSizeF(300, 320), QSizeF(1400, 1500)};
+    const QSizeF finestra(368, 384);
+    const QSizeF misure[] = {finestra, QSizeF(300, 320), QSizeF(1400, 1500)};
     s->fattori_imperiali[3] = 1.341;
     std::vector<std::pair<QString, QString>> tutte;  // series, fan
     for (const char* serie : kSerie)
@@ -379,7 +406,7 @@ TEST_F(DemoCharts, PerformanceCurveTextsNeitherOverlapNorLeaveThePicture) {
         FanRecord lib;
         curveSelezionate(ventola, tabella, riga, lib, serie);
         if (HasFatalFailure()) return;
-        for (int lingua : {1, 2}) {
+        for (int lingua = 1; lingua <= 5; ++lingua) {
             soffil::carica_testi(lingua, QStringLiteral("Soffil"), s->testi);
             for (const auto& u : unita)
                 for (const QSizeF& misura : misure) {
@@ -397,6 +424,39 @@ TEST_F(DemoCharts, PerformanceCurveTextsNeitherOverlapNorLeaveThePicture) {
                     charts::disegna_curve(canvas, tabella, riga, lib, in);
                     for (const std::string& guasto : text_layout::faults(canvas, charts::RecordingCanvas::kCharWidth))
                         ADD_FAILURE() << guasto;
+                    if (misura != finestra) continue;
+
+                    // The value labels of each axis, told by colour; the
+                    // air-volume and pressure axes, both black, by the side
+                    // of the pressure axis they stand on.
+                    const double x0 = canvas.toDevice(0.0, 0.0).x();
+                    int portata = 0, pressione = 0, potenza = 0, rendimento = 0, rumore = 0;
+                    for (const CanvasOp& op : canvas.ops(Kind::Text)) {
+                        if (!numero(op.text)) continue;
+                        if (op.colour == QColor(0, 0, 0)) ++(op.deviceFrom.x() < x0 ? pressione : portata);
+                        if (op.colour == QColor(0, 0, 255)) ++potenza;
+                        if (op.colour == QColor(50, 205, 50)) ++rendimento;
+                        if (op.colour == QColor(255, 0, 0)) ++rumore;
+                    }
+                    std::array<double, charts::kPuntiCurva> portate{};
+                    const charts::ValoriCurva valori = charts::valori_curve(tabella, in, portate);
+                    const charts::ScaleCurve sc = charts::scale_curve(portate, valori);
+                    auto almeno = [](int divisioni) { return std::min(divisioni, 2); };
+                    EXPECT_GE(portata, almeno(divisioni_con_valore(0, sc.q_passo, sc.q_conteggio, 5))) << "air volume";
+                    EXPECT_GE(pressione, almeno(divisioni_con_valore(0, sc.p_passo, sc.p_conteggio, 5))) << "pressure";
+                    if (sc.con_potenza) {
+                        EXPECT_GE(potenza, almeno(divisioni_con_valore(sc.pw_inizio, sc.pw_passo, sc.p_conteggio, 5)))
+                            << "power";
+                    }
+                    if (sc.con_rendimento) {
+                        EXPECT_GE(rendimento, almeno(divisioni_con_valore(sc.e_inizio, sc.e_passo, sc.n_rendimento, 5)))
+                            << "efficiency";
+                    }
+                    if (sc.con_rumore) {
+                        const int ogni = sc.n_passo == 0.5 ? 4 : 5;
+                        EXPECT_GE(rumore, almeno(divisioni_con_valore(sc.n_inizio, sc.n_passo, sc.n_rumore, ogni)))
+                            << "sound";
+                    }
                 }
         }
     }

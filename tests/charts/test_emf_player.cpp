@@ -278,3 +278,124 @@ TEST_F(Player, DemoFilesAndDamagedCopiesPlayWithoutFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lengths of the dark and light runs along one pixel row, from its first
+// dark pixel on.
+std::vector<int> runs(const QImage& img, int y) {
+    std::vector<int> out;
+    int x = 0;
+    while (x < img.width() && qGray(img.pixel(x, y)) >= 128) ++x;
+    bool dark = true;
+    int length = 0;
+    for (; x < img.width(); ++x) {
+        if ((qGray(img.pixel(x, y)) < 128) == dark) {
+            ++length;
+            continue;
+        }
+        out.push_back(length);
+        dark = !dark;
+        length = 1;
+    }
+    if (dark && length > 0) out.push_back(length);
+    return out;
+}
+
+// One line of each pen style, from both pen records, cosmetic and geometric:
+// a cosmetic pen drawn 4 pixels wide, as a printer draws a thin line, a
+// geometric one as wide as its width at one pixel a logical unit. The runs of
+// dark and light pixels along each line follow the style's dashes, dots and
+// gaps in line widths (Qt's patterns), a user style's lengths in logical units
+// (a cosmetic pen's in line widths). A geometric pen's end caps, unless flat,
+// lengthen each dash (a solid line too) by half a line width at either end,
+// and shorten each gap by as much; a thin line's dashes have none.
+TEST_F(Player, PenStylesDrawTheirDashesDotsAndGaps) {
+    constexpr int kLeft = 20, kRight = 380, kRow = 20;
+    enum class Record { Pen, ExtPen };
+    struct Case {
+        const char* name;
+        Record record;
+        std::uint32_t style;
+        std::int32_t width;
+        std::vector<std::uint32_t> entries;
+        std::vector<double> pattern;  // dark, light, ... in line widths; empty: nothing drawn; {0}: solid
+        double line;                  // the line's width on the image
+        bool caps = false;            // each dash capped beyond its ends
+    };
+    using R = Record;
+    const std::uint32_t geo = emf::PS_GEOMETRIC;
+    const std::vector<std::uint32_t> tooMany(17, 2);
+    const std::vector<double> dash{4, 2}, dot{1, 2}, dashDot{4, 2, 1, 2}, dashDotDot{4, 2, 1, 2, 1, 2};
+    const std::vector<Case> cases = {
+        {"pen solid", R::Pen, emf::PS_SOLID, 0, {}, {0}, 4, true},
+        {"pen dash", R::Pen, emf::PS_DASH, 0, {}, dash, 4},
+        {"pen dot", R::Pen, emf::PS_DOT, 1, {}, dot, 4},
+        {"pen dash-dot", R::Pen, emf::PS_DASHDOT, 0, {}, dashDot, 4},
+        {"pen dash-dot-dot", R::Pen, emf::PS_DASHDOTDOT, 0, {}, dashDotDot, 4},
+        {"pen null", R::Pen, emf::PS_NULL, 0, {}, {}, 4},
+        {"pen inside frame", R::Pen, emf::PS_INSIDEFRAME, 0, {}, {0}, 4, true},
+        {"wide pen dash, round caps", R::Pen, emf::PS_DASH, 6, {}, dash, 6, true},
+        {"wide pen solid, round caps", R::Pen, emf::PS_SOLID, 6, {}, {0}, 6, true},
+        {"cosmetic ext pen dash-dot", R::ExtPen, emf::PS_COSMETIC | emf::PS_DASHDOT, 1, {}, dashDot, 4},
+        {"cosmetic ext pen alternate", R::ExtPen, emf::PS_ALTERNATE, 1, {}, {1, 1}, 4},
+        {"cosmetic ext pen null", R::ExtPen, emf::PS_NULL, 1, {}, {}, 4},
+        {"cosmetic user style in line widths", R::ExtPen, emf::PS_USERSTYLE, 1, {3, 1}, {3, 1}, 4},
+        {"geometric dash-dot-dot", R::ExtPen, geo | emf::PS_ENDCAP_FLAT | emf::PS_DASHDOTDOT, 6, {}, dashDotDot, 6},
+        {"geometric dot, square caps", R::ExtPen, geo | emf::PS_ENDCAP_SQUARE | emf::PS_DOT, 6, {}, dot, 6, true},
+        {"geometric solid, flat", R::ExtPen, geo | emf::PS_ENDCAP_FLAT, 6, {}, {0}, 6, false},
+        {"geometric solid, square", R::ExtPen, geo | emf::PS_ENDCAP_SQUARE | emf::PS_JOIN_MITER, 6, {}, {0}, 6, true},
+        {"geometric user style", R::ExtPen, geo | emf::PS_ENDCAP_FLAT | emf::PS_USERSTYLE, 6, {18, 6, 6, 6},
+         {3, 1, 1, 1}, 6},
+        {"geometric user style, odd count", R::ExtPen, geo | emf::PS_ENDCAP_FLAT | emf::PS_USERSTYLE, 6, {12, 6, 6},
+         {2, 1, 1, 2, 1, 1}, 6},
+        // Two units wide, drawn as a thin line of 4 pixels: its lengths still in units.
+        {"thin geometric user style", R::ExtPen, geo | emf::PS_USERSTYLE, 2, {16, 8}, {4, 2}, 4},
+        {"user style of too many entries", R::ExtPen, geo | emf::PS_USERSTYLE, 6, tooMany, {0}, 6, true},
+    };
+
+    emf::Writer w;
+    const int height = kRow * static_cast<int>(cases.size() + 1);
+    w.setFrame({0, 0, 400 * 25, height * 25});  // one unit a pixel on a 400-pixel target
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::uint32_t pen = c.record == R::Pen ? w.createPen(c.style, c.width, 0x000000)
+                                                     : w.createExtPen(c.style, c.width, 0x000000, c.entries);
+        w.selectObject(pen);
+        const int y = kRow * static_cast<int>(i + 1);
+        const emf::Point line[] = {{kLeft, y}, {kRight, y}};
+        w.polyline(line);
+    }
+    const emf::Metafile m = emf::Metafile::parse(w.finish());
+    QImage img(400, height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        charts::disegna_emf(p, m, QRectF(0, 0, 400, height), {4.0});
+    }
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::vector<int> got = runs(img, kRow * static_cast<int>(i + 1) - 1);
+        std::string seen;
+        for (const int n : got) seen += std::to_string(n) + " ";
+        SCOPED_TRACE(c.name + std::string(", runs: ") + seen);
+        if (c.pattern.empty()) {
+            EXPECT_TRUE(got.empty());
+            continue;
+        }
+        if (c.pattern == std::vector<double>{0}) {
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_NEAR(got[0], kRight - kLeft + (c.caps ? c.line : 0), 1);
+            continue;
+        }
+        // Every whole run but the last, which the line's end may cut.
+        ASSERT_GT(got.size(), 2 * c.pattern.size());
+        for (std::size_t k = 0; k + 1 < got.size(); ++k) {
+            const double cap = c.caps ? (k % 2 == 0 ? c.line : -c.line) : 0.0;
+            EXPECT_NEAR(got[k], c.pattern[k % c.pattern.size()] * c.line + cap, 1) << "run " << k;
+        }
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The performance-curves window: the table against the library's curve
 // export in both unit systems, the duty row, the sound side and its switch,
-// a failed recalculation, rows the library did not write, and the copy.
+// a failed recalculation, rows the library did not write, the copy, and the
+// chart's texts in its box beside the table.
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,8 @@
 #include <cmath>
 
 #include "CalcoliScheda.h"
+#include "GraficoBox.h"
+#include "RecordingCanvas.h"
 #include "SchedaFixture.h"
 #include "frmVcurves2.h"
 
@@ -184,6 +187,58 @@ TEST_F(Curve, RowsTheLibraryDidNotWriteStayEmpty) {
     for (int c = 0; c < 7; ++c) EXPECT_TRUE(cella(f, 21, c).isEmpty()) << c;
     EXPECT_EQ(f.dati().riga_lavoro, -1);
     for (int r = 2; r < 22; ++r) EXPECT_FALSE(f.Grid1->item(r, 0)->font().bold());
+}
+
+// The chart stands in its box left of the table of points: every text of it
+// (in the recording surface's fixed metrics, wider than the screen's font)
+// inside the box and none under the table, and the sound axis keeps its value
+// labels beside its ticks, at duty points of DDM 12-12 T whose sound levels
+// run from about 90 to about 103 dB ("100.5" is wider than "91"), in every
+// language and both unit systems.
+TEST_F(Curve, ChartTextsInsideItsBoxClearOfTheTable) {
+    const struct {
+        double portata, pressione;  // m3/h, Pa
+    } punti[] = {{3000, 500}, {5000, 900}, {4500, 1200}};
+    for (const auto& punto : punti) {
+        unita(0, 0, 0, false);
+        seleziona({"DDM-T"}, punto.portata, punto.pressione, true, true);
+        const int i = fixture::indice_risultato(s, "DDM 12-12 T");
+        ASSERT_GE(i, 0);
+        s.risultato_corrente = static_cast<std::int16_t>(i);
+        carica_curve_scheda(s.risultati[static_cast<std::size_t>(i)]);
+        for (const bool imperiali : {false, true})
+            for (int lingua = 1; lingua <= 5; ++lingua) {
+                SCOPED_TRACE(testing::Message() << punto.portata << " m3/h " << punto.pressione << " Pa, language "
+                                                << lingua << (imperiali ? " imperial" : " metric"));
+                unita(imperiali ? 3 : 0, imperiali ? 3 : 0, imperiali ? 1 : 0, imperiali);
+                carica_testi(lingua, "Soffil", s.testi);
+                frmVcurves2 f(s, DaScheda{1, 0});
+                f.Form_Load();
+                const QRect box = f.graph->geometry();
+                const QRect tabella = f.Grid1->geometry();
+                EXPECT_LE(box.right(), tabella.left() - 1);
+                EXPECT_EQ(f.dati().grafico.size(), box.size());
+
+                charts::RecordingCanvas c(box.size());
+                const CurveVentola& d = f.dati();
+                charts::disegna_curve(c, d.punti, d.riga_grafico, d.ventola, d.ingressi);
+                int suono = 0;
+                for (const charts::CanvasOp& op : c.ops(charts::CanvasOp::Kind::Text)) {
+                    const QString testo = op.text.trimmed();
+                    if (testo.isEmpty()) continue;
+                    const double w = charts::RecordingCanvas::kCharWidth;
+                    const QPointF angolo = op.deviceFrom + QPointF(box.topLeft());
+                    const QRectF ink(angolo + QPointF(w * double(op.text.indexOf(testo)), 0),
+                                     QSizeF(w * double(testo.size()), charts::RecordingCanvas::kTextHeight));
+                    EXPECT_TRUE(QRectF(box).adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(ink)) << op.text.toStdString();
+                    EXPECT_FALSE(ink.intersects(QRectF(tabella))) << op.text.toStdString();
+                    bool numero = false;
+                    testo.toDouble(&numero);
+                    if (numero && op.colour == QColor(255, 0, 0)) ++suono;
+                }
+                EXPECT_GE(suono, 2);
+            }
+    }
 }
 
 // The speed caption above the table shows whole in every language, each of

@@ -389,23 +389,31 @@ std::vector<OpStampa> testi_tra(const SuperficieRegistrata& s, double a, double 
 
 }  // namespace
 
-TEST_F(OrdineTest, CodesFitTheirColumnAsDescriptionsDo) {
-    // The special table's code column is 20 mm: a ten-character code (20 mm
-    // at 10 point) is wrapped in it, after its hyphen, each line centred; in
-    // the standard table's 25 mm it stays one line.
+TEST_F(OrdineTest, CodesTakeASmallerSizeBeforeTheyWrap) {
+    // The special table's code column is 20 mm, 19.2 mm inside its rules: a
+    // ten-character code (20 mm at 10 point) takes 9.5 point and stays one
+    // line; in the standard table's 25 mm it keeps 10 point. Down to 7 point
+    // (13 characters) a code stays one line; a longer one is wrapped in the
+    // row's 10 point, after its hyphen, each line centred.
     struct Caso {
         const char* codice;
         bool speciale;
         QStringList righe;
+        double punti;
     };
     const std::vector<Caso> casi = {
-        {"DW0710-001", true, {"DW0710-", "001"}},
-        {"DW0710-001", false, {"DW0710-001"}},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXY", true, {"ABCDEFGH", "IJKLMNOP", "QRSTUVWX", "Y"}},
-        {"S0001", true, {"S0001"}},
+        {"CB0400-001", true, {"CB0400-001"}, 9.5},
+        {"PL0400-001", true, {"PL0400-001"}, 9.5},
+        {"CB0400-001", false, {"CB0400-001"}, 10},
+        {"ABCDEFGHIJKLM", true, {"ABCDEFGHIJKLM"}, 7},
+        {"ABCDEFGHIJKLMN", true, {"ABCDEFGH", "IJKLMN"}, 10},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXY", true, {"ABCDEFGH", "IJKLMNOP", "QRSTUVWX", "Y"}, 10},
+        {"DW0710-001234", true, {"DW0710-001234"}, 7},
+        {"DW0710-0012345", true, {"DW0710-", "0012345"}, 10},
+        {"S0001", true, {"S0001"}, 10},
         // Trailing blanks count where the code is centred: it is fitted as it prints.
-        {"DW0710-001      ", true, {"DW0710-", "001"}},
-        {"DW07-1      ", true, {"DW07-1"}},
+        {"DW0710-001      ", true, {"DW0710-", "001"}, 10},
+        {"DW07-1      ", true, {"DW07-1"}, 10},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(testing::Message() << c.codice << (c.speciale ? " special" : " standard"));
@@ -417,15 +425,23 @@ TEST_F(OrdineTest, CodesFitTheirColumnAsDescriptionsDo) {
         EXPECT_EQ(registrata::difetto_parole(s), QString());
         const double larghezza = c.speciale ? 20 : 25;
         const std::vector<OpStampa> colonna = testi_tra(s, 15, 15 + larghezza, 90, 240);
+        // The row's other cells, in 10 point.
+        const std::vector<OpStampa> descrizione = testi_tra(s, 15 + larghezza, 15 + larghezza + 43, 90, 240);
+        ASSERT_FALSE(descrizione.empty());
         QStringList righe;
         for (const OpStampa& op : colonna) {
-            righe.append(op.testo);
+            righe.append(op.testo.trimmed());
+            EXPECT_EQ(op.font.punti, c.punti) << op.testo.toStdString();
             // Centred, off the rules.
             EXPECT_NEAR(op.area.center().x(), 15 + larghezza / 2, 1e-9) << op.testo.toStdString();
             EXPECT_GE(op.area.left(), 15.5);
             EXPECT_LE(op.area.right(), 15 + larghezza - 0.5);
         }
         EXPECT_EQ(righe, c.righe);
+        // A smaller code stands on the middle of its row's line.
+        if (righe.size() == 1)
+            EXPECT_NEAR(colonna[0].area.center().y(), descrizione[0].area.center().y(), 1e-9);
+        EXPECT_EQ(descrizione[0].font.punti, 10);
     }
 }
 

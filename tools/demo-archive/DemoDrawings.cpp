@@ -58,6 +58,20 @@ public:
     }
 
     void line(std::vector<emf::Point> points) { w_.polyline(points); }
+    // Lines in a pen of their own: dash-dot centre lines, dashed hidden edges.
+    void styled(std::uint32_t style, std::vector<emf::Point> points) {
+        if (!pens_[style]) pens_[style] = w_.createPen(style, 0, 0x000000);
+        w_.selectObject(pens_[style]);
+        w_.polyline(points);
+        w_.selectObject(emf::kStockObject | kBlackPen);
+    }
+    void centreLines(int cx, int cy, int r) {
+        styled(emf::PS_DASHDOT, {{cx - r, cy}, {cx + r, cy}});
+        styled(emf::PS_DASHDOT, {{cx, cy - r}, {cx, cy + r}});
+    }
+    void hiddenBox(int x0, int y0, int x1, int y1) {
+        styled(emf::PS_DASH, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+    }
     void box(int x0, int y0, int x1, int y1) { line({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}); }
     void circle(int cx, int cy, double r) { arc(cx, cy, r, r, 0, 2 * pi); }
     // A curve of radius growing from r0 to r1 between two angles (y down).
@@ -103,7 +117,9 @@ public:
 
 private:
     static constexpr int kLetterHeight = 16;
+    static constexpr std::uint32_t kBlackPen = 7;
     emf::Writer w_;
+    std::array<std::uint32_t, 16> pens_{};
 };
 
 // Side view on the left, front view on the right, inside a border of
@@ -130,6 +146,9 @@ std::vector<std::uint8_t> drawing(const Series& s) {
         k.vertical(44, 40, 240, "B", true);
         k.horizontal(380, 540, 262, "C");
         k.vertical(556, 110, 170, "\xD8" "d");
+        k.centreLines(cx, cy, 92);
+        k.hiddenBox(430, cy - 6, 500, cy + 6);  // the motor's shaft inside the impeller
+        k.styled(emf::PS_DASHDOT, {{366, cy}, {548, cy}});
         return k.finish();
     }
     // Scroll housing: a spiral growing from the cut-off round to the top,
@@ -166,6 +185,11 @@ std::vector<std::uint8_t> drawing(const Series& s) {
     k.horizontal(cx, 250, 26, "C");
     k.vertical(290, 38, 272, "H");
     k.vertical(shaftEnd, cy - 6, cy + 6, "\xD8" "d");
+    // The impeller and the shaft inside the housing, and the centre lines.
+    k.centreLines(cx, cy, 70);
+    k.hiddenBox(375, cy - 58, 425, cy + 58);
+    k.hiddenBox(390, cy - 6, 440, cy + 6);
+    k.styled(emf::PS_DASHDOT, {{320, cy}, {shaftEnd - 8, cy}});
     return k.finish();
 }
 

@@ -108,7 +108,9 @@ frmVcurves2::frmVcurves2(Stato& s, DaScheda scheda, QWidget* parent) : QDialog(p
 
     graph = new charts::GraficoBox(this);
     graph->setObjectName(QStringLiteral("graph"));
-    graph->setGeometry(0, 0, px(5532), px(5760));
+    // The picture box ends where the table begins: the chart is drawn only
+    // where it shows (the table would cover the box's last twips).
+    graph->setGeometry(0, 0, px(5520), px(5760));
 
     const auto etichetta = [this](const char* nome, int x, int w) {
         auto* l = new QLabel(this);

@@ -108,6 +108,35 @@ std::uint32_t Writer::createFont(const LogFont& font) {
     return index;
 }
 
+std::uint32_t Writer::createPen(std::uint32_t style, std::int32_t width, std::uint32_t colour) {
+    const std::uint32_t index = nextObject_++;
+    std::vector<std::uint8_t> payload;
+    put32(payload, index);
+    put32(payload, style);
+    putI32(payload, width);  // a point: its x is the width
+    putI32(payload, 0);
+    put32(payload, colour);
+    append(EMR_CREATEPEN, payload);
+    return index;
+}
+
+std::uint32_t Writer::createExtPen(std::uint32_t style, std::int32_t width, std::uint32_t colour,
+                                   std::span<const std::uint32_t> styleEntries) {
+    const std::uint32_t index = nextObject_++;
+    std::vector<std::uint8_t> payload;
+    put32(payload, index);
+    for (int i = 0; i < 4; ++i) put32(payload, 0);  // no brush bitmap
+    put32(payload, style);
+    putI32(payload, width);
+    put32(payload, 0);  // BS_SOLID
+    put32(payload, colour);
+    put32(payload, 0);  // hatch
+    put32(payload, static_cast<std::uint32_t>(styleEntries.size()));
+    for (const std::uint32_t e : styleEntries) put32(payload, e);
+    append(EMR_EXTCREATEPEN, payload);
+    return index;
+}
+
 void Writer::polyline(std::span<const Point> points) {
     if (points.empty()) return;
     const Rect bounds = boundsOf(points);

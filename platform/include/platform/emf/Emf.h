@@ -87,6 +87,15 @@ bool carriesObjectIndex(std::uint32_t type);
 // Indexes with this bit name stock objects, not entries of the table.
 constexpr std::uint32_t kStockObject = 0x80000000u;
 
+// Pen styles: the line style in the low four bits, then the end cap, the join
+// and the pen type (a geometric pen is as wide as its width in logical units,
+// a cosmetic one a device pixel).
+constexpr std::uint32_t PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5,
+                        PS_INSIDEFRAME = 6, PS_USERSTYLE = 7, PS_ALTERNATE = 8, PS_STYLE_MASK = 0xF;
+constexpr std::uint32_t PS_ENDCAP_ROUND = 0, PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200, PS_ENDCAP_MASK = 0xF00;
+constexpr std::uint32_t PS_JOIN_ROUND = 0, PS_JOIN_BEVEL = 0x1000, PS_JOIN_MITER = 0x2000, PS_JOIN_MASK = 0xF000;
+constexpr std::uint32_t PS_COSMETIC = 0, PS_GEOMETRIC = 0x10000;
+
 constexpr std::uint32_t MM_TEXT = 1;
 constexpr std::uint32_t TRANSPARENT = 1;
 constexpr std::uint32_t TA_LEFT_TOP = 0;  // TA_LEFT | TA_TOP | TA_NOUPDATECP

@@ -29,6 +29,13 @@ public:
 
     // Creates a font in the object table and returns its index.
     std::uint32_t createFont(const LogFont& font);
+    // Creates a pen (a style of the PS_* values, a width in logical units, a
+    // colour 0x00BBGGRR) and returns its index.
+    std::uint32_t createPen(std::uint32_t style, std::int32_t width, std::uint32_t colour);
+    // Creates an extended pen; `styleEntries` are the dash and gap lengths of
+    // a user style.
+    std::uint32_t createExtPen(std::uint32_t style, std::int32_t width, std::uint32_t colour,
+                               std::span<const std::uint32_t> styleEntries = {});
     void selectObject(std::uint32_t index) { value(EMR_SELECTOBJECT, index); }
     void deleteObject(std::uint32_t index) { value(EMR_DELETEOBJECT, index); }
 
