@@ -30,6 +30,15 @@ constexpr VoceTesto voci[] = {
      "Bitte wählen Sie eine verstärkte Ausführung desselben Produkts\r\n"
      "oder wenden Sie sich für technische Unterstützung an Orvesta."},
 
+    // The information pages: a link that cannot be followed, and why.
+    {T::testi_messaggi, 10, "Diese Informationsseite gibt es nicht:\r\n%1"},
+    {T::testi_messaggi, 11, "Dieser Link führt aus den Informationsseiten hinaus und wird nicht geöffnet:\r\n%1"},
+    {T::testi_messaggi, 12, "Diese Informationsseite kann nicht gelesen werden:\r\n%1\r\nGrund: %2"},
+    {T::testi_messaggi, 13, "Diese Adresse mit dem Browser des Desktops öffnen?\r\n%1"},
+    {T::testi_messaggi, 14, "sie ist ein Ordner"},
+    {T::testi_messaggi, 15, "sie ist keine Datei (sondern ein FIFO, ein Gerät oder ein Socket)"},
+    {T::testi_messaggi, 16, "sie ist größer als %1 MB"},
+
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},
     {T::testi_errori_dll, 3, "Das angeforderte Archiv ist nicht vorhanden"},

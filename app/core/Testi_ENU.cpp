@@ -30,6 +30,15 @@ constexpr VoceTesto voci[] = {
      "Please select a heavier duty version of the same product,\r\n"
      "or contact Orvesta for technical assistance."},
 
+    // The information pages: a link that cannot be followed, and why.
+    {T::testi_messaggi, 10, "This information page does not exist:\r\n%1"},
+    {T::testi_messaggi, 11, "This link leads outside the information pages and is not opened:\r\n%1"},
+    {T::testi_messaggi, 12, "This information page cannot be read:\r\n%1\r\nReason: %2"},
+    {T::testi_messaggi, 13, "Open this address with the desktop's browser?\r\n%1"},
+    {T::testi_messaggi, 14, "it is a folder"},
+    {T::testi_messaggi, 15, "it is no file (it is a FIFO, a device or a socket)"},
+    {T::testi_messaggi, 16, "it is larger than %1 MB"},
+
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},
     {T::testi_errori_dll, 3, "The required archive doesn't exist"},

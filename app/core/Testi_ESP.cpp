@@ -30,6 +30,15 @@ constexpr VoceTesto voci[] = {
      "Seleccione una versión reforzada del mismo producto\r\n"
      "o póngase en contacto con Orvesta para recibir asistencia técnica."},
 
+    // The information pages: a link that cannot be followed, and why.
+    {T::testi_messaggi, 10, "Esta página de información no existe:\r\n%1"},
+    {T::testi_messaggi, 11, "Este enlace lleva fuera de las páginas de información y no se abre:\r\n%1"},
+    {T::testi_messaggi, 12, "Esta página de información no se puede leer:\r\n%1\r\nMotivo: %2"},
+    {T::testi_messaggi, 13, "¿Abrir esta dirección con el navegador del escritorio?\r\n%1"},
+    {T::testi_messaggi, 14, "es una carpeta"},
+    {T::testi_messaggi, 15, "no es un archivo (es un FIFO, un dispositivo o un socket)"},
+    {T::testi_messaggi, 16, "ocupa más de %1 MB"},
+
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},
     {T::testi_errori_dll, 3, "El archivo solicitado no existe"},

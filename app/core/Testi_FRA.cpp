@@ -30,6 +30,15 @@ constexpr VoceTesto voci[] = {
      "Veuillez choisir une version renforcée du même produit\r\n"
      "ou contacter Orvesta pour une assistance technique."},
 
+    // The information pages: a link that cannot be followed, and why.
+    {T::testi_messaggi, 10, "Cette page d'information n'existe pas :\r\n%1"},
+    {T::testi_messaggi, 11, "Ce lien mène hors des pages d'information et n'est pas ouvert :\r\n%1"},
+    {T::testi_messaggi, 12, "Cette page d'information ne peut pas être lue :\r\n%1\r\nMotif : %2"},
+    {T::testi_messaggi, 13, "Ouvrir cette adresse avec le navigateur du bureau ?\r\n%1"},
+    {T::testi_messaggi, 14, "c'est un dossier"},
+    {T::testi_messaggi, 15, "ce n'est pas un fichier (c'est un FIFO, un périphérique ou un socket)"},
+    {T::testi_messaggi, 16, "elle dépasse %1 Mo"},
+
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},
     {T::testi_errori_dll, 3, "L'archive demandée n'existe pas"},

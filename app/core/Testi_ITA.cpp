@@ -30,6 +30,15 @@ constexpr VoceTesto voci[] = {
      "Selezionare una versione rinforzata dello stesso prodotto\r\n"
      "o rivolgersi a Orvesta per assistenza tecnica."},
 
+    // The information pages: a link that cannot be followed, and why.
+    {T::testi_messaggi, 10, "Questa pagina informativa non esiste:\r\n%1"},
+    {T::testi_messaggi, 11, "Questo collegamento porta fuori dalle pagine informative e non viene aperto:\r\n%1"},
+    {T::testi_messaggi, 12, "Questa pagina informativa non può essere letta:\r\n%1\r\nMotivo: %2"},
+    {T::testi_messaggi, 13, "Aprire questo indirizzo con il browser del desktop?\r\n%1"},
+    {T::testi_messaggi, 14, "è una cartella"},
+    {T::testi_messaggi, 15, "non è un file (è una FIFO, un dispositivo o un socket)"},
+    {T::testi_messaggi, 16, "supera %1 MB"},
+
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},
     {T::testi_errori_dll, 3, "L'archivio richiesto non esiste"},
