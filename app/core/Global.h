@@ -138,12 +138,14 @@ struct Stato {
     OpzioniGrafico opzioni_grafico;
     std::int16_t subset_corrente = 0;  // 0..9 a subset, 10 all fans
     DefaultRecord record_default;      // transfer buffer of the settings file only
-    // The record as the settings file holds it, as last read or written
-    // (empty when unknown): a save that would write the same bytes writes
-    // nothing. And the record of the last save that failed and was reported:
-    // its repeats within one user action are not reported again.
-    QByteArray impostazioni_su_disco;
-    QString file_impostazioni_su_disco;  // the file that holds them
+    // The settings as this run last read them from the settings file or
+    // wrote them there (empty when it did neither): a save puts over the file
+    // only the settings that differ from these, so what another run sharing
+    // the file saved meanwhile stays. And the record of the last save that
+    // failed and was reported: its repeats within one user action are not
+    // reported again.
+    QByteArray impostazioni_lette;
+    QString file_impostazioni_lette;  // the file they were read from or written to
     QByteArray impostazioni_non_scritte;
     std::array<std::shared_ptr<Subset>, 10> subsets;
     std::int16_t n_subset = 0;

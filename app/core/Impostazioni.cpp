@@ -145,30 +145,130 @@ std::optional<DefaultRecord> recordParziale(QByteArrayView byte, QStringList* co
     return r;
 }
 
-// What the file holds after record 1, when it is small enough to keep. Empty
-// for a missing file, one that is no regular file (it is replaced whole then)
-// or a tail beyond kMassimaCoda.
-QByteArray coda(const QString& percorso) {
-    const int fd = platform::openRegularFile(QFile::encodeName(percorso).toStdString());
-    if (fd < 0) return {};
-    struct stat st {};
-    QByteArray byte;
-    if (::fstat(fd, &st) == 0 && st.st_size > LUNGHEZZA_SLOT_DEFAULT &&
-        st.st_size - LUNGHEZZA_SLOT_DEFAULT <= kMassimaCoda) {
-        byte.resize(static_cast<qsizetype>(st.st_size - LUNGHEZZA_SLOT_DEFAULT));
-        qsizetype letti = 0;
-        while (letti < byte.size()) {
-            const ssize_t n = ::pread(fd, byte.data() + letti, static_cast<size_t>(byte.size() - letti),
-                                      LUNGHEZZA_SLOT_DEFAULT + letti);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            letti += n;
-        }
-        byte.resize(letti);
+// The settings file as it stands at a save. Whole when it is a regular file
+// holding at least the record; then record holds its first bytes (the record,
+// without the padding of its slot) and coda what follows the slot when it is
+// small enough to keep.
+struct FileOra {
+    bool intero = false;
+    QByteArray record;
+    QByteArray coda;
+};
+
+// Reads n bytes from offset on, fewer at the end of the file or on an error.
+QByteArray leggiDa(int fd, qint64 offset, qint64 n) {
+    QByteArray byte(static_cast<qsizetype>(n), '\0');
+    qsizetype letti = 0;
+    while (letti < byte.size()) {
+        const ssize_t r = ::pread(fd, byte.data() + letti, static_cast<size_t>(byte.size() - letti), offset + letti);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        letti += r;
     }
-    ::close(fd);
+    byte.resize(letti);
     return byte;
 }
+
+FileOra fileOra(const QString& percorso) {
+    FileOra f;
+    const int fd = platform::openRegularFile(QFile::encodeName(percorso).toStdString());
+    if (fd < 0) return f;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        f.record = leggiDa(fd, 0, DefaultRecord::kLunghezza);
+        f.intero = f.record.size() == DefaultRecord::kLunghezza;
+        if (f.intero && st.st_size > LUNGHEZZA_SLOT_DEFAULT && st.st_size - LUNGHEZZA_SLOT_DEFAULT <= kMassimaCoda)
+            f.coda = leggiDa(fd, LUNGHEZZA_SLOT_DEFAULT, st.st_size - LUNGHEZZA_SLOT_DEFAULT);
+    }
+    ::close(fd);
+    return f;
+}
+
+// The record as the program keeps it: the chart options as the flags -1 / 0.
+DefaultRecord conFlag(DefaultRecord r) {
+    r.bilog = r.bilog != 0 ? -1 : 0;
+    r.totale = r.totale != 0 ? -1 : 0;
+    return r;
+}
+
+// The settings of s as a record.
+DefaultRecord recordDi(const Stato& s) {
+    DefaultRecord r;
+    r.lingua = s.lingua;
+    for (std::size_t i = 0; i < r.dati_utente.size(); ++i) r.dati_utente[i] = s.dati_utente[i];
+    r.sede_scelta = s.sede_scelta;
+    r.sistema_unita = s.sistema_unita;
+    r.unita_scelte = s.unita_scelte;
+    r.bilog = s.opzioni_grafico.bilog ? -1 : 0;
+    r.totale = s.opzioni_grafico.totale ? -1 : 0;
+    r.subset_corrente = s.subset_corrente;
+    return r;
+}
+
+// The settings one save puts over another run's, each a run of bytes of the
+// record, each taken whole: the ten lines of the user's address are one, and
+// the unit system goes with the units chosen in it.
+struct Campo {
+    qsizetype inizio, fine;
+};
+using R = DefaultRecord;
+constexpr Campo kCampi[] = {
+    {0, R::kOffsetDatiUtente},                            // language
+    {R::kOffsetDatiUtente, R::kOffsetSedeScelta},         // user data
+    {R::kOffsetSedeScelta, R::kOffsetSistemaUnita},       // branch office
+    {R::kOffsetSistemaUnita, R::kOffsetBilog},            // unit system and units
+    {R::kOffsetBilog, R::kOffsetTotale},                  // logarithmic axes
+    {R::kOffsetTotale, R::kOffsetSubsetCorrente},         // total pressure
+    {R::kOffsetSubsetCorrente, R::kLunghezza},            // product subset
+};
+
+// What the file holds now, as a start would read it, with the settings this
+// run changed since it last read or wrote them (those where nostro differs
+// from noto) put over it. The record nostro when the file is not whole.
+QByteArray unito(const FileOra& ora, const QByteArray& nostro, const QByteArray& noto) {
+    if (!ora.intero) return nostro;
+    DefaultRecord suo = *DefaultRecord::daByte(ora.record);
+    correggi(suo, nullptr);
+    QByteArray byte = conFlag(suo).byte();
+    for (const Campo& c : kCampi) {
+        const qsizetype n = c.fine - c.inizio;
+        if (noto.size() != nostro.size() || nostro.mid(c.inizio, n) != noto.mid(c.inizio, n))
+            byte.replace(c.inizio, n, nostro.mid(c.inizio, n));
+    }
+    return byte;
+}
+
+// Saves of the runs that share the program folder take turns: each reads the
+// file and puts its own in place before the next one reads it, so no save
+// loses what another wrote a moment before. The turn is a lock on the folder
+// (the settings file itself is replaced by every save). A save that cannot
+// have its turn soon (a file system without locks, a run stopped in the
+// middle of its save) goes on without it.
+class TurnoCartella {
+public:
+    explicit TurnoCartella(const QString& cartella) {
+        fd_ = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            ::usleep(kPausaUs);
+        }
+        ::close(fd_);
+        fd_ = -1;
+    }
+    ~TurnoCartella() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TurnoCartella(const TurnoCartella&) = delete;
+    TurnoCartella& operator=(const TurnoCartella&) = delete;
+
+private:
+    // A save holds the turn for one write and its sync: two seconds of tries.
+    static constexpr int kTentativi = 400;
+    static constexpr useconds_t kPausaUs = 5000;
+    int fd_ = -1;
+};
 
 // The permissions of the new file: the old file's when they let its owner
 // read and write it, else the usual ones. A file made unreadable (mode 000)
@@ -219,36 +319,34 @@ bool scriviAtomico(const QString& percorso, const QByteArray& contenuto, QString
 QString percorso_default(const Stato& s) { return QDir(s.cartella_programma).filePath(kNomeFile); }
 
 bool salva_default(Stato& s, QString* errore) {
-    DefaultRecord& r = s.record_default;
-    r.lingua = s.lingua;
-    for (std::size_t i = 0; i < r.dati_utente.size(); ++i) r.dati_utente[i] = s.dati_utente[i];
-    r.sede_scelta = s.sede_scelta;
-    r.sistema_unita = s.sistema_unita;
-    r.unita_scelte = s.unita_scelte;
-    r.bilog = s.opzioni_grafico.bilog ? -1 : 0;
-    r.totale = s.opzioni_grafico.totale ? -1 : 0;
-    r.subset_corrente = s.subset_corrente;
-
-    // Nothing changed since the file was read or written: nothing to write.
+    s.record_default = recordDi(s);
     const QString percorso = percorso_default(s);
-    const QByteArray record = r.byte();
-    if (record == s.impostazioni_su_disco && percorso == s.file_impostazioni_su_disco && QFileInfo::exists(percorso))
-        return true;
+    const QByteArray nostro = s.record_default.byte();
+    // What this run knows of the file; a file it never read or wrote is all new to it.
+    const QByteArray noto = percorso == s.file_impostazioni_lette ? s.impostazioni_lette : QByteArray();
 
-    // Only record 1 changes: what the file holds after it stays.
-    QByteArray contenuto = record;
-    contenuto.append(LUNGHEZZA_SLOT_DEFAULT - DefaultRecord::kLunghezza, '\0');
-    contenuto.append(coda(percorso));
-    if (!scriviAtomico(percorso, contenuto, errore)) return false;
-    s.impostazioni_su_disco = record;
-    s.file_impostazioni_su_disco = percorso;
+    // Another run in the same folder may have saved its settings since this
+    // one read them: the file as it is now is the base, and only what this
+    // run changed goes over it.
+    const TurnoCartella turno(QFileInfo(percorso).path());
+    const FileOra ora = fileOra(percorso);
+    const QByteArray record = unito(ora, nostro, noto);
+    if (!ora.intero || record != ora.record) {
+        // Only record 1 changes: what the file holds after it stays.
+        QByteArray contenuto = record;
+        contenuto.append(LUNGHEZZA_SLOT_DEFAULT - DefaultRecord::kLunghezza, '\0');
+        contenuto.append(ora.coda);
+        if (!scriviAtomico(percorso, contenuto, errore)) return false;
+    }
+    s.impostazioni_lette = nostro;
+    s.file_impostazioni_lette = percorso;
     return true;
 }
 
 bool leggi_default(Stato& s, QString* errore, QStringList* corretti) {
     const QString percorso = percorso_default(s);
     // What the file holds is unknown until it has been read.
-    s.impostazioni_su_disco.clear();
+    s.impostazioni_lette.clear();
     // Only a regular file: a FIFO would block the start, a device or a folder
     // is no settings file.
     int motivo = 0;
@@ -282,9 +380,9 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti) {
     }
     correggi(*letto, corretti);
 
-    const DefaultRecord& r = s.record_default = *letto;
-    s.impostazioni_su_disco = byte;
-    s.file_impostazioni_su_disco = percorso;
+    const DefaultRecord& r = s.record_default = conFlag(*letto);
+    s.impostazioni_lette = r.byte();
+    s.file_impostazioni_lette = percorso;
     s.lingua = r.lingua;
     for (std::size_t i = 0; i < r.dati_utente.size(); ++i) s.dati_utente[i] = r.dati_utente[i];
     s.sede_scelta = r.sede_scelta;

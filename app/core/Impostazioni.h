@@ -18,13 +18,24 @@ QString percorso_default(const Stato& s);
 
 // Writes the settings of s as record 1 of the settings file, creating it when
 // missing and keeping whatever follows record 1 (up to a megabyte; a larger
-// tail is nothing of the program's and is not kept). Nothing is written when
-// the record is the one the file already holds. The new content is written
-// whole to a file beside it and put in its place only once it is on disk, so
-// a failed write (a full disk) leaves the old file whole; it gets the old
-// file's permissions when they let its owner read and write it, else 0644
-// less the umask. False, with the reason in *errore, when the file cannot be
-// written.
+// tail is nothing of the program's and is not kept).
+//
+// Several runs may share the file (users of one installation, or one user
+// twice): a save puts the settings this run changed since it last read or
+// wrote the file over what the file holds at that moment, so what another
+// run saved meanwhile stays. The settings taken one by one are the language,
+// the user data (all ten lines), the branch office, the units (unit system
+// and units together), each chart option and the subset. A file that is not
+// whole then (missing, cut short, no regular file) gets all the settings of
+// s. Saves of several runs take turns on a lock of the folder.
+//
+// Nothing is written when the record is the one the file already holds. The
+// new content is written whole to a file beside it and put in its place only
+// once it is on disk, so a failed write (a full disk) leaves the old file
+// whole; it gets the old file's permissions when they let its owner read and
+// write it, else 0644 less the umask. False, with the reason in *errore, when
+// the file cannot be written; the settings changed stay changed for the next
+// save.
 bool salva_default(Stato& s, QString* errore = nullptr);
 
 // Reads record 1 of the settings file into the settings of s. False, with the

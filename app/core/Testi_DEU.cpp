@@ -47,6 +47,15 @@ constexpr VoceTesto voci[] = {
      "Das von einem früheren Programmlauf gestartete Installationsprogramm der Archive läuft noch.\r\n"
      "Bitte starten Sie das Programm erneut, wenn es fertig ist."},
 
+    // The information pages: a link that cannot be followed, and why.
+    {T::testi_messaggi, 16, "Diese Informationsseite gibt es nicht:\r\n%1"},
+    {T::testi_messaggi, 17, "Dieser Link führt aus den Informationsseiten hinaus und wird nicht geöffnet:\r\n%1"},
+    {T::testi_messaggi, 18, "Diese Informationsseite kann nicht gelesen werden:\r\n%1\r\nGrund: %2"},
+    {T::testi_messaggi, 19, "Diese Adresse mit dem Browser des Desktops öffnen?\r\n%1"},
+    {T::testi_messaggi, 20, "sie ist ein Ordner"},
+    {T::testi_messaggi, 21, "sie ist keine Datei (sondern ein FIFO, ein Gerät oder ein Socket)"},
+    {T::testi_messaggi, 22, "sie ist größer als %1 MB"},
+
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},
     {T::testi_errori_dll, 3, "Das angeforderte Archiv ist nicht vorhanden"},

@@ -47,6 +47,15 @@ constexpr VoceTesto voci[] = {
      "The archive installer, started by an earlier run of the program, is still running.\r\n"
      "Please start the program again once it has finished."},
 
+    // The information pages: a link that cannot be followed, and why.
+    {T::testi_messaggi, 16, "This information page does not exist:\r\n%1"},
+    {T::testi_messaggi, 17, "This link leads outside the information pages and is not opened:\r\n%1"},
+    {T::testi_messaggi, 18, "This information page cannot be read:\r\n%1\r\nReason: %2"},
+    {T::testi_messaggi, 19, "Open this address with the desktop's browser?\r\n%1"},
+    {T::testi_messaggi, 20, "it is a folder"},
+    {T::testi_messaggi, 21, "it is no file (it is a FIFO, a device or a socket)"},
+    {T::testi_messaggi, 22, "it is larger than %1 MB"},
+
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},
     {T::testi_errori_dll, 3, "The required archive doesn't exist"},

@@ -47,6 +47,15 @@ constexpr VoceTesto voci[] = {
      "El instalador de los archivos, iniciado por una ejecución anterior del programa, todavía se está ejecutando.\r\n"
      "Vuelva a iniciar el programa cuando haya terminado."},
 
+    // The information pages: a link that cannot be followed, and why.
+    {T::testi_messaggi, 16, "Esta página de información no existe:\r\n%1"},
+    {T::testi_messaggi, 17, "Este enlace lleva fuera de las páginas de información y no se abre:\r\n%1"},
+    {T::testi_messaggi, 18, "Esta página de información no se puede leer:\r\n%1\r\nMotivo: %2"},
+    {T::testi_messaggi, 19, "¿Abrir esta dirección con el navegador del escritorio?\r\n%1"},
+    {T::testi_messaggi, 20, "es una carpeta"},
+    {T::testi_messaggi, 21, "no es un archivo (es un FIFO, un dispositivo o un socket)"},
+    {T::testi_messaggi, 22, "ocupa más de %1 MB"},
+
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},
     {T::testi_errori_dll, 3, "El archivo solicitado no existe"},

@@ -47,6 +47,15 @@ constexpr VoceTesto voci[] = {
      "Le programme d'installation des archives, lancé par une exécution précédente du programme, est toujours en cours.\r\n"
      "Relancez le programme lorsqu'il aura terminé."},
 
+    // The information pages: a link that cannot be followed, and why.
+    {T::testi_messaggi, 16, "Cette page d'information n'existe pas :\r\n%1"},
+    {T::testi_messaggi, 17, "Ce lien mène hors des pages d'information et n'est pas ouvert :\r\n%1"},
+    {T::testi_messaggi, 18, "Cette page d'information ne peut pas être lue :\r\n%1\r\nMotif : %2"},
+    {T::testi_messaggi, 19, "Ouvrir cette adresse avec le navigateur du bureau ?\r\n%1"},
+    {T::testi_messaggi, 20, "c'est un dossier"},
+    {T::testi_messaggi, 21, "ce n'est pas un fichier (c'est un FIFO, un périphérique ou un socket)"},
+    {T::testi_messaggi, 22, "elle dépasse %1 Mo"},
+
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},
     {T::testi_errori_dll, 3, "L'archive demandée n'existe pas"},

@@ -47,6 +47,15 @@ constexpr VoceTesto voci[] = {
      "Il programma di installazione degli archivi, avviato da un'esecuzione precedente del programma, è ancora in esecuzione.\r\n"
      "Avviare di nuovo il programma quando avrà finito."},
 
+    // The information pages: a link that cannot be followed, and why.
+    {T::testi_messaggi, 16, "Questa pagina informativa non esiste:\r\n%1"},
+    {T::testi_messaggi, 17, "Questo collegamento porta fuori dalle pagine informative e non viene aperto:\r\n%1"},
+    {T::testi_messaggi, 18, "Questa pagina informativa non può essere letta:\r\n%1\r\nMotivo: %2"},
+    {T::testi_messaggi, 19, "Aprire questo indirizzo con il browser del desktop?\r\n%1"},
+    {T::testi_messaggi, 20, "è una cartella"},
+    {T::testi_messaggi, 21, "non è un file (è una FIFO, un dispositivo o un socket)"},
+    {T::testi_messaggi, 22, "supera %1 MB"},
+
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},
     {T::testi_errori_dll, 3, "L'archivio richiesto non esiste"},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -160,10 +161,25 @@ std::optional<fs::path> openedPath(int fd) {
 // FIFO) is caught on the open itself. The file opened is judged by where
 // the kernel found it, not by resolving its name again, which a link
 // swapped back in the meantime would answer otherwise.
-int openInside(const std::string& path, const std::string& folder) {
+struct Why {
+    Refusal refusal = Refusal::Missing;
+    int error = 0;
+};
+
+Why systemWhy(int error) {
+    // Gone since it was found: missing.
+    if (error == ENOENT || error == ENOTDIR) return {Refusal::Missing, 0};
+    return {Refusal::System, error};
+}
+
+int openInside(const std::string& path, const std::string& folder, Why* why = nullptr) {
     struct stat opened {};
-    const int fd = openRegularFile(path, &opened);
-    if (fd < 0) return -1;
+    int error = 0;
+    const int fd = openRegularFile(path, &opened, &error);
+    if (fd < 0) {
+        if (why) *why = error != 0 ? systemWhy(error) : Why{Refusal::NotRegular, 0};
+        return -1;
+    }
     std::error_code ec;
     const fs::path resolvedFolder = fs::canonical(folder, ec);
     bool inside = false;
@@ -182,6 +198,7 @@ int openInside(const std::string& path, const std::string& folder) {
     }
     if (!inside) {
         ::close(fd);
+        if (why) *why = {Refusal::Outside, 0};
         return -1;
     }
     return fd;
@@ -227,6 +244,43 @@ std::optional<std::string> findIn(const std::string& base, const FolderIndex& in
 
 std::string baseOf(const std::string& folder) { return folder.empty() ? std::string(".") : folder; }
 
+// Why findIn finds nothing of that name in the folder base: the entry it
+// would have taken, looked at for what it is.
+Why explainMiss(const std::string& base, std::string_view name, bool wantDirectory) {
+    if (name == "..") return {Refusal::Outside, 0};
+    if (!isSafeFileName(name)) return {Refusal::Missing, 0};
+    const auto index = indexOf(base);
+    if (!index) {
+        DIR* dir = ::opendir(base.c_str());
+        if (dir == nullptr) return systemWhy(errno);
+        ::closedir(dir);
+        return {Refusal::Missing, 0};
+    }
+    const auto it = index->entries.find(folded(name));
+    if (it == index->entries.end()) return {Refusal::Missing, 0};
+    const Entry* entry = &it->second.front();
+    for (const Entry& e : it->second)
+        if (e.name == name) entry = &e;
+    const std::string path = (fs::path(base) / entry->name).string();
+    fs::file_type type = fs::file_type::unknown;
+    switch (entry->kind) {
+    case Kind::File: type = fs::file_type::regular; break;
+    case Kind::Directory: type = fs::file_type::directory; break;
+    case Kind::Other: type = fs::file_type::fifo; break;
+    case Kind::Link: {
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (ec) return systemWhy(ec.value());  // a link to nothing, a loop of links
+        if (!staysInside(path, base)) return {Refusal::Outside, 0};
+        type = status.type();
+        break;
+    }
+    }
+    if (type == fs::file_type::directory) return {wantDirectory ? Refusal::Missing : Refusal::Folder, 0};
+    if (type == fs::file_type::regular) return {Refusal::Missing, 0};  // a file where a folder is wanted
+    return {Refusal::NotRegular, 0};
+}
+
 std::optional<std::string> findEntry(const std::string& folder, std::string_view name, bool wantDirectory) {
     if (!isSafeFileName(name)) return std::nullopt;
     const std::string base = baseOf(folder);
@@ -237,7 +291,8 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
 
 // Case-insensitive lookup of a path below base, segment by segment; the last
 // segment is a file, or a folder when lastIsFolder.
-std::optional<std::string> walk(const std::string& base, std::string_view relativePath, bool lastIsFolder) {
+std::optional<std::string> walk(const std::string& base, std::string_view relativePath, bool lastIsFolder,
+                                Why* why = nullptr) {
     std::string current = base;
     std::size_t start = 0;
     while (true) {
@@ -247,7 +302,10 @@ std::optional<std::string> walk(const std::string& base, std::string_view relati
                                                                        : slash - start);
         const bool last = slash == std::string_view::npos;
         const auto next = findEntry(current, segment, !last || lastIsFolder);
-        if (!next) return std::nullopt;
+        if (!next) {
+            if (why) *why = explainMiss(baseOf(current), segment, !last || lastIsFolder);
+            return std::nullopt;
+        }
         if (last) return next;
         current = *next;
         start = slash + 1;
@@ -321,6 +379,33 @@ int openBelow(const std::string& base, std::string_view relativePath) {
 
 std::optional<std::string> readBelow(const std::string& base, std::string_view relativePath, std::size_t maxBytes) {
     return readAndClose(openBelow(base, relativePath), maxBytes);
+}
+
+ExplainedRead readBelowExplained(const std::string& base, std::string_view relativePath, std::size_t maxBytes) {
+    ExplainedRead read;
+    Why why;
+    const auto path = walk(base, relativePath, false, &why);
+    int fd = -1;
+    if (path) {
+        read.path = *path;
+        fd = openInside(*path, baseOf(base), &why);
+    }
+    if (fd < 0) {
+        read.refusal = why.refusal;
+        read.error = why.error;
+        return read;
+    }
+    struct stat st {};
+    const bool large = ::fstat(fd, &st) == 0 && st.st_size >= 0 && static_cast<std::size_t>(st.st_size) > maxBytes;
+    errno = 0;
+    read.bytes = readDescriptor(fd, maxBytes);
+    const int error = errno;
+    ::close(fd);
+    if (!read.bytes) {
+        read.refusal = large ? Refusal::TooLarge : Refusal::System;
+        read.error = large ? 0 : (error != 0 ? error : EIO);
+    }
+    return read;
 }
 
 std::optional<std::string> findBelow(const std::string& base, std::string_view relativePath) {

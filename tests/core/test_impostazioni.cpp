@@ -15,6 +15,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -613,6 +617,224 @@ TEST_F(SettingsFile, SavingTheSameSettingsLeavesTheFileAsItIs) {
     const QByteArray dopo = leggiFile(percorso());
     EXPECT_TRUE(dopo.endsWith("after record 1"));
     EXPECT_EQ(dopo.mid(DefaultRecord::kOffsetDatiUtente + 160, 10), "Via Roma 2");
+}
+
+// Two runs of the program in one folder (two users of one installation):
+// each save puts over the file only the settings its run changed, so what the
+// other run saved in between stays.
+class SharedSettingsFile : public SettingsFile {
+protected:
+    // Each setting as a run changes it from the record of recordValido().
+    struct Impostazione {
+        const char* nome;
+        void (*cambia)(Stato&);
+        bool (*cambiata)(const Stato&);  // as read back; false for recordValido()'s value
+    };
+    static constexpr Impostazione kImpostazioni[] = {
+        {"language", [](Stato& s) { s.lingua = 4; }, [](const Stato& s) { return s.lingua == 4; }},
+        {"user data", [](Stato& s) { s.dati_utente[3] = "Via Roma 1"; },
+         [](const Stato& s) { return s.dati_utente[3].trimmed() == QLatin1String("Via Roma 1"); }},
+        {"branch office", [](Stato& s) { s.sede_scelta = 5; }, [](const Stato& s) { return s.sede_scelta == 5; }},
+        {"units",
+         [](Stato& s) {
+             s.sistema_unita = 1;
+             s.unita_scelte = {3, 3, 1, 1, 1};
+         },
+         [](const Stato& s) {
+             return s.sistema_unita == 1 && s.unita_scelte == std::array<std::int16_t, 5>{3, 3, 1, 1, 1};
+         }},
+        {"logarithmic axes", [](Stato& s) { s.opzioni_grafico.bilog = false; },
+         [](const Stato& s) { return !s.opzioni_grafico.bilog; }},
+        {"total pressure", [](Stato& s) { s.opzioni_grafico.totale = false; },
+         [](const Stato& s) { return !s.opzioni_grafico.totale; }},
+        {"product subset", [](Stato& s) { s.subset_corrente = 3; }, [](const Stato& s) { return s.subset_corrente == 3; }},
+    };
+
+    std::unique_ptr<Stato> avvia() {
+        auto r = std::make_unique<Stato>();
+        r->cartella_programma = dir.path();
+        EXPECT_TRUE(leggi_default(*r));
+        return r;
+    }
+    // Which settings the file holds changed, as the next start reads them.
+    std::vector<std::string> cambiate() {
+        const auto letto = avvia();
+        std::vector<std::string> nomi;
+        for (const Impostazione& i : kImpostazioni)
+            if (i.cambiata(*letto)) nomi.emplace_back(i.nome);
+        return nomi;
+    }
+};
+
+TEST_F(SharedSettingsFile, EachRunKeepsTheOthersChanges) {
+    for (const Impostazione& a : kImpostazioni)
+        for (const Impostazione& b : kImpostazioni) {
+            if (&a == &b) continue;
+            SCOPED_TRACE(std::string(a.nome) + " then " + b.nome);
+            scriviFile(percorso(), recordValido());
+            const auto primo = avvia();
+            const auto secondo = avvia();
+            a.cambia(*primo);
+            b.cambia(*secondo);
+            ASSERT_TRUE(salva_default(*primo));
+            ASSERT_TRUE(salva_default(*secondo));
+            std::vector<std::string> attese{a.nome, b.nome};
+            std::vector<std::string> trovate = cambiate();
+            std::sort(attese.begin(), attese.end());
+            std::sort(trovate.begin(), trovate.end());
+            EXPECT_EQ(trovate, attese);
+            // A later save of the first run, with nothing new, takes nothing back.
+            ASSERT_TRUE(salva_default(*primo));
+            trovate = cambiate();
+            std::sort(trovate.begin(), trovate.end());
+            EXPECT_EQ(trovate, attese);
+        }
+}
+
+// The example of the users' report, and a setting both runs change: the
+// later save has the last word on it, and on it alone.
+TEST_F(SharedSettingsFile, UnitsOfOneRunDoNotTakeBackTheUserDataOfTheOther) {
+    scriviFile(percorso(), recordValido());
+    const auto a = avvia();
+    const auto b = avvia();
+    b->dati_utente[0] = "ACME Fans";
+    b->dati_utente[9] = "b@example.com";
+    ASSERT_TRUE(salva_default(*b));
+    a->sistema_unita = 1;
+    a->unita_scelte = {3, 3, 1, 1, 1};
+    ASSERT_TRUE(salva_default(*a));
+    auto letto = avvia();
+    EXPECT_EQ(letto->dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
+    EXPECT_EQ(letto->dati_utente[9].trimmed(), QStringLiteral("b@example.com"));
+    EXPECT_EQ(letto->sistema_unita, 1);
+
+    // Both change the language: each save has it as its run set it.
+    a->lingua = 3;
+    b->lingua = 5;
+    ASSERT_TRUE(salva_default(*a));
+    ASSERT_TRUE(salva_default(*b));
+    letto = avvia();
+    EXPECT_EQ(letto->lingua, 5);
+    EXPECT_EQ(letto->sistema_unita, 1);
+    EXPECT_EQ(letto->dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
+    // The user data go whole: a run that edits one line of its address puts
+    // its own address there, not a mix of two.
+    a->dati_utente[2] = "Via Roma 1";
+    ASSERT_TRUE(salva_default(*a));
+    letto = avvia();
+    EXPECT_EQ(letto->dati_utente[2].trimmed(), QStringLiteral("Via Roma 1"));
+    EXPECT_EQ(letto->dati_utente[0].trimmed(), QString());
+    EXPECT_EQ(letto->lingua, 5);
+}
+
+// A file that is not whole at the moment of a save (damaged in between, cut
+// short, gone, a FIFO in its place) gets all the settings of the run that
+// saves, as a first start writes them; what follows the record stays when
+// the record is whole.
+TEST_F(SharedSettingsFile, AFileDamagedInBetweenGetsTheWholeSettings) {
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString&)> danneggia;
+    };
+    const Caso casi[] = {
+        {"cut short", [](const QString& p) { scriviFile(p, leggiFile(p).left(300)); }},
+        {"emptied", [](const QString& p) { scriviFile(p, QByteArray()); }},
+        {"removed", [](const QString& p) { QFile::remove(p); }},
+        {"a FIFO", [](const QString& p) {
+             QFile::remove(p);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+         }},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QFile::remove(percorso());
+        scriviFile(percorso(), recordValido());
+        const auto a = avvia();
+        a->dati_utente[0] = "ACME Fans";
+        a->subset_corrente = 2;
+        ASSERT_TRUE(salva_default(*a));
+        k.danneggia(percorso());
+        a->lingua = 3;
+        ASSERT_TRUE(salva_default(*a));
+        const auto letto = avvia();
+        EXPECT_EQ(letto->lingua, 3);
+        EXPECT_EQ(letto->dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
+        EXPECT_EQ(letto->subset_corrente, 2);
+        EXPECT_TRUE(letto->opzioni_grafico.bilog);
+        EXPECT_EQ(leggiFile(percorso()).size(), 900);
+    }
+
+    // Whole but with a value out of range: that value takes its fallback, as a
+    // start reads it; the rest of the other run's record stays.
+    QByteArray b = recordValido();
+    b.replace(2, 4, "Mine");
+    scriviIntero(b, 820, 40);
+    scriviFile(percorso(), b + QByteArray(78, '\0') + "tail");
+    const auto a = avvia();
+    scriviIntero(b, 0, 99);
+    scriviFile(percorso(), b + QByteArray(78, '\0') + "tail");
+    a->sede_scelta = 9;
+    ASSERT_TRUE(salva_default(*a));
+    const QByteArray scritto = leggiFile(percorso());
+    EXPECT_EQ(intero(scritto, 0), 2);
+    EXPECT_EQ(scritto.mid(2, 4), "Mine");
+    EXPECT_EQ(intero(scritto, 802), 9);
+    EXPECT_EQ(intero(scritto, 820), 0);
+    EXPECT_TRUE(scritto.endsWith("tail"));
+}
+
+// Saves of several processes at the same moment take turns: none reads the
+// file while another is putting its own in place, so no change is lost. Each
+// process owns one setting and saves it many times over; in the end the file
+// holds every process's last value.
+TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
+    scriviFile(percorso(), recordValido());
+    constexpr int kGiri = 25;
+    // The value of round g of each process's setting; round kGiri - 1 the last.
+    const std::array<std::function<void(Stato&, int)>, 5> processi = {
+        [](Stato& s, int g) { s.lingua = static_cast<std::int16_t>(1 + g % 5); },
+        [](Stato& s, int g) { s.dati_utente[1] = QStringLiteral("round %1").arg(g); },
+        [](Stato& s, int g) { s.sede_scelta = static_cast<std::int16_t>(g % 12); },
+        [](Stato& s, int g) { s.subset_corrente = static_cast<std::int16_t>(g % 10); },
+        [](Stato& s, int g) { s.unita_scelte[1] = static_cast<std::int16_t>(g % 4); },
+    };
+    int via[2];
+    ASSERT_EQ(::pipe(via), 0);
+    std::vector<pid_t> figli;
+    for (const auto& cambia : processi) {
+        const pid_t figlio = ::fork();
+        if (figlio == 0) {
+            ::close(via[1]);
+            Stato mio;
+            mio.cartella_programma = dir.path();
+            if (!leggi_default(mio)) std::_Exit(2);
+            char via_libera = 0;
+            if (::read(via[0], &via_libera, 1) != 0) std::_Exit(3);  // all start when the pipe closes
+            for (int g = 0; g < kGiri; ++g) {
+                cambia(mio, g);
+                if (!salva_default(mio)) std::_Exit(4);
+            }
+            std::_Exit(0);
+        }
+        ASSERT_GT(figlio, 0);
+        figli.push_back(figlio);
+    }
+    ::close(via[0]);
+    ::close(via[1]);
+    for (const pid_t figlio : figli) {
+        int stato_figlio = 0;
+        ASSERT_EQ(::waitpid(figlio, &stato_figlio, 0), figlio);
+        EXPECT_TRUE(WIFEXITED(stato_figlio) && WEXITSTATUS(stato_figlio) == 0);
+    }
+    const auto letto = avvia();
+    Stato atteso;
+    for (const auto& cambia : processi) cambia(atteso, kGiri - 1);
+    EXPECT_EQ(letto->lingua, atteso.lingua);
+    EXPECT_EQ(letto->dati_utente[1].trimmed().toStdString(), atteso.dati_utente[1].toStdString());
+    EXPECT_EQ(letto->sede_scelta, atteso.sede_scelta);
+    EXPECT_EQ(letto->subset_corrente, atteso.subset_corrente);
+    EXPECT_EQ(letto->unita_scelte[1], atteso.unita_scelte[1]);
+    EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 TEST_F(SettingsFile, UnwritableFolderIsReported) {

@@ -223,22 +223,48 @@ TEST(ConfinedFolder, ReadsOnlyRegularFilesInsideTheFolder) {
     std::filesystem::create_directory_symlink("Info", folder / "Info link");
     std::filesystem::create_symlink("../fifo", folder / "Info" / "fifo link");
 
+    std::filesystem::create_symlink("loop", folder / "loop");
+    std::filesystem::create_symlink("gone.txt", folder / "dangling");
+
     const platform::ConfinedFolder confined(folder.string());
+    using R = platform::Refusal;
     struct Case {
         const char* path;
         std::optional<std::string> content;
+        R refusal;  // what the explained read says
+        int error;
     };
     const Case cases[] = {
-        {"plain.txt", "plain"},     {"PLAIN.TXT", "plain"},          {"good link", "plain"},
-        {"fifo", std::nullopt},     {"fifo link out", std::nullopt}, {"fifo link in", std::nullopt},
-        {"passwd", std::nullopt},   {"other link", std::nullopt},    {"device", std::nullopt},
-        {"missing", std::nullopt},  {"Info", std::nullopt},          {"Info/page.html", "page"},
-        {"info/PAGE.html", "page"}, {"Info link/page.html", "page"}, {"Info/fifo link", std::nullopt},
-        {"linked folder/other.txt", std::nullopt},
+        {"plain.txt", "plain", R::None, 0},
+        {"PLAIN.TXT", "plain", R::None, 0},
+        {"good link", "plain", R::None, 0},
+        {"fifo", std::nullopt, R::NotRegular, 0},
+        {"fifo link out", std::nullopt, R::Outside, 0},
+        {"fifo link in", std::nullopt, R::NotRegular, 0},
+        {"passwd", std::nullopt, R::Outside, 0},
+        {"other link", std::nullopt, R::Outside, 0},
+        {"device", std::nullopt, R::Outside, 0},
+        {"missing", std::nullopt, R::Missing, 0},
+        {"dangling", std::nullopt, R::Missing, 0},
+        {"loop", std::nullopt, R::System, ELOOP},
+        {"Info", std::nullopt, R::Folder, 0},
+        {"Info/page.html", "page", R::None, 0},
+        {"info/PAGE.html", "page", R::None, 0},
+        {"Info link/page.html", "page", R::None, 0},
+        {"Info/fifo link", std::nullopt, R::Outside, 0},  // out of Info, though inside the archive folder
+        {"Info/missing.html", std::nullopt, R::Missing, 0},
+        {"missing/page.html", std::nullopt, R::Missing, 0},
+        {"plain.txt/page.html", std::nullopt, R::Missing, 0},
+        {"../outside/other.txt", std::nullopt, R::Outside, 0},
+        {"linked folder/other.txt", std::nullopt, R::Outside, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(platform::readBelow(folder.string(), c.path, 100), c.content);
+        const platform::ExplainedRead explained = platform::readBelowExplained(folder.string(), c.path, 100);
+        EXPECT_EQ(explained.bytes, c.content);
+        EXPECT_EQ(explained.refusal, c.refusal);
+        EXPECT_EQ(explained.error, c.error);
         if (std::string_view(c.path).find('/') == std::string_view::npos) {
             EXPECT_EQ(confined.read(c.path, 100), c.content);
             const int fd = confined.open(c.path);
@@ -248,6 +274,8 @@ TEST(ConfinedFolder, ReadsOnlyRegularFilesInsideTheFolder) {
     }
     EXPECT_EQ(confined.fileNames(), (std::vector<std::string>{"good link", "plain.txt"}));
     EXPECT_FALSE(confined.read("plain.txt", 4).has_value());  // larger than the bound
+    EXPECT_EQ(platform::readBelowExplained(folder.string(), "plain.txt", 4).refusal, R::TooLarge);
+    EXPECT_EQ(platform::readBelowExplained(folder.string(), "plain.txt", 4).path, (folder / "plain.txt").string());
     EXPECT_EQ(confined.read("plain.txt", 5), "plain");
     EXPECT_FALSE(platform::findFolderBelow(folder.string(), "linked folder").has_value());
     EXPECT_EQ(platform::findFolderBelow(folder.string(), "info"), (folder / "Info").string());
@@ -293,6 +321,40 @@ TEST(ConfinedFolder, ALinkSwappedDuringTheReadNeverLeadsOutside) {
     swapper.join();
     EXPECT_EQ(outsideReads, 0);
     EXPECT_GT(reads, 0);
+}
+
+// A file or a folder on the way that the reader may not open gives the
+// system's reason. Checked in a child process that runs as an ordinary user
+// when the tests run as root (root may open anything).
+TEST(ConfinedFolder, AnExplainedReadGivesTheSystemsReason) {
+    // In the system's temporary folder, which every user may pass through.
+    std::string made = (std::filesystem::temp_directory_path() / "confinedXXXXXX").string();
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const std::filesystem::path folder(made);
+    std::filesystem::create_directories(folder / "closed");
+    fixture::writeText(folder / "public.txt", "public");
+    fixture::writeText(folder / "private.txt", "private");
+    fixture::writeText(folder / "closed" / "page.html", "page");
+    ASSERT_EQ(::chmod((folder / "private.txt").c_str(), 0), 0);
+    ASSERT_EQ(::chmod((folder / "closed").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(10);
+        int failed = platform::readBelowExplained(folder.string(), "public.txt", 100).bytes == "public" ? 0 : 1;
+        for (const char* path : {"private.txt", "closed/page.html"}) {
+            const auto read = platform::readBelowExplained(folder.string(), path, 100);
+            if (read.bytes || read.refusal != platform::Refusal::System || read.error != EACCES) ++failed;
+        }
+        std::_Exit(failed);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod((folder / "closed").c_str(), 0755);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(RegularFile, SaysWhyAnOpenFailed) {

@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -486,6 +488,131 @@ TEST_F(Finestre, LicenceOnlyFromARegularFileInside) {
             if (w->objectName() == QLatin1String("frmTesto")) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Every link of the information pages leads to a page, or to a message that
+// says what happened: a page that does not exist (named), a link that leads
+// outside the Info folder, a page that cannot be read with the reason. Pages
+// of a sub-folder link up to the Info folder and to each other; letter case
+// is ignored as everywhere in the archive folder.
+TEST_F(Finestre, InformationPageLinksShowThePageOrSayWhatHappened) {
+    const auto info = cartella.archive() / "Info";
+    const auto fuori = cartella.path() / "outside";
+    std::filesystem::create_directories(info / "sub");
+    std::filesystem::create_directories(fuori);
+    auto scrivi = [](const std::filesystem::path& p, const char* t) { std::ofstream(p) << t; };
+    scrivi(info / "index.html", "<html><body>Start page</body></html>");
+    scrivi(info / "b.html", "<html><body>Page B</body></html>");
+    scrivi(info / "sub" / "a.html", "<html><body>Page A</body></html>");
+    scrivi(info / "sub" / "c.html", "<html><body>Page C</body></html>");
+    scrivi(cartella.archive() / "secret.html", "<html><body>secret</body></html>");
+    scrivi(fuori / "other.html", "<html><body>outside page</body></html>");
+    std::filesystem::create_symlink(fuori / "other.html", info / "out.html");
+    std::filesystem::create_directory_symlink(fuori, info / "outfolder");
+    std::filesystem::create_symlink("loop.html", info / "loop.html");
+    ASSERT_EQ(::mkfifo((info / "fifo.html").c_str(), 0600), 0);
+    const QString radice = QString::fromStdString(info.string());
+
+    frmBrowser f(s);
+    BrowserConfinato* b = f.brwWebBrowser;
+    ASSERT_TRUE(b->toPlainText().contains(QStringLiteral("Start page")));
+    const QString fuoriInfo = QStringLiteral("This link leads outside the information pages and is not opened:\r\n");
+    const QString illeggibile = QStringLiteral("This information page cannot be read:\r\n%1\r\nReason: %2");
+    struct Caso {
+        const char* da;    // the page the link is on, below Info
+        const char* link;
+        const char* pagina;  // the page it shows, or
+        QString messaggio;   // what it says
+    };
+    const Caso casi[] = {
+        {"index.html", "b.html", "Page B", {}},
+        {"index.html", "sub/a.html", "Page A", {}},
+        {"index.html", "SUB/A.HTML", "Page A", {}},
+        {"sub/a.html", "c.html", "Page C", {}},
+        {"sub/a.html", "../b.html", "Page B", {}},
+        {"sub/a.html", "../B.html#top", "Page B", {}},
+        {"sub/c.html", "../sub/a.html", "Page A", {}},
+        {"index.html", "missing.html", nullptr,
+         QStringLiteral("This information page does not exist:\r\n") + radice + "/missing.html"},
+        {"sub/a.html", "missing.html", nullptr,
+         QStringLiteral("This information page does not exist:\r\n") + radice + "/sub/missing.html"},
+        {"sub/a.html", "../../secret.html", nullptr,
+         fuoriInfo + QString::fromStdString(cartella.archive().string()) + "/secret.html"},
+        {"index.html", "../../outside/other.html", nullptr,
+         fuoriInfo + QString::fromStdString((fuori / "other.html").string())},
+        {"index.html", "/etc/passwd", nullptr, fuoriInfo + "/etc/passwd"},
+        {"index.html", "out.html", nullptr, fuoriInfo + radice + "/out.html"},
+        {"index.html", "outfolder/other.html", nullptr, fuoriInfo + radice + "/outfolder/other.html"},
+        {"index.html", "ftp://example.com/x.html", nullptr, fuoriInfo + "ftp://example.com/x.html"},
+        {"index.html", "fifo.html", nullptr,
+         illeggibile.arg(radice + "/fifo.html", "it is no file (it is a FIFO, a device or a socket)")},
+        {"index.html", "sub", nullptr, illeggibile.arg(radice + "/sub", "it is a folder")},
+        {"index.html", "loop.html", nullptr,
+         illeggibile.arg(radice + "/loop.html", QString::fromLocal8Bit(std::strerror(ELOOP)))},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.da) + " -> " + c.link);
+        b->setSource(QUrl::fromLocalFile(radice + '/' + QString::fromLatin1(c.da)));
+        const QString prima = b->toPlainText();
+        registrati.messaggi.clear();
+        b->segui(QUrl(QString::fromLatin1(c.link)));
+        if (c.pagina) {
+            EXPECT_TRUE(registrati.messaggi.isEmpty());
+            EXPECT_EQ(b->toPlainText().toStdString(), c.pagina);
+        } else {
+            ASSERT_EQ(registrati.messaggi.size(), 1);
+            EXPECT_EQ(registrati.messaggi[0].testo.toStdString(), c.messaggio.toStdString());
+            EXPECT_EQ(registrati.messaggi[0].titolo, QStringLiteral("INFO"));
+            EXPECT_EQ(b->toPlainText().toStdString(), prima.toStdString());  // the page in view stays
+        }
+    }
+
+    // A link of a sub-folder's page activated as the user does (the keyboard
+    // here): up to the Info folder.
+    scrivi(info / "sub" / "d.html", "<html><body><a href='../b.html'>up</a></body></html>");
+    b->setSource(QUrl::fromLocalFile(radice + "/sub/d.html"));
+    registrati.messaggi.clear();
+    b->setFocus();
+    for (const Qt::Key tasto : {Qt::Key_Tab, Qt::Key_Return}) {
+        QKeyEvent premuto(QEvent::KeyPress, tasto, Qt::NoModifier);
+        QApplication::sendEvent(b, &premuto);
+    }
+    EXPECT_TRUE(registrati.messaggi.isEmpty());
+    EXPECT_EQ(b->toPlainText().toStdString(), "Page B");
+
+    // The same in the user's language.
+    carica_testi(4, versione::titolo, s.testi);
+    registrati.messaggi.clear();
+    b->setSource(QUrl::fromLocalFile(radice + "/sub/a.html"));
+    b->segui(QUrl(QStringLiteral("missing.html")));
+    b->segui(QUrl(QStringLiteral("../../secret.html")));
+    b->segui(QUrl(QStringLiteral("../fifo.html")));
+    ASSERT_EQ(registrati.messaggi.size(), 3);
+    EXPECT_EQ(registrati.messaggi[0].testo.toStdString(),
+              (QStringLiteral("Cette page d'information n'existe pas :\r\n") + radice + "/sub/missing.html")
+                  .toStdString());
+    EXPECT_EQ(registrati.messaggi[1].testo.toStdString(),
+              (QStringLiteral("Ce lien m\u00e8ne hors des pages d'information et n'est pas ouvert :\r\n") +
+                  QString::fromStdString(cartella.archive().string()) + "/secret.html").toStdString());
+    EXPECT_EQ(registrati.messaggi[2].testo.toStdString(),
+              (QStringLiteral("Cette page d'information ne peut pas \u00eatre lue :\r\n") + radice +
+                  "/fifo.html\r\nMotif : ce n'est pas un fichier "
+                  "(c'est un FIFO, un p\u00e9riph\u00e9rique ou un socket)")
+                  .toStdString());
+}
+
+// A missing start page is said in the page itself, naming it; Home then says
+// it again.
+TEST_F(Finestre, MissingInformationPageIsNamed) {
+    std::filesystem::create_directories(cartella.archive() / "Info");
+    frmBrowser f(s);
+    const QString pagina = QString::fromStdString((cartella.archive() / "Info" / "index.html").string());
+    EXPECT_EQ(f.brwWebBrowser->toPlainText().toStdString(),
+              (QStringLiteral("This information page does not exist:\n") + pagina).toStdString());
+    f.tbToolBar_ButtonClick(QStringLiteral("Home"));
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_EQ(registrati.messaggi[0].testo.toStdString(),
+              (QStringLiteral("This information page does not exist:\r\n") + pagina).toStdString());
 }
 
 TEST_F(Finestre, InformationPageStaysInItsFolder) {

@@ -9,6 +9,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 #include "LetturaFile.h"
 #include "Servizi.h"
 #include "Versione.h"
@@ -22,7 +24,7 @@ constexpr qint64 kMassimaRisorsa = 32 << 20;
 
 }  // namespace
 
-BrowserConfinato::BrowserConfinato(QWidget* parent) : QTextBrowser(parent) {
+BrowserConfinato::BrowserConfinato(const Testi& testi, QWidget* parent) : QTextBrowser(parent), testi_(testi) {
     setObjectName(QStringLiteral("brwWebBrowser"));
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -31,43 +33,84 @@ BrowserConfinato::BrowserConfinato(QWidget* parent) : QTextBrowser(parent) {
 
 void BrowserConfinato::impostaRadice(const QString& cartella) {
     const QFileInfo info(cartella);
-    radice_ = info.exists() ? info.canonicalFilePath() : QString();
+    radice_ = info.exists() ? QDir::cleanPath(info.absoluteFilePath()) : QString();
+    radiceCanonica_ = info.exists() ? info.canonicalFilePath() : QString();
     setSearchPaths(radice_.isEmpty() ? QStringList() : QStringList{radice_});
 }
 
-bool BrowserConfinato::dentro(const QUrl& url) const {
-    if (radice_.isEmpty() || !url.isLocalFile()) return false;
-    const QString percorso = QFileInfo(url.toLocalFile()).canonicalFilePath();
-    return !percorso.isEmpty() && percorso.startsWith(radice_ + QLatin1Char('/'));
+BrowserConfinato::Pagina BrowserConfinato::leggi(const QUrl& url) const {
+    Pagina p;
+    if (!url.isLocalFile()) {
+        p.fuori = true;
+        return p;
+    }
+    p.percorso = QDir::cleanPath(url.toLocalFile());
+    // Where the address lies is judged on its words first: a page of a
+    // sub-folder may link up to the Info folder ("../page.html"), not above
+    // it. The page is then looked up below the Info folder segment by
+    // segment, letter case ignored, and read only where every link on the
+    // way stays inside.
+    for (const QString& radice : {radice_, radiceCanonica_}) {
+        if (radice.isEmpty()) continue;
+        if (p.percorso == radice) {
+            p.lettura.refusal = platform::Refusal::Folder;
+            return p;
+        }
+        if (!p.percorso.startsWith(radice + QLatin1Char('/'))) continue;
+        const QString relativo = p.percorso.mid(radice.size() + 1);
+        p.lettura = platform::readBelowExplained(QFile::encodeName(radice).toStdString(),
+                                                 QFile::encodeName(relativo).toStdString(),
+                                                 static_cast<std::size_t>(kMassimaRisorsa));
+        if (!p.lettura.path.empty()) p.percorso = QFile::decodeName(QByteArray::fromStdString(p.lettura.path));
+        return p;
+    }
+    // Outside the Info folder; or there is no Info folder, and so no page.
+    p.fuori = !radice_.isEmpty();
+    p.lettura.refusal = platform::Refusal::Missing;
+    return p;
 }
 
 void BrowserConfinato::segui(const QUrl& link) {
     const QUrl url = source().resolved(link);
-    if (dentro(url)) {
-        if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == source().adjusted(QUrl::RemoveFragment))
-            scrollToAnchor(url.fragment());
-        else if (!loadResource(QTextDocument::HtmlResource, url).isNull())
-            setSource(url);
-        else
-            // A FIFO, a device or a file too large: the page in view stays.
-            servizi().messaggio(QStringLiteral("This page cannot be read:\r\n%1").arg(url.toLocalFile()),
-                                QStringLiteral("INFO"), Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
-        return;
-    }
     const QString schema = url.scheme().toLower();
     if (schema == QLatin1String("http") || schema == QLatin1String("https") || schema == QLatin1String("mailto")) {
-        const auto risposta = servizi().messaggio(
-            QStringLiteral("Open this address with the desktop's browser?\r\n%1").arg(url.toString()), QStringLiteral("INFO"),
-            Servizi::Pulsanti::SiNo, Servizi::Icona::Domanda);
+        const auto risposta = servizi().messaggio(testi_.testi_messaggi[19].arg(url.toString()), QStringLiteral("INFO"),
+                                                  Servizi::Pulsanti::SiNo, Servizi::Icona::Domanda);
         if (risposta == Servizi::Risposta::Si) {
             ultimo_esterno = url;
             QDesktopServices::openUrl(url);
         }
         return;
     }
-    servizi().messaggio(QStringLiteral("This link leads outside the information pages and is not opened:\r\n%1")
-                            .arg(url.toString()),
-                        QStringLiteral("INFO"), Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+    if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == source().adjusted(QUrl::RemoveFragment)) {
+        scrollToAnchor(url.fragment());
+        return;
+    }
+    const Pagina p = leggi(url);
+    if (p.lettura.bytes) {
+        // The page as found (its letter case may differ from the link's).
+        QUrl trovata = QUrl::fromLocalFile(p.percorso);
+        trovata.setFragment(url.fragment());
+        setSource(trovata);
+        return;
+    }
+    servizi().messaggio(perche(p, url), QStringLiteral("INFO"), Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+}
+
+QString BrowserConfinato::perche(const Pagina& p, const QUrl& url) const {
+    const QString dove = url.isLocalFile() ? QDir::toNativeSeparators(p.percorso) : url.toString();
+    const TabellaTesti& t = testi_.testi_messaggi;
+    using R = platform::Refusal;
+    switch (p.fuori ? R::Outside : p.lettura.refusal) {
+    case R::None: return {};
+    case R::Missing: return t[16].arg(dove);
+    case R::Outside: return t[17].arg(dove);
+    case R::Folder: return t[18].arg(dove, t[20]);
+    case R::NotRegular: return t[18].arg(dove, t[21]);
+    case R::TooLarge: return t[18].arg(dove, t[22].arg(kMassimaRisorsa >> 20));
+    case R::System: return t[18].arg(dove, QString::fromLocal8Bit(std::strerror(p.lettura.error)));
+    }
+    return {};
 }
 
 QVariant BrowserConfinato::loadResource(int, const QUrl& nome) {
@@ -75,10 +118,9 @@ QVariant BrowserConfinato::loadResource(int, const QUrl& nome) {
     // are read as every file of the archive folder is: a FIFO or a device
     // there, or a link that leaves its folder, is no page.
     const QUrl url = source().isValid() ? source().resolved(nome) : nome;
-    if (!dentro(url)) return {};
-    const auto byte = leggi_file_trovato(url.toLocalFile(), kMassimaRisorsa);
-    if (!byte) return {};
-    return *byte;
+    const Pagina p = leggi(url);
+    if (p.fuori || !p.lettura.bytes) return {};
+    return QByteArray(p.lettura.bytes->data(), static_cast<qsizetype>(p.lettura.bytes->size()));
 }
 
 frmBrowser::frmBrowser(Stato& s, QWidget* parent) : QWidget(parent) {
@@ -97,7 +139,7 @@ frmBrowser::frmBrowser(Stato& s, QWidget* parent) : QWidget(parent) {
         azione->setObjectName(k);
         connect(azione, &QAction::triggered, this, [this, k] { tbToolBar_ButtonClick(k); });
     }
-    brwWebBrowser = new BrowserConfinato(this);
+    brwWebBrowser = new BrowserConfinato(s.testi, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -105,14 +147,19 @@ frmBrowser::frmBrowser(Stato& s, QWidget* parent) : QWidget(parent) {
     layout->addWidget(brwWebBrowser, 1);
 
     const QString info = cartella_sotto(s.cartella_archivi, QStringLiteral("Info"));
-    const auto pagina = platform::findBelow(QFile::encodeName(s.cartella_archivi).toStdString(), "Info/index.html");
     if (!info.isEmpty()) brwWebBrowser->impostaRadice(info);
+    const auto pagina = platform::findBelow(QFile::encodeName(s.cartella_archivi).toStdString(), "Info/index.html");
     StartingAddress = pagina ? QFile::decodeName(QByteArray::fromStdString(*pagina))
                              : QDir(s.cartella_archivi).filePath(QStringLiteral("Info/index.html"));
-    if (pagina) {
-        brwWebBrowser->setSource(QUrl::fromLocalFile(StartingAddress));
+    const QUrl inizio = QUrl::fromLocalFile(StartingAddress);
+    const BrowserConfinato::Pagina pagina_iniziale = brwWebBrowser->leggi(inizio);
+    if (pagina_iniziale.lettura.bytes) {
+        brwWebBrowser->setSource(inizio);
     } else {
-        brwWebBrowser->setHtml(QStringLiteral("<p>The information page %1 was not found.</p>").arg(StartingAddress.toHtmlEscaped()));
+        // Said in the page itself: the window opens on what happened.
+        QString testo = brwWebBrowser->perche(pagina_iniziale, inizio).toHtmlEscaped();
+        testo.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+        brwWebBrowser->setHtml(QStringLiteral("<p>%1</p>").arg(testo));
     }
     resize(800, 600);
 }
@@ -121,8 +168,7 @@ void frmBrowser::tbToolBar_ButtonClick(const QString& chiave) {
     if (chiave == QLatin1String("Back")) brwWebBrowser->backward();
     else if (chiave == QLatin1String("Forward")) brwWebBrowser->forward();
     else if (chiave == QLatin1String("Refresh")) brwWebBrowser->reload();
-    else if (chiave == QLatin1String("Home") && brwWebBrowser->dentro(QUrl::fromLocalFile(StartingAddress)))
-        brwWebBrowser->setSource(QUrl::fromLocalFile(StartingAddress));
+    else if (chiave == QLatin1String("Home")) brwWebBrowser->segui(QUrl::fromLocalFile(StartingAddress));
 }
 
 }  // namespace soffil

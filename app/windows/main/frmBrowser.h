@@ -1,13 +1,15 @@
 // The local information page Info/index.html of the archive folder. Pages
 // are shown only from inside the Info folder: no scripts, no network. A link
 // that leads elsewhere is refused, or, for a web or mail address, handed to
-// the desktop's browser after asking the user.
+// the desktop's browser after asking the user; a page that is missing or
+// cannot be read is said so.
 #pragma once
 
 #include <QTextBrowser>
 #include <QWidget>
 
 #include "Global.h"
+#include "platform/ConfinedFolder.h"
 
 class QToolBar;
 
@@ -16,13 +18,26 @@ namespace soffil {
 class BrowserConfinato : public QTextBrowser {
     Q_OBJECT
 public:
-    explicit BrowserConfinato(QWidget* parent = nullptr);
+    // testi: the texts of its messages, in the current language.
+    explicit BrowserConfinato(const Testi& testi, QWidget* parent = nullptr);
 
     void impostaRadice(const QString& cartella);  // the Info folder
-    // True when url is a local file inside the Info folder.
-    bool dentro(const QUrl& url) const;
+
+    // What an address of a page names: a page of the Info folder, read with
+    // every check (letter case ignored), or why there is none.
+    struct Pagina {
+        bool fuori = false;  // the address lies outside the Info folder
+        QString percorso;    // the file the address names (the one found, when found)
+        platform::ExplainedRead lettura;
+    };
+    Pagina leggi(const QUrl& url) const;
+    // What the message says of a page at url that leggi could not read.
+    QString perche(const Pagina& pagina, const QUrl& url) const;
+
     // A link followed: inside pages are shown, web and mail addresses
-    // offered to the desktop, anything else refused.
+    // offered to the desktop; anything else is said: a page that does not
+    // exist, one that cannot be read (with the reason), a link that leads
+    // outside the Info folder.
     void segui(const QUrl& url);
 
     QVariant loadResource(int tipo, const QUrl& nome) override;
@@ -31,7 +46,9 @@ public:
     QUrl ultimo_esterno;
 
 private:
-    QString radice_;
+    const Testi& testi_;
+    QString radice_;          // the Info folder as found
+    QString radiceCanonica_;  // the same with every link resolved
 };
 
 class frmBrowser : public QWidget {

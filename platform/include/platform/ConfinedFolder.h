@@ -72,6 +72,25 @@ private:
     std::string folder_;
 };
 
+// Why a read through a confined folder gave nothing.
+enum class Refusal {
+    None,        // the file was read
+    Missing,     // nothing of that name there (nor a link that leads to something)
+    Outside,     // the name, or a folder on its way, is a link that leaves the folder
+    Folder,      // a folder where a file is wanted
+    NotRegular,  // a FIFO, a device or a socket
+    TooLarge,    // more bytes than the bound
+    System,      // the system refused to look, open or read: error holds its errno
+};
+
+// A read that says why it gave nothing.
+struct ExplainedRead {
+    std::optional<std::string> bytes;
+    Refusal refusal = Refusal::None;
+    int error = 0;     // the errno of Refusal::System
+    std::string path;  // the file found, once one was
+};
+
 // Case-insensitive lookup of a whole path below a base folder, segment by
 // segment, each segment checked like a file name ("Info/index.html").
 std::optional<std::string> findBelow(const std::string& base, std::string_view relativePath);
@@ -83,5 +102,7 @@ std::optional<std::string> findFolderBelow(const std::string& base, std::string_
 // do in the folder that holds it.
 int openBelow(const std::string& base, std::string_view relativePath);
 std::optional<std::string> readBelow(const std::string& base, std::string_view relativePath, std::size_t maxBytes);
+// readBelow, saying why it read nothing.
+ExplainedRead readBelowExplained(const std::string& base, std::string_view relativePath, std::size_t maxBytes);
 
 }  // namespace platform
