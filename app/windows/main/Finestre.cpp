@@ -77,6 +77,8 @@ public:
     const QSize intera;
 };
 
+bool fissa(const QWidget* w) { return w->minimumSize() == w->maximumSize(); }
+
 Scorrimento* scorrimento_di(const QWidget* w) {
     return w->findChild<Scorrimento*>(QStringLiteral("scorrimento"), Qt::FindDirectChildrenOnly);
 }
@@ -91,12 +93,11 @@ Scorrimento* avvolgi(QWidget* w) {
         if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) figli.append({c, c->isVisibleTo(w)});
     auto* contenuto = new QWidget(w);
     contenuto->setObjectName(QStringLiteral("contenuto"));
-    if (QLayout* disposizione = w->layout()) {
-        contenuto->setLayout(disposizione);
-    } else {
-        // Controls placed by position keep the window's own size.
-        contenuto->setFixedSize(w->size());
-    }
+    // The content of a window of fixed size, or with its controls placed by
+    // position, keeps the window's own size; a layout that may shrink does
+    // so down to its least before the content scrolls.
+    if (fissa(w) || !w->layout()) contenuto->setFixedSize(w->size());
+    if (QLayout* disposizione = w->layout()) contenuto->setLayout(disposizione);
     for (const auto& [c, visibile] : figli) {
         if (c->parentWidget() != contenuto) {
             const QPoint posto = c->pos();
@@ -113,8 +114,6 @@ Scorrimento* avvolgi(QWidget* w) {
     s->show();
     return s;
 }
-
-bool fissa(const QWidget* w) { return w->minimumSize() == w->maximumSize(); }
 
 // The size below which w's layout cannot shrink it.
 QSize minimo(const QWidget* w) {
