@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <unistd.h>
 
@@ -69,7 +70,7 @@ protected:
 // catalogue and every other child window without scroll bars, centred on
 // the screen. Afterwards its size is the user's: the Catalog command, a
 // language change and a subset switch leave a shrunk window as it was, and
-// the catalogue window keeps its own size.
+// the catalogue keeps its own size, scrolling inside the smaller area.
 TEST_F(AvvioSchermo, MainWindowHoldsTheCatalogueAtStartThenKeepsTheUsersSize) {
     ASSERT_TRUE(kSchermo);
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1280, 800));
@@ -98,10 +99,19 @@ TEST_F(AvvioSchermo, MainWindowHoldsTheCatalogueAtStartThenKeepsTheUsersSize) {
     const QSize utente(520, 380);
     principale->resize(utente);
     QApplication::processEvents();
-    const QSize figlia = catalogo->size();
+    // The catalogue keeps its own size: in the user's smaller window it
+    // opens inside the area, its content whole at that size and scrolling.
+    const QSize propria = principale->catalogo()->size();
+    auto intera = [&] {
+        const QScrollArea* scorre = scorrimento(principale->catalogo());
+        return scorre ? scorre->widget()->size() : principale->catalogo()->size();
+    };
+    auto dentro = [&] { return principale->area->viewport()->rect().contains(catalogo->geometry()); };
     principale->mnu_Catalogo_Click();
     QApplication::processEvents();
     EXPECT_EQ(principale->size(), utente);
+    EXPECT_EQ(intera(), propria);
+    EXPECT_TRUE(dentro());
     for (int lingua : {1, 3, 4, 5, 2}) {
         avvio.lingua = static_cast<std::int16_t>(lingua);
         carica_testi(lingua, versione::titolo, avvio.testi);
@@ -109,14 +119,22 @@ TEST_F(AvvioSchermo, MainWindowHoldsTheCatalogueAtStartThenKeepsTheUsersSize) {
         principale->mnu_Catalogo_Click();
         QApplication::processEvents();
         EXPECT_EQ(principale->size(), utente) << lingua;
-        EXPECT_EQ(catalogo->size(), figlia) << lingua;
+        EXPECT_EQ(intera(), propria) << lingua;
+        EXPECT_TRUE(dentro()) << lingua;
     }
     ASSERT_GE(avvio.n_subset, 1);
     principale->mnu_subsets_subset_Click(0);
     principale->mnu_Catalogo_Click();
     QApplication::processEvents();
     EXPECT_EQ(principale->size(), utente);
-    EXPECT_EQ(catalogo->size(), figlia);
+    EXPECT_EQ(intera(), propria);
+    EXPECT_TRUE(dentro());
+    // With room again, the catalogue opens at its own size.
+    principale->resize(principale->size().grownBy(QMargins(0, 0, 400, 400)));
+    QApplication::processEvents();
+    principale->mnu_Catalogo_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(principale->catalogo()->size(), propria);
     principale->close();
 }
 

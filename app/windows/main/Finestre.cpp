@@ -9,9 +9,17 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 namespace soffil {
 
@@ -51,6 +59,147 @@ void mostra_form(QWidget* w, int modalita) {
     }
     w->show();
 }
+
+namespace {
+
+// The scroll area a window's content moves into when the window must be cut;
+// it remembers the size the window had, to grow back to it.
+class Scorrimento : public QScrollArea {
+public:
+    Scorrimento(QWidget* finestra, QSize intera) : QScrollArea(finestra), intera(intera) {
+        setObjectName(QStringLiteral("scorrimento"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        // Tab goes on from control to control as before; the area follows
+        // the focus to the control that takes it.
+        setFocusPolicy(Qt::NoFocus);
+    }
+    const QSize intera;
+};
+
+bool fissa(const QWidget* w) { return w->minimumSize() == w->maximumSize(); }
+
+Scorrimento* scorrimento_di(const QWidget* w) {
+    return w->findChild<Scorrimento*>(QStringLiteral("scorrimento"), Qt::FindDirectChildrenOnly);
+}
+
+// Moves w's content (its layout and every control) into a scroll area that
+// fills w. The controls stay the same objects in the same window, with their
+// places, visibility and tab order.
+Scorrimento* avvolgi(QWidget* w) {
+    if (Scorrimento* s = scorrimento_di(w)) return s;
+    QList<QPair<QWidget*, bool>> figli;
+    for (QObject* o : w->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) figli.append({c, c->isVisibleTo(w)});
+    auto* contenuto = new QWidget(w);
+    contenuto->setObjectName(QStringLiteral("contenuto"));
+    // The content of a window of fixed size, or with its controls placed by
+    // position, keeps the window's own size; a layout that may shrink does
+    // so down to its least before the content scrolls.
+    if (fissa(w) || !w->layout()) contenuto->setFixedSize(w->size());
+    if (QLayout* disposizione = w->layout()) contenuto->setLayout(disposizione);
+    for (const auto& [c, visibile] : figli) {
+        if (c->parentWidget() != contenuto) {
+            const QPoint posto = c->pos();
+            c->setParent(contenuto);
+            c->move(posto);
+        }
+        c->setVisible(visibile);
+    }
+    auto* s = new Scorrimento(w, w->size());
+    s->setWidget(contenuto);
+    auto* tutto = new QVBoxLayout(w);
+    tutto->setContentsMargins(0, 0, 0, 0);
+    tutto->addWidget(s);
+    s->show();
+    return s;
+}
+
+// The size below which w's layout cannot shrink it.
+QSize minimo(const QWidget* w) {
+    QSize m = w->minimumSize();
+    if (w->layout()) m = m.expandedTo(w->minimumSizeHint());
+    return m;
+}
+
+// Fits window content w, whose frame now lies at cornice (in area's
+// coordinates), into area: w takes its new size, and the place of its frame
+// is returned.
+QRect adatta(QWidget* w, QRect cornice, const QRect& area, bool scorrevole = true) {
+    const QSize bordi = cornice.size() - w->size();
+    Scorrimento* s = scorrimento_di(w);
+    const QSize voluta = s ? s->intera : w->size();
+    const QSize nuova = voluta.boundedTo(area.size() - bordi).expandedTo(QSize(1, 1));
+    if (nuova != w->size()) {
+        const bool era_fissa = fissa(w);
+        if (!s && scorrevole && (era_fissa || nuova.width() < minimo(w).width() || nuova.height() < minimo(w).height()))
+            s = avvolgi(w);
+        if (era_fissa) {
+            w->setFixedSize(nuova);
+        } else {
+            // The scroll area holds the content: the window may be as small
+            // as the area makes it, and no larger than its own size.
+            if (s) w->setMinimumSize(0, 0);
+            w->resize(nuova);
+        }
+    }
+    cornice.setSize(nuova + bordi);
+    // In from the right and bottom edges, then from the left and top ones.
+    if (cornice.right() > area.right()) cornice.moveRight(area.right());
+    if (cornice.bottom() > area.bottom()) cornice.moveBottom(area.bottom());
+    if (cornice.left() < area.left()) cornice.moveLeft(area.left());
+    if (cornice.top() < area.top()) cornice.moveTop(area.top());
+    return cornice;
+}
+
+QMargins margini(const QWidget* w) {
+    const QRect fuori = w->frameGeometry(), dentro = w->geometry();
+    return {dentro.left() - fuori.left(), dentro.top() - fuori.top(), fuori.right() - dentro.right(),
+            fuori.bottom() - dentro.bottom()};
+}
+
+bool senza_cornice(const QWidget* w) {
+    return w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->windowType() == Qt::SplashScreen;
+}
+
+}  // namespace
+
+QMargins cornice_finestra(const QWidget* w) {
+    if (senza_cornice(w)) return {};
+    if (w->isVisible() && !margini(w).isNull()) return margini(w);
+    // Before a window is first shown the window manager has not framed it
+    // yet: a window of the program it has framed tells what it will add.
+    for (const QWidget* altra : QApplication::topLevelWidgets())
+        if (altra != w && altra->isVisible() && !altra->isMaximized() && !altra->isFullScreen() &&
+            !senza_cornice(altra) && !margini(altra).isNull())
+            return margini(altra);
+    const int titolo = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return {4, std::max(titolo, 24) + 6, 4, 4};
+}
+
+void entro_lo_schermo(QWidget* w) {
+    if (!w || !w->isWindow() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QScreen* schermo = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!schermo) return;
+    const QMargins cornice = cornice_finestra(w);
+    // The main window's own area scrolls: it only takes the screen's size.
+    const bool scorrevole = !qobject_cast<QMainWindow*>(w);
+    const QRect posto =
+        adatta(w, QRect(w->pos(), w->size().grownBy(cornice)), schermo->availableGeometry(), scorrevole);
+    if (posto.topLeft() != w->pos()) w->move(posto.topLeft());
+}
+
+void entro_area(QMdiSubWindow* f, const QRect& area) {
+    QWidget* w = f ? f->widget() : nullptr;
+    if (!w || f->isHidden() || f->isMaximized() || f->isMinimized()) return;
+    // The content's size as the child window's frame holds it now.
+    if (f->layout()) f->layout()->activate();
+    const QRect posto = adatta(w, f->geometry(), area);
+    if (posto != f->geometry()) f->setGeometry(posto);
+}
+
+QScrollArea* scorrimento(const QWidget* w) { return w ? scorrimento_di(w) : nullptr; }
 
 std::int16_t classe_schermo(int w, int h) {
     std::int16_t classe = 0;
@@ -134,6 +283,26 @@ public:
     }
 };
 
+// Every top-level window of the program opens inside the screen. The show
+// event comes before the window is mapped, so it opens in its place.
+class DentroLoSchermo : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || e->spontaneous() || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow()) return false;
+        switch (w->windowType()) {
+        case Qt::Window:
+        case Qt::Dialog:
+        case Qt::Tool:
+        case Qt::SplashScreen: entro_lo_schermo(w); break;
+        default: break;  // menus, lists that drop down, tips
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 void cornice_fissa(QWidget* w) {
@@ -147,6 +316,7 @@ void prepara_applicazione() {
     if (!guardia && qApp) {
         guardia = new SenzaRiduzione(qApp);
         qApp->installEventFilter(guardia);
+        qApp->installEventFilter(new DentroLoSchermo(qApp));
     }
 }
 

@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+#include <QMargins>
+#include <QRect>
+
+class QMdiSubWindow;
+class QScrollArea;
 class QWidget;
 
 namespace soffil {
@@ -31,8 +36,28 @@ std::int16_t classe_schermo();
 // (wide enough for its title), so that no window manager maximises it.
 void cornice_fissa(QWidget* w);
 
+// The frame that the window manager puts around top-level window w (title
+// bar and borders): its own once it has been shown, before that the frame of
+// another window of the program already shown, or a title bar's worth.
+QMargins cornice_finestra(const QWidget* w);
+
+// A window opens inside the area it opens in, its frame included: where the
+// frame reaches past an edge the window moves in; where the window is larger
+// than the area it takes the area's size and its content scrolls, so every
+// control stays within reach. Where it fits, nothing changes. A window shrunk
+// so grows back towards its own size when it opens again with more room.
+// A top-level window against the free area of its screen:
+void entro_lo_schermo(QWidget* w);
+// A child window of the main window against the area that holds it (in the
+// area's viewport coordinates):
+void entro_area(QMdiSubWindow* f, const QRect& area);
+// The scroll area that holds w's content once w has been shrunk to fit;
+// none while w shows at its own size.
+QScrollArea* scorrimento(const QWidget* w);
+
 // What every window of the program shares, set once before the first window
-// opens: the program's icon, and windows that the user can neither minimise
+// opens: the program's icon; every top-level window opening inside the
+// screen (entro_lo_schermo); and windows that the user can neither minimise
 // nor maximise where they have no such button. Some window managers give
 // every dialog a minimise button all the same; a window without one that is
 // minimised (or maximised without its button) comes back at once as it was,

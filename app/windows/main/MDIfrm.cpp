@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -43,10 +44,10 @@ MDIfrm::MDIfrm(Stato& s, QWidget* parent) : QMainWindow(parent), s_(s) {
     area = new QMdiArea(this);
     area->setObjectName(QStringLiteral("area"));
     area->setBackground(palette().brush(QPalette::Dark));
-    // On a small screen a cascaded child window can reach past the area:
-    // scroll bars keep its lower part and its buttons within reach.
+    // A child window the user moves past an edge stays within reach.
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->installEventFilter(this);
     setCentralWidget(area);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     resize(sizeHint());
@@ -173,22 +174,51 @@ void MDIfrm::contieni_figlie() {
 
 void MDIfrm::contieni_figlie(const QRect& schermo) {
     // Only at start: later the size is the user's, whatever window a command
-    // brings up (the area scrolls to what lies outside it). A maximised
-    // window gets these as the size and place it returns to.
+    // brings up. A maximised window gets these as the size and place it
+    // returns to.
     if (isVisible()) return;
-    QRect figlie;
+    // Each command cascades the shown child windows with its own last, one
+    // step further down and right for each window before it: every child
+    // window must fit there, and at the place it starts at.
+    QList<QMdiSubWindow*> figlie;
     for (QMdiSubWindow* f : area->subWindowList())
-        if (!f->isHidden() && !f->isMaximized()) figlie |= f->geometry();
+        if (!f->isHidden() && !f->isMaximized()) figlie.append(f);
+    QSize figlie_intere;
+    for (QMdiSubWindow* f : figlie) {
+        const int ultimo = passo_cascata(f) * static_cast<int>(figlie.size() - 1);
+        figlie_intere = figlie_intere.expandedTo(f->size() + QSize(ultimo, ultimo));
+        figlie_intere = figlie_intere.expandedTo(QSize(f->geometry().right() + 1, f->geometry().bottom() + 1));
+    }
     const int bordo = 2 * area->frameWidth();
-    const QSize serve(figlie.right() + 1 + bordo,
-                      figlie.bottom() + 1 + bordo + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    const QSize serve(figlie_intere.width() + bordo, figlie_intere.height() + bordo + menuBar()->sizeHint().height() +
+                                                         statusBar()->sizeHint().height());
     const QSize progetto = sizeHint();
     // The window manager's frame (title bar and borders) lies outside the
-    // window's size: keep room for it on the screen.
-    const QSize cornice(16, 40);
-    resize(std::min(std::max(progetto.width(), serve.width()), schermo.width() - cornice.width()),
-           std::min(std::max(progetto.height(), serve.height()), schermo.height() - cornice.height()));
-    move(schermo.center() - rect().center());
+    // window's size: it too stays on the screen.
+    const QMargins cornice = cornice_finestra(this);
+    const QSize massima = schermo.size().shrunkBy(cornice);
+    resize(progetto.expandedTo(serve).boundedTo(massima));
+    const QRect intera(QPoint(), size().grownBy(cornice));
+    move(schermo.center() - intera.center());
+}
+
+void MDIfrm::figlie_entro_area() {
+    // Until the window is shown its area has no size of its own yet.
+    if (!isVisible()) return;
+    const QRect vista(QPoint(0, 0), area->maximumViewportSize());
+    for (QMdiSubWindow* f : area->subWindowList()) entro_area(f, vista);
+}
+
+void MDIfrm::showEvent(QShowEvent* evento) {
+    QMainWindow::showEvent(evento);
+    if (!evento->spontaneous()) figlie_entro_area();
+}
+
+bool MDIfrm::eventFilter(QObject* oggetto, QEvent* evento) {
+    // Maximised, the window takes the size the screen gives it, not one the
+    // user chose: the child windows follow it (at start, on a small screen).
+    if (oggetto == area && evento->type() == QEvent::Resize && isVisible() && isMaximized()) figlie_entro_area();
+    return QMainWindow::eventFilter(oggetto, evento);
 }
 
 frmExplore* MDIfrm::catalogo() const { return catalogo_; }
@@ -233,11 +263,18 @@ void MDIfrm::cascata(QMdiSubWindow* davanti) {
     if (davanti && davanti->isVisible()) ordine.append(davanti);
     for (qsizetype k = 0; k < ordine.size(); ++k) {
         QMdiSubWindow* f = ordine[k];
-        const int passo = std::max(20, f->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, f) + 4);
+        const int passo = passo_cascata(f);
         f->move(static_cast<int>(k) * passo, static_cast<int>(k) * passo);
         f->raise();
     }
+    // A window that reaches past the area there moves in, or scrolls
+    // within the area's size.
+    figlie_entro_area();
     if (davanti) area->setActiveSubWindow(davanti);
+}
+
+int MDIfrm::passo_cascata(const QMdiSubWindow* f) {
+    return std::max(20, f->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, f) + 4);
 }
 
 void MDIfrm::imposta_selezione(frmSelezione* selezione) {

@@ -64,11 +64,16 @@ public:
     void imposta_catalogo(frmExplore* catalogo);
     frmExplore* catalogo() const;
     // At start, before it is shown: the main window at its design size,
-    // grown within the screen to hold every child window shown whole, and
-    // centred. Never afterwards: the user's size stays.
+    // grown within the screen to hold every child window whole at its place
+    // in the cascade that the commands make, and centred. Never afterwards:
+    // the user's size stays.
     void contieni_figlie();
     // The same on a screen whose free area is schermo.
     void contieni_figlie(const QRect& schermo);
+    // Every child window shown inside the window area (entro_area).
+    void figlie_entro_area();
+    // The step of the cascade, down and right, from one child window to the next.
+    static int passo_cascata(const QMdiSubWindow* f);
     void mnu_Catalogo_Click();
     // The selection window, loaded by the start-up; the Selection command
     // brings it back as it was.
@@ -106,6 +111,10 @@ signals:
 protected:
     // Closing the main window closes every window of the program.
     void closeEvent(QCloseEvent* evento) override;
+    // Shown, and whenever the screen sets its size (maximised), the child
+    // windows fit the area.
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void load_subsets_menu();

@@ -1,0 +1,83 @@
+// The screen sizes the program meets, for the offscreen platform, and the
+// check that every button of a window can be reached on one of them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fixture {
+
+struct Schermo {
+    const char* nome;
+    int larghezza, altezza;
+};
+
+inline constexpr Schermo kSchermi[] = {{"800x600", 800, 600}, {"1024x768", 1024, 768}, {"1280x1024", 1280, 1024}};
+
+inline std::string PrintToString(const Schermo& s) { return s.nome; }
+struct NomeSchermo {
+    std::string operator()(const testing::TestParamInfo<Schermo>& i) const { return std::string("s") + i.param.nome; }
+};
+
+// The offscreen platform reads its screen from a file named before the
+// application exists, so a test process has one screen: the first test that
+// makes the application chooses it. CTest runs each test in a process of its
+// own; in a run of several tests in one process a test made for another
+// screen finds this false and must skip.
+inline bool schermo_di_prova(const Schermo& s) {
+    if (!QCoreApplication::instance()) {
+        const std::filesystem::path file = std::filesystem::path(SOFFIL_TEST_TMP) /
+                                           ("schermo_" + std::string(s.nome) + "_" + std::to_string(::getpid()) + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << R"({"screens": [{"name": ")" << s.nome << R"(", "x": 0, "y": 0, "width": )"
+                            << s.larghezza << R"(, "height": )" << s.altezza
+                            << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(file.string()));
+        return true;
+    }
+    const QScreen* q = QGuiApplication::primaryScreen();
+    return q && q->size() == QSize(s.larghezza, s.altezza);
+}
+
+// b's rectangle in the coordinates of ancestor a.
+inline QRect in(const QWidget* b, const QWidget* a) { return QRect(b->mapTo(a, QPoint(0, 0)), b->size()); }
+
+// Every button of w that is meant to show can be seen whole: inside every
+// widget it lies in up to w's window, once the scroll areas of the window
+// that hold it have scrolled to it. Scroll areas of the program's own
+// windows that are no part of w (the main window's area of child windows)
+// do not scroll: w must lie inside their view as it is.
+inline void pulsanti_raggiungibili(QWidget* w) {
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(w) || b->size().isEmpty()) continue;
+        SCOPED_TRACE(testing::Message() << "button " << b->objectName().toStdString() << " \""
+                                        << b->text().toStdString() << "\"");
+        // Buttons of a scroll area's own bars, or of a spin box, are the
+        // controls of their owner, not of the window.
+        if (qobject_cast<QAbstractScrollArea*>(b->parentWidget())) continue;
+        for (QWidget* a = b->parentWidget(); a && a != w; a = a->parentWidget())
+            if (auto* s = qobject_cast<QScrollArea*>(a)) s->ensureWidgetVisible(b, 0, 0);
+        for (QWidget* a = b->parentWidget(); a; a = a->parentWidget()) {
+            EXPECT_TRUE(a->rect().contains(in(b, a)))
+                << "outside " << a->metaObject()->className() << " " << a->objectName().toStdString() << ": "
+                << in(b, a).x() << "," << in(b, a).y() << " " << b->width() << "x" << b->height() << " in "
+                << a->width() << "x" << a->height();
+            if (a->isWindow()) break;
+        }
+    }
+}
+
+}  // namespace fixture
