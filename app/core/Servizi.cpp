@@ -4,6 +4,8 @@
 #include <QMimeData>
 #include <QProcess>
 
+#include "Processo.h"
+
 namespace soffil {
 namespace {
 
@@ -55,6 +57,7 @@ std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const
     p->processo.setStandardInputFile(QProcess::nullDevice());
     p->processo.setStandardOutputFile(QProcess::nullDevice());
     p->processo.setStandardErrorFile(QProcess::nullDevice());
+    p->processo.setChildProcessModifier(ripristina_segnali_figlio);
     p->processo.start(programma, argomenti, QIODevice::NotOpen);
     if (!p->processo.waitForStarted(-1)) return nullptr;
     return p;

@@ -1,0 +1,18 @@
+// What the program sets for its own process before anything else runs. The
+// program's entry calls it first; tests that meet the same conditions run it
+// too, so that they see what the program sees.
+#pragma once
+
+namespace soffil {
+
+// A file-size limit (a quota, a limit that a login shell set) must not end
+// the program in the middle of a write: with SIGXFSZ ignored, a write beyond
+// the limit fails with EFBIG and is reported like one on a full disk.
+void prepara_processo();
+
+// What a program that this one starts gets back: the signals that
+// prepara_processo ignores return to the system's default, as a program
+// started from a shell has them. Runs in the child, before its program.
+void ripristina_segnali_figlio();
+
+}  // namespace soffil
