@@ -129,7 +129,11 @@ public:
         return rispostaModale ? rispostaModale(dialogo) : 0;
     }
     QString fileSalvataggio;  // answer of fileDaSalvare; empty = cancelled
-    QString fileDaSalvare(const QString&, const QString&, const QString&) override { return fileSalvataggio; }
+    QStringList fileProposti;  // the proposal of each fileDaSalvare call
+    QString fileDaSalvare(const QString&, const QString& proposta, const QString&) override {
+        fileProposti.append(proposta);
+        return fileSalvataggio;
+    }
     int segnali = 0;
     void segnaleAcustico() override { ++segnali; }
 };

@@ -35,6 +35,17 @@ QString perche_corto(const QString& cartella, qint64 dimensione) {
     return {};
 }
 
+}  // namespace
+
+QString perche_file_corto(const QString& file) {
+    struct stat info {};
+    const qint64 dimensione =
+        ::stat(QFile::encodeName(file).constData(), &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
+    return perche_corto(QFileInfo(file).absolutePath(), dimensione);
+}
+
+namespace {
+
 // The mode of a new file: 0666 less the umask.
 mode_t modo_nuovo_file() { return 0666 & ~platform::fileCreationMask(); }
 

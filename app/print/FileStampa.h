@@ -38,6 +38,10 @@ private:
     bool controllato_ = false;
 };
 
+// Why the writing of file stopped short, as the system says it: the disk
+// full, or the file-size limit reached; empty when neither is the case.
+QString perche_file_corto(const QString& file);
+
 // Empty when file holds a whole PDF: its header, a trailer at the very end
 // whose startxref points at the cross-reference table, and every object of
 // that table where the table says; otherwise what is wrong with it.

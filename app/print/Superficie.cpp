@@ -23,7 +23,7 @@ bool Superficie::pronta() {
     if (avviata_) return true;
     avviata_ = true;
     if (!avvia()) {
-        if (ok()) fallisce(testo_stampa(TestoStampa::inizio_fallito));
+        if (ok()) fallisceFase(testo_stampa(TestoStampa::inizio_fallito));
         return false;
     }
     aperta_ = true;
@@ -34,12 +34,17 @@ void Superficie::fallisce(const QString& perche) {
     if (errore_.isEmpty()) errore_ = perche.isEmpty() ? QStringLiteral("?") : perche;
 }
 
+void Superficie::fallisceFase(const QString& fase) {
+    const QString motivo = motivoSistema();
+    fallisce(motivo.isEmpty() ? fase : fase + QStringLiteral(" (") + motivo + QStringLiteral(")"));
+}
+
 bool Superficie::nuovaPagina() {
     if (!pronta()) return false;
     x_ = 0;
     y_ = 0;
     if (!paginaSeguente()) {
-        fallisce(testo_stampa(TestoStampa::pagina_fallita));
+        fallisceFase(testo_stampa(TestoStampa::pagina_fallita));
         return false;
     }
     return true;
@@ -50,7 +55,7 @@ bool Superficie::fine() {
     const bool iniziata = pronta();
     finito_ = true;
     // A document that failed is still closed, so that the device is released.
-    if (aperta_ && !chiudi()) fallisce(testo_stampa(TestoStampa::fine_fallita));
+    if (aperta_ && !chiudi()) fallisceFase(testo_stampa(TestoStampa::fine_fallita));
     return iniziata && ok();
 }
 

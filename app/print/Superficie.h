@@ -141,6 +141,9 @@ protected:
     virtual bool chiudi() = 0;
     // Orientation set while the document runs: for the pages that follow.
     virtual void orientamentoCambiato() {}
+    // The system's reason why the device failed (a full disk, a file-size
+    // limit), in its own words; empty when it cannot be known.
+    virtual QString motivoSistema() const { return {}; }
     virtual void disegnaTesto(QPointF inAlto, const QString& testo, const FontStampa& f, const QColor& c) = 0;
     virtual void disegnaLinea(QPointF da, QPointF a, const QColor& c, double spessore) = 0;
     virtual void disegnaRettangolo(const QRectF& r, const QColor& c, double spessore) = 0;
@@ -154,6 +157,9 @@ protected:
 private:
     // Starts the document at the first drawing; false when nothing may be drawn.
     bool pronta();
+    // Records the failure of a step of the document (begin, new page, end)
+    // with the system's reason when there is one.
+    void fallisceFase(const QString& fase);
 
     Orientamento orientamento_ = Orientamento::Verticale;
     FontStampa font_;

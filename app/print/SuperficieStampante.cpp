@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPrinter>
 
+#include "FileStampa.h"
 #include "TestiStampa.h"
 
 namespace soffil {
@@ -60,6 +61,13 @@ void SuperficieStampante::orientamentoCambiato() {
     // While the document runs, this takes effect at the next page.
     stampante_.setPageOrientation(orientamento() == Orientamento::Orizzontale ? QPageLayout::Landscape
                                                                               : QPageLayout::Portrait);
+}
+
+QString SuperficieStampante::motivoSistema() const {
+    // Qt's PDF writer keeps the reason of a failed write to itself; the
+    // file it left says whether the disk is full or the size limit reached.
+    if (stampante_.outputFormat() != QPrinter::PdfFormat || stampante_.outputFileName().isEmpty()) return {};
+    return perche_file_corto(stampante_.outputFileName());
 }
 
 bool SuperficieStampante::avvia() {

@@ -30,6 +30,7 @@ protected:
     bool paginaSeguente() override;
     bool chiudi() override;
     void orientamentoCambiato() override;
+    QString motivoSistema() const override;
     void disegnaTesto(QPointF inAlto, const QString& testo, const FontStampa& f, const QColor& c) override;
     void disegnaLinea(QPointF da, QPointF a, const QColor& c, double spessore) override;
     void disegnaRettangolo(const QRectF& r, const QColor& c, double spessore) override;

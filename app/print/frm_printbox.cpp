@@ -221,20 +221,20 @@ bool stampa_documento(QPrinter& stampante, const PaginaStampa& pagina, const Cam
 
 bool stampa_documento(const PaginaStampa& pagina, const CampiStampa& campi, Stato& s) {
     QPrinter& stampante = stampante_applicazione();
-    if (stampante.outputFormat() != QPrinter::PdfFormat || !stampante.outputFileName().isEmpty())
-        return stampa_documento(stampante, pagina, campi, s);
-    // No printer: the document becomes a PDF file of the user's choice.
-    QString file = servizi().fileDaSalvare(testo_stampa(TestoStampa::file_pdf, s),
-                                           QDir::current().filePath(QStringLiteral("Soffil.pdf")),
-                                           QStringLiteral("PDF (*.pdf)"));
+    if (stampante.outputFormat() != QPrinter::PdfFormat) return stampa_documento(stampante, pagina, campi, s);
+    // A PDF file: every print asks for its file. The one chosen last, in
+    // Printer Setup or at the last print, is only proposed; the save dialog
+    // asks before it replaces a file that exists.
+    const QString proposta = stampante.outputFileName().isEmpty()
+                                 ? QDir::current().filePath(QStringLiteral("Soffil.pdf"))
+                                 : stampante.outputFileName();
+    // The file written is the one the dialog asked about (it adds ".pdf" to
+    // a name typed without it).
+    const QString file = servizi().fileDaSalvare(testo_stampa(TestoStampa::file_pdf, s), proposta,
+                                                 QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return false;
-    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
     stampante.setOutputFileName(file);
-    const bool fatto = stampa_documento(stampante, pagina, campi, s);
-    // The next print asks again.
-    stampante.setOutputFileName(QString());
-    stampante.setOutputFormat(QPrinter::PdfFormat);
-    return fatto;
+    return stampa_documento(stampante, pagina, campi, s);
 }
 
 }  // namespace soffil

@@ -84,10 +84,11 @@ private:
 bool apri_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre = nullptr, Stato& s = stato(),
                  ControlloStampa controllo = {});
 
-// Prints one document with pagina on the application's printer and ends it;
-// where no printer exists, asks for a PDF file to write. False when nothing
-// was printed: after a failure, with a message that names the printer and the
-// reason; after a cancelled file question, silently.
+// Prints one document with pagina on the application's printer and ends it.
+// When that printer writes a PDF file (no printer exists, or Printer Setup
+// chose a file), every print asks for the file, proposing the one chosen
+// last. False when nothing was printed: after a failure, with a message that
+// names the printer and the reason; after a cancelled file question, silently.
 bool stampa_documento(const PaginaStampa& pagina, const CampiStampa& campi, Stato& s = stato());
 // The same on a given printer (no file question). The document is written
 // into a temporary PDF and checked; a PDF printer's file is then replaced by

@@ -331,10 +331,12 @@ TEST_F(StampaScheda, FanWithoutADrawingPrintsTheRest) {
     EXPECT_TRUE(in_zona(doc, p.disegno.valori[0].trimmed(), QRectF(169, 201, 8, 5)));
 }
 
-// The application's printer writes the file, with the harness's sheet and margins.
+// The application's printer writes the file, with the harness's sheet and
+// margins; the file question of the print is answered with the same file.
 class StampanteFile {
 public:
-    explicit StampanteFile(const QString& file) {
+    StampanteFile(const QString& file, ServiziRegistrati& script) {
+        script.fileSalvataggio = file;
         QPrinter& p = stampante_applicazione();
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(file);
@@ -358,7 +360,7 @@ TEST_F(StampaScheda, PrintButtonWarnsOffersTheWarningAsNotesAndRefusesNotesThatD
     ASSERT_TRUE(w->C_stampa->isEnabled());
 
     const QString file = pdfcheck::pdf_temporaneo(QStringLiteral("scheda_pulsante"));
-    StampanteFile stampante(file);
+    StampanteFile stampante(file, script);
     QString note_offerte;
     script.messaggi.clear();
     script.rispostaModale = [&](QDialog* d) {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -154,8 +157,61 @@ TEST_F(PrintboxTest, ThePageReadsTheFieldsAsTheUserLeftThemAndPrintsIntoTheChose
     ASSERT_EQ(doc.pagine.size(), 1u);
     EXPECT_TRUE(doc.pagine[0].orizzontale());
     EXPECT_TRUE(doc.frase(0, "Chart page ACME Fans"));
-    // The next print asks for a file again.
-    EXPECT_TRUE(stampante_applicazione().outputFileName().isEmpty());
+    // With no printer and no file chosen yet, the question proposes one in the current folder.
+    EXPECT_EQ(servizi().fileProposti, QStringList{QDir::current().filePath(QStringLiteral("Soffil.pdf"))});
+}
+
+// A PDF file chosen in Printer Setup is what the file question proposes, not
+// where every print goes: each print asks for its file, proposing the one
+// chosen last; a cancelled question writes nothing and reports nothing as
+// printed; a file that was not chosen again keeps its document.
+TEST_F(PrintboxTest, EveryPrintToAFileAsksForItsFileProposingTheLastOne) {
+    const QString c = QStringLiteral(SOFFIL_TEST_TMP) + QStringLiteral("/printbox-files");
+    QDir(c).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(c));
+    const QString scheda = c + QStringLiteral("/datasheet.pdf");
+    const QString disegno = c + QStringLiteral("/drawing.pdf");
+    // As Qt's printer dialog leaves the printer after "Print to File".
+    stampante_applicazione().setOutputFileName(scheda);
+    struct Passo {
+        const char* nome;
+        std::int16_t tipo;
+        QString risposta;  // the answer to the file question; empty: cancelled
+        QString proposta;  // what the question proposes
+    };
+    const Passo passi[] = {
+        {"the file of Printer Setup is proposed and taken", 3, scheda, scheda},
+        {"the next print asks again with it; another file is taken", 2, disegno, scheda},
+        {"the question cancelled", 1, "", disegno},
+        {"the next print proposes the file chosen last", 4, disegno, disegno},
+    };
+    QMap<QString, QString> contiene;  // file -> the phrase of the print it holds
+    for (int i = 0; i < int(std::size(passi)); ++i) {
+        const Passo& p = passi[i];
+        SCOPED_TRACE(p.nome);
+        servizi().fileProposti.clear();
+        servizi().messaggi.clear();
+        servizi().fileSalvataggio = p.risposta;
+        const QString frase = QStringLiteral("Print number %1").arg(i + 1);
+        const bool stampato =
+            apri(p.tipo, [frase](Superficie& sup, const CampiStampa&) { stampa_xy(sup, 20, 30, frase); },
+                 Azione::Stampa);
+        EXPECT_EQ(servizi().fileProposti, QStringList{p.proposta});
+        EXPECT_EQ(stampato, !p.risposta.isEmpty());
+        // Cancelled: no message, and the dialog stays for another try.
+        EXPECT_TRUE(servizi().messaggi.isEmpty()) << servizi().messaggi.value(0).testo.toStdString();
+        EXPECT_EQ(aperto_dopo, p.risposta.isEmpty());
+        if (stampato) contiene[p.risposta] = frase;
+        // Every file holds the print it was chosen for, and nothing else lies in the folder.
+        QStringList nomi;
+        for (const QString& f : contiene.keys()) nomi << QFileInfo(f).fileName();
+        EXPECT_EQ(QDir(c).entryList(QDir::Files | QDir::Hidden, QDir::Name), nomi);
+        for (auto f = contiene.cbegin(); f != contiene.cend(); ++f) {
+            const pdfcheck::Documento doc = pdfcheck::leggi_pdf(f.key());
+            ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+            EXPECT_TRUE(doc.frase(0, f.value())) << f.key().toStdString();
+        }
+    }
 }
 
 TEST_F(PrintboxTest, AnEmptiedCustomerComesBackAsTheUsersCompany) {

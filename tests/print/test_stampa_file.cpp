@@ -1,10 +1,11 @@
 // A print to a PDF file that cannot be written whole is never reported as
 // printed: each of the six kinds printed under a file-size limit (a child
-// process with RLIMIT_FSIZE lowered and SIGXFSZ ignored, as on a full disk)
+// process with RLIMIT_FSIZE lowered, set up by the program's own start-up)
 // ends in a message naming the file and the reason, the old file as it was
-// and no temporary file left; without the limit the same print replaces the
-// old file with a whole PDF. And the check of a written PDF itself, on PDFs
-// cut short.
+// and no temporary file left; a document of many pages that stops at a new
+// page, under the limit or on a full disk, says so with the system's reason;
+// without the limit the same print replaces the old file with a whole PDF.
+// And the check of a written PDF itself, on PDFs cut short.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include "Global.h"
 #include "OrdineFixture.h"
 #include "PdfCheck.h"
+#include "Processo.h"
 #include "Servizi.h"
 #include "Stampa_curve.h"
 #include "Stampa_disegno.h"
@@ -91,6 +94,19 @@ PaginaStampa pagina(int tipo) {
     }
 }
 
+// An offer request of many sheets: a write that fails halfway stops it at a new page.
+PaginaStampa ordine_lungo() {
+    const DatiOrdine d = fixture::ordine(400, 200, 120);
+    return [d](Superficie& s, const CampiStampa&) { stampa_ordine(s, d); };
+}
+
+// The program's own set-up of its process, in a child that starts with the
+// signals as a shell leaves them.
+void avvio_del_programma() {
+    std::signal(SIGXFSZ, SIG_DFL);
+    prepara_processo();
+}
+
 CampiStampa campi() {
     CampiStampa c;
     c.etichette = {"Customer", "Project", "Reference"};
@@ -130,9 +146,10 @@ protected:
         return c;
     }
 
-    bool stampa(int tipo, const QString& file) {
+    bool stampa(int tipo, const QString& file) { return stampa(pagina(tipo), file); }
+    bool stampa(const PaginaStampa& pagina, const QString& file) {
         auto p = pdfcheck::stampante_pdf(file);
-        return stampa_documento(*p, pagina(tipo), campi(), s);
+        return stampa_documento(*p, pagina, campi(), s);
     }
 
     static inline const QByteArray kVecchio = "%PDF-1.4 the old document\n%%EOF\n";
@@ -182,6 +199,7 @@ TEST_F(StampaFile, ALinkChosenAsTheFileReplacesTheFileItLeadsTo) {
 class StampaFileLimite : public StampaFile {
 public:
     bool stampa_pubblica(int tipo, const QString& file) { return stampa(tipo, file); }
+    bool stampa_lunga(const QString& file) { return stampa(ordine_lungo(), file); }
     const QList<ServiziRegistrati::Messaggio>& messaggi() const { return registrati.messaggi; }
     static QByteArray vecchio() { return kVecchio; }
 };
@@ -210,7 +228,7 @@ void sotto_limite(StampaFileLimite* t, int tipo, Limite l, const QString& c) {
     if (limite >= static_cast<rlim_t>(intero)) fallisce("the page is too small to cut: " + std::to_string(intero));
 
     const QString file = c + QStringLiteral("/old.pdf");
-    std::signal(SIGXFSZ, SIG_IGN);
+    avvio_del_programma();
     rlimit r{};
     ::getrlimit(RLIMIT_FSIZE, &r);
     const rlim_t vecchio = r.rlim_cur;
@@ -227,6 +245,38 @@ void sotto_limite(StampaFileLimite* t, int tipo, Limite l, const QString& c) {
     if (!testo.contains(QDir::toNativeSeparators(file)) || !testo.contains(QStringLiteral("File too large")) ||
         !testo.contains(QStringLiteral("could not be written completely")))
         fallisce("message: " + testo.toStdString());
+    if (leggi(file) != StampaFileLimite::vecchio()) fallisce("the old file was changed");
+    if (file_in(c) != QStringList{"old.pdf"}) fallisce("left in the folder: " + file_in(c).join(", ").toStdString());
+    std::_Exit(0);
+}
+
+// In a child: the long offer request printed over c/old.pdf under a
+// file-size limit of limite bytes (none when 0: the disk fills up). Exits 0
+// when the print stopped at a new page and said so with the system's reason
+// (motivo), the old file as it was and nothing else in the folder.
+void fermo_a_una_pagina(StampaFileLimite* t, const QString& c, rlim_t limite, const QString& motivo) {
+    const auto fallisce = [](const std::string& perche) {
+        std::fprintf(stderr, "%s\n", perche.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    };
+    avvio_del_programma();
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    const rlim_t vecchio = r.rlim_cur;
+    r.rlim_cur = limite > 0 ? limite : vecchio;
+    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) fallisce("setrlimit");
+    const QString file = c + QStringLiteral("/old.pdf");
+    const bool stampato = t->stampa_lunga(file);
+    r.rlim_cur = vecchio;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+
+    if (stampato) fallisce("reported as printed");
+    const auto& m = t->messaggi();
+    if (m.size() != 1) fallisce("messages: " + std::to_string(m.size()));
+    const QString atteso = QStringLiteral("a new page could not be started (%1)").arg(motivo);
+    if (!m[0].testo.contains(QDir::toNativeSeparators(file)) || !m[0].testo.contains(atteso))
+        fallisce("message: " + m[0].testo.toStdString());
     if (leggi(file) != StampaFileLimite::vecchio()) fallisce("the old file was changed");
     if (file_in(c) != QStringList{"old.pdf"}) fallisce("left in the folder: " + file_in(c).join(", ").toStdString());
     std::_Exit(0);
@@ -272,6 +322,42 @@ TEST_F(StampaFileLimite, UnderAFileSizeLimitEachKindFailsWithAMessageAndKeepsThe
             const QString c = cartella(QStringLiteral("limit%1-%2-%3").arg(tipo).arg(l.byte).arg(l.frazione));
             EXPECT_EXIT(sotto_limite(this, tipo, l, c), ::testing::ExitedWithCode(0), "");
         }
+    }
+}
+
+// A document of many sheets whose file stops growing halfway: under a
+// file-size limit and on a full disk (a small file system of its own, which
+// only the superuser may make) the message says that a new page could not be
+// started, and why, in the system's words.
+TEST_F(StampaFileLimite, ADocumentStoppedAtANewPageSaysWhy) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString prova = cartella(QStringLiteral("long-probe")) + QStringLiteral("/probe.pdf");
+    ASSERT_TRUE(stampa_lunga(prova)) << messaggi().value(0).testo.toStdString();
+    const qint64 intero = QFileInfo(prova).size();
+    ASSERT_GT(pdfcheck::leggi_pdf(prova).pagine.size(), 10u);
+    struct Arresto {
+        const char* nome;
+        bool disco_pieno;
+        QString motivo;
+    };
+    for (const Arresto& a : {Arresto{"file-size limit", false, QStringLiteral("File too large")},
+                             Arresto{"full disk", true, QStringLiteral("No space left on device")}}) {
+        SCOPED_TRACE(a.nome);
+        const QString c = cartella(a.disco_pieno ? QStringLiteral("long-disk") : QStringLiteral("long-limit"));
+        const QByteArray punto = QFile::encodeName(c);
+        if (a.disco_pieno) {
+            const QByteArray opzioni = "size=" + QByteArray::number((intero / 2 / 4096 + 1) * 4096);
+            if (::geteuid() != 0 || ::mount("tmpfs", punto.constData(), "tmpfs", 0, opzioni.constData()) != 0) {
+                std::printf("the full disk is left out: no file system of its own can be made here\n");
+                continue;
+            }
+            QFile f(c + QStringLiteral("/old.pdf"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(kVecchio);
+        }
+        EXPECT_EXIT(fermo_a_una_pagina(this, c, a.disco_pieno ? 0 : static_cast<rlim_t>(intero / 2), a.motivo),
+                    ::testing::ExitedWithCode(0), "");
+        if (a.disco_pieno) ::umount(punto.constData());
     }
 }
 

@@ -104,16 +104,19 @@ protected:
             << scelta.elencate.join(", ").toStdString();
     }
 
-    // Print pressed: the dialog names the printer, closes, and the queue has
-    // one more job, which ends printed; its sheets become kind<n>.pdf.
+    // Print pressed: the dialog names the printer, closes without asking for
+    // a file, and the queue has one more job, which ends printed; its sheets
+    // become kind<n>.pdf.
     void premi_stampa(QDialog* d, int tipo) override {
         auto* etichetta = controllo<QLabel>(d, "Label1");
         ASSERT_NE(etichetta, nullptr);
         EXPECT_EQ(etichetta->text(), QStringLiteral("Printer:  ") + stampante);
         const int prima = ultimo_lavoro(*cups, stampante);
         QFile::remove(cups->uscita(stampante));
+        registrati.fileProposti.clear();
         premi(d, "Command1");
         EXPECT_FALSE(d->isVisible());
+        EXPECT_TRUE(registrati.fileProposti.isEmpty()) << registrati.fileProposti.join(", ").toStdString();
         EXPECT_TRUE(registrati.messaggi.isEmpty()) << registrati.messaggi.value(0).testo.toStdString();
         const int lavoro = ultimo_lavoro(*cups, stampante);
         ASSERT_GT(lavoro, prima) << "no job reached " << stampante.toStdString();

@@ -14,8 +14,10 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "AppQt.h"
@@ -163,6 +165,41 @@ TEST_F(Programma, NormalStartOpensNoDialog) {
     EXPECT_TRUE(principale->mnu_Scelta->isEnabled());
     EXPECT_EQ(principale->selezione()->windowTitle(), avvio.testi.testi_selezione[-1]);
     EXPECT_DOUBLE_EQ(avvio.dati_input[0][0], 10000);
+}
+
+// The program itself, started as a shell starts it, on a normal start that
+// ends at the main window's first paint: its own start-up has left SIGXFSZ
+// ignored, so that a file-size limit makes a write fail instead of ending the
+// program. The signals are read from the ended process before it is reaped.
+TEST_F(Programma, TheProgramRunsWithTheFileSizeSignalIgnored) {
+    s.lingua = 2;
+    Stato avvio;
+    ASSERT_TRUE(salva_e_prepara(avvio));
+    const std::string programma = std::string(SOFFIL_BIN_DIR) + "/Soffil";
+    const std::string cartella_programma = cartella.path().string();
+    qputenv("SOFFIL_FINE_DOPO_AVVIO", "1");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (::chdir(cartella_programma.c_str()) == 0) ::execl(programma.c_str(), programma.c_str(), nullptr);
+        ::_exit(127);
+    }
+    qunsetenv("SOFFIL_FINE_DOPO_AVVIO");
+    ASSERT_GT(pid, 0);
+    siginfo_t fine{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &fine, WEXITED | WNOWAIT), 0);
+    QFile stato_processo(QStringLiteral("/proc/%1/status").arg(pid));
+    QByteArray ignorati;
+    if (stato_processo.open(QIODevice::ReadOnly))
+        for (const QByteArray& riga : stato_processo.readAll().split('\n'))
+            if (riga.startsWith("SigIgn:")) ignorati = riga.mid(7).trimmed();
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(fine.si_code, CLD_EXITED);
+    EXPECT_EQ(fine.si_status, 0);
+    bool ok = false;
+    const qulonglong maschera = ignorati.toULongLong(&ok, 16);
+    ASSERT_TRUE(ok) << "SigIgn: " << ignorati.toStdString();
+    EXPECT_TRUE(maschera & (1ULL << (SIGXFSZ - 1))) << "SigIgn: " << ignorati.toStdString();
 }
 
 // Each child window brought up by its command lies whole in the window area,

@@ -13,6 +13,7 @@
 #include "Global.h"
 #include "Libreria.h"
 #include "MDIfrm.h"
+#include "Processo.h"
 #include "Programma.h"
 #include "Registrazione.h"
 #include "ServiziDesktop.h"
@@ -33,6 +34,7 @@ struct ServiziInstallati {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepara_processo();
     QApplication app(argc, argv);
     QApplication::setApplicationName(versione::titolo);
     QApplication::setApplicationVersion(versione::numeri());

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMimeData>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace soffil {
 
@@ -63,7 +64,18 @@ void ServiziDesktop::copiaDati(QMimeData* dati) {
 int ServiziDesktop::eseguiModale(QDialog* dialogo) { return dialogo->exec(); }
 
 QString ServiziDesktop::fileDaSalvare(const QString& titolo, const QString& proposta, const QString& filtro) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), titolo, proposta, filtro);
+    QFileDialog dialogo(QApplication::activeWindow(), titolo);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setNameFilter(filtro);
+    // A name typed without the filter's extension gets it before the dialog
+    // looks for the file, so that it asks before replacing the very file
+    // that will be written.
+    const QRegularExpressionMatch estensione = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filtro);
+    if (estensione.hasMatch()) dialogo.setDefaultSuffix(estensione.captured(1));
+    dialogo.selectFile(proposta);
+    if (dialogo.exec() != QDialog::Accepted) return {};
+    return dialogo.selectedFiles().value(0);
 }
 
 void ServiziDesktop::segnaleAcustico() { QApplication::beep(); }
