@@ -439,8 +439,9 @@ TEST_F(OrdineTest, CodesTakeASmallerSizeBeforeTheyWrap) {
         }
         EXPECT_EQ(righe, c.righe);
         // A smaller code stands on the middle of its row's line.
-        if (righe.size() == 1)
+        if (righe.size() == 1) {
             EXPECT_NEAR(colonna[0].area.center().y(), descrizione[0].area.center().y(), 1e-9);
+        }
         EXPECT_EQ(descrizione[0].font.punti, 10);
     }
 }
