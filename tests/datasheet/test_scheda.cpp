@@ -225,6 +225,21 @@ TEST_F(Scheda, OutOfLimitsMarkPlacedByLanguage) {
     EXPECT_LT(tedesco->Label2[10]->x(), inglese->Label2[10]->x());
     EXPECT_GT(tedesco->Label2[10]->width(), inglese->Label2[10]->width());
     EXPECT_EQ(tedesco->Label2[10]->text(), "AUSSERHALB DER GRENZEN") << tedesco->Label2[10]->text().toStdString();
+    // In every language the mark shows whole, above the limits' rows and
+    // clear of them (the German mark, the widest, was cut by the first row).
+    for (int l = 1; l <= 5; ++l) {
+        SCOPED_TRACE(l);
+        lingua(l);
+        auto w = apri(0);
+        const QLabel* mark = w->Label2[10];
+        ASSERT_FALSE(mark->text().isEmpty());
+        EXPECT_LE(mark->fontMetrics().horizontalAdvance(mark->text()), mark->width());
+        EXPECT_LE(mark->fontMetrics().height(), mark->height());
+        for (int j = 11; j <= 14; ++j) {
+            EXPECT_FALSE(mark->geometry().intersects(w->Label1[static_cast<std::size_t>(j)]->geometry())) << j;
+            EXPECT_FALSE(mark->geometry().intersects(w->Label2[static_cast<std::size_t>(j)]->geometry())) << j;
+        }
+    }
 }
 
 TEST_F(Scheda, FegRowShowsTheArchiveValueOnlyWhenThereIsOne) {

@@ -385,7 +385,10 @@ void frmSoffil::inizializza_testi() {
     Image3->setToolTip(ts[46]);
     // The out-of-limits mark is longer in German and takes the frame's whole
     // width; placed before the names, so that a wider name column takes it along.
-    Label2[10]->setGeometry(s_.lingua == 1 ? tw(140, 180, 3135 + kL, 255) : tw(1540 + kL, 130, 1935, 255));
+    // It ends where the first row of limits begins: lower, that row cut its text.
+    constexpr int kSopraRighe = 360 - 255;
+    Label2[10]->setGeometry(s_.lingua == 1 ? tw(140, kSopraRighe, 3135 + kL, 255)
+                                           : tw(1540 + kL, kSopraRighe, 1935, 255));
     // One size for the names of a frame, the largest at which all of them fit
     // (on two lines, or in a wider column, where the readable size is too wide).
     const auto nomi = [&](std::initializer_list<int> indici) {
