@@ -83,17 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         frmBrowser finestra(s);
         BrowserConfinato& b = *finestra.brwWebBrowser;
-        if (b.source().isValid() && !b.dentro(b.source())) difetto(QStringLiteral("a page shown from outside: ") + b.source().toString());
+        const auto dentro = [&b](const QUrl& url) { return !b.leggi(url).fuori; };
+        if (b.source().isValid() && !dentro(b.source())) difetto(QStringLiteral("a page shown from outside: ") + b.source().toString());
         for (const QString& link : collegamenti(*b.document(), 4)) {
             b.segui(QUrl(link));
-            if (b.source().isValid() && !b.dentro(b.source()))
+            if (b.source().isValid() && !dentro(b.source()))
                 difetto(QStringLiteral("a link followed outside: ") + b.source().toString());
             if (!b.ultimo_esterno.isEmpty()) difetto(QStringLiteral("an outside address opened: ") + b.ultimo_esterno.toString());
         }
         finestra.tbToolBar_ButtonClick(QStringLiteral("Back"));
         finestra.tbToolBar_ButtonClick(QStringLiteral("Forward"));
         finestra.tbToolBar_ButtonClick(QStringLiteral("Home"));
-        if (b.source().isValid() && !b.dentro(b.source())) difetto(QStringLiteral("back, forward or home led outside"));
+        if (b.source().isValid() && !dentro(b.source())) difetto(QStringLiteral("back, forward or home led outside"));
         b.document()->size();  // laid out as the pane shows it
     }
     return 0;
