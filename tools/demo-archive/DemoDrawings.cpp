@@ -229,7 +229,11 @@ std::string order() {
     for (int s = 3; s < 28; ++s)
         if (s != 6) slots.push_back(s);
     std::string text;
-    for (const int s : slots) text += (s < 10 ? " " : "") + std::to_string(s) + "\r\n";
+    for (const int s : slots) {
+        if (s < 10) text += ' ';
+        text += std::to_string(s);
+        text += "\r\n";
+    }
     return text;
 }
 
