@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -343,21 +345,33 @@ TEST_F(StampaFileLimite, ADocumentStoppedAtANewPageSaysWhy) {
     for (const Arresto& a : {Arresto{"file-size limit", false, QStringLiteral("File too large")},
                              Arresto{"full disk", true, QStringLiteral("No space left on device")}}) {
         SCOPED_TRACE(a.nome);
-        const QString c = cartella(a.disco_pieno ? QStringLiteral("long-disk") : QStringLiteral("long-limit"));
-        const QByteArray punto = QFile::encodeName(c);
-        if (a.disco_pieno) {
+        const QString nome = a.disco_pieno ? QStringLiteral("long-disk") : QStringLiteral("long-limit");
+        const QByteArray punto = QFile::encodeName(QStringLiteral(SOFFIL_TEST_TMP "/print-file/") + nome);
+        // The death test's child runs this test again up to its statement:
+        // the file system is the parent's to make and to remove, once.
+        constexpr const char* kMontato = "SOFFIL_TEST_DISCO_PIENO";
+        const bool figlio = qEnvironmentVariableIsSet(kMontato);
+        if (a.disco_pieno && !figlio)
+            while (::umount(punto.constData()) == 0) {
+            }  // one left by a run that was stopped
+        const QString c = cartella(nome);
+        if (a.disco_pieno && !figlio) {
             const QByteArray opzioni = "size=" + QByteArray::number((intero / 2 / 4096 + 1) * 4096);
             if (::geteuid() != 0 || ::mount("tmpfs", punto.constData(), "tmpfs", 0, opzioni.constData()) != 0) {
                 std::printf("the full disk is left out: no file system of its own can be made here\n");
                 continue;
             }
+            qputenv(kMontato, "1");
             QFile f(c + QStringLiteral("/old.pdf"));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(kVecchio);
         }
         EXPECT_EXIT(fermo_a_una_pagina(this, c, a.disco_pieno ? 0 : static_cast<rlim_t>(intero / 2), a.motivo),
                     ::testing::ExitedWithCode(0), "");
-        if (a.disco_pieno) ::umount(punto.constData());
+        if (a.disco_pieno && !figlio) {
+            qunsetenv(kMontato);
+            EXPECT_EQ(::umount(punto.constData()), 0) << std::strerror(errno);
+        }
     }
 }
 
