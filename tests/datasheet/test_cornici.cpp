@@ -5,34 +5,14 @@
 // manager minimises it all the same (some give every dialog that button): a
 // modal window never hides behind the program it blocks.
 #include <QApplication>
-#include <QMessageBox>
 #include <QTest>
 #include <functional>
 
-#include "Filmato.h"
+#include "FinestreProgramma.h"
 #include "Finestre.h"
 #include "Logo.h"
 #include "MDIfrm.h"
 #include "SchedaFixture.h"
-#include "frmAbout.h"
-#include "frmCertificazione.h"
-#include "frmConferma.h"
-#include "frmCustom.h"
-#include "frmDettRum.h"
-#include "frmDisegno.h"
-#include "frmGrafico.h"
-#include "frmGraphOptions.h"
-#include "frmLanguage.h"
-#include "frmSoffil_info.h"
-#include "frmSplash.h"
-#include "frmSubset.h"
-#include "frmTesto.h"
-#include "frmTrasmiss.h"
-#include "frmUnitsData.h"
-#include "frmUserData.h"
-#include "frmVcurves2.h"
-#include "frm_griglia_about.h"
-#include "frm_printbox.h"
 
 namespace {
 
@@ -49,6 +29,14 @@ struct Finestra {
     Cornice cornice;
     std::function<QWidget*()> crea;
 };
+
+// The text viewer is a main window of its own; the subset choice and the
+// archive versions may be sized; every other window has a fixed size.
+Cornice cornice(const std::string& nome) {
+    if (nome == "frmTesto") return Cornice::Principale;
+    if (nome == "frmSubset" || nome == "frm_griglia_about") return Cornice::Estensibile;
+    return Cornice::Fissa;
+}
 
 QImage immagine(const QIcon& i) { return i.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32); }
 
@@ -68,31 +56,9 @@ TEST_F(Cornici, EveryWindowCarriesTheIconAndOnlyTheButtonsItHas) {
     const soffil::FanRecord ventola = seleziona_ventola(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
     carica_curve_scheda(ventola);
     auto& st = s;
-    const Finestra finestre[] = {
-        {"MDIfrm", Cornice::Principale, [&] { return new soffil::MDIfrm(st); }},
-        {"frmTesto", Cornice::Principale, [] { return new soffil::frmTesto; }},
-        {"frmSplash", Cornice::Fissa, [] { return new soffil::frmSplash; }},
-        {"Filmato", Cornice::Fissa, [] { return new soffil::Filmato; }},
-        {"frmLanguage", Cornice::Fissa, [&] { return new soffil::frmLanguage(st); }},
-        {"frmUserData", Cornice::Fissa, [&] { return new soffil::frmUserData(st); }},
-        {"frmUnitsData", Cornice::Fissa, [&] { return new soffil::frmUnitsData(st); }},
-        {"frmGraphOptions", Cornice::Fissa, [&] { return new soffil::frmGraphOptions(st); }},
-        {"frmAbout", Cornice::Fissa, [&] { return new soffil::frmAbout(st); }},
-        {"frmSubset", Cornice::Estensibile, [&] { return new soffil::frmSubset(st); }},
-        {"frm_griglia_about", Cornice::Estensibile, [&] { return new soffil::frm_griglia_about(st); }},
-        {"frmConferma", Cornice::Fissa, [&] { return new soffil::frmConferma(st); }},
-        {"frmSoffil", Cornice::Fissa, [&] { return new soffil::frmSoffil(st); }},
-        {"frmDettRum", Cornice::Fissa, [] { return new soffil::frmDettRum; }},
-        {"frmSoffil_info", Cornice::Fissa, [&] { return new soffil::frmSoffil_info(st, false, QStringLiteral("Exit")); }},
-        {"frmCertificazione", Cornice::Fissa, [&] { return new soffil::frmCertificazione(st); }},
-        {"frmCustom", Cornice::Fissa, [&] { return new soffil::frmCustom(st); }},
-        {"frmDisegno", Cornice::Fissa, [&] { return new soffil::frmDisegno(st); }},
-        {"frmTrasmiss", Cornice::Fissa, [&] { return new soffil::frmTrasmiss(st, QStringLiteral("SPA"), QStringLiteral("Data Sheet")); }},
-        {"frmVcurves2", Cornice::Fissa, [&] { return new soffil::frmVcurves2(st, soffil::DaScheda{1, 0}); }},
-        {"frmGrafico", Cornice::Fissa, [&] { return new soffil::frmGrafico(st); }},
-        {"frm_printbox", Cornice::Fissa, [&] { return new soffil::frm_printbox(soffil::PaginaStampa{}, st); }},
-        {"QMessageBox", Cornice::Fissa, [] { return new QMessageBox(QMessageBox::Warning, "WARNING!", "Text"); }},
-    };
+    std::vector<Finestra> finestre{{"MDIfrm", Cornice::Principale, [&] { return new soffil::MDIfrm(st); }}};
+    for (const fixture::FinestraProgramma& f : fixture::finestre_programma(s))
+        finestre.push_back({f.nome, cornice(f.nome), f.crea});
     const QImage icona = immagine(soffil::icona_programma());
     ASSERT_FALSE(icona.isNull());
     for (const Finestra& f : finestre) {
