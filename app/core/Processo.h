@@ -6,8 +6,10 @@
 namespace soffil {
 
 // A file-size limit (a quota, a limit that a login shell set) must not end
-// the program in the middle of a write: with SIGXFSZ ignored, a write beyond
-// the limit fails with EFBIG and is reported like one on a full disk.
+// the program in the middle of a write: with SIGXFSZ caught by a handler that
+// does nothing, a write beyond the limit fails with EFBIG and is reported
+// like one on a full disk. Every program started from here gets the signal
+// at its default.
 void prepara_processo();
 
 }  // namespace soffil

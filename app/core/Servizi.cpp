@@ -5,16 +5,22 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -29,7 +35,8 @@ public:
     }
     void copiaTesto(const QString&) override {}
     QString testoAppunti() override { return {}; }
-    std::unique_ptr<ProgrammaAvviato> avviaProgramma(const QString&, const QStringList&, const QString&) override {
+    std::unique_ptr<ProgrammaAvviato> avviaProgramma(const QString&, const QStringList&, const QString&,
+                                                     Prenotazione) override {
         return nullptr;
     }
     QDateTime adesso() override { return QDateTime::currentDateTime(); }
@@ -50,23 +57,127 @@ constexpr std::chrono::milliseconds kAttesaUccisione{3000};
 // How often the group is looked at while it is waited for.
 constexpr std::chrono::milliseconds kIntervalloControllo{50};
 
+// The children of this process that the one who started them waits for (a
+// started program, a program started aside): the sweep of what was handed
+// over leaves them alone. A child is reaped and its id taken out of here
+// under the lock, so that no new child with the same id is mistaken for it.
+// Never destroyed: a waiter aside may outlive the program's end.
+struct Figli {
+    std::mutex lock;
+    std::set<pid_t> propri;
+};
+Figli& figli() {
+    static Figli* f = new Figli;
+    return *f;
+}
+
+// The children of this process, as every thread's list names them.
+std::vector<pid_t> elenco_figli() {
+    std::vector<pid_t> elenco;
+    DIR* task = ::opendir("/proc/self/task");
+    if (!task) return elenco;
+    while (const dirent* voce = ::readdir(task)) {
+        if (voce->d_name[0] == '.') continue;
+        QFile lista(QStringLiteral("/proc/self/task/%1/children").arg(QString::fromLatin1(voce->d_name)));
+        if (!lista.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& id : lista.readAll().split(' ')) {
+            bool ok = false;
+            const int pid = id.trimmed().toInt(&ok);
+            if (ok && pid > 0) elenco.push_back(pid);
+        }
+    }
+    ::closedir(task);
+    return elenco;
+}
+
+// Waits aside for a child of the list until it ends, and reaps it. Taken
+// with the lock held.
+void attendi_in_disparte_bloccato(pid_t pid) {
+    figli().propri.insert(pid);
+    try {
+        std::thread([pid] {
+            siginfo_t info{};
+            // Waits without reaping, so that the id stays taken until it
+            // leaves the list.
+            while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+            }
+            const std::lock_guard<std::mutex> l(figli().lock);
+            ::waitpid(pid, nullptr, WNOHANG);
+            figli().propri.erase(pid);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the child is left to the sweeps.
+        figli().propri.erase(pid);
+    }
+}
+
+// Reaps what this process was handed as a subreaper: every child that is
+// none of its own starts (their starters wait for them) and is not of its
+// own process group. The children that the program's libraries start, and
+// wait for themselves, share that group; a descendant of a started program
+// is in that program's group or in one that it made (setsid, setpgrp), never
+// in ours. The ended ones are reaped now; with aside, the living ones are
+// reaped aside when they end, so that none is left a zombie once this
+// process no longer sweeps.
+void raccogli_consegnati(bool aside) {
+    const std::lock_guard<std::mutex> l(figli().lock);
+    const pid_t nostro = ::getpgrp();
+    for (const pid_t pid : elenco_figli()) {
+        if (figli().propri.count(pid)) continue;
+        const pid_t gruppo = ::getpgid(pid);
+        if (gruppo < 0 || gruppo == nostro) continue;
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG) == 0 && info.si_pid == pid) continue;
+        if (aside) attendi_in_disparte_bloccato(pid);
+    }
+}
+
 // While a started program's group lives, this process is the subreaper of
 // its descendants: a helper whose parent has ended becomes our child, so the
-// whole group is reaped here and none is left a zombie for another parent.
-// Counted, as more than one program may be waited for.
+// whole group is reaped here and none is left a zombie for another parent;
+// so is a helper that left the group. Counted, as more than one program may
+// be waited for. Once no program is waited for, no more are handed over, and
+// those handed over that still run are reaped aside when they end.
 class Raccoglitore {
 public:
     Raccoglitore() {
         if (quanti_++ == 0) ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     }
     ~Raccoglitore() {
-        if (--quanti_ == 0) ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        if (--quanti_ != 0) return;
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        raccogli_consegnati(true);
     }
     Raccoglitore(const Raccoglitore&) = delete;
     Raccoglitore& operator=(const Raccoglitore&) = delete;
 
 private:
     static inline int quanti_ = 0;
+};
+
+// Signals at their defaults and none blocked, as a shell starts a program:
+// this program's threads may block signals, and the start itself would leave
+// the C library's own signals ignored. Every bit is set for those, which
+// sigfillset leaves out.
+void segnali_come_da_shell(posix_spawnattr_t& attributi, short modo) {
+    sigset_t vuoto, tutti;
+    sigemptyset(&vuoto);
+    std::memset(&tutti, 0xff, sizeof tutti);
+    posix_spawnattr_setsigmask(&attributi, &vuoto);
+    posix_spawnattr_setsigdefault(&attributi, &tutti);
+    posix_spawnattr_setflags(&attributi, static_cast<short>(modo | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
+}
+
+// argv of a start: the program and each argument as it is.
+struct Argomenti {
+    Argomenti(const QByteArray& programma, const QStringList& argomenti) {
+        testi.push_back(programma);
+        for (const QString& a : argomenti) testi.push_back(a.toLocal8Bit());
+        for (QByteArray& t : testi) argv.push_back(t.data());
+        argv.push_back(nullptr);
+    }
+    std::vector<QByteArray> testi;
+    std::vector<char*> argv;
 };
 
 // A program started in a process group of its own (its id is the group's).
@@ -81,6 +192,11 @@ public:
 
     ~Processo() override {
         fermaEAttendi();
+        if (!raccolto_) {
+            // Killed and still not gone: its end is reaped aside.
+            const std::lock_guard<std::mutex> l(figli().lock);
+            attendi_in_disparte_bloccato(pid_);
+        }
         ::close(blocco_);
     }
 
@@ -127,18 +243,23 @@ private:
     // group is left.
     bool aggiorna() {
         if (finito()) return true;
+        raccogli_consegnati(false);
         // Every member of the group that has ended and is ours.
-        for (;;) {
-            int stato = 0;
-            const pid_t r = ::waitpid(-pid_, &stato, WNOHANG);
-            // No child of ours is left in the group: the program too has
-            // gone, whoever reaped it.
-            if (r < 0 && errno == ECHILD) raccolto_ = true;
-            if (r <= 0) break;
-            if (r == pid_) {
-                stato_ = stato;
-                raccolto_ = true;
+        {
+            const std::lock_guard<std::mutex> l(figli().lock);
+            for (;;) {
+                int stato = 0;
+                const pid_t r = ::waitpid(-pid_, &stato, WNOHANG);
+                // No child of ours is left in the group: the program too has
+                // gone, whoever reaped it.
+                if (r < 0 && errno == ECHILD) raccolto_ = true;
+                if (r <= 0) break;
+                if (r == pid_) {
+                    stato_ = stato;
+                    raccolto_ = true;
+                }
             }
+            if (raccolto_) figli().propri.erase(pid_);
         }
         const auto adesso = std::chrono::steady_clock::now();
         if (fermato_ && adesso >= limite_) ::kill(-pid_, SIGKILL);
@@ -170,33 +291,62 @@ Servizi* attuali = &muti;
 
 }  // namespace
 
+Prenotazione::Prenotazione(const QString& programma) {
+    const QByteArray percorso = QFile::encodeName(programma);
+    fd_ = ::open(percorso.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) {
+        esito_ = errno == ENOENT ? Esito::sparita : Esito::impossibile;
+        return;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        esito_ = errno == EWOULDBLOCK ? Esito::occupata : Esito::impossibile;
+    } else {
+        // The start that held it before may have finished meanwhile and
+        // deleted the file: what is locked must still be what the name shows.
+        struct stat aperto {}, nome {};
+        const bool stesso = ::fstat(fd_, &aperto) == 0 && ::stat(percorso.constData(), &nome) == 0 &&
+                            aperto.st_dev == nome.st_dev && aperto.st_ino == nome.st_ino;
+        if (stesso) {
+            esito_ = Esito::presa;
+            return;
+        }
+        esito_ = Esito::sparita;
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
+Prenotazione::Prenotazione(Prenotazione&& altra) noexcept : fd_(altra.fd_), esito_(altra.esito_) { altra.fd_ = -1; }
+
+Prenotazione::~Prenotazione() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int Prenotazione::cedi() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
 bool programma_in_esecuzione(const QString& programma) {
-    const int fd = ::open(QFile::encodeName(programma).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    const bool preso = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return preso;
+    return Prenotazione(programma).esito() == Prenotazione::Esito::occupata;
 }
 
 std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const QStringList& argomenti,
                                                  const QString& cartella) {
-    const QByteArray percorso = QFile::encodeName(programma);
-    const QByteArray dove = QFile::encodeName(cartella);
+    return avvia_processo(programma, argomenti, cartella, Prenotazione(programma));
+}
+
+std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const QStringList& argomenti,
+                                                 const QString& cartella, Prenotazione prenotazione) {
     // The program's file stays locked while any process of its group holds
     // the descriptor it inherits: another start sees it running, even after
     // this program has gone.
-    const int blocco = ::open(percorso.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int blocco = prenotazione.cedi();
     if (blocco < 0) return nullptr;
-    if (::flock(blocco, LOCK_EX | LOCK_NB) != 0) {
-        ::close(blocco);
-        return nullptr;
-    }
-
-    std::vector<QByteArray> testi{percorso};
-    for (const QString& a : argomenti) testi.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& t : testi) argv.push_back(t.data());
-    argv.push_back(nullptr);
+    const QByteArray percorso = QFile::encodeName(programma);
+    const QByteArray dove = QFile::encodeName(cartella);
+    Argomenti argv(percorso, argomenti);
 
     posix_spawn_file_actions_t azioni;
     posix_spawnattr_t attributi;
@@ -208,18 +358,18 @@ std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const
     posix_spawn_file_actions_addchdir_np(&azioni, dove.constData());
     // The same descriptor duplicated onto itself loses its close-on-exec mark.
     posix_spawn_file_actions_adddup2(&azioni, blocco, blocco);
-    // A group of its own, and signals neither blocked nor ignored as this
-    // program may have them.
-    sigset_t vuoto, tutti;
-    sigemptyset(&vuoto);
-    sigfillset(&tutti);
+    // A group of its own.
     posix_spawnattr_setpgroup(&attributi, 0);
-    posix_spawnattr_setsigmask(&attributi, &vuoto);
-    posix_spawnattr_setsigdefault(&attributi, &tutti);
-    posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    segnali_come_da_shell(attributi, POSIX_SPAWN_SETPGROUP);
     auto raccoglitore = std::make_unique<Raccoglitore>();
     pid_t pid = 0;
-    const int errore = ::posix_spawn(&pid, percorso.constData(), &azioni, &attributi, argv.data(), environ);
+    int errore = 0;
+    {
+        // Listed before a sweep can see it.
+        const std::lock_guard<std::mutex> l(figli().lock);
+        errore = ::posix_spawn(&pid, percorso.constData(), &azioni, &attributi, argv.argv.data(), environ);
+        if (errore == 0) figli().propri.insert(pid);
+    }
     posix_spawn_file_actions_destroy(&azioni);
     posix_spawnattr_destroy(&attributi);
     if (errore != 0) {
@@ -227,6 +377,26 @@ std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const
         return nullptr;
     }
     return std::make_unique<Processo>(pid, blocco, std::move(raccoglitore));
+}
+
+bool avvia_staccato(const QString& programma, const QStringList& argomenti) {
+    const QByteArray nome = QFile::encodeName(programma);
+    Argomenti argv(nome, argomenti);
+    posix_spawn_file_actions_t azioni;
+    posix_spawnattr_t attributi;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawnattr_init(&attributi);
+    posix_spawn_file_actions_addopen(&azioni, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // Its own session: the program's terminal and its signals are not its.
+    segnali_come_da_shell(attributi, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const std::lock_guard<std::mutex> l(figli().lock);
+    const int errore = ::posix_spawnp(&pid, nome.constData(), &azioni, &attributi, argv.argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    posix_spawnattr_destroy(&attributi);
+    if (errore != 0) return false;
+    attendi_in_disparte_bloccato(pid);
+    return true;
 }
 
 Servizi& servizi() { return *attuali; }
@@ -239,10 +409,11 @@ Servizi* impostaServizi(Servizi* s) {
 
 std::unique_ptr<ProgrammaAvviato> ServiziRegistrati::avviaProgramma(const QString& programma,
                                                                     const QStringList& argomenti,
-                                                                    const QString& cartella) {
+                                                                    const QString& cartella,
+                                                                    Prenotazione prenotazione) {
     programmiAvviati.append(QStringList{programma} + argomenti);
     if (!avvioRiesce) return nullptr;
-    if (avvioReale) return avvia_processo(programma, argomenti, cartella);
+    if (avvioReale) return avvia_processo(programma, argomenti, cartella, std::move(prenotazione));
     return std::make_unique<ProgrammaFinito>();
 }
 

@@ -47,12 +47,47 @@ public:
     virtual void ferma() = 0;
 };
 
+// The claim of one start on a program's file, a lock on it: while a start
+// holds it, or the program it started and that program's helpers run, no
+// other start (in this or in another process) runs the same program.
+class Prenotazione {
+public:
+    enum class Esito {
+        presa,        // this start holds the file
+        occupata,     // another start, or what it started, holds it
+        sparita,      // the file has gone (or another took its place) since it was found
+        impossibile,  // the file cannot be opened
+    };
+    explicit Prenotazione(const QString& programma);
+    Prenotazione(Prenotazione&& altra) noexcept;
+    Prenotazione& operator=(Prenotazione&&) = delete;
+    ~Prenotazione();
+    Esito esito() const { return esito_; }
+    // Hands the locked descriptor over to the caller; -1 when none is held.
+    int cedi();
+
+private:
+    int fd_ = -1;
+    Esito esito_ = Esito::impossibile;
+};
+
 // Starts programma with argomenti in the folder cartella, without waiting
 // for it, in a process group of its own with the signals at their defaults;
-// nothing when it could not be started (or runs already: its file is locked).
-// Its input is empty and its output is discarded.
+// nothing when it could not be started or prenotazione is not held. The
+// program's file stays claimed for as long as its group runs. Its input is
+// empty and its output is discarded.
+std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const QStringList& argomenti,
+                                                 const QString& cartella, Prenotazione prenotazione);
+// As above, claiming the file first: nothing when it runs already.
 std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const QStringList& argomenti,
                                                  const QString& cartella);
+// Starts programma (looked up in PATH when its name has no "/") with
+// argomenti, each one argument as it is, and does not wait for it: in a
+// session of its own, the signals at their defaults and none blocked, as a
+// shell starts a program; its end is reaped aside. False when it could not
+// be started. Every program that this one starts goes through here or
+// through avvia_processo.
+bool avvia_staccato(const QString& programma, const QStringList& argomenti);
 // True while a program that avvia_processo started from that file, or a
 // helper of its group, still runs (in this or in another process).
 bool programma_in_esecuzione(const QString& programma);
@@ -69,10 +104,11 @@ public:
                                Icona icona = Icona::Nessuna) = 0;
     virtual void copiaTesto(const QString& testo) = 0;
     virtual QString testoAppunti() = 0;
-    // Starts a program in the folder cartella without waiting for it;
-    // nothing when it could not be started.
+    // Starts a program in the folder cartella without waiting for it, its
+    // file claimed by prenotazione (which it takes over); nothing when it
+    // could not be started.
     virtual std::unique_ptr<ProgrammaAvviato> avviaProgramma(const QString& programma, const QStringList& argomenti,
-                                                             const QString& cartella) = 0;
+                                                             const QString& cartella, Prenotazione prenotazione) = 0;
     virtual QDateTime adesso() = 0;
     // Puts several formats on the clipboard at once (an image with its
     // metafile); takes ownership of dati.
@@ -115,7 +151,7 @@ public:
     void copiaTesto(const QString& testo) override { appunti = testo; }
     QString testoAppunti() override { return appunti; }
     std::unique_ptr<ProgrammaAvviato> avviaProgramma(const QString& programma, const QStringList& argomenti,
-                                                     const QString& cartella) override;
+                                                     const QString& cartella, Prenotazione prenotazione) override;
     QDateTime adesso() override { return ora; }
 
     QList<QStringList> formatiCopiati;  // the formats of each copiaDati call

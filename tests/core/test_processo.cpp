@@ -1,6 +1,6 @@
 // What the program sets for its own process at start: under a file-size
 // limit a write beyond it fails with EFBIG and the program lives on; a
-// program it starts gets the signal back as a shell would give it. Each case
+// program it starts gets the signals back as a shell would give them. Each case
 // runs in a child that starts with the signals as a shell leaves them.
 #include <gtest/gtest.h>
 
@@ -13,8 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
+#include <pthread.h>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Processo.h"
@@ -41,8 +45,8 @@ void scrive_oltre_il_limite(const QString& c) {
     std::signal(SIGXFSZ, SIG_DFL);
     prepara_processo();
     struct sigaction azione {};
-    if (::sigaction(SIGXFSZ, nullptr, &azione) != 0 || azione.sa_handler != SIG_IGN)
-        esce_con("SIGXFSZ is not ignored after start-up");
+    if (::sigaction(SIGXFSZ, nullptr, &azione) != 0 || azione.sa_handler == SIG_DFL)
+        esce_con("SIGXFSZ is at its default after start-up");
     rlimit r{};
     ::getrlimit(RLIMIT_FSIZE, &r);
     r.rlim_cur = 1000;
@@ -59,26 +63,76 @@ void scrive_oltre_il_limite(const QString& c) {
     esce_con("");
 }
 
-// The program's start-up, then a program started through the services that
-// writes the signals it ignores.
-void avvia_un_programma(const QString& c) {
+// The signals that a started program ignores and blocks, as it wrote them.
+struct Segnali {
+    qulonglong ignorati = 0;
+    qulonglong bloccati = 0;
+};
+std::optional<Segnali> segnali_scritti(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    Segnali s;
+    int letti = 0;
+    for (const QByteArray& riga : f.readAll().split('\n')) {
+        bool ok = false;
+        if (riga.startsWith("SigIgn:")) s.ignorati = riga.mid(7).trimmed().toULongLong(&ok, 16);
+        if (riga.startsWith("SigBlk:")) s.bloccati = riga.mid(7).trimmed().toULongLong(&ok, 16);
+        letti += ok;
+    }
+    return letti == 2 ? std::optional(s) : std::nullopt;
+}
+
+// How a case starts its program.
+enum class Via { processo, staccato, libreria };
+
+// The program's start-up, a signal blocked as a thread of it may have one,
+// then a program started that writes the signals it ignores and blocks: one
+// started by the program gets none ignored and none blocked; one that a
+// library starts by its own means gets at least SIGXFSZ at its default.
+void avvia_un_programma(const QString& c, Via via) {
     std::signal(SIGXFSZ, SIG_DFL);
     prepara_processo();
     int argc = 1;
     char nome[] = "test";
     char* argv[] = {nome, nullptr};
     QCoreApplication app(argc, argv);
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
     const QString uscita = c + QStringLiteral("/status");
-    const auto programma = avvia_processo(
-        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("grep '^SigIgn:' /proc/self/status > status")}, c);
-    if (!programma) esce_con("not started");
-    programma->attendiFine();
-    QFile f(uscita);
-    if (!f.open(QIODevice::ReadOnly)) esce_con("no status written");
-    bool ok = false;
-    const qulonglong ignorati = f.readAll().mid(7).trimmed().toULongLong(&ok, 16);
-    if (!ok) esce_con("unreadable status");
-    if (ignorati & (1ULL << (SIGXFSZ - 1))) esce_con("the started program has SIGXFSZ ignored");
+    const QString comando = QStringLiteral("grep '^Sig' /proc/self/status > %1.tmp && mv %1.tmp %1").arg(uscita);
+    switch (via) {
+    case Via::processo: {
+        const auto programma = avvia_processo(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), comando}, c);
+        if (!programma) esce_con("not started");
+        programma->attendiFine();
+        break;
+    }
+    case Via::staccato:
+        if (!avvia_staccato(QStringLiteral("sh"), {QStringLiteral("-c"), comando})) esce_con("not started");
+        break;
+    case Via::libreria: {
+        const QByteArray testo = comando.toLocal8Bit();
+        char sh[] = "/bin/sh";
+        char meno_c[] = "-c";
+        char* argomenti[] = {sh, meno_c, const_cast<char*>(testo.constData()), nullptr};
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, sh, nullptr, nullptr, argomenti, environ) != 0) esce_con("not started");
+        ::waitpid(pid, nullptr, 0);
+        break;
+    }
+    }
+    // A program started aside is not waited for: its file is, with a bound
+    // against a start that never writes it.
+    std::optional<Segnali> scritti;
+    for (int i = 0; i < 2000 && !(scritti = segnali_scritti(uscita)); ++i) ::usleep(10000);
+    if (!scritti) esce_con("no status written");
+    if (scritti->ignorati & (1ULL << (SIGXFSZ - 1))) esce_con("the started program has SIGXFSZ ignored");
+    if (via != Via::libreria && scritti->ignorati != 0)
+        esce_con("the started program ignores signals: " + std::to_string(scritti->ignorati));
+    if (via != Via::libreria && scritti->bloccati != 0)
+        esce_con("the started program blocks signals: " + std::to_string(scritti->bloccati));
     esce_con("");
 }
 
@@ -88,10 +142,18 @@ TEST(ProcessoAvvio, AWriteBeyondTheFileSizeLimitFailsAndTheProgramLives) {
     EXPECT_EXIT(scrive_oltre_il_limite(c), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(ProcessoAvvio, AProgramStartedGetsTheFileSizeSignalAsAShellGivesIt) {
+TEST(ProcessoAvvio, AProgramStartedGetsTheSignalsAsAShellGivesThem) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const QString c = cartella(QStringLiteral("started"));
-    EXPECT_EXIT(avvia_un_programma(c), ::testing::ExitedWithCode(0), "");
+    struct Caso {
+        const char* nome;
+        Via via;
+    };
+    for (const Caso& caso : {Caso{"started and waited for", Via::processo}, Caso{"started aside", Via::staccato},
+                             Caso{"started by a library", Via::libreria}}) {
+        SCOPED_TRACE(caso.nome);
+        const QString c = cartella(QStringLiteral("started"));
+        EXPECT_EXIT(avvia_un_programma(c, caso.via), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Start-up configuration: first start, damaged and good settings files, the
 // archive installer, the texts of the custom language, the screen classes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -494,6 +500,187 @@ TEST_F(Avvio, InstallatoreGiaInCorsoNonParteUnaSecondaVolta) {
     primo.reset();
     gruppo_finito(gruppo);
     EXPECT_FALSE(programma_in_esecuzione(nome));
+}
+
+// The children of this process that have ended and are not reaped.
+std::vector<pid_t> figli_zombi() {
+    std::vector<pid_t> zombi;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        QFile lista(QString::fromStdString((task.path() / "children").string()));
+        if (!lista.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& id : lista.readAll().split(' ')) {
+            const int pid = id.trimmed().toInt();
+            if (pid <= 0) continue;
+            QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stato.open(QIODevice::ReadOnly)) continue;
+            const QByteArray riga = stato.readAll();
+            const qsizetype fine_nome = riga.lastIndexOf(')');
+            if (fine_nome >= 0 && riga.mid(fine_nome + 2, 1) == "Z") zombi.push_back(pid);
+        }
+    }
+    return zombi;
+}
+
+// Repeats prova until it holds, with a bound against one that never does
+// (a zombie that nobody reaps); whether it held.
+bool finche(const std::function<bool()>& prova) {
+    for (int i = 0; i < 2000; ++i) {
+        if (prova()) return true;
+        QThread::msleep(10);
+    }
+    return prova();
+}
+
+// A helper that leaves the installer's group (a session or a group of its
+// own) and outlives its parent is handed to the program while it waits. Each
+// one is reaped: one that ends at once, during the wait or just after it,
+// and one that ends long after the wait, when the test lets it. No zombie of
+// them is left.
+TEST_F(Avvio, AiutantiUscitiDalGruppoRaccolti) {
+    struct Caso {
+        const char* nome;
+        const char* esce;  // runs the command that follows in a group of its own
+    };
+    const Caso casi[] = {
+        {"setsid", "setsid sh -c"},
+        {"setpgrp", "perl -e 'setpgrp(0, 0); exec @ARGV' sh -c"},
+    };
+    const auto archivi = cartella_tmp.archive();
+    const auto installatore = archivi / "OrvPack_Setup.exe";
+    const auto cancello = archivi / "cancello";
+    registrati.avvioReale = true;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::filesystem::remove(archivi / "aiutante.txt");
+        std::filesystem::remove(cancello);
+        ASSERT_EQ(::mkfifo(cancello.c_str(), 0600), 0);
+        fixture::writeText(installatore, std::string("#!/bin/sh\necho $$ > gruppo.txt\n") + "( " + c.esce +
+                                             " 'exit 0' & )\n" + "( " + c.esce +
+                                             " 'echo $$ > aiutante.txt; exec cat cancello > /dev/null' & )\n"
+                                             "exit 0\n");
+        ASSERT_EQ(::chmod(installatore.c_str(), 0755), 0);
+        registrati.messaggi.clear();
+
+        EXPECT_TRUE(esegui_installatore(s, DialoghiAvvio{}, 3));
+        gruppo_finito(gruppo_scritto(archivi));
+        EXPECT_TRUE(finche([] { return figli_zombi().empty(); })) << "a helper is left a zombie after the wait";
+
+        // The helper that still runs ends now.
+        pid_t aiutante = 0;
+        ASSERT_TRUE(finche([&] {
+            QFile f(QString::fromStdString((archivi / "aiutante.txt").string()));
+            return f.open(QIODevice::ReadOnly) && (aiutante = f.readAll().trimmed().toInt()) > 0;
+        }));
+        int scrittura = -1;
+        ASSERT_TRUE(finche([&] { return (scrittura = ::open(cancello.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+        ::close(scrittura);
+        EXPECT_TRUE(finche([&] { return ::kill(aiutante, 0) != 0 && errno == ESRCH; }))
+            << "the helper that ended after the wait is left a zombie";
+        EXPECT_TRUE(figli_zombi().empty());
+    }
+}
+
+// One of two starts at the same instant, in a process of its own (this test
+// run again): it says that it is ready, waits for the word, runs the
+// installer step and writes what came of it.
+void avvio_gemello(Stato& s, ServiziRegistrati& registrati, const char* cartella) {
+    s.cartella_programma = QString::fromLocal8Bit(cartella);
+    registrati.avvioReale = true;
+    char c = 'x';
+    if (::write(8, &c, 1) != 1 || ::read(9, &c, 1) != 1) return;
+    const bool avanti = esegui_installatore(s, DialoghiAvvio{}, 3);
+    const QString testo = registrati.messaggi.isEmpty() ? QString() : registrati.messaggi[0].testo;
+    const char* esito = testo == testi_lingua(2).testi_messaggi[15]                           ? "running"
+                        : testo.startsWith(QStringLiteral("Installing Archives")) && avanti ? "installed"
+                                                                                              : "other";
+    QFile f(QStringLiteral("%1/esito-%2").arg(s.cartella_programma).arg(::getpid()));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QByteArray(esito) + ' ' + (avanti ? "on " : "stop ") + testo.toUtf8());
+}
+
+// Two starts at the same instant, many times over: exactly one runs the
+// installer, and the other says that it runs and goes no further; never does
+// one fail to start it and go on while the other's installer runs. The
+// installer runs until both have decided (it waits for the test's word on
+// a pipe that it inherits).
+TEST_F(Avvio, DueAvviiNelloStessoIstanteUnoSoloInstalla) {
+    if (const char* gemello = std::getenv("SOFFIL_TEST_AVVIO_GEMELLO")) {
+        avvio_gemello(s, registrati, gemello);
+        return;
+    }
+    const auto archivi = cartella_tmp.archive();
+    const auto installatore = archivi / "OrvPack_Setup.exe";
+    const std::string filtro =
+        "--gtest_filter=" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+        "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string eseguibile = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string ambiente = "SOFFIL_TEST_AVVIO_GEMELLO=" + cartella.toStdString();
+    std::vector<std::string> variabili{ambiente};
+    for (char** e = environ; *e; ++e) variabili.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& v : variabili) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string nome = eseguibile;
+    std::vector<char*> argv{nome.data(), const_cast<char*>(filtro.c_str()), nullptr};
+
+    for (int giro = 0; giro < 40; ++giro) {
+        SCOPED_TRACE(giro);
+        for (const auto& f : std::filesystem::directory_iterator(cartella_tmp.path()))
+            if (f.path().filename().string().starts_with("esito-")) std::filesystem::remove(f.path());
+        std::filesystem::remove(archivi / "corse.txt");
+        fixture::writeText(installatore, "#!/bin/sh\necho $$ >> corse.txt\nread riga <&7\nexit 0\n");
+        ASSERT_EQ(::chmod(installatore.c_str(), 0755), 0);
+        int cancello[2], pronto[2], via[2];
+        ASSERT_EQ(::pipe2(cancello, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(pronto, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(via, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t azioni;
+        posix_spawn_file_actions_init(&azioni);
+        posix_spawn_file_actions_adddup2(&azioni, cancello[0], 7);
+        posix_spawn_file_actions_adddup2(&azioni, pronto[1], 8);
+        posix_spawn_file_actions_adddup2(&azioni, via[0], 9);
+        posix_spawn_file_actions_addopen(&azioni, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t gemelli[2] = {0, 0};
+        for (pid_t& g : gemelli) ASSERT_EQ(::posix_spawn(&g, argv[0], &azioni, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&azioni);
+        for (int fd : {cancello[0], pronto[1], via[0]}) ::close(fd);
+        // Both ready, then both told at once.
+        char parola;
+        for (int pronti = 0; pronti < 2; ++pronti) ASSERT_EQ(::read(pronto[0], &parola, 1), 1);
+        EXPECT_EQ(::write(via[1], "xx", 2), 2);
+        // The first to finish is the one that did not run the installer;
+        // then the installer may end, and the other start with it.
+        pollfd fine[2];
+        for (int i : {0, 1})
+            fine[i] = {static_cast<int>(::syscall(SYS_pidfd_open, gemelli[i], 0)), POLLIN, 0};
+        ASSERT_GE(fine[0].fd, 0);
+        ASSERT_GE(fine[1].fd, 0);
+        while (::poll(fine, 2, -1) < 0 && errno == EINTR) {
+        }
+        const pid_t finito = fine[0].revents ? gemelli[0] : gemelli[1];
+        for (const pollfd& f : fine) ::close(f.fd);
+        ::waitpid(finito, nullptr, 0);
+        ::close(cancello[1]);
+        ::waitpid(finito == gemelli[0] ? gemelli[1] : gemelli[0], nullptr, 0);
+        for (int fd : {pronto[0], via[1]}) ::close(fd);
+
+        QStringList esiti;
+        for (const pid_t g : gemelli) {
+            QFile f(QStringLiteral("%1/esito-%2").arg(cartella).arg(g));
+            esiti << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("nothing"));
+        }
+        QFile primo(QStringLiteral("%1/esito-%2").arg(cartella).arg(finito));
+        ASSERT_TRUE(primo.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(primo.readAll().startsWith("running stop ")) << esiti.join(" | ").toStdString();
+        esiti.sort();
+        EXPECT_TRUE(esiti[0].startsWith(QStringLiteral("installed on "))) << esiti.join(" | ").toStdString();
+        EXPECT_TRUE(esiti[1].startsWith(QStringLiteral("running stop "))) << esiti.join(" | ").toStdString();
+        QFile corse(QString::fromStdString((archivi / "corse.txt").string()));
+        ASSERT_TRUE(corse.open(QIODevice::ReadOnly));
+        EXPECT_EQ(corse.readAll().count('\n'), 1) << "the installer ran other than once";
+        EXPECT_FALSE(std::filesystem::exists(installatore));
+        if (::testing::Test::HasFailure()) break;
+    }
 }
 
 // The busy indicator of the program: its close box asks instead of closing,

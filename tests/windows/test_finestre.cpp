@@ -1,6 +1,7 @@
 // The main window's menus and subset switch, the settings dialogs, the
 // subset choice, the About box, the archive versions and the information page.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <QAbstractButton>
@@ -15,8 +16,10 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -29,6 +32,7 @@
 #include "Global.h"
 #include "Impostazioni.h"
 #include "Libreria.h"
+#include "Processo.h"
 #include "MDIfrm.h"
 #include "Servizi.h"
 #include "Testo1252.h"
@@ -651,6 +655,57 @@ TEST_F(Finestre, InformationPageStaysInItsFolder) {
     f.tbToolBar_ButtonClick(QStringLiteral("Search"));
     f.tbToolBar_ButtonClick(QStringLiteral("Home"));
     EXPECT_TRUE(b->source().toLocalFile().endsWith(QStringLiteral("index.html")));
+}
+
+// A web address that the user agrees to open goes to the desktop's opener,
+// found in PATH, as one argument that no shell reads, in a program started as
+// a shell starts one: after the program's own set-up (SIGXFSZ no longer at
+// its default) and with a signal blocked in the starting thread, the opener
+// ignores no signal and blocks none. A stand-in opener writes what it got.
+TEST_F(Finestre, InformationPageWebLinkStartsTheOpenerWithTheSignalsAtTheirDefaults) {
+    prepara_processo();
+    const auto info = cartella.archive() / "Info";
+    std::filesystem::create_directories(info);
+    std::ofstream(info / "index.html") << "<html><body>Start page</body></html>";
+    const auto programmi = cartella.path() / "bin";
+    std::filesystem::create_directories(programmi);
+    const auto uscita = cartella.path() / "opener.txt";
+    const auto apritore = programmi / "xdg-open";
+    std::ofstream(apritore) << "#!/bin/sh\n{ echo \"$#\"; echo \"$1\"; grep '^Sig' /proc/self/status; } > '"
+                            << uscita.string() << ".tmp'\nmv '" << uscita.string() << ".tmp' '" << uscita.string()
+                            << "'\n";
+    ASSERT_EQ(::chmod(apritore.c_str(), 0755), 0);
+    const QByteArray percorsi = qgetenv("PATH");
+    qputenv("PATH", QByteArray(programmi.c_str()) + ':' + percorsi);
+    sigset_t usr1, prima;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &usr1, &prima);
+
+    frmBrowser f(s);
+    const QUrl indirizzo(QStringLiteral("https://www.example.com/a b?x=1&y=$(touch made);touch made"));
+    registrati.risposte = {Servizi::Risposta::Si};
+    f.brwWebBrowser->segui(indirizzo);
+    ::pthread_sigmask(SIG_SETMASK, &prima, nullptr);
+    qputenv("PATH", percorsi);
+    EXPECT_EQ(f.brwWebBrowser->ultimo_esterno, indirizzo);
+
+    // The opener is not waited for: its file is, with a bound against one
+    // that never comes.
+    for (int i = 0; i < 2000 && !std::filesystem::exists(uscita); ++i) QThread::msleep(10);
+    QFile scritto(QString::fromStdString(uscita.string()));
+    ASSERT_TRUE(scritto.open(QIODevice::ReadOnly)) << "the opener was not started";
+    const QList<QByteArray> righe = scritto.readAll().split('\n');
+    ASSERT_GE(righe.size(), 2);
+    EXPECT_EQ(righe[0], "1");
+    EXPECT_EQ(righe[1], indirizzo.toEncoded());
+    for (const QByteArray& riga : righe) {
+        if (riga.startsWith("SigIgn:") || riga.startsWith("SigBlk:")) {
+            EXPECT_EQ(riga.mid(7).trimmed(), "0000000000000000") << riga.toStdString();
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(cartella.path() / "made"));
+    EXPECT_FALSE(std::filesystem::exists(programmi / "made"));
 }
 
 }  // namespace

@@ -169,9 +169,9 @@ TEST_F(Programma, NormalStartOpensNoDialog) {
 
 // The program itself, started as a shell starts it, on a normal start that
 // ends at the main window's first paint: its own start-up has left SIGXFSZ
-// ignored, so that a file-size limit makes a write fail instead of ending the
-// program. The signals are read from the ended process before it is reaped.
-TEST_F(Programma, TheProgramRunsWithTheFileSizeSignalIgnored) {
+// caught, so that a file-size limit makes a write fail instead of ending the
+// program, and not ignored, so that the programs it starts get it back. The signals are read from the ended process before it is reaped.
+TEST_F(Programma, TheProgramRunsWithTheFileSizeSignalCaughtNotIgnored) {
     s.lingua = 2;
     Stato avvio;
     ASSERT_TRUE(salva_e_prepara(avvio));
@@ -189,17 +189,23 @@ TEST_F(Programma, TheProgramRunsWithTheFileSizeSignalIgnored) {
     siginfo_t fine{};
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &fine, WEXITED | WNOWAIT), 0);
     QFile stato_processo(QStringLiteral("/proc/%1/status").arg(pid));
-    QByteArray ignorati;
+    QByteArray ignorati, presi;
     if (stato_processo.open(QIODevice::ReadOnly))
-        for (const QByteArray& riga : stato_processo.readAll().split('\n'))
+        for (const QByteArray& riga : stato_processo.readAll().split('\n')) {
             if (riga.startsWith("SigIgn:")) ignorati = riga.mid(7).trimmed();
+            if (riga.startsWith("SigCgt:")) presi = riga.mid(7).trimmed();
+        }
     ::waitpid(pid, nullptr, 0);
     EXPECT_EQ(fine.si_code, CLD_EXITED);
     EXPECT_EQ(fine.si_status, 0);
-    bool ok = false;
-    const qulonglong maschera = ignorati.toULongLong(&ok, 16);
-    ASSERT_TRUE(ok) << "SigIgn: " << ignorati.toStdString();
-    EXPECT_TRUE(maschera & (1ULL << (SIGXFSZ - 1))) << "SigIgn: " << ignorati.toStdString();
+    bool ok_ignorati = false, ok_presi = false;
+    const qulonglong maschera_ignorati = ignorati.toULongLong(&ok_ignorati, 16);
+    const qulonglong maschera_presi = presi.toULongLong(&ok_presi, 16);
+    ASSERT_TRUE(ok_ignorati && ok_presi) << "SigIgn: " << ignorati.toStdString() << " SigCgt: " << presi.toStdString();
+    // Caught, so that a write beyond the limit leaves the program alive; not
+    // ignored, so that what it starts does not inherit it ignored.
+    EXPECT_TRUE(maschera_presi & (1ULL << (SIGXFSZ - 1))) << "SigCgt: " << presi.toStdString();
+    EXPECT_FALSE(maschera_ignorati & (1ULL << (SIGXFSZ - 1))) << "SigIgn: " << ignorati.toStdString();
 }
 
 // Each child window brought up by its command lies whole in the window area,

@@ -85,12 +85,17 @@ QString percorso_installatore(const QString& cartella_programma) {
 bool esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi) {
     const QString installatore = percorso_installatore(s.cartella_programma);
     if (installatore.isEmpty()) return true;
+    // The installer's file is claimed before anything is decided, so that of
+    // two starts at the same time exactly one runs it. One that has gone
+    // meanwhile was run by another start, which has finished.
+    Prenotazione prenotazione(installatore);
+    if (prenotazione.esito() == Prenotazione::Esito::sparita) return true;
     const Testi testi = testiInstallatore(s);
 
     // An installer still at work (left by a start that was killed, or run
     // by a start still open) is not run beside itself, and its archives are
     // not read while it rewrites them.
-    if (programma_in_esecuzione(installatore)) {
+    if (prenotazione.esito() == Prenotazione::Esito::occupata) {
         servizi().messaggio(testi.testi_messaggi[15], testi.titolo_avviso, Servizi::Pulsanti::Ok,
                             Servizi::Icona::Errore);
         return false;
@@ -115,7 +120,7 @@ bool esegui_installatore(Stato& s, const DialoghiAvvio& d, int tentativi) {
     if (d.installatore) d.installatore(true, chiusura);
     const QString cartellaArchivi = QFileInfo(installatore).absolutePath();
     QDir::setCurrent(cartellaArchivi);
-    programma = servizi().avviaProgramma(installatore, {QStringLiteral("/Y")}, cartellaArchivi);
+    programma = servizi().avviaProgramma(installatore, {QStringLiteral("/Y")}, cartellaArchivi, std::move(prenotazione));
     if (programma)
         servizi().messaggio(QStringLiteral("Installing Archives\r\nPlease, Press OK to confirm"), QStringLiteral(" "));
 

@@ -49,8 +49,9 @@ QString ServiziDesktop::testoAppunti() { return QApplication::clipboard()->text(
 
 std::unique_ptr<ProgrammaAvviato> ServiziDesktop::avviaProgramma(const QString& programma,
                                                                  const QStringList& argomenti,
-                                                                 const QString& cartella) {
-    return avvia_processo(programma, argomenti, cartella);
+                                                                 const QString& cartella,
+                                                                 Prenotazione prenotazione) {
+    return avvia_processo(programma, argomenti, cartella, std::move(prenotazione));
 }
 
 QDateTime ServiziDesktop::adesso() { return QDateTime::currentDateTime(); }

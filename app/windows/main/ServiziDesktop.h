@@ -12,7 +12,7 @@ public:
     void copiaTesto(const QString& testo) override;
     QString testoAppunti() override;
     std::unique_ptr<ProgrammaAvviato> avviaProgramma(const QString& programma, const QStringList& argomenti,
-                                                     const QString& cartella) override;
+                                                     const QString& cartella, Prenotazione prenotazione) override;
     QDateTime adesso() override;
     void copiaDati(QMimeData* dati) override;
     int eseguiModale(QDialog* dialogo) override;

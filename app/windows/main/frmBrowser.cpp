@@ -1,7 +1,6 @@
 #include "frmBrowser.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,7 +77,10 @@ void BrowserConfinato::segui(const QUrl& link) {
                                                   Servizi::Pulsanti::SiNo, Servizi::Icona::Domanda);
         if (risposta == Servizi::Risposta::Si) {
             ultimo_esterno = url;
-            QDesktopServices::openUrl(url);
+            // Started as every program of ours is, not through the toolkit's
+            // desktop services, whose start passes on the signals this
+            // program ignores. The address is one argument, never a shell's.
+            avvia_staccato(QStringLiteral("xdg-open"), {QString::fromLatin1(url.toEncoded())});
         }
         return;
     }
