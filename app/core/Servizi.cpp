@@ -116,10 +116,10 @@ void attendi_in_disparte_bloccato(pid_t pid) {
 // own process group. The children that the program's libraries start, and
 // wait for themselves, share that group; a descendant of a started program
 // is in that program's group or in one that it made (setsid, setpgrp), never
-// in ours. The ended ones are reaped now; with aside, the living ones are
+// in ours. The ended ones are reaped now; with in_disparte, the living ones are
 // reaped aside when they end, so that none is left a zombie once this
 // process no longer sweeps.
-void raccogli_consegnati(bool aside) {
+void raccogli_consegnati(bool in_disparte) {
     const std::lock_guard<std::mutex> l(figli().lock);
     const pid_t nostro = ::getpgrp();
     for (const pid_t pid : elenco_figli()) {
@@ -128,7 +128,7 @@ void raccogli_consegnati(bool aside) {
         if (gruppo < 0 || gruppo == nostro) continue;
         siginfo_t info{};
         if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG) == 0 && info.si_pid == pid) continue;
-        if (aside) attendi_in_disparte_bloccato(pid);
+        if (in_disparte) attendi_in_disparte_bloccato(pid);
     }
 }
 
