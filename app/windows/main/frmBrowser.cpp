@@ -78,8 +78,8 @@ void BrowserConfinato::segui(const QUrl& link) {
         if (risposta == Servizi::Risposta::Si) {
             ultimo_esterno = url;
             // Started as every program of ours is, not through the toolkit's
-            // desktop services, whose start passes on the signals this
-            // program ignores. The address is one argument, never a shell's.
+            // desktop services, whose start passes on the signals ignored and
+            // blocked here. The address is one argument, never a shell's.
             avvia_staccato(QStringLiteral("xdg-open"), {QString::fromLatin1(url.toEncoded())});
         }
         return;
