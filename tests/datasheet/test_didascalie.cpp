@@ -95,28 +95,6 @@ protected:
     std::map<QString, int> finestre;
 };
 
-// A custom-language file with the German texts, the longest of the built-in
-// ones, each label on its own line.
-QString file_lingua_custom(const QString& cartella) {
-    Testi tedesco;
-    carica_testi(1, QStringLiteral("Soffil"), tedesco);
-    QByteArray contenuto = "\xEF\xBB\xBF";
-    for (const EtichettaCustom& e : ordine_etichette_custom()) {
-        QString testo = *voce(tedesco, e.tabella, e.indice);
-        // A label of the file is one line: its line ends escaped where the
-        // label takes escapes, else blanks.
-        if (e.escape)
-            testo.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"))
-                .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-        else
-            testo.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        contenuto += (e.riga_intera ? testo : QLatin1Char('"') + testo + QLatin1Char('"')).toUtf8() + "\r\n";
-    }
-    QFile f(QDir(cartella).filePath(QStringLiteral("orv_lang.ini")));
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenuto) != contenuto.size()) return {};
-    return f.fileName();
-}
-
 TEST_F(Didascalie, NoCaptionBelowTheReadableSizeNorCutInAnyLanguage) {
     struct Lingua {
         int numero;
@@ -124,7 +102,7 @@ TEST_F(Didascalie, NoCaptionBelowTheReadableSizeNorCutInAnyLanguage) {
     };
     const Lingua lingue[] = {{1, ','}, {2, '.'}, {3, ','}, {4, ','}, {5, ','}, {kLinguaCustom, ','}};
     const QTemporaryDir cartella_custom;
-    ASSERT_FALSE(file_lingua_custom(cartella_custom.path()).isEmpty());
+    ASSERT_FALSE(fixture::file_lingua_custom(cartella_custom.path()).isEmpty());
     for (const Lingua& l : lingue) {
         lingua(l.numero);
         if (l.numero == kLinguaCustom) {
