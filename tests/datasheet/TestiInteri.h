@@ -1,6 +1,7 @@
 // Whether every text of a window lies whole in its control, measured with the
 // font the control draws it in: labels (less the indent that Qt keeps beside
-// the text of a framed label), buttons (one or more lines), frame titles,
+// the text of a framed label; the ink of a caption on two lines inside
+// the label), buttons (one or more lines), frame titles,
 // table cells (less the margins of an item's text) and one-line boxes.
 #pragma once
 

@@ -1,7 +1,8 @@
 // No caption of the data-sheet windows is drawn below the readable size (7
 // points, or the window's own font less one and a half points when that is
 // larger) and none is cut: every line lies whole in its control, a caption on
-// two lines has the height for them, and the whole text is shown (elided only
+// two lines has the height for them, its ink (the descenders of its
+// last line) wholly inside its cell, and the whole text is shown (elided only
 // where the window already fills the screen). In every language (the custom
 // one read from its file with the German texts), on a demo
 // fan with a designed belt drive: the data sheet, its noise detail, the
