@@ -84,7 +84,8 @@ QMdiSubWindow* cornice(QWidget* figlia) {
     return nullptr;
 }
 
-// How a child window is laid out: its frame's size, the captions of its
+// How a child window is laid out: its frame's size (its content scrolling
+// or not), the captions of its
 // controls, the place of its frames and grids, the widths of their columns.
 struct Disegno {
     std::string cornice;
@@ -95,7 +96,8 @@ struct Disegno {
 Disegno disegno(QWidget* finestra) {
     Disegno d;
     const QSize f = cornice(finestra)->size();
-    d.cornice = std::to_string(f.width()) + "x" + std::to_string(f.height());
+    d.cornice = std::to_string(f.width()) + "x" + std::to_string(f.height()) +
+                (scorrimento(finestra) ? " scrolling" : "");
     const auto voce = [&](const QWidget* w, const char* cosa, const QString& valore) {
         d.voci[w->objectName().toStdString() + " " + cosa] = valore.toStdString();
     };
@@ -158,41 +160,49 @@ TEST_P(LinguaFinestre, OpenWindowsLayThemselvesOutAsOnAFreshStartInTheNewLanguag
     };
     // Each language reached from another whose captions differ in length.
     const std::pair<int, int> cambi[] = {{2, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 4}, {4, 5}, {1, 5}, {2, kLinguaCustom}};
-    for (const auto& [da, a] : cambi) {
-        SCOPED_TRACE(testing::Message() << GetParam().nome << ", language " << da << " to " << a);
-        std::map<std::string, Disegno> nuovo;
-        {
-            const auto m = avvia(a);
+    // The windows open at the change, or hidden by Close All and brought back by their commands after it.
+    for (const bool nascoste : {false, true}) {
+        for (const auto& [da, a] : cambi) {
+            SCOPED_TRACE(testing::Message() << GetParam().nome << ", language " << da << " to " << a
+                                            << (nascoste ? ", windows hidden" : ", windows open"));
+            std::map<std::string, Disegno> nuovo;
+            {
+                const auto m = avvia(a);
+                ASSERT_NE(m, nullptr);
+                for (const auto& [nome, w] : figlie(*m)) nuovo[nome] = disegno(w);
+                m->close();
+            }
+            const auto m = avvia(da);
             ASSERT_NE(m, nullptr);
-            for (const auto& [nome, w] : figlie(*m)) nuovo[nome] = disegno(w);
-            m->close();
-        }
-        const auto m = avvia(da);
-        ASSERT_NE(m, nullptr);
-        m->mnu_Ordine_Click();
-        QApplication::processEvents();
-        avvio->avvio_in_corso = false;
-        frmLanguage dialogo(*avvio);
-        dialogo.Option1_Click(a - 1);
-        dialogo.Command1_Click();
-        ASSERT_EQ(avvio->lingua, a);
-        QApplication::processEvents();
-        for (const auto& [nome, w] : figlie(*m)) {
-            SCOPED_TRACE(nome);
-            QMdiSubWindow* f = cornice(w);
-            ASSERT_NE(f, nullptr);
-            EXPECT_TRUE(f->isVisible());
-            // Where the window shows whole at its own size: as on a fresh start.
-            if (!scorrimento(w)) {
+            m->mnu_Ordine_Click();
+            QApplication::processEvents();
+            if (nascoste) m->mnu_CloseAll_Click();
+            avvio->avvio_in_corso = false;
+            frmLanguage dialogo(*avvio);
+            dialogo.Option1_Click(a - 1);
+            dialogo.Command1_Click();
+            ASSERT_EQ(avvio->lingua, a);
+            QApplication::processEvents();
+            if (nascoste) {
+                m->mnu_Scelta_Click();
+                m->mnu_Ordine_Click();
+                m->mnu_Catalogo_Click();
+                QApplication::processEvents();
+            }
+            for (const auto& [nome, w] : figlie(*m)) {
+                SCOPED_TRACE(nome);
+                QMdiSubWindow* f = cornice(w);
+                ASSERT_NE(f, nullptr);
+                EXPECT_TRUE(f->isVisible());
                 const Disegno d = disegno(w);
                 EXPECT_EQ(d.cornice, nuovo[nome].cornice);
                 for (const auto& [chi, valore] : nuovo[nome].voci)
                     EXPECT_EQ(d.voci.count(chi) ? d.voci.at(chi) : "(none)", valore) << chi;
+                disposta_intera(w);
+                fixture::pulsanti_raggiungibili(w);
             }
-            disposta_intera(w);
-            fixture::pulsanti_raggiungibili(w);
+            m->close();
         }
-        m->close();
     }
 }
 
