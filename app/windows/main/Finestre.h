@@ -54,7 +54,8 @@ void entro_area(QMdiSubWindow* f, const QRect& area);
 // A child window laid out again as at its start after its content changed
 // (captions in another language): the size its content now asks for, its
 // frame fitted to it, then inside the area as entro_area. A window whose
-// content scrolls keeps scrolling, and grows back towards the new size.
+// content scrolls keeps scrolling, and grows back to no less than its
+// content now needs.
 void ridisponi_figlia(QMdiSubWindow* f, const QRect& area);
 // The scroll area that holds w's content once w has been shrunk to fit;
 // none while w shows at its own size.
