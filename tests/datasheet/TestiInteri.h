@@ -1,14 +1,20 @@
 // Whether every text of a window lies whole in its control, measured with the
 // font the control draws it in: labels (less the indent that Qt keeps beside
-// the text of a framed label), buttons (one or more lines), frame titles,
+// the text of a framed label; the ink of a caption on two lines inside
+// the label), buttons (one or more lines), frame titles,
 // table cells (less the margins of an item's text) and one-line boxes.
 #pragma once
 
 #include <QAbstractButton>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
@@ -16,11 +22,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestoAdattato.h"
 
 #include "CasellaNumerica.h"
+#include "Testi.h"
 
 namespace fixture {
 
@@ -61,6 +69,38 @@ inline int riga_piu_larga(const QFont& f, const QString& testo) {
     return massima;
 }
 
+// The first and last rows of ink (in the label's coordinates) of a label's
+// plain text drawn as the label draws it: in its contents less its margins,
+// with its alignment, but unclipped, so ink that the label's own drawing
+// would cut off at its edges counts too. {0, -1} without ink.
+inline std::pair<int, int> righe_inchiostro(const QLabel& l) {
+    l.ensurePolished();
+    const QRect testo = l.contentsRect().marginsRemoved(QMargins(l.margin(), l.margin(), l.margin(), l.margin()));
+    constexpr int kFuori = 20;  // room above and below for ink past the label's edges
+    QImage immagine(l.width(), l.height() + 2 * kFuori, QImage::Format_RGB32);
+    immagine.fill(Qt::white);
+    {
+        QPainter p(&immagine);
+        p.setFont(l.font());
+        p.setPen(Qt::black);
+        p.translate(0, kFuori);
+        p.drawText(testo, static_cast<int>(QStyle::visualAlignment(l.layoutDirection(), l.alignment())) |
+                              Qt::TextDontClip,
+                   l.text());
+    }
+    int prima = -1, ultima = -2;
+    for (int y = 0; y < immagine.height(); ++y) {
+        const auto* riga = reinterpret_cast<const QRgb*>(immagine.constScanLine(y));
+        for (int x = 0; x < immagine.width(); ++x)
+            if (qGray(riga[x]) < 255) {
+                if (prima < 0) prima = y;
+                ultima = y;
+                break;
+            }
+    }
+    return {prima - kFuori, ultima - kFuori};
+}
+
 inline bool etichetta_intera(const QLabel& l) {
     if (l.text().isEmpty()) return true;
     const QFontMetrics m(l.font());
@@ -72,10 +112,17 @@ inline bool etichetta_intera(const QLabel& l) {
             if (riga_piu_larga(l.font(), parola) > larghezza_testo(l)) return false;
         return serve.height() <= r.height();
     }
-    // Lines of their own: each within the width, all of them within the height.
+    // Lines of their own: each within the width, all of them within the
+    // height; the ink of a caption on two or more lines (the descenders of
+    // its last line) wholly inside the label's contents.
     const int righe = static_cast<int>(l.text().count(QLatin1Char('\n'))) + 1;
-    return riga_piu_larga(l.font(), l.text()) <= larghezza_testo(l) &&
-           m.height() + (righe - 1) * m.lineSpacing() <= l.contentsRect().height() - 2 * l.margin();
+    if (riga_piu_larga(l.font(), l.text()) > larghezza_testo(l) ||
+        m.height() + (righe - 1) * m.lineSpacing() > l.contentsRect().height() - 2 * l.margin())
+        return false;
+    if (righe == 1) return true;
+    const auto [prima, ultima] = righe_inchiostro(l);
+    const int margine = l.margin();
+    return prima >= l.contentsRect().top() + margine && ultima <= l.contentsRect().bottom() - margine;
 }
 
 // A push button draws its caption inside its frame and the style's margin.
@@ -116,7 +163,10 @@ inline bool cella_intera(const QTableWidget& t, int riga, int colonna) {
     // A caption on two lines has a row tall enough for both.
     const QFontMetrics m(f);
     const int righe = static_cast<int>(cella->text().count(QLatin1Char('\n'))) + 1;
-    return riga_piu_larga(f, cella->text()) <= larghezza &&
+    // A view that elides nothing cuts only what runs past the column: blanks
+    // that pad a heading may go unseen.
+    const QString testo = t.textElideMode() == Qt::ElideNone ? cella->text().trimmed() : cella->text();
+    return riga_piu_larga(f, testo) <= larghezza &&
            (righe == 1 || m.height() + (righe - 1) * m.lineSpacing() <= t.rowHeight(riga) - 1);
 }
 
@@ -166,6 +216,29 @@ inline std::vector<std::string> testi_tagliati(const QWidget& finestra, bool cif
         }
     }
     return tagliati;
+}
+
+// A custom-language file with the German texts, the longest of the built-in
+// ones, each label on its own line, written as orv_lang.ini in the folder;
+// its path, empty where it could not be written.
+inline QString file_lingua_custom(const QString& cartella) {
+    soffil::Testi tedesco;
+    soffil::carica_testi(1, QStringLiteral("Soffil"), tedesco);
+    QByteArray contenuto = "\xEF\xBB\xBF";
+    for (const soffil::EtichettaCustom& e : soffil::ordine_etichette_custom()) {
+        QString testo = *soffil::voce(tedesco, e.tabella, e.indice);
+        // A label of the file is one line: its line ends escaped where the
+        // label takes escapes, else blanks.
+        if (e.escape)
+            testo.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"))
+                .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+        else
+            testo.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        contenuto += (e.riga_intera ? testo : QLatin1Char('"') + testo + QLatin1Char('"')).toUtf8() + "\r\n";
+    }
+    QFile f(QDir(cartella).filePath(QStringLiteral("orv_lang.ini")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenuto) != contenuto.size()) return {};
+    return f.fileName();
 }
 
 }  // namespace fixture

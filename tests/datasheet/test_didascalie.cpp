@@ -1,7 +1,8 @@
 // No caption of the data-sheet windows is drawn below the readable size (7
 // points, or the window's own font less one and a half points when that is
 // larger) and none is cut: every line lies whole in its control, a caption on
-// two lines has the height for them, and the whole text is shown (elided only
+// two lines has the height for them, its ink (the descenders of its
+// last line) wholly inside its cell, and the whole text is shown (elided only
 // where the window already fills the screen). In every language (the custom
 // one read from its file with the German texts), on a demo
 // fan with a designed belt drive: the data sheet, its noise detail, the
@@ -95,28 +96,6 @@ protected:
     std::map<QString, int> finestre;
 };
 
-// A custom-language file with the German texts, the longest of the built-in
-// ones, each label on its own line.
-QString file_lingua_custom(const QString& cartella) {
-    Testi tedesco;
-    carica_testi(1, QStringLiteral("Soffil"), tedesco);
-    QByteArray contenuto = "\xEF\xBB\xBF";
-    for (const EtichettaCustom& e : ordine_etichette_custom()) {
-        QString testo = *voce(tedesco, e.tabella, e.indice);
-        // A label of the file is one line: its line ends escaped where the
-        // label takes escapes, else blanks.
-        if (e.escape)
-            testo.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"))
-                .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-        else
-            testo.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        contenuto += (e.riga_intera ? testo : QLatin1Char('"') + testo + QLatin1Char('"')).toUtf8() + "\r\n";
-    }
-    QFile f(QDir(cartella).filePath(QStringLiteral("orv_lang.ini")));
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenuto) != contenuto.size()) return {};
-    return f.fileName();
-}
-
 TEST_F(Didascalie, NoCaptionBelowTheReadableSizeNorCutInAnyLanguage) {
     struct Lingua {
         int numero;
@@ -124,7 +103,7 @@ TEST_F(Didascalie, NoCaptionBelowTheReadableSizeNorCutInAnyLanguage) {
     };
     const Lingua lingue[] = {{1, ','}, {2, '.'}, {3, ','}, {4, ','}, {5, ','}, {kLinguaCustom, ','}};
     const QTemporaryDir cartella_custom;
-    ASSERT_FALSE(file_lingua_custom(cartella_custom.path()).isEmpty());
+    ASSERT_FALSE(fixture::file_lingua_custom(cartella_custom.path()).isEmpty());
     for (const Lingua& l : lingue) {
         lingua(l.numero);
         if (l.numero == kLinguaCustom) {

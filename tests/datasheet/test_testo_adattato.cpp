@@ -16,6 +16,7 @@
 
 #include "AppQt.h"
 #include "Caratteri.h"
+#include "TestiInteri.h"
 #include "TestoAdattato.h"
 
 namespace {
@@ -75,6 +76,8 @@ TEST_F(TestoAdattato, ACaptionShrinksThenWrapsThenWidensItsColumn) {
         {"fits smaller", QStringLiteral(" Riemengeschwindigkeit"), true, false, false},
         // Too long for one line even at the readable size: two lines, as large as they fit.
         {"two lines", lunga, false, true, false},
+        // Its last line reaches below the baseline (a "g"): the row holds its descenders too.
+        {"two lines with a descender below", QStringLiteral(" Dynamische Wellenbelastung"), false, true, false},
         {"one long word", parola, true, false, true},
     };
     for (const Caso& c : casi) {
@@ -94,6 +97,9 @@ TEST_F(TestoAdattato, ACaptionShrinksThenWrapsThenWidensItsColumn) {
         if (c.due_righe) {
             // The row holds both lines; its value grows with it, the rows below and the window make way.
             EXPECT_GE(spazio_verticale(l), altezza_righe(l->font(), 2));
+            const auto [in_alto, in_basso] = fixture::righe_inchiostro(*l);
+            EXPECT_GE(in_alto, l->contentsRect().top());
+            EXPECT_LE(in_basso, l->contentsRect().bottom());
             EXPECT_EQ(f.valori[1]->height(), l->height());
             EXPECT_GE(f.nomi[2]->y(), l->geometry().bottom() - 3);
             EXPECT_GT(f.finestra.height(), prima.height());

@@ -41,10 +41,15 @@ inline int riga_piu_larga(const QFont& f, const QString& testo) {
     return massima;
 }
 
-// The height that lines of text take in font f.
+// The height that lines of text take in font f, in whole pixels, as a label
+// or a button draws them: each line its ascent and descent, the leading
+// between lines. Rounded up from the font's exact measures, so the descenders
+// of the last line (a "g", a "j") stay inside: the whole-pixel height and line
+// spacing each lose a fraction, and the drawing is clipped to its rectangle.
 inline int altezza_righe(const QFont& f, int righe) {
-    const QFontMetrics m(f);
-    return m.height() + (righe - 1) * m.lineSpacing();
+    const QFontMetricsF m(f);
+    const double altezza = righe * (m.ascent() + m.descent()) + (righe - 1) * m.leading();
+    return static_cast<int>(std::ceil(altezza - 1e-6));
 }
 
 // The smallest size a caption of the window is drawn in: 7 points, or the

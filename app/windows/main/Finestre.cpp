@@ -74,7 +74,7 @@ public:
         // the focus to the control that takes it.
         setFocusPolicy(Qt::NoFocus);
     }
-    const QSize intera;
+    QSize intera;
 };
 
 bool fissa(const QWidget* w) { return w->minimumSize() == w->maximumSize(); }
@@ -197,6 +197,23 @@ void entro_area(QMdiSubWindow* f, const QRect& area) {
     if (f->layout()) f->layout()->activate();
     const QRect posto = adatta(w, f->geometry(), area);
     if (posto != f->geometry()) f->setGeometry(posto);
+}
+
+void ridisponi_figlia(QMdiSubWindow* f, const QRect& area) {
+    QWidget* w = f ? f->widget() : nullptr;
+    if (!w || f->isMaximized() || f->isMinimized()) return;
+    // The new captions have only asked for a layout later: every layout of
+    // the window lays out now, innermost first, so each measures what the
+    // ones inside it ask for with the new captions.
+    const QList<QWidget*> controlli = w->findChildren<QWidget*>();
+    for (auto c = controlli.rbegin(); c != controlli.rend(); ++c)
+        if (QLayout* l = (*c)->layout()) l->activate();
+    if (QLayout* l = w->layout()) l->activate();
+    if (Scorrimento* s = scorrimento_di(w))
+        s->intera = s->intera.expandedTo(s->widget()->minimumSizeHint());
+    else
+        f->adjustSize();
+    if (area.isValid()) entro_area(f, area);
 }
 
 QScrollArea* scorrimento(const QWidget* w) { return w ? scorrimento_di(w) : nullptr; }

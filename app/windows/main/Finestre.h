@@ -51,6 +51,12 @@ void entro_lo_schermo(QWidget* w);
 // A child window of the main window against the area that holds it (in the
 // area's viewport coordinates):
 void entro_area(QMdiSubWindow* f, const QRect& area);
+// A child window laid out again as at its start after its content changed
+// (captions in another language): the size its content now asks for, its
+// frame fitted to it, then inside the area as entro_area. A window whose
+// content scrolls keeps scrolling, and grows back to no less than its
+// content now needs.
+void ridisponi_figlia(QMdiSubWindow* f, const QRect& area);
 // The scroll area that holds w's content once w has been shrunk to fit;
 // none while w shows at its own size.
 QScrollArea* scorrimento(const QWidget* w);

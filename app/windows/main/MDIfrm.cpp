@@ -151,6 +151,11 @@ QPrinter& MDIfrm::stampante() { return stampante_applicazione(); }
 
 void MDIfrm::aggiungi_figlia(QWidget* w) {
     QMdiSubWindow* finestra = area->addSubWindow(w);
+    // In another language a window lays itself out again as at start, once
+    // it has its new captions (it heard of them before this connection).
+    connect(&Notifiche::istanza(), &Notifiche::testi_cambiati, finestra, [this, finestra] {
+        ridisponi_figlia(finestra, isVisible() ? QRect(QPoint(0, 0), area->maximumViewportSize()) : QRect());
+    });
     finestra->show();
 }
 

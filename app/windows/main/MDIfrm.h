@@ -57,7 +57,9 @@ public:
     // application's one, stampante_applicazione()).
     QPrinter& stampante();
 
-    // Adds w to the window area and shows it.
+    // Adds w to the window area and shows it. After a change of language the
+    // window takes again the size and place it would take at start
+    // (ridisponi_figlia).
     void aggiungi_figlia(QWidget* w);
     // The catalogue window, loaded by the start-up; the Catalog command
     // brings it back emptied.

@@ -1,0 +1,211 @@
+// The windows that stay open through a change of language (the catalogue,
+// the selection and the offer request; the list and the data sheet with its
+// windows are modal, so the language menu cannot be reached while they are
+// open) on the screens the program meets: after the change, made through the
+// language dialog, each lays itself out as on a fresh start in the new
+// language (its frame, captions, frames and column widths), every column of
+// its grids inside the grid's view, every grid and frame inside its
+// container, no caption cut. In the five languages and a custom language file.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTreeView>
+
+#include <filesystem>
+#include <map>
+
+#include "AppQt.h"
+#include "ArchiveFixture.h"
+#include "Finestre.h"
+#include "Global.h"
+#include "Impostazioni.h"
+#include "MDIfrm.h"
+#include "Programma.h"
+#include "SchermiProva.h"
+#include "Servizi.h"
+#include "TestiInteri.h"
+#include "frmExplore.h"
+#include "frmLanguage.h"
+#include "frmOrdine.h"
+#include "frmSelezione.h"
+
+using namespace soffil;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LinguaFinestre : public ::testing::TestWithParam<fixture::Schermo> {
+protected:
+    void SetUp() override {
+        sullo_schermo = fixture::schermo_di_prova(GetParam());
+        fixture::appQt();
+        precedenti = impostaServizi(&registrati);
+        fs::copy(fs::path(SOFFIL_BIN_DIR) / "Orvesta_it", cartella.archive(), fs::copy_options::recursive);
+        cartella_programma = QString::fromStdString(cartella.path().string());
+    }
+    void TearDown() override { impostaServizi(precedenti); }
+
+    // The program started as on its first screen, its settings in the language.
+    std::unique_ptr<MDIfrm> avvia(int lingua) {
+        Stato impostazioni;
+        stato_iniziale(impostazioni);
+        impostazioni.cartella_programma = cartella_programma;
+        impostazioni.lingua = static_cast<std::int16_t>(lingua);
+        impostazioni.subset_corrente = 10;
+        EXPECT_TRUE(salva_default(impostazioni));
+        avvio = std::make_unique<Stato>();
+        stato_iniziale(*avvio);
+        avvio->cartella_programma = cartella_programma;
+        auto m = avvia_programma(*avvio, DialoghiAvvio{});
+        if (!m) return m;
+        m->show();
+        QApplication::processEvents();
+        return m;
+    }
+
+    bool sullo_schermo = false;
+    fixture::TempFolder cartella;
+    QString cartella_programma;
+    std::unique_ptr<Stato> avvio;
+    ServiziRegistrati registrati;
+    Servizi* precedenti = nullptr;
+};
+
+QMdiSubWindow* cornice(QWidget* figlia) {
+    for (QWidget* w = figlia; w; w = w->parentWidget())
+        if (auto* f = qobject_cast<QMdiSubWindow*>(w)) return f;
+    return nullptr;
+}
+
+// How a child window is laid out: its frame's size (its content scrolling
+// or not), the captions of its
+// controls, the place of its frames and grids, the widths of their columns.
+struct Disegno {
+    std::string cornice;
+    std::map<std::string, std::string> voci;
+    bool operator==(const Disegno&) const = default;
+};
+
+Disegno disegno(QWidget* finestra) {
+    Disegno d;
+    const QSize f = cornice(finestra)->size();
+    d.cornice = std::to_string(f.width()) + "x" + std::to_string(f.height()) +
+                (scorrimento(finestra) ? " scrolling" : "");
+    const auto voce = [&](const QWidget* w, const char* cosa, const QString& valore) {
+        d.voci[w->objectName().toStdString() + " " + cosa] = valore.toStdString();
+    };
+    const auto posto = [&](const QWidget* w) {
+        const QRect r(w->mapTo(finestra, QPoint(0, 0)), w->size());
+        voce(w, "at", QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+    };
+    for (const QWidget* w : finestra->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(finestra) || w->objectName().isEmpty()) continue;
+        if (auto* l = qobject_cast<const QLabel*>(w)) voce(w, "text", l->text());
+        if (auto* b = qobject_cast<const QAbstractButton*>(w)) voce(w, "text", b->text());
+        if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+            voce(w, "title", g->title());
+            posto(w);
+        }
+        if (auto* v = qobject_cast<const QAbstractItemView*>(w)) {
+            posto(w);
+            const QHeaderView* h = nullptr;
+            if (auto* t = qobject_cast<const QTableView*>(v)) h = t->horizontalHeader();
+            if (auto* t = qobject_cast<const QTreeView*>(v)) h = t->header();
+            QStringList colonne;
+            for (int c = 0; h && c < h->count(); ++c) colonne << QString::number(h->sectionSize(c));
+            voce(w, "columns", colonne.join(QLatin1Char(' ')));
+        }
+    }
+    return d;
+}
+
+// Every column of the window's grids inside the grid's view (no last column
+// cut), every grid and frame inside the control that holds it (no border
+// hidden), no caption cut.
+void disposta_intera(QWidget* finestra) {
+    for (const QWidget* w : finestra->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(finestra)) continue;
+        const std::string nome = w->objectName().toStdString();
+        if (qobject_cast<const QGroupBox*>(w) || qobject_cast<const QAbstractItemView*>(w)) {
+            const QWidget* p = w->parentWidget();
+            EXPECT_TRUE(p->rect().contains(w->geometry()))
+                << nome << " " << w->x() << "," << w->y() << " " << w->width() << "x" << w->height() << " in "
+                << p->objectName().toStdString() << " " << p->width() << "x" << p->height();
+        }
+        if (auto* t = qobject_cast<const QTableView*>(w)) {
+            const QHeaderView* h = t->horizontalHeader();
+            int colonne = 0;
+            for (int c = 0; c < h->count(); ++c)
+                if (!h->isSectionHidden(c)) colonne += h->sectionSize(c);
+            EXPECT_LE(colonne, t->viewport()->width()) << nome;
+        }
+    }
+    for (const std::string& t : fixture::testi_tagliati(*finestra, false)) ADD_FAILURE() << "cut: " << t;
+}
+
+TEST_P(LinguaFinestre, OpenWindowsLayThemselvesOutAsOnAFreshStartInTheNewLanguage) {
+    if (!sullo_schermo) GTEST_SKIP() << "this process's screen is another's; CTest runs each test alone";
+    prepara_applicazione();
+    ASSERT_FALSE(fixture::file_lingua_custom(cartella_programma).isEmpty());
+    const auto figlie = [](MDIfrm& m) {
+        return std::vector<std::pair<const char*, QWidget*>>{
+            {"catalogue", m.catalogo()}, {"selection", m.selezione()}, {"offer request", m.ordine()}};
+    };
+    // Each language reached from another whose captions differ in length.
+    const std::pair<int, int> cambi[] = {{2, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 4}, {4, 5}, {1, 5}, {2, kLinguaCustom}};
+    // The windows open at the change, or hidden by Close All and brought back by their commands after it.
+    for (const bool nascoste : {false, true}) {
+        for (const auto& [da, a] : cambi) {
+            SCOPED_TRACE(testing::Message() << GetParam().nome << ", language " << da << " to " << a
+                                            << (nascoste ? ", windows hidden" : ", windows open"));
+            std::map<std::string, Disegno> nuovo;
+            {
+                const auto m = avvia(a);
+                ASSERT_NE(m, nullptr);
+                for (const auto& [nome, w] : figlie(*m)) nuovo[nome] = disegno(w);
+                m->close();
+            }
+            const auto m = avvia(da);
+            ASSERT_NE(m, nullptr);
+            m->mnu_Ordine_Click();
+            QApplication::processEvents();
+            if (nascoste) m->mnu_CloseAll_Click();
+            avvio->avvio_in_corso = false;
+            frmLanguage dialogo(*avvio);
+            dialogo.Option1_Click(a - 1);
+            dialogo.Command1_Click();
+            ASSERT_EQ(avvio->lingua, a);
+            QApplication::processEvents();
+            if (nascoste) {
+                m->mnu_Scelta_Click();
+                m->mnu_Ordine_Click();
+                m->mnu_Catalogo_Click();
+                QApplication::processEvents();
+            }
+            for (const auto& [nome, w] : figlie(*m)) {
+                SCOPED_TRACE(nome);
+                QMdiSubWindow* f = cornice(w);
+                ASSERT_NE(f, nullptr);
+                EXPECT_TRUE(f->isVisible());
+                const Disegno d = disegno(w);
+                EXPECT_EQ(d.cornice, nuovo[nome].cornice);
+                for (const auto& [chi, valore] : nuovo[nome].voci)
+                    EXPECT_EQ(d.voci.count(chi) ? d.voci.at(chi) : "(none)", valore) << chi;
+                disposta_intera(w);
+                fixture::pulsanti_raggiungibili(w);
+            }
+            m->close();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schermi, LinguaFinestre, ::testing::ValuesIn(fixture::kSchermi), fixture::NomeSchermo());
+
+}  // namespace
