@@ -1,8 +1,11 @@
-// Escape closes every dialog of the program as its Cancel or Exit does,
-// wherever the focus is in it: no box, list or button keeps the key to itself.
+// Escape closes every dialog of the program that has a Cancel or an Exit, as
+// that button does, wherever the focus is in it: no box, list or button keeps
+// the key to itself. The dialogs that only OK ends, and the list window (which
+// would drop the quantities typed), stay open from every control.
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 #include "Finestre.h"
@@ -28,6 +31,7 @@ TEST_F(TastoEsc, EscapeClosesEveryDialogFromEveryControl) {
     ASSERT_TRUE(scegli_ventola(QStringLiteral("CBR 400 S")));
     const soffil::FanRecord ventola = seleziona_ventola(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
     carica_curve_scheda(ventola);
+    const QStringList restano = {"frmLanguage", "frmUnitsData", "frmUserData", "frmConferma"};
     int dialoghi = 0;
     for (const fixture::FinestraProgramma& f : fixture::finestre_programma(s)) {
         std::unique_ptr<QWidget> prova(f.crea());
@@ -49,11 +53,20 @@ TEST_F(TastoEsc, EscapeClosesEveryDialogFromEveryControl) {
             ASSERT_EQ(c.size(), n) << f.nome;
             SCOPED_TRACE(testing::Message() << f.nome << " " << c[k]->metaObject()->className() << " "
                                             << c[k]->objectName().toStdString());
+            const QPointer<QDialog> vivo(d);
             c[k]->setFocus();
             QTest::keyClick(c[k], Qt::Key_Escape);
             QApplication::processEvents();
-            EXPECT_FALSE(d->isVisible());
-            EXPECT_EQ(d->result(), QDialog::Rejected);
+            if (!vivo) {
+                // A window deleted when it closes.
+                (void)w.release();
+                EXPECT_FALSE(restano.contains(QString::fromLatin1(f.nome)));
+            } else if (restano.contains(QString::fromLatin1(f.nome))) {
+                EXPECT_TRUE(d->isVisible());
+            } else {
+                EXPECT_FALSE(d->isVisible());
+                EXPECT_EQ(d->result(), QDialog::Rejected);
+            }
         }
     }
     EXPECT_GE(dialoghi, 15);

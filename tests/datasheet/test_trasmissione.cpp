@@ -391,6 +391,7 @@ TEST_F(Cinghie, CustomCancelledOrClosedRunsNoDesign) {
             c->show();
             c->activateWindow();
             c->MaskEdBox1[1]->setFocus();
+            c->MaskEdBox1[1]->selectAll();
             QTest::keyClicks(c->MaskEdBox1[1], "7.5");  // half-entered
             EXPECT_EQ(c->MaskEdBox1[1]->text(), "7.5");
             c->Combo1->setCurrentIndex(1);
