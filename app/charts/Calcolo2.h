@@ -56,6 +56,15 @@ PuntoTrasmissione scala_giri(const FanRecord& scheda_corrente, int16_t giri);
 // caller keeps the density it has.
 std::optional<double> densita_aria(float temperatura, float altitudine);
 
+// The inputs for which the program takes densita_aria as the density of the
+// air, ends included: temperatures from -273 C (absolute zero, the lowest the
+// library takes), altitudes over the standard atmosphere's lowest layer, whose
+// fall of 6.5 C per km the formula assumes (-2000 m to 11000 m); above it the
+// formula's pressure drops far below the real one.
+constexpr float kTemperaturaMinimaDensita = -273.0f;
+constexpr float kAltitudineMinimaDensita = -2000.0f;
+constexpr float kAltitudineMassimaDensita = 11000.0f;
+
 // ---- the family chart ---------------------------------------------------------
 
 // Curve families, in this order everywhere.

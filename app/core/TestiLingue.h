@@ -1,6 +1,7 @@
 // Data of the built-in languages, shared by the language files and the loader.
 #pragma once
 
+#include "Sedi.h"  // branch offices, the same in every language
 #include "Testi.h"
 
 #include <span>
@@ -50,9 +51,5 @@ extern const Frasi frasi_ITA;  // Italian sentences C1 .. C29
 // Builds one statement; nothing when the formula names a sentence that the
 // language lacks or holds an unknown token.
 std::optional<QString> componi_formula(const char* formula, Frasi frasi);
-
-// Branch offices, the same in every language.
-extern const std::span<const char* const> nomi_sedi_dati;
-extern const std::span<const char* const> indirizzi_sedi_dati;
 
 }  // namespace soffil::testi_dati

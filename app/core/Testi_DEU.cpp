@@ -55,6 +55,11 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "sie ist ein Ordner"},
     {T::testi_messaggi, 21, "sie ist keine Datei (sondern ein FIFO, ein Gerät oder ein Socket)"},
     {T::testi_messaggi, 22, "sie ist größer als %1 MB"},
+    // The automatic density: an input outside the formula's range, with that range.
+    {T::testi_messaggi, 30,
+     "Die Temperatur liegt außerhalb des Bereichs, in dem die Luftdichte berechnet wird (ab %1)."},
+    {T::testi_messaggi, 31,
+     "Die Aufstellhöhe liegt außerhalb des Bereichs, in dem die Luftdichte berechnet wird (%1 bis %2)."},
 
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},

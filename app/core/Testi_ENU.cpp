@@ -55,6 +55,11 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "it is a folder"},
     {T::testi_messaggi, 21, "it is no file (it is a FIFO, a device or a socket)"},
     {T::testi_messaggi, 22, "it is larger than %1 MB"},
+    // The automatic density: an input outside the formula's range, with that range.
+    {T::testi_messaggi, 30,
+     "The Temperature is outside the range in which the Air Density is computed (%1 or above)."},
+    {T::testi_messaggi, 31,
+     "The Altitude is outside the range in which the Air Density is computed (%1 to %2)."},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},

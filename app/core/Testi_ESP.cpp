@@ -55,6 +55,11 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "es una carpeta"},
     {T::testi_messaggi, 21, "no es un archivo (es un FIFO, un dispositivo o un socket)"},
     {T::testi_messaggi, 22, "ocupa más de %1 MB"},
+    // The automatic density: an input outside the formula's range, with that range.
+    {T::testi_messaggi, 30,
+     "La temperatura está fuera del rango en el que se calcula la densidad del aire (desde %1)."},
+    {T::testi_messaggi, 31,
+     "La altitud está fuera del rango en el que se calcula la densidad del aire (de %1 a %2)."},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},

@@ -55,6 +55,11 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "c'est un dossier"},
     {T::testi_messaggi, 21, "ce n'est pas un fichier (c'est un FIFO, un périphérique ou un socket)"},
     {T::testi_messaggi, 22, "elle dépasse %1 Mo"},
+    // The automatic density: an input outside the formula's range, with that range.
+    {T::testi_messaggi, 30,
+     "La température est en dehors de la plage dans laquelle la masse volumique de l'air est calculée (à partir de %1)."},
+    {T::testi_messaggi, 31,
+     "L'altitude est en dehors de la plage dans laquelle la masse volumique de l'air est calculée (de %1 à %2)."},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},

@@ -55,6 +55,11 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "è una cartella"},
     {T::testi_messaggi, 21, "non è un file (è una FIFO, un dispositivo o un socket)"},
     {T::testi_messaggi, 22, "supera %1 MB"},
+    // The automatic density: an input outside the formula's range, with that range.
+    {T::testi_messaggi, 30,
+     "La temperatura è fuori dall'intervallo in cui si calcola la densità dell'aria (da %1 in su)."},
+    {T::testi_messaggi, 31,
+     "L'altitudine è fuori dall'intervallo in cui si calcola la densità dell'aria (da %1 a %2)."},
 
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},

@@ -1,7 +1,9 @@
 // The maker's twelve branch offices: entry 0 heads every printed page, the
 // offer request lets the user pick any of them as receiver. The same in every
-// language.
-#include "TestiLingue.h"
+// language. Standard library only, for the demo archive's generator too.
+#include "Sedi.h"
+
+#include <iterator>
 
 namespace soffil::testi_dati {
 namespace {

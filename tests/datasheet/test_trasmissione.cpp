@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <cstring>
 
 #include "AppQt.h"
@@ -359,29 +360,54 @@ TEST_F(Cinghie, CustomMotorComesBackAsTyped) {
     script.rispostaModale = nullptr;
 }
 
+// Cancel, the close box and Escape, wherever the focus is, all cancel: no
+// design, and nothing typed is kept.
 TEST_F(Cinghie, CustomCancelledOrClosedRunsNoDesign) {
     s.vettore_cinghie[8] = 1450;
-    for (const bool chiudi : {false, true}) {
-        SCOPED_TRACE(chiudi ? "close box" : "Cancel");
+    const auto esc = [](QWidget* w) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(frmCustom&)> annulla;
+    } casi[] = {
+        {"Cancel", [](frmCustom& c) { c.Command2->click(); }},
+        {"close box", [](frmCustom& c) { c.close(); }},
+        {"Escape in the box typed into", [&](frmCustom& c) { esc(c.MaskEdBox1[1]); }},
+        {"Escape in another box", [&](frmCustom& c) { esc(c.MaskEdBox1[5]); }},
+        {"Escape on the bearing list", [&](frmCustom& c) { esc(c.Combo1); }},
+        {"Escape on OK", [&](frmCustom& c) { esc(c.Command1); }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
         int dialoghi = 0;
+        bool chiuso = false;
         script.rispostaModale = [&](QDialog* d) {
             ++dialoghi;
             auto* c = qobject_cast<frmCustom*>(d);
             EXPECT_NE(c, nullptr);
             if (!c) return 0;
-            c->MaskEdBox1[1]->setText("7.5");  // half-entered
-            if (chiudi)
-                c->close();
-            else
-                c->Command2->click();
+            c->show();
+            c->activateWindow();
+            c->MaskEdBox1[1]->setFocus();
+            c->MaskEdBox1[1]->selectAll();
+            QTest::keyClicks(c->MaskEdBox1[1], "7.5");  // half-entered
+            EXPECT_EQ(c->MaskEdBox1[1]->text(), "7.5");
+            c->Combo1->setCurrentIndex(1);
+            caso.annulla(*c);
+            chiuso = !c->isVisible();
             return c->result();
         };
         EXPECT_FALSE(Custom_Click(s, ingresso, fan, "Data Sheet"));
         EXPECT_EQ(dialoghi, 1);
+        EXPECT_TRUE(chiuso);
         EXPECT_FALSE(s.dati_custom_ok);
         EXPECT_EQ(s.vettore_cinghie[8], 1450);
         EXPECT_EQ(s.vettore_cinghie[9], 0);
+        EXPECT_EQ(s.vettore_cinghie[kSlotEsponente], 0);
     }
+    script.rispostaModale = nullptr;
 }
 
 TEST_F(Cinghie, CustomDialogValidation) {

@@ -15,7 +15,8 @@ inline soffil::DatiOrdine ordine(int ns, int nx, int lunghezza_nota = 0) {
     soffil::DatiOrdine d;
     d.titolo = QStringLiteral("Offer Request");
     d.etichetta_destinatario = QStringLiteral("Receiver");
-    d.destinatario = QStringLiteral("Orvesta Morsland S.p.A.\r\nVia dell'Industria 12\r\n20090 Segrate (MI)\r\nItaly");
+    d.destinatario =
+        QStringLiteral("Orvesta Morsland S.p.A.\r\nVia delle Pale 1\r\n00000 Orvesano (XX) - Italy\r\ninfo@orvesta-morsland.example");
     d.etichetta_mittente = QStringLiteral("Sender");
     d.mittente = QStringLiteral(
         "ACME Air Ltd\r\nUnited Kingdom - M1 2AB Manchester (GM) \r\n12 Mill Street\r\nTel. 0161 555 0101 - Fax 0161 "

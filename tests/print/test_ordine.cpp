@@ -246,7 +246,7 @@ TEST_F(OrdineTest, PageOneHeaderBlocks) {
     EXPECT_EQ(a("ACME Air Ltd"), QPointF(17, 23));
     EXPECT_EQ(a("Receiver"), QPointF(102, 17));
     EXPECT_EQ(a("Orvesta Morsland S.p.A."), QPointF(102, 23));
-    EXPECT_EQ(a("Via dell'Industria 12"), QPointF(102, 27));
+    EXPECT_EQ(a("Via delle Pale 1"), QPointF(102, 27));
     // An empty compiler still prints its label; the date follows its label in italic.
     EXPECT_EQ(a("User Name:  "), QPointF(17, 57));
     EXPECT_EQ(a("Date:  "), QPointF(102, 57));

@@ -71,7 +71,7 @@ PaginaStampa pagina(int tipo) {
     case 3: {
         PaginaScheda p;
         p.nome_sede = QStringLiteral("Orvesta Morsland S.p.A.");
-        p.indirizzo_sede = QStringLiteral("Via dell'Industria 12\r\n20090 Segrate (MI)");
+        p.indirizzo_sede = QStringLiteral("Via delle Pale 1\r\n00000 Orvesano (XX) - Italy");
         p.nome_ventola = QStringLiteral("CBR 400 S");
         p.unita_e_uscita = QStringLiteral("Single Unit - Ducted Outlet");
         return [p](Superficie& s, const CampiStampa& c) { stampa_scheda(s, p, c); };

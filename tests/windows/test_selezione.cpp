@@ -332,14 +332,14 @@ TEST_F(Selezione, AutomaticDensityAndTheFixedDensity) {
     const double ro_lb = charts::densita_aria(30.0f, 100.0f).value() / 16.018;
     EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 100.0f).value()) / 16.018));
     EXPECT_NEAR(box(4).toDouble(), ro_lb, 1e-5);
-    // Outside the formula's domain no density is shown (typed digit by
-    // digit, 50000 m passes 5000 m on the way), and the run refuses.
+    // Outside the formula's range the last density computed stays (typed
+    // digit by digit, 50000 m passes 5000 m on the way); the run refuses.
     scrivi(3, "50000");
-    EXPECT_EQ(box(4), "");
+    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 5000.0f).value()) / 16.018));
     scrivi(3, "0");
     EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 0.0f).value()) / 16.018));
     scrivi(2, "-300");
-    EXPECT_EQ(box(4), "");
+    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(-30.0f, 0.0f).value()) / 16.018));
     // Fixed shows the density the run will use, not the automatic one.
     f->RO_opt[1]->setChecked(true);
     f->RO_opt_Click(1);
@@ -491,6 +491,117 @@ TEST_F(Selezione, DensityBoxWritesTheLocaleSeparatorOnEveryRoad) {
         EXPECT_EQ(box(2), QStringLiteral("20") + sep + QStringLiteral("5"));
         EXPECT_EQ(box(3), QStringLiteral("0") + sep);
     }
+}
+
+// A temperature or altitude outside the range in which the density is
+// computed: the box keeps the last density computed while it is edited, and
+// nothing is said until Start, which names the input and the range in the
+// input's unit and runs nothing: the results of the last density stay. An
+// input in range brings the computed density back.
+TEST_F(Selezione, InputsOutsideTheDensityRange) {
+    const auto imposta = [this](int i, int unita) {
+        f->Combo1[static_cast<std::size_t>(i)]->setCurrentIndex(unita);
+        f->Combo1_Click(i);
+    };
+    // Put in whole, as from the box's menu, then left.
+    const auto incolla = [this](int i, const QString& testo) {
+        QLineEdit* e = f->MaskEdBox1[static_cast<std::size_t>(i)];
+        e->setText(testo);
+        emit e->textEdited(testo);
+        f->MaskEdBox1_LostFocus(i);
+    };
+    struct Caso {
+        const char* nome;
+        int unita;       // 0 degrees C, m, kg/m3; 1 degrees F, ft, lbm/ft3
+        char sep;        // the decimal separator
+        int campo;       // 2 temperature, 3 altitude
+        const char* testo;
+        const char* estremi;  // the range's ends as the message gives them, "|" between
+        const char* di_nuovo; // an input in range again
+        float t, h;           // ... in degrees C and m
+    } casi[] = {
+        {"temperature below absolute zero", 0, '.', 2, "-300", "-273 \u00B0C", "-273", -273.0f, 304.8f},
+        {"altitude of 50000 m", 0, '.', 3, "50000", "-2000 m|11000 m", "11000", 30.0f, 11000.0f},
+        {"altitude just above the range", 0, '.', 3, "11000.5", "-2000 m|11000 m", "-2000", 30.0f, -2000.0f},
+        {"altitude below the range", 0, '.', 3, "-2500", "-2000 m|11000 m", "500", 30.0f, 500.0f},
+        {"temperature below absolute zero, in F", 1, '.', 2, "-460", "-459.4 \u00B0F", "-459.4", -273.0f, 304.8f},
+        {"altitude above the range, in ft", 1, '.', 3, "36090", "-6561 ft|36089 ft", "36089", 30.0f, 10999.9272f},
+        {"altitude below the range, in ft", 1, '.', 3, "-6562", "-6561 ft|36089 ft", "-6561", 30.0f, -1999.7928f},
+        {"the locale's separator", 1, ',', 2, "-459,5", "-459,4 \u00B0F", "212", 100.0f, 304.8f},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.separatore_decimale = static_cast<std::int16_t>(c.sep);
+        apri();
+        for (int i = 2; i <= 4; ++i) imposta(i, c.unita);
+        spunta_tutte();
+        scrivi(0, "5000");
+        scrivi(1, "400");
+        scrivi(2, c.unita ? "86" : "30");
+        scrivi(3, c.unita ? "1000" : "304.8");
+        const QString sep(QChar(static_cast<char16_t>(c.sep)));
+        const double ro = static_cast<float>(charts::densita_aria(30.0f, 304.8f).value());
+        const QString valida = f->formato(4, c.unita ? ro / 16.018 : ro);
+        ASSERT_EQ(box(4), valida);
+        registrati.messaggi.clear();
+        f->Command_Start_Click();
+        ASSERT_TRUE(registrati.messaggi.isEmpty()) << registrati.messaggi.value(0).testo.toStdString();
+        ASSERT_GE(s.ultimo_risultato, 0);
+        const int righe = f->Grid1->rowCount();
+        const auto vettore = s.vettore_input;
+
+        incolla(c.campo, QString::fromUtf8(c.testo));
+        EXPECT_TRUE(registrati.messaggi.isEmpty());
+        EXPECT_EQ(box(4), valida);
+        EXPECT_EQ(s.vista_selezione.densita, valida);  // what the printed data sheet gives
+        // Fixed and back, or another density unit, still show it.
+        f->RO_opt_Click(1);
+        f->RO_opt_Click(0);
+        EXPECT_EQ(box(4), valida);
+        imposta(4, 1 - c.unita);
+        EXPECT_EQ(box(4), f->formato(4, c.unita ? ro : ro / 16.018));
+        imposta(4, c.unita);
+        EXPECT_EQ(box(4), valida);
+
+        f->Command_Start_Click();
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        const QStringList estremi = QString::fromUtf8(c.estremi).split(QLatin1Char('|'));
+        const QString atteso = estremi.size() == 1 ? s.testi.testi_messaggi[30].arg(estremi[0])
+                                                   : s.testi.testi_messaggi[31].arg(estremi[0], estremi[1]);
+        EXPECT_EQ(registrati.messaggi[0].testo, atteso);
+        EXPECT_EQ(registrati.messaggi[0].titolo, "WARNING!");
+        EXPECT_EQ(s.vettore_input, vettore);  // nothing reached the library
+        EXPECT_EQ(f->Grid1->rowCount(), righe);
+        EXPECT_NEAR(s.risultati[0].densita, ro, 1e-5);  // the results are those of the density shown
+        EXPECT_EQ(box(4), valida);
+
+        // In range again: its density shows, and the run takes it.
+        incolla(c.campo, QString::fromUtf8(c.di_nuovo).replace(QLatin1Char('.'), sep));
+        const double nuova = static_cast<float>(charts::densita_aria(c.t, c.h).value());
+        EXPECT_NEAR(f->leggi_numero(box(4)).value(), c.unita ? nuova / 16.018 : nuova, 1e-5);
+        registrati.messaggi.clear();
+        f->Command_Start_Click();
+        for (const auto& m : registrati.messaggi) EXPECT_NE(m.titolo, "WARNING!") << m.testo.toStdString();
+        EXPECT_NEAR(s.vettore_input[3], c.t, 0.01);
+        EXPECT_NEAR(s.vettore_input[4], c.h, 0.01);
+    }
+    // The English texts in full.
+    EXPECT_EQ(s.testi.testi_messaggi[31].arg("-2000 m", "11000 m"),
+              "The Altitude is outside the range in which the Air Density is computed (-2000 m to 11000 m).");
+    EXPECT_EQ(s.testi.testi_messaggi[30].arg("-273 \u00B0C"),
+              "The Temperature is outside the range in which the Air Density is computed (-273 \u00B0C or above).");
+}
+
+// Typing an altitude digit by digit says nothing on the way, whatever the
+// digits pass through; the box keeps the density of the last altitude in
+// range (5000 m on the way to 50000 m).
+TEST_F(Selezione, TypingOutOfTheDensityRangeSaysNothing) {
+    apri();
+    scrivi(2, "30");
+    scrivi(3, "50000");
+    scrivi(2, "-3000");
+    EXPECT_TRUE(registrati.messaggi.isEmpty());
+    EXPECT_EQ(box(4), f->formato(4, static_cast<float>(charts::densita_aria(30.0f, 5000.0f).value())));
 }
 
 TEST_F(Selezione, PasteOfADutyPoint) {
@@ -684,8 +795,9 @@ TEST_F(Selezione, RefusalsOfStartInOrder) {
              emit t.f->MaskEdBox1[1]->textEdited("abc");
          },
          5},
-        {"altitude past the atmosphere", true, [](Selezione& t) { t.scrivi(3, "45000"); }, 6},
-        {"temperature below absolute zero", true, [](Selezione& t) { t.scrivi(2, "-300"); }, 6},
+        // An input outside the density's range (its own test below) comes after them.
+        {"zero pressure, altitude out of range", true, [](Selezione& t) { t.scrivi(1, "0"); t.scrivi(3, "45000"); }, 5},
+        {"no series, temperature out of range", false, [](Selezione& t) { t.scrivi(2, "-300"); }, 3},
     };
     for (Caso& c : casi) {
         SCOPED_TRACE(c.nome);

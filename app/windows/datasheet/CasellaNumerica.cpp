@@ -23,8 +23,9 @@ CasellaNumerica* CasellaNumerica::decimale(int lunghezza, int separatore_decimal
 void CasellaNumerica::keyPressEvent(QKeyEvent* evento) {
     const QString testo = evento->text();
     const bool scorciatoia = evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    // Keys without a character (arrows, Delete, Home) edit as usual.
-    if (scorciatoia || testo.isEmpty()) {
+    // Keys without a character (arrows, Delete, Home) edit as usual; Escape,
+    // which the box ignores, goes on to the dialog that it cancels.
+    if (scorciatoia || testo.isEmpty() || evento->key() == Qt::Key_Escape) {
         QLineEdit::keyPressEvent(evento);
         return;
     }

@@ -346,6 +346,8 @@ void frmSelezione::carica() {
     s_.griglia_occupata = false;
     ordine_colonne.fill(false);
     risultati_mostrati_ = false;
+    // The inputs go back to their defaults: no density of the old ones stays.
+    ultima_densita_auto_.reset();
 
     // Series list, with the subset in force.
     ListSoffil->clear();
@@ -635,18 +637,50 @@ void frmSelezione::mostra_densita() {
         MaskEdBox1[4]->setText(formato(4, d[4][0]));
         return;
     }
-    const float t = static_cast<float>(converti(s_, TEMPERATURA, static_cast<int>(d[2][1]), 0, d[2][0]));
-    const float h = static_cast<float>(converti(s_, LUNGHEZZA, static_cast<int>(d[3][1]), 0, d[3][0]));
-    const std::optional<double> ro =
-        std::isfinite(t) && std::isfinite(h) ? charts::densita_aria(t, h) : std::nullopt;
-    // Outside the formula's domain there is no density: the box stays empty
-    // rather than show one of other inputs (the run then refuses them).
-    if (!ro || !std::isfinite(*ro)) {
+    // Outside the formula's range the last density computed stays until the
+    // inputs are back in it; Start says which input is out.
+    if (const std::optional<double> ro = densita_automatica()) ultima_densita_auto_ = ro;
+    if (!ultima_densita_auto_) {
         MaskEdBox1[4]->clear();
         return;
     }
-    const double mostrata = converti(s_, DENSITA, 0, static_cast<int>(d[4][1]), static_cast<float>(*ro));
+    const double mostrata = converti(s_, DENSITA, 0, static_cast<int>(d[4][1]), *ultima_densita_auto_);
     MaskEdBox1[4]->setText(formato(4, mostrata));
+}
+
+std::optional<double> frmSelezione::densita_automatica(int* fuori) const {
+    const auto& d = s_.dati_input;
+    const float t = static_cast<float>(converti(s_, TEMPERATURA, static_cast<int>(d[2][1]), 0, d[2][0]));
+    const float h = static_cast<float>(converti(s_, LUNGHEZZA, static_cast<int>(d[3][1]), 0, d[3][0]));
+    int campo = -1;
+    if (!(t >= charts::kTemperaturaMinimaDensita) || !std::isfinite(t))
+        campo = 2;
+    else if (!(h >= charts::kAltitudineMinimaDensita && h <= charts::kAltitudineMassimaDensita))
+        campo = 3;
+    const std::optional<double> ro = campo < 0 ? charts::densita_aria(t, h) : std::nullopt;
+    if (campo < 0 && !(ro && std::isfinite(*ro) && *ro > 0)) campo = 2;
+    if (fuori) *fuori = campo;
+    if (campo >= 0) return std::nullopt;
+    return static_cast<float>(*ro);
+}
+
+void frmSelezione::rifiuta_fuori_intervallo(int casella) {
+    const int unita = static_cast<int>(s_.dati_input[static_cast<std::size_t>(casella)][1]);
+    const QString nome = Combo1[static_cast<std::size_t>(casella)]->itemText(unita);
+    const auto testo = [&](double x) { return testo_numero(x, s_.separatore_decimale) + QLatin1Char(' ') + nome; };
+    QString messaggio;
+    if (casella == 2) {
+        // -273 C is -459.4 F: one decimal, as the box shows temperatures.
+        const double minima = converti(s_, TEMPERATURA, 0, unita, charts::kTemperaturaMinimaDensita);
+        messaggio = s_.testi.testi_messaggi[30].arg(testo(arrotonda(minima, 1)));
+    } else {
+        // Whole units, rounded inward: both ends shown lie in the range.
+        const double minima = converti(s_, LUNGHEZZA, 0, unita, charts::kAltitudineMinimaDensita);
+        const double massima = converti(s_, LUNGHEZZA, 0, unita, charts::kAltitudineMassimaDensita);
+        messaggio = s_.testi.testi_messaggi[31].arg(testo(std::ceil(minima)), testo(std::floor(massima)));
+    }
+    servizi().messaggio(messaggio, s_.testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+    MaskEdBox1[static_cast<std::size_t>(casella)]->setFocus();
 }
 
 void frmSelezione::RO_opt_Click(int indice) {
@@ -780,13 +814,10 @@ void frmSelezione::Command_Start_Click() {
     if (!positivo(d[1][0])) return rifiuta(5, 1);
     if (RO_opt[1]->isChecked() && !positivo(d[4][0])) return rifiuta(6, 4);
     if (RO_opt[0]->isChecked()) {
-        // The library derives the density itself: refuse what it cannot.
-        const double t = converti(s_, TEMPERATURA, static_cast<int>(d[2][1]), 0, d[2][0]);
-        const double h = converti(s_, LUNGHEZZA, static_cast<int>(d[3][1]), 0, d[3][0]);
-        const auto ro = std::isfinite(t) && std::isfinite(h)
-                            ? charts::densita_aria(static_cast<float>(t), static_cast<float>(h))
-                            : std::nullopt;
-        if (!ro || !positivo(*ro)) return rifiuta(6, std::isfinite(t) && t > -273.15 ? 3 : 2);
+        // The library derives the density itself from the same inputs: only
+        // within the range in which the density shown was computed.
+        int fuori = -1;
+        if (!densita_automatica(&fuori)) return rifiuta_fuori_intervallo(fuori);
     }
     prepara_input();
 

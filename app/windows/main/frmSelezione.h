@@ -114,6 +114,12 @@ private:
     // derived from temperature and altitude with Auto, the one entered with
     // Fixed, in the unit shown and the input's display format.
     void mostra_densita();
+    // The automatic density, kg/m3 in single precision, of the temperature and
+    // altitude stored; nothing when either lies outside the range in which it
+    // is computed, and then `fuori` gets that input's index (2 or 3).
+    std::optional<double> densita_automatica(int* fuori = nullptr) const;
+    // Start's refusal of that input, with the range in the input's unit.
+    void rifiuta_fuori_intervallo(int casella);
     void aggiorna_vista();
     void abilita_dettagli();
     void apri_scheda(int indice);
@@ -124,6 +130,7 @@ private:
     Stato& s_;
     std::array<bool, 8> modificata_{};  // edited since the value was last stored
     bool risultati_mostrati_ = false;
+    std::optional<double> ultima_densita_auto_;  // kg/m3, the last automatic density computed
 };
 
 }  // namespace soffil
