@@ -343,8 +343,6 @@ TEST_F(DestinazioneStampa, OnlyARegularFileOrANewNameTakesTheDocument) {
              return mia(b, "pipe.pdf");
          },
          {}, "mine/pipe.pdf", "is a named pipe, not a file"},
-        {"link to a device", [&](const QString& b) { return collega("/dev/null", mia(b, "null.pdf")); }, {},
-         "/dev/null", "is a device, not a file"},
         {"folder",
          [&](const QString& b) {
              EXPECT_TRUE(QDir().mkpath(mia(b, "folder.pdf")));
@@ -355,6 +353,12 @@ TEST_F(DestinazioneStampa, OnlyARegularFileOrANewNameTakesTheDocument) {
          "elsewhere", "is a folder, not a file"},
     };
     for (const CasoDestinazione& caso : casi) prova(caso);
+    // The system's own device; the superuser's print, were it not refused,
+    // would put a file in its place, so the superuser's test makes one of
+    // its own below.
+    if (::geteuid() != 0)
+        prova({"link to a device", [&](const QString& b) { return collega("/dev/null", mia(b, "null.pdf")); }, {},
+               "/dev/null", "is a device, not a file"});
 }
 
 // Another user's link in a shared sticky folder, which only the superuser
@@ -389,24 +393,30 @@ TEST_F(DestinazioneStampa, ALinkInASharedFolderIsFollowedOnlyWhereTheKernelWould
     };
     for (const CasoDestinazione& caso : casi) prova(caso);
 
-    const CasoDestinazione dispositivo{"device node",
-                                       [](const QString& b) {
-                                           const QString nodo = b + QStringLiteral("/mine/device.pdf");
-                                           if (::mknod(QFile::encodeName(nodo).constData(), S_IFCHR | 0666,
-                                                       makedev(1, 3)) != 0)
-                                               return QString();
-                                           return nodo;
-                                       },
-                                       {}, "mine/device.pdf", "is a device, not a file"};
-    const QString prova_nodo = QStringLiteral(SOFFIL_TEST_TMP "/print-target/node-probe");
-    ::unlink(QFile::encodeName(prova_nodo).constData());
-    QDir().mkpath(QStringLiteral(SOFFIL_TEST_TMP "/print-target"));
-    if (::mknod(QFile::encodeName(prova_nodo).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-        std::printf("the device node is left out: %s\n", std::strerror(errno));
-    } else {
-        ::unlink(QFile::encodeName(prova_nodo).constData());
-        prova(dispositivo);
+    // A device node of the test's own (1, 3: what /dev/null is), chosen as
+    // the file and through a link.
+    const auto nodo = [](const QString& b) {
+        const QString n = b + QStringLiteral("/elsewhere/device");
+        EXPECT_EQ(::mknod(QFile::encodeName(n).constData(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+        return n;
+    };
+    const CasoDestinazione dispositivi[] = {
+        {"device node", nodo, {}, "elsewhere/device", "is a device, not a file"},
+        {"link to a device node",
+         [&](const QString& b) {
+             nodo(b);
+             return collega("../elsewhere/device", b + "/mine/link.pdf");
+         },
+         {}, "elsewhere/device", "is a device, not a file"},
+    };
+    const QByteArray prova_nodo = QFile::encodeName(QStringLiteral(SOFFIL_TEST_TMP "/print-target/node-probe"));
+    ::unlink(prova_nodo.constData());
+    if (::mknod(prova_nodo.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        std::printf("the device nodes are left out: %s\n", std::strerror(errno));
+        return;
     }
+    ::unlink(prova_nodo.constData());
+    for (const CasoDestinazione& caso : dispositivi) prova(caso);
 }
 
 namespace {
