@@ -95,7 +95,8 @@ namespace {
 // A name as a message gives it: "a/../b" as "b".
 QString nativo(const QString& percorso) { return QDir::toNativeSeparators(QDir::cleanPath(percorso)); }
 
-// Where a link leads, as it is written in it; empty when it cannot be read.
+// Where a link leads, as it is written in it; empty with errno when it
+// cannot be read.
 QString destinazione_link(const QByteArray& link) {
     QByteArray bersaglio(PATH_MAX, Qt::Uninitialized);
     const ssize_t n = ::readlink(link.constData(), bersaglio.data(), static_cast<size_t>(bersaglio.size()));
@@ -141,6 +142,10 @@ QString file_da_sostituire(const QString& scelto, QString& perche) {
                 return {};
             }
             const QString bersaglio = destinazione_link(nome);
+            if (bersaglio.isEmpty()) {
+                perche = testo_stampa(TestoStampa::file_irraggiungibile).arg(nativo(percorso), qt_error_string(errno));
+                return {};
+            }
             link = percorso;
             percorso = bersaglio.startsWith(QLatin1Char('/')) ? bersaglio : cartella + QLatin1Char('/') + bersaglio;
             continue;
