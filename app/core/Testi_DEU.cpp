@@ -463,6 +463,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 22, "das Drucksystem ist nicht erreichbar (%1)"},
     {T::testi_opzioni_stampa, 23, "das Drucksystem hat das Dokument abgelehnt (%1)"},
     {T::testi_opzioni_stampa, 24, "das Drucksystem hat das Dokument abgebrochen"},
+    {T::testi_opzioni_stampa, 25, "\"%1\" ist ein symbolischer Link eines anderen Benutzers in einem Ordner, in den alle schreiben dürfen, und wird nicht verfolgt"},
+    {T::testi_opzioni_stampa, 26, "der Link \"%1\" verweist auf \"%2\", das nicht existiert"},
+    {T::testi_opzioni_stampa, 27, "\"%1\" ist ein Ordner, keine Datei"},
+    {T::testi_opzioni_stampa, 28, "\"%1\" ist eine benannte Pipe, keine Datei"},
+    {T::testi_opzioni_stampa, 29, "\"%1\" ist ein Gerät, keine Datei"},
+    {T::testi_opzioni_stampa, 30, "\"%1\" ist ein Socket, keine Datei"},
+    {T::testi_opzioni_stampa, 31, "\"%1\" ist nicht erreichbar (%2)"},
 
     {T::testi_stampa, 0, "Betriebsbedingungen"},
     {T::testi_stampa, 1, "Einzelventilator"},

@@ -468,6 +468,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 22, "no se puede acceder al sistema de impresión (%1)"},
     {T::testi_opzioni_stampa, 23, "el sistema de impresión ha rechazado el documento (%1)"},
     {T::testi_opzioni_stampa, 24, "el sistema de impresión ha cancelado el documento"},
+    {T::testi_opzioni_stampa, 25, "\"%1\" es un enlace de otro usuario en una carpeta en la que todos pueden escribir; no se sigue"},
+    {T::testi_opzioni_stampa, 26, "el enlace \"%1\" lleva a \"%2\", que no existe"},
+    {T::testi_opzioni_stampa, 27, "\"%1\" es una carpeta, no un archivo"},
+    {T::testi_opzioni_stampa, 28, "\"%1\" es una tubería con nombre, no un archivo"},
+    {T::testi_opzioni_stampa, 29, "\"%1\" es un dispositivo, no un archivo"},
+    {T::testi_opzioni_stampa, 30, "\"%1\" es un socket, no un archivo"},
+    {T::testi_opzioni_stampa, 31, "no se puede acceder a \"%1\" (%2)"},
 
     {T::testi_stampa, 0, "Condiciones de funcionamiento"},
     {T::testi_stampa, 1, "Unidad simple"},

@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -89,21 +90,97 @@ QString pdf_intero(const QString& file) {
     return {};
 }
 
-FileStampa::FileStampa(QString destinazione) : destinazione_(std::move(destinazione)) {
-    // A link chosen as the target: the file it leads to is replaced, as a
-    // write through the link would, and the link stays.
-    const QFileInfo info(destinazione_);
-    if (!destinazione_.isEmpty() && info.isSymLink()) {
-        const QString reale = info.canonicalFilePath();
-        destinazione_ = reale.isEmpty() ? info.symLinkTarget() : reale;
+namespace {
+
+// A name as a message gives it: "a/../b" as "b".
+QString nativo(const QString& percorso) { return QDir::toNativeSeparators(QDir::cleanPath(percorso)); }
+
+// Where a link leads, as it is written in it; empty with errno when it
+// cannot be read.
+QString destinazione_link(const QByteArray& link) {
+    QByteArray bersaglio(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(link.constData(), bersaglio.data(), static_cast<size_t>(bersaglio.size()));
+    return n > 0 ? QFile::decodeName(bersaglio.left(n)) : QString();
+}
+
+}  // namespace
+
+QString file_da_sostituire(const QString& scelto, QString& perche) {
+    QString percorso = QFileInfo(scelto).absoluteFilePath();
+    QString link;  // the last link followed, if any
+    // As many links as the kernel follows in one name.
+    constexpr int kLinkMassimi = 40;
+    for (int seguiti = 0;; ++seguiti) {
+        const QByteArray nome = QFile::encodeName(percorso);
+        struct stat info {};
+        if (::lstat(nome.constData(), &info) != 0) {
+            const int errore = errno;
+            // The name chosen: a new file, or a folder that the temporary
+            // file will fail in, with the system's reason.
+            if (link.isEmpty()) return percorso;
+            // A print makes no file at a place that the user did not name.
+            perche = errore == ENOENT ? testo_stampa(TestoStampa::link_vuoto).arg(nativo(link), nativo(percorso))
+                                      : testo_stampa(TestoStampa::file_irraggiungibile)
+                                            .arg(nativo(percorso), qt_error_string(errore));
+            return {};
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (seguiti == kLinkMassimi) {
+                perche = testo_stampa(TestoStampa::file_irraggiungibile).arg(nativo(scelto), qt_error_string(ELOOP));
+                return {};
+            }
+            // The kernel's rule for links in a folder that everyone may write
+            // and only owners may delete from (such as /tmp): followed only
+            // when they belong to the user or to the folder's owner, so that
+            // no one plants a name there that leads to the user's files.
+            const qsizetype barra = percorso.lastIndexOf(QLatin1Char('/'));
+            const QString cartella = barra > 0 ? percorso.left(barra) : QStringLiteral("/");
+            struct stat padre {};
+            if (::stat(QFile::encodeName(cartella).constData(), &padre) == 0 && (padre.st_mode & S_ISVTX) &&
+                (padre.st_mode & S_IWOTH) && info.st_uid != ::geteuid() && info.st_uid != padre.st_uid) {
+                perche = testo_stampa(TestoStampa::link_altrui).arg(nativo(percorso));
+                return {};
+            }
+            const QString bersaglio = destinazione_link(nome);
+            if (bersaglio.isEmpty()) {
+                perche = testo_stampa(TestoStampa::file_irraggiungibile).arg(nativo(percorso), qt_error_string(errno));
+                return {};
+            }
+            link = percorso;
+            percorso = bersaglio.startsWith(QLatin1Char('/')) ? bersaglio : cartella + QLatin1Char('/') + bersaglio;
+            continue;
+        }
+        // Only a regular file is replaced: the rename would put a file in
+        // the place of a pipe or a device, and a folder fails only at the end.
+        if (S_ISREG(info.st_mode)) return percorso;
+        const TestoStampa tipo = S_ISDIR(info.st_mode)                           ? TestoStampa::non_file_cartella
+                                 : S_ISFIFO(info.st_mode)                        ? TestoStampa::non_file_pipe
+                                 : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? TestoStampa::non_file_dispositivo
+                                                                                  : TestoStampa::non_file_socket;
+        perche = testo_stampa(tipo).arg(nativo(percorso));
+        return {};
     }
 }
+
+FileStampa::FileStampa(QString destinazione) : destinazione_(std::move(destinazione)) {}
 
 FileStampa::~FileStampa() {
     if (!temporaneo_.isEmpty()) QFile::remove(temporaneo_);
 }
 
 bool FileStampa::crea() {
+    // A link chosen as the target: the file it leads to is replaced, as a
+    // write through the link would, and the link stays. What may not be
+    // replaced is refused before anything is drawn.
+    if (!destinazione_.isEmpty()) {
+        QString perche;
+        const QString file = file_da_sostituire(destinazione_, perche);
+        if (file.isEmpty()) {
+            errore_ = perche;
+            return false;
+        }
+        destinazione_ = file;
+    }
     // A file the user protected from writing stays as it is: the rename
     // would replace it all the same.
     if (!destinazione_.isEmpty()) {

@@ -19,7 +19,7 @@ public:
     FileStampa(const FileStampa&) = delete;
     FileStampa& operator=(const FileStampa&) = delete;
 
-    // Makes the temporary file; false with errore().
+    // Checks the target and makes the temporary file; false with errore().
     bool crea();
     // Where the writer writes.
     QString percorso() const { return temporaneo_; }
@@ -37,6 +37,14 @@ private:
     QString errore_;
     bool controllato_ = false;
 };
+
+// The file that a print to the chosen name replaces: the name itself (a
+// regular file or a name not yet taken) or the regular file that its links
+// lead to, each link followed only where the kernel would follow it. Empty,
+// with perche saying why in the user's language, for anything else: a link
+// of another user in a shared sticky folder, a link that leads nowhere, a
+// folder, a pipe, a device or a socket.
+QString file_da_sostituire(const QString& scelto, QString& perche);
 
 // Why the writing of file stopped short, as the system says it: the disk
 // full, or the file-size limit reached; empty when neither is the case.

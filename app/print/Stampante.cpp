@@ -2,12 +2,19 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 #include "Servizi.h"
 #include "SuperficieStampante.h"
@@ -18,6 +25,7 @@ namespace soffil {
 namespace {
 
 QPrinter* stampante_ = nullptr;
+QString ultimo_file_pdf_;
 
 void elimina_stampante() {
     delete stampante_;
@@ -43,6 +51,18 @@ QPrinter& stampante_applicazione() {
 
 QString nome_stampante_applicazione() { return nome_stampante(stampante_applicazione()); }
 
+QString file_pdf_proposto() {
+    if (!ultimo_file_pdf_.isEmpty()) return ultimo_file_pdf_;
+    // Where desktop programs save documents, when the user can write there.
+    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const bool scrivibile = !documenti.isEmpty() &&
+                            ::access(QFile::encodeName(documenti).constData(), W_OK | X_OK) == 0 &&
+                            QFileInfo(documenti).isDir();
+    return QDir(scrivibile ? documenti : QDir::homePath()).filePath(QStringLiteral("Soffil.pdf"));
+}
+
+void ricorda_file_pdf(const QString& file) { ultimo_file_pdf_ = file; }
+
 bool scegli_stampante(QWidget* padre) {
     QPrinter& stampante = stampante_applicazione();
     // Qt's dialog changes the printer as soon as another one is picked in
@@ -53,6 +73,11 @@ bool scegli_stampante(QWidget* padre) {
     const QPageLayout pagina = stampante.pageLayout();
     QPrintDialog dialogo(&stampante, padre);
     dialogo.setObjectName(QStringLiteral("dialogo_stampante"));
+    // Qt's dialog would propose print.pdf in the home folder: "Print to
+    // File" proposes the same file as the print's own file question.
+    if (file.isEmpty())
+        if (auto* campo = dialogo.findChild<QLineEdit*>(QStringLiteral("filename")))
+            campo->setText(file_pdf_proposto());
     // Here the dialog chooses the printer; it prints nothing.
     for (QDialogButtonBox* pulsanti : dialogo.findChildren<QDialogButtonBox*>())
         if (QPushButton* ok = pulsanti->button(QDialogButtonBox::Ok)) ok->setText(testo_stampa(TestoStampa::scegli));
@@ -63,6 +88,8 @@ bool scegli_stampante(QWidget* padre) {
         stampante.setPageLayout(pagina);
         return false;
     }
+    if (stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty())
+        ricorda_file_pdf(stampante.outputFileName());
     // Another printer prints on its own paper, unless the user chose a paper
     // in the dialog.
     if (stampante.outputFormat() == QPrinter::NativeFormat && stampante.printerName() != nome &&

@@ -21,7 +21,15 @@ bool stampanti_installate();
 QString nome_stampante_applicazione();
 
 // The system's printer dialog over the application's printer, its button
-// saying that it chooses the printer. False when the user cancelled.
+// saying that it chooses the printer, its "Print to File" proposing
+// file_pdf_proposto(). False when the user cancelled.
 bool scegli_stampante(QWidget* padre);
+
+// The PDF file that Printer Setup and the print's file question propose:
+// the one chosen last in either, at first Soffil.pdf in the user's documents
+// folder (the home folder when that is missing or cannot be written).
+QString file_pdf_proposto();
+// Remembers file as the PDF file chosen last.
+void ricorda_file_pdf(const QString& file);
 
 }  // namespace soffil

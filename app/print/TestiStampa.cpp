@@ -27,6 +27,14 @@ QString testo_stampa(TestoStampa t, const Stato& s) {
     case TestoStampa::sistema_assente: return QStringLiteral("the print system cannot be reached (%1)");
     case TestoStampa::lavoro_rifiutato: return QStringLiteral("the print system refused the document (%1)");
     case TestoStampa::lavoro_annullato: return QStringLiteral("the print system cancelled the document");
+    case TestoStampa::link_altrui:
+        return QStringLiteral("\"%1\" is another user's link in a folder that everyone may write to; it is not followed");
+    case TestoStampa::link_vuoto: return QStringLiteral("the link \"%1\" leads to \"%2\", which does not exist");
+    case TestoStampa::non_file_cartella: return QStringLiteral("\"%1\" is a folder, not a file");
+    case TestoStampa::non_file_pipe: return QStringLiteral("\"%1\" is a named pipe, not a file");
+    case TestoStampa::non_file_dispositivo: return QStringLiteral("\"%1\" is a device, not a file");
+    case TestoStampa::non_file_socket: return QStringLiteral("\"%1\" is a socket, not a file");
+    case TestoStampa::file_irraggiungibile: return QStringLiteral("\"%1\" cannot be reached (%2)");
     }
     return {};
 }

@@ -225,15 +225,15 @@ bool stampa_documento(const PaginaStampa& pagina, const CampiStampa& campi, Stat
     // A PDF file: every print asks for its file. The one chosen last, in
     // Printer Setup or at the last print, is only proposed; the save dialog
     // asks before it replaces a file that exists.
-    const QString proposta = stampante.outputFileName().isEmpty()
-                                 ? QDir::current().filePath(QStringLiteral("Soffil.pdf"))
-                                 : stampante.outputFileName();
+    const QString proposta =
+        stampante.outputFileName().isEmpty() ? file_pdf_proposto() : stampante.outputFileName();
     // The file written is the one the dialog asked about (it adds ".pdf" to
     // a name typed without it).
     const QString file = servizi().fileDaSalvare(testo_stampa(TestoStampa::file_pdf, s), proposta,
                                                  QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return false;
     stampante.setOutputFileName(file);
+    ricorda_file_pdf(file);
     return stampa_documento(stampante, pagina, campi, s);
 }
 

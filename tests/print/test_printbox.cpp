@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "AppQt.h"
 #include "Global.h"
@@ -47,8 +48,25 @@ protected:
         pdf = pdfcheck::pdf_temporaneo(QStringLiteral("printbox_") +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         servizi_.fileSalvataggio = pdf;
+        // A home of the test's own, with a documents folder, and no folders
+        // of the user's settings: the file question proposes a file there.
+        casa = QStringLiteral(SOFFIL_TEST_TMP "/printbox-home/") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        QDir(casa).removeRecursively();
+        QDir().mkpath(casa + QStringLiteral("/Documents"));
+        casa_prima_ = qgetenv("HOME");
+        config_prima_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(casa));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa + QStringLiteral("/.config")));
     }
-    void TearDown() override { impostaServizi(prima_); }
+    void TearDown() override {
+        impostaServizi(prima_);
+        qputenv("HOME", casa_prima_);
+        if (config_prima_.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", config_prima_);
+    }
 
     // The page: records the fields it was given and prints one phrase.
     PaginaStampa pagina() {
@@ -91,8 +109,10 @@ protected:
 
     ServiziRegistrati servizi_;
     Servizi* prima_ = nullptr;
+    QByteArray casa_prima_, config_prima_;
 
 public:
+    QString casa;
     Stato s;
     QString pdf;
     int stampe = 0;
@@ -157,8 +177,8 @@ TEST_F(PrintboxTest, ThePageReadsTheFieldsAsTheUserLeftThemAndPrintsIntoTheChose
     ASSERT_EQ(doc.pagine.size(), 1u);
     EXPECT_TRUE(doc.pagine[0].orizzontale());
     EXPECT_TRUE(doc.frase(0, "Chart page ACME Fans"));
-    // With no printer and no file chosen yet, the question proposes one in the current folder.
-    EXPECT_EQ(servizi().fileProposti, QStringList{QDir::current().filePath(QStringLiteral("Soffil.pdf"))});
+    // With no printer and no file chosen yet, the question proposes one in the documents folder.
+    EXPECT_EQ(servizi().fileProposti, QStringList{casa + QStringLiteral("/Documents/Soffil.pdf")});
 }
 
 // A PDF file chosen in Printer Setup is what the file question proposes, not
@@ -304,4 +324,67 @@ TEST_F(PrintboxTest, PrinterSetupButtonChoosesThePrinter) {
         std::_Exit(0);
     };
     EXPECT_EXIT(prova(), ::testing::ExitedWithCode(0), "");
+}
+
+// Printer Setup's "Print to File" and the first print's file question
+// propose the same file: Soffil.pdf in the user's documents folder, or in
+// the home folder when there is none; then the file chosen last. In a child
+// process, as above.
+TEST_F(PrintboxTest, PrinterSetupAndTheFirstPrintProposeTheSameFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString& casa)> prepara;
+        const char* proposta;  // under the home folder
+    };
+    const Caso casi[] = {
+        {"the documents folder", [](const QString&) {}, "/Documents/Soffil.pdf"},
+        {"the documents folder the user's settings name",
+         [](const QString& c) {
+             QDir().mkpath(c + QStringLiteral("/.config"));
+             QDir().mkpath(c + QStringLiteral("/Dokumente"));
+             QFile f(c + QStringLiteral("/.config/user-dirs.dirs"));
+             if (f.open(QIODevice::WriteOnly)) f.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+         },
+         "/Dokumente/Soffil.pdf"},
+        {"no documents folder", [](const QString& c) { QDir(c + QStringLiteral("/Documents")).removeRecursively(); },
+         "/Soffil.pdf"},
+        {"a file in place of the documents folder",
+         [](const QString& c) {
+             QDir(c + QStringLiteral("/Documents")).removeRecursively();
+             QFile f(c + QStringLiteral("/Documents"));
+             if (f.open(QIODevice::WriteOnly)) f.write("x");
+         },
+         "/Soffil.pdf"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const auto prova = [this, &caso] {
+            const auto fallisce = [](const QString& perche) {
+                std::fprintf(stderr, "%s\n", qPrintable(perche));
+                std::_Exit(1);
+            };
+            caso.prepara(casa);
+            // What "Print to File" holds when Printer Setup opens; the user cancels.
+            const auto proposta_setup = [this] {
+                QString campo;
+                servizi().rispostaModale = [&campo](QDialog* d) {
+                    if (auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"))) campo = file->text();
+                    return 0;
+                };
+                scegli_stampante(nullptr);
+                return campo;
+            };
+            const QString attesa = casa + QLatin1String(caso.proposta);
+            if (const QString p = proposta_setup(); p != attesa) fallisce("Printer Setup proposes " + p);
+            const QString scelto = casa + QStringLiteral("/chosen.pdf");
+            servizi().fileSalvataggio = scelto;
+            if (!apri(2, pagina(), Azione::Stampa)) fallisce("not printed");
+            if (servizi().fileProposti != QStringList{attesa})
+                fallisce("the print proposes " + servizi().fileProposti.join('|'));
+            if (const QString p = proposta_setup(); p != scelto) fallisce("then Printer Setup proposes " + p);
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(prova(), ::testing::ExitedWithCode(0), "");
+    }
 }

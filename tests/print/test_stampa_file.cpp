@@ -5,10 +5,15 @@
 // and no temporary file left; a document of many pages that stops at a new
 // page, under the limit or on a full disk, says so with the system's reason;
 // without the limit the same print replaces the old file with a whole PDF.
-// And the check of a written PDF itself, on PDFs cut short.
+// And the check of a written PDF itself, on PDFs cut short. The targets a
+// print may replace: a regular file or a new name, through links only where
+// the kernel would follow them; anything else is refused before a page is
+// drawn, with a message that names it, and nothing is written.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -17,9 +22,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "AppQt.h"
@@ -185,17 +192,234 @@ TEST_F(StampaFile, WithoutLimitEachKindReplacesTheOldFileWithAWholePdf) {
     }
 }
 
-// A link chosen as the file: the file it leads to takes the new document and
-// the link stays a link.
-TEST_F(StampaFile, ALinkChosenAsTheFileReplacesTheFileItLeadsTo) {
-    const QString c = cartella(QStringLiteral("link"));
-    const QString link = c + QStringLiteral("/link.pdf");
-    ASSERT_TRUE(QFile::link(QStringLiteral("old.pdf"), link));
-    ASSERT_TRUE(stampa(3, link)) << registrati.messaggi.value(0).testo.toStdString();
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(pdf_intero(c + QStringLiteral("/old.pdf")), QString());
-    EXPECT_EQ(file_in(c), (QStringList{"link.pdf", "old.pdf"}));
+// The targets of a print to a file. Each case has a folder of its own with
+// "mine" (the user's folder, holding old.pdf) and "elsewhere" (holding
+// victim.pdf, a file of the user's that nobody chose); the sticky cases add
+// "shared", open to everyone with the sticky bit, as /tmp is.
+struct CasoDestinazione {
+    const char* nome;
+    std::function<QString(const QString& base)> prepara;  // makes the case; the name chosen for the print
+    QString sostituito;  // under base: the file that takes the document; empty: the print is refused
+    QString nominato;    // the name the reason gives: under base, or absolute
+    QString perche;      // a piece of the reason
+};
+
+// Everything under cartella by name: kind and mode, owner, where a link
+// leads, what a regular file holds.
+QMap<QString, QByteArray> fotografia(const QString& cartella) {
+    QMap<QString, QByteArray> f;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString nome = it.next();
+        struct stat info {};
+        ::lstat(QFile::encodeName(nome).constData(), &info);
+        QByteArray d = QByteArray::number(info.st_mode, 8) + ' ' + QByteArray::number(info.st_uid);
+        if (S_ISLNK(info.st_mode))
+            d += " -> " + QFile::encodeName(QFile::symLinkTarget(nome));
+        else if (S_ISREG(info.st_mode))
+            d += ' ' + leggi(nome);
+        f[nome.mid(cartella.size() + 1)] = d;
+    }
+    return f;
 }
+
+QString collega(const QString& bersaglio, const QString& link) {
+    EXPECT_EQ(::symlink(QFile::encodeName(bersaglio).constData(), QFile::encodeName(link).constData()), 0)
+        << link.toStdString() << ": " << std::strerror(errno);
+    return link;
+}
+
+// The owners of the sticky cases. The print runs as the test's own user
+// (the superuser in CI, to whom the kernel's rule applies all the same):
+// the shared folder belongs to a third user, as /tmp belongs to root while
+// others print there, and the planted link to yet another one.
+constexpr uid_t kProprietarioCartella = 65533;
+constexpr uid_t kAltroUtente = 65534;
+
+QString cartella_condivisa(const QString& base) {
+    const QString c = base + QStringLiteral("/shared");
+    const QByteArray n = QFile::encodeName(c);
+    EXPECT_EQ(::mkdir(n.constData(), 0777), 0);
+    EXPECT_EQ(::chown(n.constData(), kProprietarioCartella, kProprietarioCartella), 0);
+    EXPECT_EQ(::chmod(n.constData(), 01777), 0);
+    return c;
+}
+
+// A link in the shared folder, owned by proprietario.
+QString link_condiviso(const QString& base, const QString& bersaglio, uid_t proprietario) {
+    const QString link = collega(bersaglio, cartella_condivisa(base) + QStringLiteral("/report.pdf"));
+    EXPECT_EQ(::lchown(QFile::encodeName(link).constData(), proprietario, proprietario), 0);
+    return link;
+}
+
+class DestinazioneStampa : public StampaFile {
+protected:
+    void prova(const CasoDestinazione& caso) {
+        SCOPED_TRACE(caso.nome);
+        const QString base = QStringLiteral(SOFFIL_TEST_TMP "/print-target/") + QString::fromUtf8(caso.nome);
+        QDir(base).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/mine")));
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/elsewhere")));
+        for (const char* f : {"/mine/old.pdf", "/elsewhere/victim.pdf"}) {
+            QFile vecchio(base + QLatin1String(f));
+            ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+            vecchio.write(kVecchio);
+        }
+        const QString scelto = caso.prepara(base);
+        QMap<QString, QByteArray> prima = fotografia(base);
+        registrati.messaggi.clear();
+        int disegnate = 0;
+        const PaginaStampa scheda = pagina(3);
+        const bool stampato = stampa(
+            [&](Superficie& sup, const CampiStampa& c) {
+                ++disegnate;
+                scheda(sup, c);
+            },
+            scelto);
+        QMap<QString, QByteArray> dopo = fotografia(base);
+        if (caso.sostituito.isEmpty()) {
+            // Refused before a page is drawn, with a message that names the
+            // file and the reason; nothing written anywhere.
+            EXPECT_FALSE(stampato);
+            EXPECT_EQ(disegnate, 0);
+            ASSERT_EQ(registrati.messaggi.size(), 1);
+            const QString testo = registrati.messaggi[0].testo;
+            const QString nominato = caso.nominato.startsWith('/') ? caso.nominato : base + '/' + caso.nominato;
+            EXPECT_TRUE(testo.contains(QStringLiteral("\"PDF file %1\"").arg(scelto))) << testo.toStdString();
+            EXPECT_TRUE(testo.contains('"' + nominato + '"')) << testo.toStdString();
+            EXPECT_TRUE(testo.contains(caso.perche)) << testo.toStdString();
+            EXPECT_EQ(dopo, prima);
+        } else {
+            // The file replaced holds the whole document; links stay links
+            // and nothing else changed.
+            EXPECT_TRUE(stampato) << registrati.messaggi.value(0).testo.toStdString();
+            EXPECT_EQ(disegnate, 1);
+            EXPECT_TRUE(registrati.messaggi.isEmpty());
+            EXPECT_EQ(pdf_intero(base + '/' + caso.sostituito), QString());
+            prima.remove(caso.sostituito);
+            EXPECT_TRUE(dopo.remove(caso.sostituito));
+            EXPECT_EQ(dopo, prima);
+        }
+    }
+};
+
+}  // namespace
+
+// What any user can set up: the file itself, a new name, the user's own
+// links, and what is not a regular file.
+TEST_F(DestinazioneStampa, OnlyARegularFileOrANewNameTakesTheDocument) {
+    const auto mia = [](const QString& base, const char* nome) { return base + QStringLiteral("/mine/") + nome; };
+    const CasoDestinazione casi[] = {
+        {"regular file", [&](const QString& b) { return mia(b, "old.pdf"); }, "mine/old.pdf", {}, {}},
+        {"new name", [&](const QString& b) { return mia(b, "new.pdf"); }, "mine/new.pdf", {}, {}},
+        {"own link", [&](const QString& b) { return collega("old.pdf", mia(b, "link.pdf")); }, "mine/old.pdf", {}, {}},
+        {"chain of own links",
+         [&](const QString& b) {
+             collega("old.pdf", mia(b, "b.pdf"));
+             return collega(b + "/mine/b.pdf", mia(b, "a.pdf"));
+         },
+         "mine/old.pdf", {}, {}},
+        {"own link to another folder",
+         [&](const QString& b) { return collega("../elsewhere/victim.pdf", mia(b, "link.pdf")); },
+         "elsewhere/victim.pdf", {}, {}},
+        {"link that leads nowhere", [&](const QString& b) { return collega("missing.pdf", mia(b, "link.pdf")); }, {},
+         "mine/link.pdf", "leads to"},
+        {"chain that ends nowhere",
+         [&](const QString& b) {
+             collega("../elsewhere/missing.pdf", mia(b, "b.pdf"));
+             return collega("b.pdf", mia(b, "a.pdf"));
+         },
+         {}, "elsewhere/missing.pdf", "which does not exist"},
+        {"links in a loop",
+         [&](const QString& b) {
+             collega("a.pdf", mia(b, "b.pdf"));
+             return collega("b.pdf", mia(b, "a.pdf"));
+         },
+         {}, "mine/a.pdf", "Too many levels of symbolic links"},
+        {"named pipe",
+         [&](const QString& b) {
+             EXPECT_EQ(::mkfifo(QFile::encodeName(mia(b, "pipe.pdf")).constData(), 0644), 0);
+             return mia(b, "pipe.pdf");
+         },
+         {}, "mine/pipe.pdf", "is a named pipe, not a file"},
+        {"folder",
+         [&](const QString& b) {
+             EXPECT_TRUE(QDir().mkpath(mia(b, "folder.pdf")));
+             return mia(b, "folder.pdf");
+         },
+         {}, "mine/folder.pdf", "is a folder, not a file"},
+        {"link to a folder", [&](const QString& b) { return collega("../elsewhere", mia(b, "link.pdf")); }, {},
+         "elsewhere", "is a folder, not a file"},
+    };
+    for (const CasoDestinazione& caso : casi) prova(caso);
+    // The system's own device; the superuser's print, were it not refused,
+    // would put a file in its place, so the superuser's test makes one of
+    // its own below.
+    if (::geteuid() != 0)
+        prova({"link to a device", [&](const QString& b) { return collega("/dev/null", mia(b, "null.pdf")); }, {},
+               "/dev/null", "is a device, not a file"});
+}
+
+// Another user's link in a shared sticky folder, which only the superuser
+// can plant for a test; and a device node, which only the superuser makes.
+TEST_F(DestinazioneStampa, ALinkInASharedFolderIsFollowedOnlyWhereTheKernelWouldFollowIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+    const QString vittima = QStringLiteral("../elsewhere/victim.pdf");
+    const CasoDestinazione casi[] = {
+        {"own link in the shared folder",
+         [&](const QString& b) { return link_condiviso(b, vittima, ::geteuid()); }, "elsewhere/victim.pdf", {}, {}},
+        {"the shared folder owner's link",
+         [&](const QString& b) { return link_condiviso(b, vittima, kProprietarioCartella); },
+         "elsewhere/victim.pdf", {}, {}},
+        {"another user's link", [&](const QString& b) { return link_condiviso(b, vittima, kAltroUtente); }, {},
+         "shared/report.pdf", "another user's link"},
+        {"another user's link to a new name",
+         [&](const QString& b) { return link_condiviso(b, "../elsewhere/new.pdf", kAltroUtente); }, {},
+         "shared/report.pdf", "another user's link"},
+        {"own link that leads through another user's link",
+         [&](const QString& b) {
+             link_condiviso(b, vittima, kAltroUtente);
+             return collega("../shared/report.pdf", b + "/mine/link.pdf");
+         },
+         {}, "shared/report.pdf", "another user's link"},
+        {"another user's link in a shared folder not open to everyone",
+         [&](const QString& b) {
+             const QString link = link_condiviso(b, vittima, kAltroUtente);
+             EXPECT_EQ(::chmod(QFile::encodeName(b + "/shared").constData(), 01775), 0);
+             return link;
+         },
+         "elsewhere/victim.pdf", {}, {}},
+    };
+    for (const CasoDestinazione& caso : casi) prova(caso);
+
+    // A device node of the test's own (1, 3: what /dev/null is), chosen as
+    // the file and through a link.
+    const auto nodo = [](const QString& b) {
+        const QString n = b + QStringLiteral("/elsewhere/device");
+        EXPECT_EQ(::mknod(QFile::encodeName(n).constData(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+        return n;
+    };
+    const CasoDestinazione dispositivi[] = {
+        {"device node", nodo, {}, "elsewhere/device", "is a device, not a file"},
+        {"link to a device node",
+         [&](const QString& b) {
+             nodo(b);
+             return collega("../elsewhere/device", b + "/mine/link.pdf");
+         },
+         {}, "elsewhere/device", "is a device, not a file"},
+    };
+    const QByteArray prova_nodo = QFile::encodeName(QStringLiteral(SOFFIL_TEST_TMP "/print-target/node-probe"));
+    ::unlink(prova_nodo.constData());
+    if (::mknod(prova_nodo.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        std::printf("the device nodes are left out: %s\n", std::strerror(errno));
+        return;
+    }
+    ::unlink(prova_nodo.constData());
+    for (const CasoDestinazione& caso : dispositivi) prova(caso);
+}
+
+namespace {
 
 // The hooks the child needs.
 class StampaFileLimite : public StampaFile {
