@@ -742,6 +742,22 @@ TEST_F(Selezione, TextPutIntoABoxWithoutAKey) {
     }
 }
 
+// Put in at the caret of a box that holds a number, a text that makes no
+// number with it: the message quotes what was put in, the box keeps its text.
+TEST_F(Selezione, TextPutInAtTheCaretIsQuotedAlone) {
+    apri();
+    registrati.messaggi.clear();
+    f->MaskEdBox1[0]->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1e3"));
+    f->MaskEdBox1[0]->paste();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(0), "10000.");
+    EXPECT_DOUBLE_EQ(valore(0), 10000);
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    const CampoRifiutato campo{f->nome_ingresso(0), QStringLiteral("1e3"), RifiutoNumero::non_numero, FormaNumero{}};
+    EXPECT_EQ(registrati.messaggi[0].testo, testo_rifiuti(s.testi, {campo}));
+}
+
 // A number dropped on a box that has not the focus is stored at once: no key
 // release and no leaving the box follow.
 TEST_F(Selezione, ADropOnABoxWithoutTheFocusIsStored) {

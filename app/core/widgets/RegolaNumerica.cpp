@@ -31,6 +31,17 @@ QString nome_pulito(QString nome) {
     return nome.trimmed();
 }
 
+// What the message quotes: the text put in at the caret when the edit only
+// added it there (the caret stands after it), else the whole text the box
+// would have held.
+QString messo(const QString& prima, const QString& dopo, int cursore) {
+    const qsizetype n = dopo.size() - prima.size();
+    const qsizetype inizio = cursore - n;
+    if (n > 0 && inizio >= 0 && cursore <= dopo.size() && dopo.left(inizio) + dopo.mid(cursore) == prima)
+        return dopo.mid(inizio, n);
+    return dopo;
+}
+
 }  // namespace
 
 QString testo_rifiuti(const Testi& testi, const QList<CampoRifiutato>& campi) {
@@ -78,6 +89,8 @@ RegolaNumerica::RegolaNumerica(QLineEdit* casella, FormaNumero forma, const Test
 void RegolaNumerica::modificata() {
     // textEdited comes before textChanged: prima_ still holds the text before the edit.
     const QString dopo = casella_->text();
+    const QString prima = prima_;
+    const int cursore_dopo = casella_->cursorPosition();
     const GiudizioModifica g = giudica_modifica(prima_, dopo, forma_);
     if (g.testo != dopo) {
         const int cursore = g.preso ? static_cast<int>(g.testo.size()) : casella_->cursorPosition();
@@ -91,7 +104,7 @@ void RegolaNumerica::modificata() {
     }
     // After the edit has ended: a drop's source waits for its drop to end,
     // not for the user to read a message.
-    const CampoRifiutato campo{nome_ ? nome_() : QString(), dopo, g.perche, forma_};
+    const CampoRifiutato campo{nome_ ? nome_() : QString(), messo(prima, dopo, cursore_dopo), g.perche, forma_};
     QMetaObject::invokeMethod(
         this, [this, campo] { avvisa_rifiuti(testi_, {campo}); }, Qt::QueuedConnection);
 }
