@@ -54,28 +54,97 @@ namespace {
 
 bool cifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// A blank of any width: the space, the no-break space, the narrow no-break space.
-bool blanco(QChar c) { return c.category() == QChar::Separator_Space; }
+// The blanks that group thousands: the space, the no-break space, the narrow no-break space.
+bool blanco(QChar c) { return c == QChar(0x20) || c == QChar(0xA0) || c == QChar(0x202F); }
+
+bool segno(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('+') || c == QChar(0x2212); }
+
+std::optional<NumeroIncollato> rifiuto(RifiutoNumero motivo, RifiutoNumero* perche) {
+    if (perche) *perche = motivo;
+    return std::nullopt;
+}
 
 }  // namespace
 
-std::optional<NumeroIncollato> leggi_incollato(const QString& testo, std::int16_t separatore_decimale) {
+std::optional<NumeroIncollato> leggi_incollato(const QString& testo, std::int16_t separatore_decimale,
+                                               RifiutoNumero* perche) {
+    const QChar separatore(static_cast<char16_t>(separatore_decimale));
     const QString t = testo.trimmed();
-    QString cifre;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (!blanco(t[i])) {
-            cifre += t[i];
+    int altri = 0, segni = 0, separatori = 0, cifre = 0;
+    for (const QChar c : t) {
+        if (cifra(c)) ++cifre;
+        else if (c == separatore) ++separatori;
+        else if (segno(c)) ++segni;
+        else if (!blanco(c)) ++altri;
+    }
+    if (altri > 0) return rifiuto(RifiutoNumero::non_numero, perche);
+    if (segni > 0) return rifiuto(RifiutoNumero::segno, perche);
+    if (separatori > 1 || cifre == 0) return rifiuto(RifiutoNumero::non_numero, perche);
+    // Blanks only between the groups of the whole part: "1000 500" or
+    // "1 2,3 4" would join two numbers into one.
+    const qsizetype fine_intera = separatori ? t.indexOf(separatore) : t.size();
+    for (qsizetype i = fine_intera; i < t.size(); ++i)
+        if (blanco(t[i])) return rifiuto(RifiutoNumero::gruppi, perche);
+    QString senza_gruppi;
+    qsizetype gruppo = 0;  // digits of the group being read
+    bool raggruppato = false;
+    for (qsizetype i = 0; i < fine_intera; ++i) {
+        if (cifra(t[i])) {
+            ++gruppo;
+            senza_gruppi += t[i];
             continue;
         }
-        qsizetype fine = i;
-        while (fine < t.size() && blanco(t[fine])) ++fine;
-        // "12 m3/h" or "12 ,5" would read as another number without its blank.
-        if (i == 0 || fine == t.size() || !cifra(t[i - 1]) || !cifra(t[fine])) return std::nullopt;
-        i = fine - 1;
+        // A blank closes a group: the first of one to three digits, each later of three.
+        if (gruppo == 0 || gruppo > 3 || (raggruppato && gruppo != 3))
+            return rifiuto(RifiutoNumero::gruppi, perche);
+        raggruppato = true;
+        gruppo = 0;
     }
-    const std::optional<double> valore = leggi_decimale(cifre, separatore_decimale, false);
-    if (!valore) return std::nullopt;
-    return NumeroIncollato{cifre, *valore};
+    if (raggruppato && gruppo != 3) return rifiuto(RifiutoNumero::gruppi, perche);
+    senza_gruppi += t.mid(fine_intera);
+    const std::optional<double> valore = leggi_decimale(senza_gruppi, separatore_decimale, false);
+    if (!valore) return rifiuto(RifiutoNumero::troppo_grande, perche);
+    return NumeroIncollato{senza_gruppi, *valore};
+}
+
+GiudizioModifica giudica_modifica(const QString& prima, const QString& dopo, const FormaNumero& forma) {
+    GiudizioModifica g;
+    const QChar separatore(static_cast<char16_t>(forma.separatore_decimale));
+    // A text grows past the box's length only by more than a key.
+    const auto corto = [&](const QString& t) { return t.size() <= forma.lunghezza || t.size() <= prima.size(); };
+    int separatori = 0, meno = 0;
+    bool digitabile = true;
+    for (const QChar c : dopo) {
+        if (cifra(c)) continue;
+        if (!forma.intero && c == separatore && ++separatori == 1) continue;
+        if (forma.segno && c == QLatin1Char('-') && ++meno == 1) continue;
+        digitabile = false;
+        break;
+    }
+    if (digitabile && corto(dopo)) {
+        g.testo = dopo;
+        return g;
+    }
+
+    QString t = dopo.trimmed();
+    const bool negativo = forma.segno && t.startsWith(QLatin1Char('-')) && !(t.size() > 1 && t[1].isSpace());
+    if (negativo) t.remove(0, 1);
+    RifiutoNumero perche = RifiutoNumero::non_numero;
+    const std::optional<NumeroIncollato> numero = leggi_incollato(t, forma.separatore_decimale, &perche);
+    if (numero && forma.intero && numero->cifre.contains(separatore)) perche = RifiutoNumero::non_intero;
+    else if (!numero && forma.intero && perche == RifiutoNumero::non_numero) perche = RifiutoNumero::non_intero;
+    else if (numero) {
+        const QString pulito = (negativo ? QStringLiteral("-") : QString()) + numero->cifre;
+        if (corto(pulito)) {
+            g.testo = pulito;
+            return g;
+        }
+        perche = RifiutoNumero::troppo_lungo;
+    }
+    g.preso = false;
+    g.testo = prima;
+    g.perche = perche;
+    return g;
 }
 
 QString testo_numero(double x, std::int16_t separatore_decimale) {

@@ -40,17 +40,50 @@ std::int16_t codice_certificazione(double codice);
 // mark, or a value too large to be finite.
 std::optional<double> leggi_decimale(const QString& testo, std::int16_t separatore_decimale, bool punto_ammesso);
 
+// Why a text was not taken as a number.
+enum class RifiutoNumero {
+    non_numero,    // other characters, a second separator, no digit
+    gruppi,        // blanks that do not group the thousands
+    segno,         // a plus or minus sign
+    troppo_lungo,  // more characters than the box takes
+    troppo_grande, // too large to be finite
+    non_intero,    // a separator or other characters in a box of whole numbers
+};
+
 // A number brought in from another program (a spreadsheet cell, a paste): a
 // plain decimal number as leggi_decimale reads it with the given separator,
-// where blanks between two digits are left out, as the locales that group
-// thousands with a blank write them ("12 345", also with a no-break or a
-// narrow no-break space). Nothing for any other text: units, signs,
-// exponents, a second separator, another group mark, a blank beside the
-// separator.
+// where the whole part may be written in the digit groups of the locales
+// that group thousands with a blank: one to three digits, then groups of
+// exactly three digits, each after one blank (a space, a no-break or a narrow
+// no-break space), as in "12 345,5". Nothing for any other text: units,
+// signs, exponents, a second separator, another group mark, any other blank
+// ("1000 500", "12 34", a blank beside or after the separator); perche then
+// tells why.
 struct NumeroIncollato {
     QString cifre;  // the digits and the separator, in their order
     double valore;
 };
-std::optional<NumeroIncollato> leggi_incollato(const QString& testo, std::int16_t separatore_decimale);
+std::optional<NumeroIncollato> leggi_incollato(const QString& testo, std::int16_t separatore_decimale,
+                                               RifiutoNumero* perche = nullptr);
+
+// What a numeric input box may hold, as its key filter lets it be typed.
+struct FormaNumero {
+    std::int16_t separatore_decimale = '.';
+    bool intero = false;  // digits only
+    bool segno = false;   // a minus may be typed too
+    int lunghezza = 10;   // typing stops at this many characters
+};
+
+// A user's edit of a numeric box by any road (keys, its own paste, a drop):
+// the box's text before and after it. A text that typing could have produced
+// stays; any other is read as a pasted number (leggi_incollato, with a
+// leading minus where the box takes one) and the box shows its digits, or it
+// is refused and the box keeps its text.
+struct GiudizioModifica {
+    bool preso = true;
+    QString testo;  // what the box shows after the edit
+    RifiutoNumero perche = RifiutoNumero::non_numero;
+};
+GiudizioModifica giudica_modifica(const QString& prima, const QString& dopo, const FormaNumero& forma);
 
 }  // namespace soffil

@@ -61,6 +61,14 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 31,
      "Die Aufstellhöhe liegt außerhalb des Bereichs, in dem die Luftdichte berechnet wird (%1 bis %2)."},
 
+    {T::testi_messaggi, 23, "Diese Eingaben wurden nicht übernommen; jedes Feld behält seinen Wert:"},
+    {T::testi_messaggi, 24, "%1: „%2“ ist keine Zahl; übernommen werden nur Ziffern und ein Dezimaltrennzeichen „%3“."},
+    {T::testi_messaggi, 25, "%1: „%2“ enthält Leerzeichen, die keine Tausendergruppen trennen (12 345 oder 12345 schreiben)."},
+    {T::testi_messaggi, 26, "%1: „%2“ hat ein Vorzeichen, das dieses Feld nicht annimmt."},
+    {T::testi_messaggi, 27, "%1: „%2“ ist länger als die %3 Zeichen, die dieses Feld aufnimmt."},
+    {T::testi_messaggi, 28, "%1: „%2“ ist zu groß."},
+    {T::testi_messaggi, 29, "%1: „%2“ ist keine ganze Zahl; übernommen werden nur Ziffern."},
+
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},
     {T::testi_errori_dll, 3, "Das angeforderte Archiv ist nicht vorhanden"},

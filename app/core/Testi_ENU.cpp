@@ -61,6 +61,15 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 31,
      "The Altitude is outside the range in which the Air Density is computed (%1 to %2)."},
 
+    // A number put into an input box or pasted into the selection window that is not taken: one line per box.
+    {T::testi_messaggi, 23, "These entries were not taken; each box keeps its value:"},
+    {T::testi_messaggi, 24, "%1: “%2” is not a number; only digits and one decimal separator “%3” are taken."},
+    {T::testi_messaggi, 25, "%1: “%2” has blanks that do not group the thousands (write 12 345 or 12345)."},
+    {T::testi_messaggi, 26, "%1: “%2” has a sign, which this box does not take."},
+    {T::testi_messaggi, 27, "%1: “%2” is longer than the %3 characters this box takes."},
+    {T::testi_messaggi, 28, "%1: “%2” is too large."},
+    {T::testi_messaggi, 29, "%1: “%2” is not a whole number; only digits are taken."},
+
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},
     {T::testi_errori_dll, 3, "The required archive doesn't exist"},

@@ -61,6 +61,14 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 31,
      "La altitud está fuera del rango en el que se calcula la densidad del aire (de %1 a %2)."},
 
+    {T::testi_messaggi, 23, "Estos datos no se han aceptado; cada casilla conserva su valor:"},
+    {T::testi_messaggi, 24, "%1: «%2» no es un número; solo se aceptan cifras y un separador decimal «%3»."},
+    {T::testi_messaggi, 25, "%1: «%2» tiene espacios que no separan grupos de miles (escriba 12 345 o 12345)."},
+    {T::testi_messaggi, 26, "%1: «%2» lleva un signo, que esta casilla no admite."},
+    {T::testi_messaggi, 27, "%1: «%2» tiene más de los %3 caracteres que admite esta casilla."},
+    {T::testi_messaggi, 28, "%1: «%2» es demasiado grande."},
+    {T::testi_messaggi, 29, "%1: «%2» no es un número entero; solo se aceptan cifras."},
+
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},
     {T::testi_errori_dll, 3, "El archivo solicitado no existe"},

@@ -61,6 +61,14 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 31,
      "L'altitude est en dehors de la plage dans laquelle la masse volumique de l'air est calculée (de %1 à %2)."},
 
+    {T::testi_messaggi, 23, "Ces saisies n'ont pas été prises en compte ; chaque case garde sa valeur :"},
+    {T::testi_messaggi, 24, "%1 : « %2 » n'est pas un nombre ; seuls les chiffres et un séparateur décimal « %3 » sont acceptés."},
+    {T::testi_messaggi, 25, "%1 : « %2 » contient des espaces qui ne séparent pas les milliers (écrivez 12 345 ou 12345)."},
+    {T::testi_messaggi, 26, "%1 : « %2 » porte un signe, que cette case n'accepte pas."},
+    {T::testi_messaggi, 27, "%1 : « %2 » dépasse les %3 caractères qu'accepte cette case."},
+    {T::testi_messaggi, 28, "%1 : « %2 » est trop grand."},
+    {T::testi_messaggi, 29, "%1 : « %2 » n'est pas un nombre entier ; seuls les chiffres sont acceptés."},
+
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},
     {T::testi_errori_dll, 3, "L'archive demandée n'existe pas"},

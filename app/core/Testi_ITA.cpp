@@ -61,6 +61,14 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 31,
      "L'altitudine è fuori dall'intervallo in cui si calcola la densità dell'aria (da %1 a %2)."},
 
+    {T::testi_messaggi, 23, "Questi dati non sono stati accettati; ogni casella mantiene il suo valore:"},
+    {T::testi_messaggi, 24, "%1: «%2» non è un numero; si accettano solo cifre e un separatore decimale «%3»."},
+    {T::testi_messaggi, 25, "%1: «%2» contiene spazi che non separano le migliaia (scrivere 12 345 o 12345)."},
+    {T::testi_messaggi, 26, "%1: «%2» ha un segno, che questa casella non accetta."},
+    {T::testi_messaggi, 27, "%1: «%2» supera i %3 caratteri che questa casella accetta."},
+    {T::testi_messaggi, 28, "%1: «%2» è troppo grande."},
+    {T::testi_messaggi, 29, "%1: «%2» non è un numero intero; si accettano solo cifre."},
+
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},
     {T::testi_errori_dll, 3, "L'archivio richiesto non esiste"},

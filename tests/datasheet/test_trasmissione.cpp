@@ -3,10 +3,12 @@
 // details checked against the belt geometry and the fan laws worked out here.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -645,7 +647,7 @@ TEST_F(Copia, ThirtyDrivesFillThirtyRows) {
 }
 
 TEST_F(Copia, BeltBoxesTakeWholeNumbersOnly) {
-    CasellaNumerica* c = crea_casella_cinghie(kInterasse, nullptr);
+    CasellaNumerica* c = crea_casella_cinghie(kInterasse, s.testi, [] { return QStringLiteral("Centre distance"); }, nullptr);
     c->show();
     EXPECT_EQ(c->text(), "0");
     c->setFocus();
@@ -657,6 +659,36 @@ TEST_F(Copia, BeltBoxesTakeWholeNumbersOnly) {
     EXPECT_EQ(c->text(), "125345");  // six digits at most
     QTest::keyClick(c, Qt::Key_Backspace);
     EXPECT_EQ(c->text(), "12534");
+
+    // The paste key over the whole text: a whole number as a paste takes it;
+    // anything else is refused with a message naming the box, which keeps
+    // its text (it once showed "12a" while the design used 0).
+    struct Incollato {
+        const char* testo;
+        const char* mostrato;
+        bool rifiutato;
+    } incollati[] = {
+        {"40 000", "40000", false}, {" 750\r\n", "750", false}, {"12a", "750", true},
+        {"2.5", "750", true},       {"1234567", "750", true},     {"-5", "750", true},
+    };
+    for (const Incollato& p : incollati) {
+        SCOPED_TRACE(p.testo);
+        script.messaggi.clear();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(p.testo));
+        c->selectAll();
+        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(c->text(), QString::fromLatin1(p.mostrato));
+        EXPECT_EQ(valore_intero_cinghie(c->text()), QString::fromLatin1(p.mostrato).toDouble());
+        if (!p.rifiutato) {
+            EXPECT_TRUE(script.messaggi.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(script.messaggi.size(), 1);
+        EXPECT_TRUE(script.messaggi[0].testo.contains(QStringLiteral("Centre distance: \u201c") +
+                                                      QString::fromLatin1(p.testo) + QStringLiteral("\u201d")))
+            << script.messaggi[0].testo.toStdString();
+    }
     delete c;
 
     QComboBox tipo, poli, freq;

@@ -5,17 +5,21 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <cmath>
 #include <cstring>
@@ -33,6 +37,7 @@
 #include "Notifiche.h"
 #include "Programma.h"
 #include "RecordDat.h"
+#include "RegolaNumerica.h"
 #include "Selezione.h"
 #include "Servizi.h"
 #include "Subset.h"
@@ -606,9 +611,10 @@ TEST_F(Selezione, TypingOutOfTheDensityRangeSaysNothing) {
 
 TEST_F(Selezione, PasteOfADutyPoint) {
     // Only a plain number is taken from a field: digits, one decimal
-    // separator, blanks around them and between digit groups; the box shows
-    // its digits and separator. Any other field leaves the stored value as
-    // it was and shows it, with a beep; an empty field is no value.
+    // separator, blanks around them and between thousands groups; the box
+    // shows its digits and separator. Any other field leaves the stored value
+    // as it was and shows it, and one message names each such field; an
+    // empty field is no value.
     struct Caso {
         const char* nome;
         char sep;
@@ -616,47 +622,65 @@ TEST_F(Selezione, PasteOfADutyPoint) {
         const char* box0;
         const char* box1;
         double v0, v1;
-        int segnali;  // beeps
+        const char* rifiutati;  // the inputs the message names
     } casi[] = {
-        {"spreadsheet row", '.', "1234\t500\r\n", "1234", "500", 1234, 500, 0},
-        {"no line break: the pressure runs to the end", '.', "1234\t500", "1234", "500", 1234, 500, 0},
-        {"blanks and a line feed around the numbers", '.', " 8500.5 \t 450\n", "8500.5", "450", 8500.5, 450, 0},
-        {"the locale's comma", ',', "8500,5\t12,25\r\n", "8500,5", "12,25", 8500.5, 12.25, 0},
-        {"a line break first: the pressure stays", '.', "1234\r\n", "1234", "500.", 1234, 500, 0},
-        {"one value alone", '.', "1234", "1234", "500.", 1234, 500, 0},
-        {"empty fields are no values", '.', "\t\r\n", "10000.", "500.", 10000, 500, 0},
+        {"spreadsheet row", '.', "1234\t500\r\n", "1234", "500", 1234, 500, ""},
+        {"no line break: the pressure runs to the end", '.', "1234\t500", "1234", "500", 1234, 500, ""},
+        {"blanks and a line feed around the numbers", '.', " 8500.5 \t 450\n", "8500.5", "450", 8500.5, 450, ""},
+        {"the locale's comma", ',', "8500,5\t12,25\r\n", "8500,5", "12,25", 8500.5, 12.25, ""},
+        {"a line break first: the pressure stays", '.', "1234\r\n", "1234", "500.", 1234, 500, ""},
+        {"one value alone", '.', "1234", "1234", "500.", 1234, 500, ""},
+        {"empty fields are no values", '.', "\t\r\n", "10000.", "500.", 10000, 500, ""},
         // Once these became 85005 (ten times too large), 12343, 15 and 5000.
-        {"a comma with the separator '.'", '.', "8500,5\t400\r\n", "10000.", "400", 10000, 400, 1},
-        {"a point with the separator ','", ',', "8500.5\t400\r\n", "10000,", "400", 10000, 400, 1},
-        {"units around the numbers", '.', "1234 m3/h\t450.5 Pa\r\n", "10000.", "500.", 10000, 500, 1},
-        {"an exponent", '.', "1e5\t300\r\n", "10000.", "300", 10000, 300, 1},
-        {"a sign", '.', "-5000\t+300\r\n", "10000.", "500.", 10000, 500, 1},
-        {"thousands separators", '.', "8,500.5\t400", "10000.", "400", 10000, 400, 1},
-        {"digit groups with blanks", '.', "12 345\t1 250\r\n", "12345", "1250", 12345, 1250, 0},
-        {"digit groups with no-break spaces", ',', "12\u00A0345\t400", "12345", "400", 12345, 400, 0},
-        {"digit groups with narrow no-break spaces", ',', "12\u202F345,5\t400", "12345,5", "400", 12345.5, 400, 0},
-        {"groups and decimals in a comma locale", ',', "1 234,5\t 450 \r\n", "1234,5", "450", 1234.5, 450, 0},
-        {"a unit after a number", '.', "12 m3/h\t400", "10000.", "400", 10000, 400, 1},
-        {"a minus", '.', "-5\t400", "10000.", "400", 10000, 400, 1},
-        {"an exponent without a sign", '.', "1e3\t400", "10000.", "400", 10000, 400, 1},
-        {"two commas", ',', "1,2,3\t400", "10000,", "400", 10000, 400, 1},
-        {"a letter after a group", '.', "12 3a\t400", "10000.", "400", 10000, 400, 1},
-        {"no digits", '.', "abc\txyz", "10000.", "500.", 10000, 500, 1},
-        {"two separators", '.', "1.2.3\t7", "10000.", "7", 10000, 7, 1},
-        {"the separator alone", '.', ".\t7", "10000.", "7", 10000, 7, 1},
+        {"a comma with the separator '.'", '.', "8500,5\t400\r\n", "10000.", "400", 10000, 400, "0"},
+        {"a point with the separator ','", ',', "8500.5\t400\r\n", "10000,", "400", 10000, 400, "0"},
+        {"units around the numbers", '.', "1234 m3/h\t450.5 Pa\r\n", "10000.", "500.", 10000, 500, "01"},
+        {"an exponent", '.', "1e5\t300\r\n", "10000.", "300", 10000, 300, "0"},
+        {"a sign", '.', "-5000\t+300\r\n", "10000.", "500.", 10000, 500, "01"},
+        {"thousands separators", '.', "8,500.5\t400", "10000.", "400", 10000, 400, "0"},
+        {"digit groups with blanks", '.', "12 345\t1 250\r\n", "12345", "1250", 12345, 1250, ""},
+        {"digit groups with no-break spaces", ',', "12\u00A0345\t400", "12345", "400", 12345, 400, ""},
+        {"digit groups with narrow no-break spaces", ',', "12\u202F345,5\t400", "12345,5", "400", 12345.5, 400, ""},
+        {"groups and decimals in a comma locale", ',', "1 234,5\t 450 \r\n", "1234,5", "450", 1234.5, 450, ""},
+        // Once these became 1000500 and 12.34.
+        {"two numbers with a blank between", '.', "1000 500", "10000.", "500.", 10000, 500, "0"},
+        {"blanks inside the decimals", ',', "1 2,3 4\t400", "10000,", "400", 10000, 400, "0"},
+        {"a unit after a number", '.', "12 m3/h\t400", "10000.", "400", 10000, 400, "0"},
+        {"a minus", '.', "-5\t400", "10000.", "400", 10000, 400, "0"},
+        {"an exponent without a sign", '.', "1e3\t400", "10000.", "400", 10000, 400, "0"},
+        {"two commas", ',', "1,2,3\t400", "10000,", "400", 10000, 400, "0"},
+        {"a letter after a group", '.', "12 3a\t400", "10000.", "400", 10000, 400, "0"},
+        {"no digits", '.', "abc\txyz", "10000.", "500.", 10000, 500, "01"},
+        {"two separators", '.', "1.2.3\t7", "10000.", "7", 10000, 7, "0"},
+        {"the separator alone", '.', ".\t7", "10000.", "7", 10000, 7, "0"},
+        {"the pressure alone refused", '.', "2000\t12a", "2000", "500.", 2000, 500, "1"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         s.separatore_decimale = c.sep;
         apri();
         registrati.segnali = 0;
+        registrati.messaggi.clear();
         registrati.appunti = QString::fromUtf8(c.appunti);
         f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(box(0), QString::fromLatin1(c.box0));
         EXPECT_EQ(box(1), QString::fromLatin1(c.box1));
         EXPECT_DOUBLE_EQ(valore(0), c.v0);
         EXPECT_DOUBLE_EQ(valore(1), c.v1);
-        EXPECT_EQ(registrati.segnali, c.segnali);
+        const QString rifiutati = QString::fromLatin1(c.rifiutati);
+        if (rifiutati.isEmpty()) {
+            EXPECT_TRUE(registrati.messaggi.isEmpty());
+            continue;
+        }
+        // One message for the paste, one line after its heading per field refused.
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        const QStringList righe = registrati.messaggi[0].testo.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(righe.size(), 1 + rifiutati.size());
+        EXPECT_EQ(righe[0], s.testi.testi_messaggi[23]);
+        for (qsizetype k = 0; k < rifiutati.size(); ++k)
+            EXPECT_TRUE(righe[k + 1].startsWith(f->nome_ingresso(rifiutati[k].digitValue()) + QStringLiteral(": ")))
+                << righe[k + 1].toStdString();
+        EXPECT_EQ(registrati.messaggi[0].titolo, s.testi.titolo_avviso);
     }
     // Ctrl+Shift+V does nothing.
     s.separatore_decimale = '.';
@@ -664,6 +688,36 @@ TEST_F(Selezione, PasteOfADutyPoint) {
     registrati.appunti = QStringLiteral("1\t2\r\n");
     f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(valore(0), 10000);
+}
+
+// The message of a refused paste names each field with its reason, in the
+// user's language.
+TEST_F(Selezione, RefusedPasteSaysWhichFieldAndWhyInEachLanguage) {
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        SCOPED_TRACE(lingua);
+        carica_testi(lingua, QStringLiteral("Soffil"), s.testi);
+        apri();
+        registrati.messaggi.clear();
+        registrati.appunti = QStringLiteral("12a\t1000 500\r\n");
+        f->Form_KeyUp(Qt::Key_V, Qt::ControlModifier);
+        const QString& t23 = s.testi.testi_messaggi[23];
+        const QString atteso = t23 + QStringLiteral("\r\n") +
+                               s.testi.testi_messaggi[24].arg(s.testi.testi_selezione[4], QStringLiteral("12a"),
+                                                              QStringLiteral(".")) +
+                               QStringLiteral("\r\n") +
+                               s.testi.testi_messaggi[25].arg(s.testi.testi_selezione[7], QStringLiteral("1000 500"));
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        EXPECT_EQ(registrati.messaggi[0].testo, atteso);
+        EXPECT_EQ(registrati.messaggi[0].titolo, s.testi.titolo_avviso);
+        for (int k = 23; k <= 29; ++k) EXPECT_FALSE(s.testi.testi_messaggi[k].isEmpty()) << k;
+        // Each reason names the box and quotes what was put in.
+        for (int k = 24; k <= 29; ++k) {
+            EXPECT_TRUE(s.testi.testi_messaggi[k].contains(QStringLiteral("%1"))) << k;
+            EXPECT_TRUE(s.testi.testi_messaggi[k].contains(QStringLiteral("%2"))) << k;
+        }
+        EXPECT_TRUE(s.testi.testi_messaggi[24].contains(QStringLiteral("%3")));
+        EXPECT_TRUE(s.testi.testi_messaggi[27].contains(QStringLiteral("%3")));
+    }
 }
 
 // Values copied from a program that writes the French locale's numbers, with
@@ -686,6 +740,154 @@ TEST_F(Selezione, PasteOfNumbersWrittenInTheFrenchLocale) {
     f->MaskEdBox1_GotFocus(0);
     f->MaskEdBox1_LostFocus(0);
     EXPECT_EQ(box(0), "12345,5");
+}
+
+// How text reaches an input box without a key: the box's own Paste (its
+// context menu), a drop, the mouse's selection paste.
+struct Strada {
+    const char* nome;
+    std::function<void(QLineEdit*, const QString&)> metti;
+};
+const std::vector<Strada>& strade_senza_tasti() {
+    static const std::vector<Strada> strade = [] {
+        std::vector<Strada> v = {
+            // The slot the Paste of the box's context menu calls (the menu
+            // itself is not built: its theme icons would outlive the test's
+            // application at exit).
+            {"the box's Paste",
+             [](QLineEdit* e, const QString& t) {
+                 QGuiApplication::clipboard()->setText(t);
+                 e->paste();
+             }},
+            {"a drop",
+             [](QLineEdit* e, const QString& t) {
+                 // A drop goes in at the point it falls on: here onto an emptied box.
+                 e->clear();
+                 QMimeData dati;
+                 dati.setText(t);
+                 const QPoint punto(e->width() / 2, e->height() / 2);
+                 // As a drag brings it: it enters the box, moves over it, falls.
+                 QDragEnterEvent entra(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+                 QCoreApplication::sendEvent(e, &entra);
+                 QDragMoveEvent muove(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+                 QCoreApplication::sendEvent(e, &muove);
+                 QDropEvent rilascio(QPointF(punto), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+                 QCoreApplication::sendEvent(e, &rilascio);
+                 EXPECT_TRUE(rilascio.isAccepted());
+             }},
+        };
+        // The selection paste exists where the platform has a selection (X11),
+        // not on the offscreen platform.
+        if (QGuiApplication::clipboard()->supportsSelection())
+            v.push_back({"the middle button", [](QLineEdit* e, const QString& t) {
+                             QGuiApplication::clipboard()->setText(t, QClipboard::Selection);
+                             QTest::mouseClick(e, Qt::MiddleButton);
+                         }});
+        return v;
+    }();
+    return strade;
+}
+
+// What a box shows is the value the run uses: a number put in by any road is
+// taken as a paste takes it, anything else is refused with one message
+// naming the box, and the box keeps its value.
+TEST_F(Selezione, TextPutIntoABoxWithoutAKey) {
+    struct Caso {
+        const char* nome;
+        int i;
+        const char* testo;
+        const char* mostrato;  // after leaving the box
+        double valore;
+        RifiutoNumero perche;
+        bool rifiutato;
+    };
+    const RifiutoNumero no = RifiutoNumero::non_numero;
+    const Caso casi[] = {
+        {"a number", 0, "2500", "2500.", 2500, no, false},
+        {"thousands groups", 0, "12 345", "12345.", 12345, no, false},
+        {"a cell with its line break", 1, "450\r\n", "450.", 450, no, false},
+        {"an exponent", 0, "1e3", "10000.", 10000, no, true},
+        {"letters", 1, "12a", "500.", 500, no, true},
+        {"a minus where none is typed", 0, "-5", "10000.", 10000, RifiutoNumero::segno, true},
+        {"a minus in the temperature", 2, "-5", "-5.", -5, no, false},
+        {"two numbers", 1, "1000 500", "500.", 500, RifiutoNumero::gruppi, true},
+        {"more characters than typing takes", 0, "12345678901", "10000.", 10000, RifiutoNumero::troppo_lungo, true},
+        {"three digits in the efficiency", 6, "150", "85", 85, RifiutoNumero::troppo_lungo, true},
+    };
+    for (const Strada& strada : strade_senza_tasti()) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(strada.nome) + ": " + c.nome);
+            apri();
+            spunta_tutte();
+            QLineEdit* e = f->MaskEdBox1[static_cast<std::size_t>(c.i)];
+            ASSERT_TRUE(e->isEnabled());
+            registrati.messaggi.clear();
+            f->MaskEdBox1_GotFocus(c.i);
+            strada.metti(e, QString::fromLatin1(c.testo));
+            QCoreApplication::processEvents();  // the message follows the edit
+            f->MaskEdBox1_LostFocus(c.i);
+            EXPECT_EQ(box(c.i), QString::fromLatin1(c.mostrato));
+            EXPECT_DOUBLE_EQ(valore(c.i), c.valore);
+            if (c.rifiutato) {
+                ASSERT_EQ(registrati.messaggi.size(), 1);
+                FormaNumero forma;
+                forma.segno = c.i == 2 || c.i == 3;
+                forma.lunghezza = c.i >= 6 ? 2 : 10;
+                const CampoRifiutato campo{f->nome_ingresso(c.i), QString::fromLatin1(c.testo), c.perche, forma};
+                EXPECT_EQ(registrati.messaggi[0].testo, testo_rifiuti(s.testi, {campo}));
+                registrati.messaggi.clear();
+            } else {
+                EXPECT_TRUE(registrati.messaggi.isEmpty());
+            }
+            // Start runs with the value shown.
+            f->Command_Start_Click();
+            for (const auto& m : registrati.messaggi) EXPECT_NE(m.titolo, s.testi.titolo_avviso) << m.testo.toStdString();
+            EXPECT_EQ(s.vettore_input[0], 1);
+            const std::optional<double> mostrato = f->leggi_numero(box(c.i));
+            ASSERT_TRUE(mostrato);
+            EXPECT_DOUBLE_EQ(*mostrato, valore(c.i));
+            if (c.i == 0) {
+                EXPECT_DOUBLE_EQ(s.vettore_input[5], c.valore);
+            }
+        }
+    }
+}
+
+// Put in at the caret of a box that holds a number, a text that makes no
+// number with it: the message quotes what was put in, the box keeps its text.
+TEST_F(Selezione, TextPutInAtTheCaretIsQuotedAlone) {
+    apri();
+    registrati.messaggi.clear();
+    f->MaskEdBox1[0]->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1e3"));
+    f->MaskEdBox1[0]->paste();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(0), "10000.");
+    EXPECT_DOUBLE_EQ(valore(0), 10000);
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    const CampoRifiutato campo{f->nome_ingresso(0), QStringLiteral("1e3"), RifiutoNumero::non_numero, FormaNumero{}};
+    EXPECT_EQ(registrati.messaggi[0].testo, testo_rifiuti(s.testi, {campo}));
+}
+
+// A number dropped on a box that has not the focus is stored at once: no key
+// release and no leaving the box follow.
+TEST_F(Selezione, ADropOnABoxWithoutTheFocusIsStored) {
+    for (const Strada& strada : strade_senza_tasti()) {
+        if (std::string(strada.nome) != "a drop") continue;
+        apri();
+        spunta_tutte();
+        strada.metti(f->MaskEdBox1[0], QStringLiteral("2500"));
+        EXPECT_EQ(box(0), "2500");
+        EXPECT_DOUBLE_EQ(valore(0), 2500);
+        // The temperature: the automatic density follows at once.
+        const QString densita = box(4);
+        f->MaskEdBox1[2]->selectAll();
+        strada.metti(f->MaskEdBox1[2], QStringLiteral("-20"));
+        EXPECT_DOUBLE_EQ(valore(2), -20);
+        EXPECT_NE(box(4), densita);
+        f->Command_Start_Click();
+        EXPECT_DOUBLE_EQ(s.vettore_input[5], 2500);
+    }
 }
 
 // A value of any length that reaches a box (pasted, converted, or shown on
@@ -783,18 +985,6 @@ TEST_F(Selezione, RefusalsOfStartInOrder) {
         {"zero pressure", true, [](Selezione& t) { t.scrivi(1, "0"); }, 5},
         {"zero fixed density", true, [](Selezione& t) { t.f->RO_opt_Click(1); t.scrivi(4, "0"); }, 6},
         {"zero density with Auto plays no part", true, [](Selezione& t) { t.f->RO_opt_Click(1); t.scrivi(4, "0"); t.f->RO_opt_Click(0); }, -1},
-        {"negative air volume from the box's menu", true,
-         [](Selezione& t) {
-             t.f->MaskEdBox1[0]->setText("-5000");
-             emit t.f->MaskEdBox1[0]->textEdited("-5000");
-         },
-         4},
-        {"text in the pressure box from its menu", true,
-         [](Selezione& t) {
-             t.f->MaskEdBox1[1]->setText("abc");
-             emit t.f->MaskEdBox1[1]->textEdited("abc");
-         },
-         5},
         // An input outside the density's range (its own test below) comes after them.
         {"zero pressure, altitude out of range", true, [](Selezione& t) { t.scrivi(1, "0"); t.scrivi(3, "45000"); }, 5},
         {"no series, temperature out of range", false, [](Selezione& t) { t.scrivi(2, "-300"); }, 3},

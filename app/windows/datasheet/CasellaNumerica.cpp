@@ -5,19 +5,31 @@
 #include <QTimer>
 
 #include "FiltriTasti.h"
+#include "RegolaNumerica.h"
 
 namespace soffil {
 
-CasellaNumerica::CasellaNumerica(std::function<int(int)> filtro, int lunghezza, QWidget* parent)
-    : QLineEdit(parent), filtro_(std::move(filtro)), lunghezza_(lunghezza) {}
-
-CasellaNumerica* CasellaNumerica::intera(int lunghezza, QWidget* parent) {
-    return new CasellaNumerica(filtro_tasto_intero, lunghezza, parent);
+CasellaNumerica::CasellaNumerica(std::function<int(int)> filtro, FormaNumero forma, const Testi& testi,
+                                 std::function<QString()> nome, QWidget* parent)
+    : QLineEdit(parent), filtro_(std::move(filtro)), lunghezza_(forma.lunghezza) {
+    RegolaNumerica::applica(this, forma, testi, std::move(nome));
 }
 
-CasellaNumerica* CasellaNumerica::decimale(int lunghezza, int separatore_decimale, QWidget* parent) {
+CasellaNumerica* CasellaNumerica::intera(int lunghezza, const Testi& testi, std::function<QString()> nome,
+                                         QWidget* parent) {
+    FormaNumero forma;
+    forma.intero = true;
+    forma.lunghezza = lunghezza;
+    return new CasellaNumerica(filtro_tasto_intero, forma, testi, std::move(nome), parent);
+}
+
+CasellaNumerica* CasellaNumerica::decimale(int lunghezza, int separatore_decimale, const Testi& testi,
+                                           std::function<QString()> nome, QWidget* parent) {
+    FormaNumero forma;
+    forma.separatore_decimale = static_cast<std::int16_t>(separatore_decimale);
+    forma.lunghezza = lunghezza;
     return new CasellaNumerica([separatore_decimale](int tasto) { return filtro_tasto_decimale(tasto, separatore_decimale); },
-                               lunghezza, parent);
+                               forma, testi, std::move(nome), parent);
 }
 
 void CasellaNumerica::keyPressEvent(QKeyEvent* evento) {

@@ -23,8 +23,9 @@ void prepara_liste_cinghie(QComboBox* Tipo_cingh, QComboBox* Poli_mot, QComboBox
     lista(Freq_mot, voci_frequenza_motore(), kVoceFrequenzaMotore);
 }
 
-CasellaNumerica* crea_casella_cinghie(int indice, QWidget* genitore) {
-    auto* casella = CasellaNumerica::intera(kCifreCinghie, genitore);
+CasellaNumerica* crea_casella_cinghie(int indice, const Testi& testi, std::function<QString()> nome,
+                                      QWidget* genitore) {
+    auto* casella = CasellaNumerica::intera(kCifreCinghie, testi, std::move(nome), genitore);
     casella->setObjectName(QStringLiteral("Trasm_in_%1").arg(indice));
     casella->setAlignment(Qt::AlignRight);
     if (indice >= 0 && indice < 3) casella->setText(QLatin1String(kTestiInizialiCinghie[indice]));

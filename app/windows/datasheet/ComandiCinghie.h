@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "Global.h"
 #include "IngressoCinghie.h"
@@ -17,8 +18,10 @@ class CasellaNumerica;
 
 // Fills the belt frame's three lists with their items and their first choice.
 void prepara_liste_cinghie(QComboBox* Tipo_cingh, QComboBox* Poli_mot, QComboBox* Freq_mot);
-// One of the three whole-number boxes Trasm_in(indice) with its start text.
-CasellaNumerica* crea_casella_cinghie(int indice, QWidget* genitore);
+// One of the three whole-number boxes Trasm_in(indice) with its start text;
+// nome gives its caption for a refusal's message.
+CasellaNumerica* crea_casella_cinghie(int indice, const Testi& testi, std::function<QString()> nome,
+                                      QWidget* genitore);
 
 // The design of record_scheda with the belt input; on success the results
 // window is shown modally over genitore (its caption ends with the data

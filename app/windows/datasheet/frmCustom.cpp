@@ -49,7 +49,9 @@ frmCustom::frmCustom(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
         Label1[k]->setObjectName(QStringLiteral("Label1_%1").arg(k));
         Label1[k]->setGeometry(tw(120, y, 2412, 228));
         if (k == 6) break;
-        MaskEdBox1[k] = CasellaNumerica::decimale(kCifreCustom, s_.separatore_decimale, Frame1);
+        const QLabel* nome_casella = Label1[k];
+        MaskEdBox1[k] = CasellaNumerica::decimale(kCifreCustom, s_.separatore_decimale, s_.testi,
+                                                  [nome_casella] { return nome_casella->text(); }, Frame1);
         MaskEdBox1[k]->setObjectName(QStringLiteral("MaskEdBox1_%1").arg(k));
         MaskEdBox1[k]->setGeometry(tw(2640, y - 15, 900, 240));
         MaskEdBox1[k]->setAlignment(Qt::AlignRight);

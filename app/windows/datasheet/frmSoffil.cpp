@@ -297,7 +297,8 @@ void frmSoffil::costruisci() {
     for (int i = 0; i < 3; ++i) {
         nome_cinghia(3 + i, tw(2330, kRiga[i], 1590, 300));
         // Whole numbers only, the whole text selected on entry.
-        CasellaNumerica* e = crea_casella_cinghie(i, Frame6);
+        const QLabel* nome_casella = Label5[static_cast<std::size_t>(3 + i)];
+        CasellaNumerica* e = crea_casella_cinghie(i, s_.testi, [nome_casella] { return nome_casella->text(); }, Frame6);
         e->setObjectName(QStringLiteral("Trasm_in(%1)").arg(i));
         e->setGeometry(tw(3930, kRiga[i] - 15, 560, 330));
         e->setFont(carattere_casella(e, normale, kCifreCinghie));

@@ -30,6 +30,7 @@
 #include "Notifiche.h"
 #include "Numeri.h"
 #include "RecordDat.h"
+#include "RegolaNumerica.h"
 #include "Servizi.h"
 #include "Subset.h"
 #include "Unita.h"
@@ -128,11 +129,11 @@ void frmSelezione::costruisci() {
         // No length of its own: a value set into the box (a paste, a unit
         // change, the stored value on entry) shows whole, so the box never
         // shows a cut number while the run uses the whole one. Typing is held
-        // to the input's own length by the key filter.
+        // to the input's own length by the key filter, other edits by the
+        // numeric rule put on the box below.
         e->setMaxLength(32767);
         e->setFixedWidth(i >= 6 ? 44 : 84);
         e->installEventFilter(this);
-        connect(e, &QLineEdit::textEdited, this, [this, i] { modificata_[static_cast<std::size_t>(i)] = true; });
         MaskEdBox1[static_cast<std::size_t>(i)] = e;
     }
     const QStringList unita[5] = {
@@ -159,6 +160,20 @@ void frmSelezione::costruisci() {
     }
     Pressione = etichetta(QStringLiteral("Pressione"));
     FattCP = etichetta(QStringLiteral("FattCP"));
+    for (int i = 0; i < 8; ++i) {
+        QLineEdit* e = MaskEdBox1[static_cast<std::size_t>(i)];
+        FormaNumero forma;
+        forma.separatore_decimale = s_.separatore_decimale;
+        forma.segno = i == 2 || i == 3;
+        forma.lunghezza = kCaratteri[i];
+        const RegolaNumerica* regola = RegolaNumerica::applica(e, forma, s_.testi, [this, i] { return nome_ingresso(i); });
+        connect(regola, &RegolaNumerica::presa, this, [this, e, i] {
+            modificata_[static_cast<std::size_t>(i)] = true;
+            // Dropped on a box without the focus: no key release nor leaving
+            // the box will store it.
+            if (!e->hasFocus()) MaskEdBox1_KeyUp(i);
+        });
+    }
     FConversione = etichetta(QStringLiteral("FConversione"));
     Frame3 = etichetta(QStringLiteral("Frame3"));
     for (QLabel* l : {FConversione, Frame3}) {
@@ -418,9 +433,14 @@ QString frmSelezione::formato(int indice, double valore) const {
     return testo;
 }
 
+QString frmSelezione::nome_ingresso(int indice) const {
+    const QLabel* etichette[8] = {Label2[0], Pressione, Label_Ro[0], Label_Ro[1],
+                                  Label_Ro[2], Label2[1], Label2[2], FattCP};
+    return indice >= 0 && indice < 8 ? etichette[indice]->text() : QString();
+}
+
 std::optional<double> frmSelezione::leggi_numero(const QString& testo) const {
-    // The number as a paste takes it (the box's own paste brings digit
-    // groups too), with a minus allowed right before it.
+    // The number as a paste takes it, with a minus allowed right before it.
     QString t = testo.trimmed();
     const bool meno = t.startsWith(QLatin1Char('-'));
     if (meno) t.remove(0, 1);
@@ -744,7 +764,7 @@ void frmSelezione::ListSoffil_Click() {
 void frmSelezione::Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
     if (tasto != Qt::Key_V || (modificatori & ~Qt::KeypadModifier) != Qt::ControlModifier) return;
     QString r = servizi().testoAppunti();
-    bool rifiutato = false;
+    QList<CampoRifiutato> rifiutati;
     if (!r.isNull()) {
         for (int campo = 0; campo < 2; ++campo) {
             const auto i = static_cast<std::size_t>(campo);
@@ -763,25 +783,31 @@ void frmSelezione::Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
                 r.clear();
             }
             // Only a plain number is taken: digits, at most one decimal
-            // separator, blanks around them and between digit groups
+            // separator, blanks around them and between thousands groups
             // ("12 345"); the box shows its digits and separator. Anything
             // else ("8500,5" with the separator ".", "1234 m3/h", "1e5",
-            // "-5000") would turn into another number if its stray characters
-            // were dropped.
-            const std::optional<NumeroIncollato> x = leggi_incollato(testo, s_.separatore_decimale);
+            // "-5000", "1000 500") would turn into another number if its
+            // stray characters were dropped.
+            RifiutoNumero perche = RifiutoNumero::non_numero;
+            const std::optional<NumeroIncollato> x = leggi_incollato(testo, s_.separatore_decimale, &perche);
             if (x) {
                 MaskEdBox1[i]->setText(x->cifre);
                 s_.dati_input[i][0] = x->valore;
             } else {
                 // Not taken: the stored value stays, and shows; an empty field is
-                // simply no value, any other is refused aloud.
-                if (!testo.trimmed().isEmpty()) rifiutato = true;
+                // simply no value, any other is named in the message.
+                if (!testo.trimmed().isEmpty()) {
+                    FormaNumero forma;
+                    forma.separatore_decimale = s_.separatore_decimale;
+                    rifiutati.append({nome_ingresso(campo), testo, perche, forma});
+                }
                 MaskEdBox1[i]->setText(formato(campo, s_.dati_input[i][0]));
             }
             modificata_[i] = false;
         }
     }
-    if (rifiutato) servizi().segnaleAcustico();
+    // One message for the paste, naming each field not taken.
+    avvisa_rifiuti(s_.testi, rifiutati);
     Command_Start->setFocus();
 }
 

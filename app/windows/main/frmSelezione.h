@@ -95,6 +95,8 @@ public:
 
     // An input's value in its display format ("0.##" and the like).
     QString formato(int indice, double valore) const;
+    // The caption of an input, which messages name it by.
+    QString nome_ingresso(int indice) const;
     // The box's text as a number in the locale's format; empty when it is none.
     std::optional<double> leggi_numero(const QString& testo) const;
 
