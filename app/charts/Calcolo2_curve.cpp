@@ -376,7 +376,11 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     // first, clear of every one of those labels, and the power axis' title
     // and unit keep clear of them all.
     std::vector<TestoAsse> etichette;
-    if (s.con_potenza) etichette = etichette_scritte_y(g, potenza);
+    if (s.con_potenza) {
+        etichette = etichette_scritte_y(g, potenza);
+        // Their texts stay off the plot, right of the power axis' line.
+        g.reserveBox(q_cima, 0.0, q_cima, p_cima);
+    }
     for (const AsseCurva* a : a_destra) {
         for (const TestoAsse& t : etichette_scritte_y(g, *a)) etichette.push_back(t);
         g.reserveBox(a->origine_x, a->origine_y, a->origine_x, a->origine_y + a->n_intervalli * p_passo);

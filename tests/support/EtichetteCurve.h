@@ -23,6 +23,44 @@
 
 namespace etichette_curve {
 
+// The five axes as the chart's scales lay them out.
+struct Asse {
+    std::string nome;
+    QColor colore;
+    bool orizzontale;
+    double inizio, passo_valori, origine, passo_posto;  // values; user positions along the axis
+    int n, ogni;
+    double divisore;
+};
+inline std::vector<Asse> assi_curve(const charts::ScaleCurve& sc) {
+    const double div_q = sc.q_cima >= 999.0 ? 1000.0 : 1.0, div_p = sc.p_cima >= 999.0 ? 1000.0 : 1.0;
+    std::vector<Asse> assi{
+        {"air volume", QColor(0, 0, 0), true, 0.0, sc.q_passo, 0.0, sc.q_passo, sc.q_conteggio, 5, div_q},
+        {"pressure", QColor(0, 0, 0), false, 0.0, sc.p_passo, 0.0, sc.p_passo, sc.p_conteggio, 5, div_p}};
+    if (sc.con_potenza)
+        assi.push_back({"power", QColor(0, 0, 255), false, sc.pw_inizio, sc.pw_passo, 0.0, sc.p_passo, sc.p_conteggio,
+                        5, 1.0});
+    if (sc.con_rendimento)
+        assi.push_back({"efficiency", QColor(50, 205, 50), false, sc.e_inizio, sc.e_passo, 0.0, sc.p_passo,
+                        sc.n_rendimento, 5, 1.0});
+    if (sc.con_rumore)
+        assi.push_back({"sound", QColor(255, 0, 0), false, sc.n_inizio, sc.n_passo,
+                        (sc.n_rendimento + 5) * sc.p_passo, sc.p_passo, sc.n_rumore, sc.n_passo == 0.5 ? 4 : 5, 1.0});
+    return assi;
+}
+
+// The value labels of the labelled divisions of every vertical axis.
+inline std::vector<QString> etichette_verticali(const charts::ScaleCurve& sc, QChar separatore) {
+    std::vector<QString> testi;
+    for (const Asse& a : assi_curve(sc))
+        for (int i = 0; i <= a.n && !a.orizzontale; ++i) {
+            const double v = a.inizio + i * a.passo_valori;
+            if (charts::multiplo_intero(v, a.passo_valori, a.ogni))
+                testi.push_back(charts::testo_etichetta(v / a.divisore, separatore));
+        }
+    return testi;
+}
+
 struct Lettura {
     std::vector<std::string> guasti;   // one line per label missing or out of place
     std::map<std::string, long> ogni;  // per axis: every how many labelled divisions carry a label
@@ -49,28 +87,7 @@ inline Lettura leggi(const std::vector<charts::CanvasOp>& ops, const charts::Sca
                        da.y() + (y - a.y()) * (db.y() - da.y()) / (b.y() - a.y()));
     };
 
-    struct Asse {
-        std::string nome;
-        QColor colore;
-        bool orizzontale;
-        double inizio, passo_valori, origine, passo_posto;  // values; user positions along the axis
-        int n, ogni;
-        double divisore;
-    };
-    const double div_q = sc.q_cima >= 999.0 ? 1000.0 : 1.0, div_p = sc.p_cima >= 999.0 ? 1000.0 : 1.0;
-    std::vector<Asse> assi{
-        {"air volume", QColor(0, 0, 0), true, 0.0, sc.q_passo, 0.0, sc.q_passo, sc.q_conteggio, 5, div_q},
-        {"pressure", QColor(0, 0, 0), false, 0.0, sc.p_passo, 0.0, sc.p_passo, sc.p_conteggio, 5, div_p}};
-    if (sc.con_potenza)
-        assi.push_back({"power", QColor(0, 0, 255), false, sc.pw_inizio, sc.pw_passo, 0.0, sc.p_passo, sc.p_conteggio,
-                        5, 1.0});
-    if (sc.con_rendimento)
-        assi.push_back({"efficiency", QColor(50, 205, 50), false, sc.e_inizio, sc.e_passo, 0.0, sc.p_passo,
-                        sc.n_rendimento, 5, 1.0});
-    if (sc.con_rumore)
-        assi.push_back({"sound", QColor(255, 0, 0), false, sc.n_inizio, sc.n_passo,
-                        (sc.n_rendimento + 5) * sc.p_passo, sc.p_passo, sc.n_rumore, sc.n_passo == 0.5 ? 4 : 5, 1.0});
-
+    const std::vector<Asse> assi = assi_curve(sc);
     // The black labels below the air-volume axis are its own, the others the
     // pressure axis'.
     const double y_asse_x = dispositivo(0.0, 0.0).y();
