@@ -123,10 +123,11 @@ struct TestoAsse {
 // places its own.
 void asse_x_curve(Canvas& grafico, const AsseCurva& asse);
 void asse_y_curve(Canvas& grafico, const AsseCurva& asse, const std::vector<TestoAsse>* testi = nullptr);
-// The title, unit, legend and multiplier texts of a vertical axis, where
-// asse_y_curve writes them: inside the picture, the unit text under the
-// title. A chart reserves them before the axes beside it are drawn, so that
-// their labels keep clear.
+
+// The title, unit, legend and multiplier texts of a vertical axis at their
+// own places: inside the picture, the unit text under the title. A chart
+// moves them clear of the labels (testi_liberi) and reserves them before the
+// axes beside it are drawn, so that those axes' texts keep clear of them.
 std::vector<TestoAsse> testi_asse_y(const Canvas& grafico, const AsseCurva& asse);
 // The value labels of a vertical axis' labelled divisions, where asse_y_curve
 // would print them (before crowded ones are thinned out).
