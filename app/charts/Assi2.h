@@ -111,22 +111,40 @@ inline QColor colorePressioneTotale() { return QColor(205, 133, 63); }
 inline QColor colorePressioneStatica() { return QColor(0, 0, 0); }
 inline QColor colorePressioneDinamica() { return QColor(255, 0, 255); }
 
-void asse_x_curve(Canvas& grafico, const AsseCurva& asse);
-void asse_y_curve(Canvas& grafico, const AsseCurva& asse);
-
 // A text of an axis at its place (user units, top-left corner).
 struct TestoAsse {
     double x = 0.0, y = 0.0;
     QString testo;
 };
-// The title, unit, legend and multiplier texts of a vertical axis, where
-// asse_y_curve writes them: inside the picture, the unit text under the
-// title. A chart reserves them before the axes beside it are drawn, so that
-// their labels keep clear.
+
+// The value labels stand beside their ticks, always; the axis texts go
+// where they keep clear of them. testi: the vertical axis' title and unit
+// where the chart has placed them (testi_liberi); without them the axis
+// places its own.
+void asse_x_curve(Canvas& grafico, const AsseCurva& asse);
+void asse_y_curve(Canvas& grafico, const AsseCurva& asse, const std::vector<TestoAsse>* testi = nullptr);
+
+// The title, unit, legend and multiplier texts of a vertical axis at their
+// own places: inside the picture, the unit text under the title. A chart
+// moves them clear of the labels (testi_liberi) and reserves them before the
+// axes beside it are drawn, so that those axes' texts keep clear of them.
 std::vector<TestoAsse> testi_asse_y(const Canvas& grafico, const AsseCurva& asse);
 // The value labels of a vertical axis' labelled divisions, where asse_y_curve
 // would print them (before crowded ones are thinned out).
 std::vector<TestoAsse> etichette_asse_y(QChar separatore, const AsseCurva& asse);
+// The value labels that asse_y_curve prints: those left after crowded ones
+// are thinned out.
+std::vector<TestoAsse> etichette_scritte_y(const Canvas& grafico, const AsseCurva& asse);
+// A group of axis texts (a title and its unit text) moved together, as little
+// as possible, to where each lies inside the picture, clear of the texts
+// written or reserved and of the reserved boxes, and clear of the given value
+// labels by a digit side by side and a sixth of a line above and below.
+// False, and the texts stay, where there is no such place near.
+bool testi_liberi(const Canvas& grafico, std::vector<TestoAsse>& testi, const std::vector<TestoAsse>& etichette);
+// The texts of a vertical axis read as one row from its title's place, each a
+// digit's width and a hair after the one before (where a unit text finds no
+// room under its title).
+std::vector<TestoAsse> testi_in_riga(const Canvas& grafico, const std::vector<TestoAsse>& testi);
 
 // One division with its tick and, when con_etichetta, its value printed.
 void tacca_x(Canvas& grafico, double x, double y, double tacca, double estensione_x, double estensione_y,

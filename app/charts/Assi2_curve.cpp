@@ -2,6 +2,7 @@
 // the vertical axes of pressure, power, efficiency and sound. Every length is
 // a fraction of the chart's extents in user units, so the layout follows the
 // chart's size.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -131,8 +132,8 @@ TestoAsse etichetta_y(QChar separatore, double x, double y, double tacca, double
 
 }  // namespace
 
-// A value label goes only where it is clear of the texts already written and
-// inside the picture.
+// A value label always stands beside its division: the axis texts keep clear
+// of it, not it of them.
 void tacca_x(Canvas& g, double x, double y, double tacca, double estensione_x, double estensione_y,
              bool senza_tacche, double valore, bool principale, bool con_etichetta) {
     if (senza_tacche) return;
@@ -140,8 +141,7 @@ void tacca_x(Canvas& g, double x, double y, double tacca, double estensione_x, d
     g.line(x, y, x, y - lunghezza * estensione_y);
     if (!con_etichetta) return;
     const TestoAsse t = etichetta_x(g.decimalSeparator(), x, y, estensione_x, estensione_y, valore, principale);
-    g.setPosition(t.x, t.y);
-    g.printLabel(t.testo);
+    scrivi(g, t.x, t.y, t.testo);
 }
 
 void tacca_y(Canvas& g, double x, double y, double tacca, double estensione_x, double estensione_y,
@@ -152,8 +152,7 @@ void tacca_y(Canvas& g, double x, double y, double tacca, double estensione_x, d
     if (!con_etichetta) return;
     const TestoAsse t =
         etichetta_y(g.decimalSeparator(), x, y, tacca, estensione_x, estensione_y, modo_asse, valore, principale);
-    g.setPosition(t.x, t.y);
-    g.printLabel(t.testo);
+    scrivi(g, t.x, t.y, t.testo);
 }
 
 void asse_x_curve(Canvas& g, const AsseCurva& a) {
@@ -161,9 +160,49 @@ void asse_x_curve(Canvas& g, const AsseCurva& a) {
     g.setForeColour(QColor(a.rosso, a.verde, a.blu));
     g.setBold(a.grassetto);
 
-    // Title, unit and multiplier read as one row: each starts clear of the
-    // one before and the row stays inside the picture.
-    const double riga = a.origine_y - 0.07 * a.ampiezza_altro;
+    // Without a step there is nothing to divide the axis by: only the line.
+    const bool senza = a.senza_tacche || !passo_valido(a.passo_valori) || !passo_valido(a.passo_tacche);
+    const int n = 5;
+    const double e_x = a.fine_asse, e_y = a.ampiezza_altro;
+    // A hair's breadth below the end still counts as the end, so that the
+    // rounding of the steps does not put a grid line on the last division.
+    const double fine = a.fine_asse - 1e-9 * std::fabs(a.passo_tacche);
+
+    // The labels the divisions would have, for the thinning.
+    long ogni = 1;
+    std::vector<Etichettata> etichette;
+    if (!senza) {
+        for (int i = 0; i <= a.n_intervalli; ++i) {
+            const double x = a.origine_x + i * a.passo_tacche;
+            const double v = a.valore_iniziale + i * a.passo_valori;
+            if (multiplo_intero(v, a.passo_valori, n))
+                etichette.push_back({etichetta_x(g.decimalSeparator(), x, a.origine_y, e_x, e_y,
+                                                 valore_mostrato(v, a.divisore), i == 0 ? v == 0.0 : true),
+                                     indice_etichetta(v, a.passo_valori, n)});
+            if (i > 0 && x >= fine) break;
+        }
+        ogni = diradamento(g, etichette);
+    }
+
+    // Title, unit and multiplier read as one row under the labels: each
+    // starts clear of the one before and the row stays inside the picture.
+    double riga = a.origine_y - 0.07 * a.ampiezza_altro;
+    {
+        // Lowered below the labels where it would touch them, as far as the
+        // picture allows.
+        const double lead = g.textHeight(QStringLiteral("0")) * std::fabs(g.unitY()) / 6.0;
+        double fondo = -1e300;  // device y of the labels' lowest ink
+        for (const Etichettata& e : etichette)
+            if (e.indice % ogni == 0) {
+                const QRectF r = g.inkRect(e.testo.x, e.testo.y, e.testo.testo);
+                if (!r.isEmpty()) fondo = std::max(fondo, r.bottom());
+            }
+        const QRectF riga_ink = g.inkRect(a.origine_x, riga, a.titolo.isEmpty() ? QStringLiteral("0") : a.titolo);
+        if (!riga_ink.isEmpty() && fondo + lead > riga_ink.top()) {
+            const double giu = std::min(fondo + lead - riga_ink.top(), g.area().bottom() - riga_ink.bottom());
+            if (giu > 0.0) riga += giu / g.unitY();
+        }
+    }
     std::vector<TestoAsse> testi{{a.origine_x + 0.8 * a.fine_asse, riga, a.titolo},
                                  {a.origine_x + 0.98 * a.fine_asse, riga, a.testo_unita}};
     if (a.divisore > 1) testi.push_back({a.origine_x + 1.12 * a.fine_asse, riga, testo_moltiplicatore(a.divisore)});
@@ -184,29 +223,6 @@ void asse_x_curve(Canvas& g, const AsseCurva& a) {
     }
     for (const TestoAsse& t : testi) scrivi(g, t.x, t.y, t.testo);
 
-    // Without a step there is nothing to divide the axis by: only the line.
-    const bool senza = a.senza_tacche || !passo_valido(a.passo_valori) || !passo_valido(a.passo_tacche);
-    const int n = 5;
-    const double e_x = a.fine_asse, e_y = a.ampiezza_altro;
-    // A hair's breadth below the end still counts as the end, so that the
-    // rounding of the steps does not put a grid line on the last division.
-    const double fine = a.fine_asse - 1e-9 * std::fabs(a.passo_tacche);
-
-    // The labels the divisions would have, for the thinning.
-    long ogni = 1;
-    if (!senza) {
-        std::vector<Etichettata> etichette;
-        for (int i = 0; i <= a.n_intervalli; ++i) {
-            const double x = a.origine_x + i * a.passo_tacche;
-            const double v = a.valore_iniziale + i * a.passo_valori;
-            if (multiplo_intero(v, a.passo_valori, n))
-                etichette.push_back({etichetta_x(g.decimalSeparator(), x, a.origine_y, e_x, e_y,
-                                                 valore_mostrato(v, a.divisore), i == 0 ? v == 0.0 : true),
-                                     indice_etichetta(v, a.passo_valori, n)});
-            if (i > 0 && x >= fine) break;
-        }
-        ogni = diradamento(g, etichette);
-    }
     auto scritta = [&](double v) { return indice_etichetta(v, a.passo_valori, n) % ogni == 0; };
 
     double v = a.valore_iniziale;
@@ -261,7 +277,7 @@ std::vector<TestoAsse> testi_asse_y(const Canvas& g, const AsseCurva& a) {
     }
     // The unit text stands under the title, never over it (a hair more than
     // a line below, for the rounding).
-    const double riga = 1.02 * g.textHeight(a.titolo.isEmpty() ? QStringLiteral("0") : a.titolo);
+    const double riga = (1.0 + 1e-6) * g.textHeight(a.titolo.isEmpty() ? QStringLiteral("0") : a.titolo);
     if (std::isfinite(riga) && basso > alto - riga) basso = alto - riga;
     if (a.modo_asse == kAssePressione) {
         testi.push_back({x, alto, a.titolo});
@@ -320,7 +336,112 @@ std::vector<TestoAsse> etichette_asse_y(QChar separatore, const AsseCurva& a) {
     return testi;
 }
 
-void asse_y_curve(Canvas& g, const AsseCurva& a) {
+std::vector<TestoAsse> etichette_scritte_y(const Canvas& g, const AsseCurva& a) {
+    const std::vector<Etichettata> tutte = etichette_y(g.decimalSeparator(), a);
+    const long ogni = diradamento(g, tutte);
+    std::vector<TestoAsse> testi;
+    for (const Etichettata& e : tutte)
+        if (e.indice % ogni == 0) testi.push_back(e.testo);
+    return testi;
+}
+
+std::vector<TestoAsse> testi_in_riga(const Canvas& g, const std::vector<TestoAsse>& testi) {
+    std::vector<TestoAsse> riga;
+    for (const TestoAsse& t : testi) {
+        TestoAsse r = t;
+        if (!riga.empty()) {
+            r.y = riga.front().y;
+            const QRectF prima = g.inkRect(riga.back().x, riga.back().y, riga.back().testo);
+            const QRectF questo = g.inkRect(r.x, r.y, r.testo);
+            if (!prima.isEmpty() && !questo.isEmpty())
+                r.x += (prima.right() - questo.left()) / g.unitX() + 1.05 * g.textGap();
+        }
+        riga.push_back(r);
+    }
+    return riga;
+}
+
+bool testi_liberi(const Canvas& g, std::vector<TestoAsse>& testi, const std::vector<TestoAsse>& etichette) {
+    // Device units: a digit's width, a line's height.
+    const QRectF cifra = g.inkRect(g.scaleLeft(), g.scaleTop(), QStringLiteral("0"));
+    if (cifra.isEmpty() || testi.empty()) return false;
+    const double largo = cifra.width(), alto = cifra.height();
+    std::vector<QRectF> inchiostri, etichette_ink;
+    QRectF gruppo;
+    for (const TestoAsse& t : testi) {
+        inchiostri.push_back(g.inkRect(t.x, t.y, t.testo));
+        gruppo |= inchiostri.back();
+    }
+    // The moves looked at: up to the group's width across and three lines up
+    // and down, in steps of half a digit and a quarter of a line, and those
+    // that bring a text just clear of a label near.
+    const double fino_x = gruppo.width() + largo, fino_y = 3.0 * alto;
+    const QRectF vicino = gruppo.adjusted(-fino_x - largo, -fino_y - alto, fino_x + largo, fino_y + alto);
+    for (const TestoAsse& e : etichette) {
+        const QRectF r = g.inkRect(e.x, e.y, e.testo);
+        if (!r.isEmpty() && r.intersects(vicino)) etichette_ink.push_back(r);
+    }
+
+    // The group moved by (dx, dy) device units, each text kept inside the
+    // picture from left to right, clear of the labels by `lead` above and
+    // below; empty where a text finds no room.
+    auto spostati = [&](double dx, double dy, double lead) {
+        std::vector<TestoAsse> mossi;
+        std::vector<QRectF> gia;  // the group's texts moved before this one
+        for (const TestoAsse& t : testi) {
+            const double y = t.y + dy / g.unitY();
+            const double x = g.xInside(t.x + dx / g.unitX(), y, t.testo);
+            const QRectF r = g.inkRect(x, y, t.testo);
+            if (!r.isEmpty()) {
+                const QRectF attorno = r.adjusted(-largo, -lead, largo, lead);
+                for (const QRectF& o : etichette_ink)
+                    if (attorno.intersects(o)) return std::vector<TestoAsse>{};
+                for (const QRectF& o : gia)
+                    if (!g.apart(r, o)) return std::vector<TestoAsse>{};
+                if (!g.fits(x, y, t.testo)) return std::vector<TestoAsse>{};
+                gia.push_back(r);
+            }
+            mossi.push_back({x, y, t.testo});
+        }
+        return mossi;
+    };
+    // Clear by a sixth of a line where there is room for it, else touching.
+    for (const double lead : {alto / 6.0, 0.0}) {
+        std::vector<double> dxs, dys;
+        for (double d = -fino_x; d <= fino_x; d += largo / 2.0) dxs.push_back(d);
+        for (double d = -fino_y; d <= fino_y; d += alto / 4.0) dys.push_back(d);
+        // A hair more than the least distance, for the rounding.
+        const double hair = 1e-6 * (g.area().width() + g.area().height());
+        for (const QRectF& o : etichette_ink)
+            for (const QRectF& r : inchiostri) {
+                dxs.push_back(o.right() + largo + hair - r.left());
+                dxs.push_back(o.left() - largo - hair - r.right());
+                dys.push_back(o.bottom() + lead + hair - r.top());
+                dys.push_back(o.top() - lead - hair - r.bottom());
+            }
+        struct Passo {
+            double dx, dy;
+        };
+        std::vector<Passo> passi;
+        for (double dx : dxs)
+            for (double dy : dys)
+                if (std::fabs(dx) <= fino_x + largo && std::fabs(dy) <= fino_y + alto) passi.push_back({dx, dy});
+        // The nearest place first; of two as near, the one found first.
+        std::stable_sort(passi.begin(), passi.end(), [](const Passo& p, const Passo& q) {
+            return std::hypot(p.dx, p.dy) < std::hypot(q.dx, q.dy);
+        });
+        for (const Passo& p : passi) {
+            std::vector<TestoAsse> mossi = spostati(p.dx, p.dy, lead);
+            if (!mossi.empty()) {
+                testi = std::move(mossi);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void asse_y_curve(Canvas& g, const AsseCurva& a, const std::vector<TestoAsse>* testi) {
     const int n = divisioni_per_etichetta(a);
     g.setForeColour(QColor(a.rosso, a.verde, a.blu));
     g.setBold(a.grassetto);
@@ -338,7 +459,22 @@ void asse_y_curve(Canvas& g, const AsseCurva& a) {
         campione(0.2, 0.25, colorePressioneStatica());
         campione(0.475, 0.525, colorePressioneDinamica());
     }
-    for (const TestoAsse& testo : testi_asse_y(g, a)) scrivi_testo_asse(g, testo);
+    if (testi) {
+        for (const TestoAsse& testo : *testi) scrivi(g, testo.x, testo.y, testo.testo);
+    } else if (a.modo_asse == kAssePressione) {
+        // The legend's texts stay beside their lines; the unit text and the
+        // multiplier keep clear of the labels.
+        std::vector<TestoAsse> propri = testi_asse_y(g, a);
+        std::vector<TestoAsse> unita(propri.begin() + std::min<std::ptrdiff_t>(3, std::ssize(propri)), propri.end());
+        propri.resize(propri.size() - unita.size());
+        for (const TestoAsse& testo : propri) scrivi_testo_asse(g, testo);
+        testi_liberi(g, unita, etichette_scritte_y(g, a));
+        for (const TestoAsse& testo : unita) scrivi(g, testo.x, testo.y, testo.testo);
+    } else {
+        std::vector<TestoAsse> propri = testi_asse_y(g, a);
+        testi_liberi(g, propri, etichette_scritte_y(g, a));
+        for (const TestoAsse& testo : propri) scrivi(g, testo.x, testo.y, testo.testo);
+    }
 
     const bool senza = senza_divisioni(a);
     const double e_x = am, e_y = t;

@@ -56,9 +56,11 @@ struct Destra {
 // beside their ticks, wholly inside the picture: the power axis' labels clear
 // of the axes right of them, theirs clear of the picture's edge (a sound axis
 // of about 100 dB in half decibels writes "100.5" where "85" would fit; a fan
-// of a few hundred watts "0.15" kW). The plot narrows for them by at most a
-// third.
-Destra destra_curve(const Canvas& g, double q_cima, const AsseCurva* potenza, std::vector<AsseCurva> assi) {
+// of a few hundred watts "0.15" kW), and the titles and units of those axes
+// room right of the power axis' labels. The plot narrows for them by at most
+// a third.
+Destra destra_curve(const Canvas& g, double q_cima, double p_cima, const AsseCurva* potenza,
+                    std::vector<AsseCurva> assi) {
     const double sinistra = -q_cima / kMargineSinistro;
     const double assi_base = q_cima + q_cima / 8.0;
     const double base = q_cima + q_cima / kMargineDestro;
@@ -69,6 +71,19 @@ Destra destra_curve(const Canvas& g, double q_cima, const AsseCurva* potenza, st
     // Labels keep a digit's width from the axis' line, which holds a pixel
     // either side.
     const double spazio = inchiostro(QStringLiteral("0")) + 1.0;
+    // Where the efficiency axis' texts have less than two lines between its
+    // top label and the sound axis' foot, its title and unit read as one row.
+    // Device heights, whatever the horizontal scale.
+    const double cima = p_cima + p_cima / kMargineAlto, fondo = -p_cima / kMargineBasso;
+    auto y_dispositivo = [&](double y) { return g.area().top() + (y - cima) * g.area().height() / (fondo - cima); };
+    const double linea = g.inkRect(0.0, 0.0, QStringLiteral("0")).height();
+    bool in_riga = false;
+    if (assi.size() == 2 && assi[0].modo_asse == kAsseRendimento && assi[1].modo_asse == kAsseRumore) {
+        const std::vector<TestoAsse> sotto = etichette_asse_y(g.decimalSeparator(), assi[0]);
+        const std::vector<TestoAsse> sopra = etichette_asse_y(g.decimalSeparator(), assi[1]);
+        if (!sotto.empty() && !sopra.empty())
+            in_riga = y_dispositivo(sotto.back().y) - (y_dispositivo(sopra.front().y) + linea) < 2.0 * linea;
+    }
     Destra d{assi_base, base};
     // Each pass narrows the plot a little more; the places settle in a few.
     for (int passo = 0; passo < 4; ++passo) {
@@ -78,12 +93,21 @@ Destra destra_curve(const Canvas& g, double q_cima, const AsseCurva* potenza, st
             for (const TestoAsse& t : etichette_asse_y(g.decimalSeparator(), *potenza))
                 x = std::max(x, t.x + (inchiostro(t.testo) + spazio) / unita);
         Destra nuova{x, base + (x - assi_base)};
+        // Room from x to the edge for a text w device units wide.
+        auto spazio_per = [&](double da, double w) {
+            if (w < larghezza) nuova.scala = std::max(nuova.scala, sinistra + (da - sinistra) * larghezza / (larghezza - w));
+        };
         for (AsseCurva& a : assi) {
             a.origine_x = x;
-            for (const TestoAsse& t : etichette_asse_y(g.decimalSeparator(), a)) {
-                const double w = inchiostro(t.testo);
-                if (w < larghezza)
-                    nuova.scala = std::max(nuova.scala, sinistra + (t.x - sinistra) * larghezza / (larghezza - w));
+            for (const TestoAsse& t : etichette_asse_y(g.decimalSeparator(), a)) spazio_per(t.x, inchiostro(t.testo));
+            // The axis' title and unit text may have to stand wholly right of
+            // the power axis' labels, where one of those stands at their height.
+            const std::vector<TestoAsse> testi = testi_asse_y(g, a);
+            for (const TestoAsse& t : testi) spazio_per(x, inchiostro(t.testo));
+            if (in_riga && a.modo_asse == kAsseRendimento) {
+                double w = 0.0;
+                for (const TestoAsse& t : testi) w += inchiostro(t.testo) + (w > 0.0 ? 1.05 * spazio : 0.0);
+                spazio_per(x, w);
             }
         }
         if (nuova.scala > limite) {
@@ -339,24 +363,44 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     if (s.con_rumore) a_destra.push_back(&rumore);
     std::vector<AsseCurva> copie;
     for (const AsseCurva* a : a_destra) copie.push_back(*a);
-    const Destra posto = destra_curve(g, q_cima, s.con_potenza ? &potenza : nullptr, copie);
+    const Destra posto = destra_curve(g, q_cima, p_cima, s.con_potenza ? &potenza : nullptr, copie);
     for (AsseCurva* a : a_destra) a->origine_x = posto.assi;
     const double destra = posto.scala;
     scala_verticale(g, q_cima, destra, 0.0, p_cima);
     asse_x_curve(g, x);
     asse_y_curve(g, y);
 
-    // The efficiency and sound axes stand close right of the power axis:
-    // their texts and lines hold their places first, so that the power axis'
-    // texts keep clear of them and a power label that would run over them is
-    // left out.
+    // The efficiency and sound axes stand close right of the power axis. The
+    // value labels of the three keep their places beside their ticks; the
+    // lines of the two and then their titles and units hold their places
+    // first, clear of every one of those labels, and the power axis' title
+    // and unit keep clear of them all.
+    std::vector<TestoAsse> etichette;
+    if (s.con_potenza) {
+        etichette = etichette_scritte_y(g, potenza);
+        // Their texts stay off the plot, right of the power axis' line.
+        g.reserveBox(q_cima, 0.0, q_cima, p_cima);
+    }
     for (const AsseCurva* a : a_destra) {
-        for (const TestoAsse& t : testi_asse_y(g, *a)) g.reserve(t.x, t.y, t.testo);
+        for (const TestoAsse& t : etichette_scritte_y(g, *a)) etichette.push_back(t);
         g.reserveBox(a->origine_x, a->origine_y, a->origine_x, a->origine_y + a->n_intervalli * p_passo);
+    }
+    // A title with no room for its unit under it takes the unit beside it.
+    auto posa = [&](const AsseCurva& a) {
+        std::vector<TestoAsse> testi = testi_asse_y(g, a);
+        if (testi_liberi(g, testi, etichette)) return testi;
+        std::vector<TestoAsse> riga = testi_in_riga(g, testi);
+        return testi_liberi(g, riga, etichette) ? riga : testi;
+    };
+    std::vector<std::vector<TestoAsse>> testi_destra;
+    for (const AsseCurva* a : a_destra) {
+        testi_destra.push_back(posa(*a));
+        for (const TestoAsse& t : testi_destra.back()) g.reserve(t.x, t.y, t.testo);
     }
 
     if (s.con_potenza) {
-        asse_y_curve(g, potenza);
+        const std::vector<TestoAsse> testi = posa(potenza);
+        asse_y_curve(g, potenza, &testi);
     } else {
         // No power axis: the frame still needs its right edge.
         g.line(q_cima, 0.0, q_cima, p_cima, kNero);
@@ -364,8 +408,7 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
 
     g.line(0.0, p_cima, q_cima, p_cima, kNero);
 
-    if (s.con_rendimento) asse_y_curve(g, rendimento);
-    if (s.con_rumore) asse_y_curve(g, rumore);
+    for (std::size_t i = 0; i < a_destra.size(); ++i) asse_y_curve(g, *a_destra[i], &testi_destra[i]);
 
     g.setLineWidth(2);
     curva(g, portate, valori, kCurvaTotale, colorePressioneTotale());

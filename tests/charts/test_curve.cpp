@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -598,6 +599,50 @@ TEST(AsseYCurve, TicksLabelsAndGridByMode) {
         EXPECT_GT(s.ops(CanvasOp::Kind::Line)[0].to.x(), 24000);
         EXPECT_NEAR(sound.labels[2].second.x(), 24000 + 0.025 * 21500, 1e-9);
     }
+}
+
+// In the curves window's box: a power label stands beside its tick even where
+// another axis' text held its place, and a title set over a label moves, with
+// its unit, to where both keep a digit beside and a sixth of a line above and
+// below every label, inside the picture.
+TEST(AsseYCurve, LabelsKeepTheirPlacesTextsGiveWay) {
+    RecordingCanvas c(QSizeF(368, 384));
+    frame(c, 10000, 1000);
+    charts::AsseCurva a;
+    a.origine_x = 10000;
+    a.fine_asse = 1000;
+    a.passo_tacche = 20;
+    a.n_intervalli = 50;
+    a.ampiezza_altro = 10000;
+    a.passo_valori = 0.05;
+    a.modo_asse = charts::kAssePotenza;
+    a.titolo = QStringLiteral("Power");
+    a.testo_unita = QStringLiteral("[kW]");
+    const std::vector<charts::TestoAsse> etichette = charts::etichette_scritte_y(c, a);
+    ASSERT_EQ(etichette.size(), 11u);
+    const charts::TestoAsse& sotto = etichette[5];
+    EXPECT_EQ(sotto.testo, "1.25");
+    c.reserve(sotto.x, sotto.y, QStringLiteral("Effic."));
+    charts::asse_y_curve(c, a);
+    std::vector<std::pair<std::string, QPointF>> scritte;
+    for (const CanvasOp& op : c.ops(CanvasOp::Kind::Text)) scritte.push_back({op.text.toStdString(), op.from});
+    for (const charts::TestoAsse& e : etichette)
+        EXPECT_NE(std::find(scritte.begin(), scritte.end(), std::pair{e.testo.toStdString(), QPointF(e.x, e.y)}),
+                  scritte.end())
+            << e.testo.toStdString();
+
+    std::vector<charts::TestoAsse> testi{{sotto.x, sotto.y, QStringLiteral("Effic.")},
+                                         {sotto.x, sotto.y - 1.1 * c.textHeight(QStringLiteral("0")), QStringLiteral("[%]")}};
+    ASSERT_TRUE(charts::testi_liberi(c, testi, etichette));
+    const double largo = RecordingCanvas::kCharWidth, lead = RecordingCanvas::kTextHeight / 6;
+    for (const charts::TestoAsse& t : testi) {
+        const QRectF r = c.inkRect(t.x, t.y, t.testo);
+        EXPECT_TRUE(QRectF(0, 0, 368, 384).contains(r)) << t.testo.toStdString();
+        for (const charts::TestoAsse& e : etichette)
+            EXPECT_FALSE(r.adjusted(-largo, -lead, largo, lead).intersects(c.inkRect(e.x, e.y, e.testo)))
+                << t.testo.toStdString() << " and " << e.testo.toStdString();
+    }
+    EXPECT_LT(testi[1].y, testi[0].y);  // the unit still under its title
 }
 
 TEST(AsseCurve, DegenerateSteps) {

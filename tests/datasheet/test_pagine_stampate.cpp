@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "../print/PdfCheck.h"
 #include "CalcoliScheda.h"
 #include "Calcolo2_programma.h"
 #include "ComandiCinghie.h"
+#include "EtichetteCurve.h"
 #include "SchedaFixture.h"
 #include "RecordDat.h"
 #include "Stampa_curve.h"
@@ -206,6 +208,18 @@ TEST_F(PagineStampate, CurvesPage) {
             const double W = doc.pagine[0].area.width(), H = doc.pagine[0].area.height();
             const LayoutCurve lay = layout_curve(W, H);
             con_grafico(doc, lay.grafico, 20);
+            // Every value label of the vertical axes is printed, none given up
+            // for a title.
+            {
+                std::array<double, charts::kPuntiCurva> portate{};
+                const charts::ScaleCurve sc =
+                    charts::scale_curve(portate, charts::valori_curve(d.punti, d.ingressi, portate));
+                std::map<QString, int> stampate;
+                for (const pdfcheck::Parola& w : doc.pagine[0].parole)
+                    if (lay.grafico.contains(w.mm.center())) ++stampate[w.testo];
+                for (const QString& t : etichette_curve::etichette_verticali(sc, d.ingressi.separatore))
+                    EXPECT_GE(stampate[t]--, 1) << t.toStdString() << " missing";
+            }
             EXPECT_TRUE(dentro(doc, d.titolo.simplified(), QRectF(0, lay.y_titolo - 1, W, 8)));
             const QRectF tabella(lay.tabella.x(), lay.tabella.y(), 7 * lay.colonna, H - lay.tabella.y());
             // The first caption in the table's first cell; the duty row's values in its row.

@@ -3,12 +3,14 @@
 // a failed recalculation, rows the library did not write, the copy, and the
 // chart's texts in its box beside the table.
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cmath>
 
 #include "CalcoliScheda.h"
+#include "EtichetteCurve.h"
 #include "GraficoBox.h"
 #include "RecordingCanvas.h"
 #include "SchedaFixture.h"
@@ -237,6 +239,79 @@ TEST_F(Curve, ChartTextsInsideItsBoxClearOfTheTable) {
                     if (numero && op.colour == QColor(255, 0, 0)) ++suono;
                 }
                 EXPECT_GE(suono, 2);
+            }
+    }
+}
+
+// The chart measured in the font of its box, as the window paints it.
+class CanvasNelFont : public charts::RecordingCanvas {
+public:
+    CanvasNelFont(QSizeF misura, const QFont& font) : RecordingCanvas(misura), metriche_(font) {}
+    QRectF inchiostro(QPointF angolo, const QString& testo) const {
+        const QString t = testo.trimmed();
+        const double prima = metriche_.horizontalAdvance(testo.left(testo.indexOf(t)));
+        return QRectF(angolo + QPointF(prima, 0.0), QSizeF(metriche_.horizontalAdvance(t), metriche_.height()));
+    }
+
+protected:
+    QSizeF measureText(const QString& testo, bool) const override {
+        return QSizeF(metriche_.horizontalAdvance(testo), metriche_.height());
+    }
+
+private:
+    QFontMetricsF metriche_;
+};
+
+// In the box's own font, where the efficiency axis' title once took the place
+// of a power label: every labelled division of every axis keeps its label,
+// and no text touches another (a digit apart side by side), in every language,
+// metric and imperial.
+TEST_F(Curve, EveryAxisLabelInTheBoxsFont) {
+    const struct {
+        const char *serie, *ventola;
+        double portata, pressione;  // m3/h, Pa
+    } casi[] = {{"DDM-T", "DDM 12-12 T", 5000, 900}, {"PLR-S", "PLR 400 S", 3000, 400}, {"CBR-S", "CBR 355 S", 3000, 400}};
+    for (const auto& c : casi) {
+        unita(0, 0, 0, false);
+        seleziona({c.serie}, c.portata, c.pressione, true, true);
+        const int i = fixture::indice_risultato(s, c.ventola);
+        ASSERT_GE(i, 0) << c.ventola;
+        s.risultato_corrente = static_cast<std::int16_t>(i);
+        carica_curve_scheda(s.risultati[static_cast<std::size_t>(i)]);
+        for (const bool imperiali : {false, true})
+            for (int lingua = 1; lingua <= 5; ++lingua) {
+                SCOPED_TRACE(testing::Message() << c.ventola << ", language " << lingua
+                                                << (imperiali ? " imperial" : " metric"));
+                unita(imperiali ? 3 : 0, imperiali ? 3 : 0, imperiali ? 1 : 0, imperiali);
+                carica_testi(lingua, "Soffil", s.testi);
+                frmVcurves2 f(s, DaScheda{1, 0});
+                f.Form_Load();
+                const CurveVentola& d = f.dati();
+                CanvasNelFont canvas(f.graph->size(), f.graph->font());
+                charts::disegna_curve(canvas, d.punti, d.riga_grafico, d.ventola, d.ingressi);
+
+                std::array<double, charts::kPuntiCurva> portate{};
+                const charts::ScaleCurve sc =
+                    charts::scale_curve(portate, charts::valori_curve(d.punti, d.ingressi, portate));
+                const auto ink = [&](QPointF angolo, const QString& t) { return canvas.inchiostro(angolo, t); };
+                const etichette_curve::Lettura letta = etichette_curve::leggi(canvas.ops(), sc, d.ingressi.separatore, ink);
+                for (const std::string& guasto : letta.guasti) ADD_FAILURE() << guasto;
+                for (const auto& [asse, ogni] : letta.ogni)
+                    if (asse != "air volume") {
+                        EXPECT_EQ(ogni, 1) << asse;
+                    }
+
+                std::vector<std::pair<QRectF, QString>> testi;
+                for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Text))
+                    if (!op.text.trimmed().isEmpty()) testi.emplace_back(ink(op.deviceFrom, op.text), op.text.trimmed());
+                const double cifra = canvas.inchiostro(QPointF(), QStringLiteral("0")).width();
+                for (std::size_t a = 0; a < testi.size(); ++a) {
+                    EXPECT_TRUE(QRectF(QPointF(), QSizeF(f.graph->size())).adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(testi[a].first))
+                        << testi[a].second.toStdString();
+                    for (std::size_t b = 0; b < a; ++b)
+                        EXPECT_FALSE(testi[a].first.adjusted(-cifra, 0, cifra, 0).intersects(testi[b].first))
+                            << testi[b].second.toStdString() << " and " << testi[a].second.toStdString();
+                }
             }
     }
 }
