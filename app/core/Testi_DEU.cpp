@@ -55,6 +55,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "sie ist ein Ordner"},
     {T::testi_messaggi, 21, "sie ist keine Datei (sondern ein FIFO, ein Gerät oder ein Socket)"},
     {T::testi_messaggi, 22, "sie ist größer als %1 MB"},
+    {T::testi_messaggi, 45,
+     "Die Einstellungsdatei %1 ist schreibgeschützt, daher können die Einstellungen nicht gespeichert werden.\r\n"
+     "Ihre Änderungen gelten, bis das Programm geschlossen wird."},
 
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},

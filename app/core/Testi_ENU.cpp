@@ -55,6 +55,10 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "it is a folder"},
     {T::testi_messaggi, 21, "it is no file (it is a FIFO, a device or a socket)"},
     {T::testi_messaggi, 22, "it is larger than %1 MB"},
+    // The settings file made read-only: the settings hold until the program ends.
+    {T::testi_messaggi, 45,
+     "The settings file %1 is protected from writing, so the settings cannot be saved.\r\n"
+     "The changes you make apply until the program is closed."},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},

@@ -55,6 +55,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "es una carpeta"},
     {T::testi_messaggi, 21, "no es un archivo (es un FIFO, un dispositivo o un socket)"},
     {T::testi_messaggi, 22, "ocupa más de %1 MB"},
+    {T::testi_messaggi, 45,
+     "El archivo de configuración %1 está protegido contra escritura, por lo que la configuración no se puede guardar.\r\n"
+     "Los cambios que haga se aplican hasta que se cierre el programa."},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},

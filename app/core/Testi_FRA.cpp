@@ -55,6 +55,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "c'est un dossier"},
     {T::testi_messaggi, 21, "ce n'est pas un fichier (c'est un FIFO, un périphérique ou un socket)"},
     {T::testi_messaggi, 22, "elle dépasse %1 Mo"},
+    {T::testi_messaggi, 45,
+     "Le fichier des paramètres %1 est protégé en écriture : les paramètres ne peuvent pas être enregistrés.\r\n"
+     "Vos modifications restent valables jusqu'à la fermeture du programme."},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},

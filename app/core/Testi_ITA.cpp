@@ -55,6 +55,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "è una cartella"},
     {T::testi_messaggi, 21, "non è un file (è una FIFO, un dispositivo o un socket)"},
     {T::testi_messaggi, 22, "supera %1 MB"},
+    {T::testi_messaggi, 45,
+     "Il file delle impostazioni %1 è protetto da scrittura, quindi le impostazioni non possono essere salvate.\r\n"
+     "Le modifiche apportate valgono fino alla chiusura del programma."},
 
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},

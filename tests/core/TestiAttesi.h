@@ -23,7 +23,7 @@ inline void aggiungi(Chiavi& c, TabellaId t, std::initializer_list<Intervallo> i
         for (int n = i.primo; n <= i.ultimo; ++n) c.insert({t, n});
 }
 
-// The 458 entries of every built-in language.
+// The 459 entries of every built-in language.
 inline Chiavi voci_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -37,6 +37,7 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_dati_standard, {{0, 11}});
     aggiungi(c, T::testi_conferma, {{-1, 12}});
     aggiungi(c, T::testi_messaggi, {{1, 22}});
+    aggiungi(c, T::testi_messaggi, {{45, 45}});
     aggiungi(c, T::testi_selezione, {{-3, 28}, {30, 38}});
     aggiungi(c, T::testi_scheda, {{-1, 75}});
     aggiungi(c, T::testi_errori_dll, {{1, 5}});
@@ -56,7 +57,7 @@ inline Chiavi voci_incorporate() {
     return c;
 }
 
-// The 57 of them that the custom-language file does not hold.
+// The 58 of them that the custom-language file does not hold.
 inline Chiavi voci_solo_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -67,6 +68,7 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_opzioni_stampa, {{8, 24}});
     aggiungi(c, T::testi_conferma, {{11, 12}});
     aggiungi(c, T::testi_messaggi, {{10, 22}});
+    aggiungi(c, T::testi_messaggi, {{45, 45}});
     return c;
 }
 
