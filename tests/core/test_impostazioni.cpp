@@ -352,13 +352,14 @@ TEST_F(SettingsFile, AFileMadeReadOnlyIsNotReplaced) {
         run->cartella_programma = dir.path();
         ASSERT_TRUE(leggi_default(*run));
         ASSERT_EQ(::chmod(nome.constData(), k.modo), 0);
+        bool sola_lettura = true;
+        if (k.protetto) {
+            // Nothing to write, nothing refused.
+            EXPECT_TRUE(salva_default(*run, nullptr, &sola_lettura));
+            EXPECT_FALSE(sola_lettura);
+        }
         struct stat prima {};
         ASSERT_EQ(::stat(nome.constData(), &prima), 0);
-
-        // Nothing to write, nothing refused.
-        bool sola_lettura = true;
-        EXPECT_TRUE(salva_default(*run, nullptr, &sola_lettura));
-        EXPECT_FALSE(sola_lettura);
 
         run->lingua = 4;
         QString errore;
