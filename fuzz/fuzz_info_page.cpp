@@ -137,6 +137,10 @@ void controllaAperture(Aperture& aperture, const char* quando) {
 
 }  // namespace
 
+// Drawing the pane loads the system's fonts once; fontconfig keeps some of
+// what it allocates for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::application("fuzz_info_page");
     static ServiziNo servizi_no;
@@ -199,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         finestra.tbToolBar_ButtonClick(QStringLiteral("Home"));
         controllaPagina(b, info_reale, "home");
         // Drawn as the pane shows it: its pictures are loaded.
-        finestra.resize(800, 600);
+        finestra.resize(320, 240);
         b.document()->size();
         finestra.grab();
         controllaAperture(aperture, "back, forward, home or the layout");
