@@ -147,6 +147,9 @@ struct Stato {
     QByteArray impostazioni_lette;
     QString file_impostazioni_lette;  // the file they were read from or written to
     QByteArray impostazioni_non_scritte;
+    // The settings file was found made read-only and the user told so: the
+    // run goes on with its settings in memory without saying it again.
+    bool impostazioni_sola_lettura_segnalate = false;
     std::array<std::shared_ptr<Subset>, 10> subsets;
     std::int16_t n_subset = 0;
 

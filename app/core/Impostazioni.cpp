@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "Global.h"
 #include "Unita.h"
@@ -270,21 +271,76 @@ private:
     int fd_ = -1;
 };
 
+// Whether the user who saves may read and write the file, by the mode bits
+// of the class he falls into (owner, group, others). Not access(): it lets
+// root write anything, and a file made read-only for every user (a preset
+// an administrator shares) must stay so for root too.
+struct Permessi {
+    bool lettura = false;
+    bool scrittura = false;
+};
+
+bool nelGruppo(gid_t gruppo) {
+    if (gruppo == ::getegid()) return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0) return false;
+    std::vector<gid_t> gruppi(static_cast<std::size_t>(n));
+    const int letti = ::getgroups(n, gruppi.data());
+    return letti > 0 && std::find(gruppi.begin(), gruppi.begin() + letti, gruppo) != gruppi.begin() + letti;
+}
+
+Permessi permessiUtente(const struct stat& st) {
+    const mode_t m = st.st_mode;
+    if (st.st_uid == ::geteuid()) return {(m & S_IRUSR) != 0, (m & S_IWUSR) != 0};
+    if (nelGruppo(st.st_gid)) return {(m & S_IRGRP) != 0, (m & S_IWGRP) != 0};
+    return {(m & S_IROTH) != 0, (m & S_IWOTH) != 0};
+}
+
+// The settings file as it stands before a save: its permissions and group,
+// kept by the new file, and whether it was made read-only.
+struct FileVecchio {
+    bool regolare = false;
+    struct stat st {};
+};
+
+FileVecchio fileVecchio(const QByteArray& finale) {
+    FileVecchio f;
+    f.regolare = ::stat(finale.constData(), &f.st) == 0 && S_ISREG(f.st.st_mode);
+    return f;
+}
+
+// Made read-only: the user who saves may read it but not write it. A file
+// he may not even read (mode 000) is no preset: it is replaced, readable.
+bool solaLettura(const FileVecchio& vecchio) {
+    if (!vecchio.regolare) return false;
+    const Permessi p = permessiUtente(vecchio.st);
+    return p.lettura && !p.scrittura;
+}
+
 // The permissions of the new file: the old file's when they let its owner
 // read and write it, else the usual ones. A file made unreadable (mode 000)
 // is not copied so: every start would find its settings unreadable again.
-mode_t modoNuovoFile(const QByteArray& finale) {
-    struct stat st {};
-    if (::stat(finale.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0600) == 0600)
-        return st.st_mode & 0777;
+mode_t modoNuovoFile(const FileVecchio& vecchio) {
+    if (vecchio.regolare && (vecchio.st.st_mode & 0600) == 0600) return vecchio.st.st_mode & 0777;
     return 0644 & ~platform::fileCreationMask();
+}
+
+// The old file's group, so that the users who share it through their group
+// keep reading and writing it. Only a member of the group may give it to
+// the file (root any group); otherwise the new file has the user's group.
+void gruppoNuovoFile(int fd, const FileVecchio& vecchio) {
+    if (!vecchio.regolare) return;
+    struct stat nuovo {};
+    if (::fstat(fd, &nuovo) == 0 && nuovo.st_gid != vecchio.st.st_gid)
+        (void)::fchown(fd, static_cast<uid_t>(-1), vecchio.st.st_gid);
 }
 
 // Writes all of contenuto to a fresh file beside percorso, forces it to disk
 // and only then puts it in place of the old one: a full disk, a failed write
 // or a crash leaves the old file whole. The fresh file is locked while it is
 // written, so a start of the program never takes it for a stale one.
-bool scriviAtomico(const QString& percorso, const QByteArray& contenuto, QString* errore) {
+bool scriviAtomico(const QString& percorso, const QByteArray& contenuto, const FileVecchio& vecchio,
+                   QString* errore) {
     const QByteArray finale = QFile::encodeName(percorso);
     QByteArray modello = finale + '.' + QByteArray::number(::getpid()) + kMarcaTemporaneo + "XXXXXX";
     const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
@@ -299,7 +355,8 @@ bool scriviAtomico(const QString& percorso, const QByteArray& contenuto, QString
         segnala(errore, erroreSistema(numero));
         return false;
     };
-    ::fchmod(fd, modoNuovoFile(finale));
+    gruppoNuovoFile(fd, vecchio);
+    ::fchmod(fd, modoNuovoFile(vecchio));
     qsizetype scritti = 0;
     while (scritti < contenuto.size()) {
         const ssize_t n = dettaglio::scrivi_file(fd, contenuto.constData() + scritti,
@@ -318,7 +375,8 @@ bool scriviAtomico(const QString& percorso, const QByteArray& contenuto, QString
 
 QString percorso_default(const Stato& s) { return QDir(s.cartella_programma).filePath(kNomeFile); }
 
-bool salva_default(Stato& s, QString* errore) {
+bool salva_default(Stato& s, QString* errore, bool* sola_lettura) {
+    if (sola_lettura) *sola_lettura = false;
     s.record_default = recordDi(s);
     const QString percorso = percorso_default(s);
     const QByteArray nostro = s.record_default.byte();
@@ -336,7 +394,15 @@ bool salva_default(Stato& s, QString* errore) {
         QByteArray contenuto = record;
         contenuto.append(LUNGHEZZA_SLOT_DEFAULT - DefaultRecord::kLunghezza, '\0');
         contenuto.append(ora.coda);
-        if (!scriviAtomico(percorso, contenuto, errore)) return false;
+        // A file made read-only on purpose stays as it is: the rename would
+        // replace it all the same.
+        const FileVecchio vecchio = fileVecchio(QFile::encodeName(percorso));
+        if (solaLettura(vecchio)) {
+            if (sola_lettura) *sola_lettura = true;
+            segnala(errore, erroreSistema(EACCES));
+            return false;
+        }
+        if (!scriviAtomico(percorso, contenuto, vecchio, errore)) return false;
     }
     s.impostazioni_lette = nostro;
     s.file_impostazioni_lette = percorso;

@@ -33,10 +33,16 @@ QString percorso_default(const Stato& s);
 // new content is written whole to a file beside it and put in its place only
 // once it is on disk, so a failed write (a full disk) leaves the old file
 // whole; it gets the old file's permissions when they let its owner read and
-// write it, else 0644 less the umask. False, with the reason in *errore, when
-// the file cannot be written; the settings changed stay changed for the next
-// save.
-bool salva_default(Stato& s, QString* errore = nullptr);
+// write it, else 0644 less the umask, and the old file's group where the
+// user may give it (a member of that group). False, with the reason in
+// *errore, when the file cannot be written; the settings changed stay changed
+// for the next save.
+//
+// A file made read-only, one that the mode bits of the user's class (owner,
+// group, others) let him read but not write, is not replaced, also for root:
+// false, with *sola_lettura set. A file he may not even read (mode 000) is
+// replaced as above.
+bool salva_default(Stato& s, QString* errore = nullptr, bool* sola_lettura = nullptr);
 
 // Reads record 1 of the settings file into the settings of s. False, with the
 // reason in *errore (the system's, as "Permission denied") and the settings

@@ -69,6 +69,10 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 27, "%1: “%2” is longer than the %3 characters this box takes."},
     {T::testi_messaggi, 28, "%1: “%2” is too large."},
     {T::testi_messaggi, 29, "%1: “%2” is not a whole number; only digits are taken."},
+    // The settings file made read-only: the settings hold until the program ends.
+    {T::testi_messaggi, 45,
+     "The settings file %1 is protected from writing, so the settings cannot be saved.\r\n"
+     "The changes you make apply until the program is closed."},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},

@@ -68,6 +68,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 27, "%1: «%2» tiene más de los %3 caracteres que admite esta casilla."},
     {T::testi_messaggi, 28, "%1: «%2» es demasiado grande."},
     {T::testi_messaggi, 29, "%1: «%2» no es un número entero; solo se aceptan cifras."},
+    {T::testi_messaggi, 45,
+     "El archivo de configuración %1 está protegido contra escritura, por lo que la configuración no se puede guardar.\r\n"
+     "Los cambios que haga se aplican hasta que se cierre el programa."},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},

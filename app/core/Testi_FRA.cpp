@@ -68,6 +68,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 27, "%1 : « %2 » dépasse les %3 caractères qu'accepte cette case."},
     {T::testi_messaggi, 28, "%1 : « %2 » est trop grand."},
     {T::testi_messaggi, 29, "%1 : « %2 » n'est pas un nombre entier ; seuls les chiffres sont acceptés."},
+    {T::testi_messaggi, 45,
+     "Le fichier des paramètres %1 est protégé en écriture : les paramètres ne peuvent pas être enregistrés.\r\n"
+     "Vos modifications restent valables jusqu'à la fermeture du programme."},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},

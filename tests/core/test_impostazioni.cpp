@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -321,6 +322,70 @@ TEST_F(SettingsFile, UnreadableFileIsReportedAndReplacedReadable) {
     ASSERT_TRUE(salva_default(*s));
     ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A settings file made read-only on purpose (a preset an administrator
+// shares) is not replaced, by root neither: the save fails and says so, the
+// file stays as it is and the settings changed stay changed for a later save.
+// The mode bits of the user's class count, here the owner's: a file its owner
+// may not even read is no preset and is replaced, readable.
+TEST_F(SettingsFile, AFileMadeReadOnlyIsNotReplaced) {
+    const mode_t maschera = ::umask(022);
+    ::umask(maschera);
+    const mode_t usuale = 0644 & ~maschera;
+    struct Caso {
+        mode_t modo;
+        bool protetto;
+        mode_t dopo;
+    };
+    const Caso casi[] = {
+        {0444, true, 0444},     {0400, true, 0400},     {0000, false, usuale}, {0044, false, usuale},
+        {0200, false, usuale},  {0644, false, 0644},    {0600, false, 0600},   {0660, false, 0660},
+    };
+    const QByteArray nome = QFile::encodeName(percorso());
+    const QByteArray contenuto = recordValido() + QByteArray(78, '\0') + "tail";
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(testing::Message() << "mode " << std::oct << k.modo);
+        ::chmod(nome.constData(), 0600);
+        scriviFile(percorso(), contenuto);
+        auto run = std::make_unique<Stato>();
+        run->cartella_programma = dir.path();
+        ASSERT_TRUE(leggi_default(*run));
+        ASSERT_EQ(::chmod(nome.constData(), k.modo), 0);
+        bool sola_lettura = true;
+        if (k.protetto) {
+            // Nothing to write, nothing refused.
+            EXPECT_TRUE(salva_default(*run, nullptr, &sola_lettura));
+            EXPECT_FALSE(sola_lettura);
+        }
+        struct stat prima {};
+        ASSERT_EQ(::stat(nome.constData(), &prima), 0);
+
+        run->lingua = 4;
+        QString errore;
+        EXPECT_EQ(salva_default(*run, &errore, &sola_lettura), !k.protetto);
+        EXPECT_EQ(sola_lettura, k.protetto);
+        struct stat dopo {};
+        ASSERT_EQ(::stat(nome.constData(), &dopo), 0);
+        EXPECT_EQ(dopo.st_mode & 07777, k.dopo);
+        EXPECT_EQ(dopo.st_ino == prima.st_ino, k.protetto);
+        EXPECT_EQ(run->lingua, 4);
+        EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
+        if (k.protetto) {
+            EXPECT_EQ(errore, QString::fromLocal8Bit(std::strerror(EACCES)));
+            EXPECT_EQ(leggiFile(percorso()), contenuto);
+            EXPECT_FALSE(salva_default(*run));
+            // Once the file may be written, the change the run kept goes there.
+            ASSERT_EQ(::chmod(nome.constData(), 0644), 0);
+            ASSERT_TRUE(salva_default(*run));
+        }
+        const QByteArray scritto = leggiFile(percorso());
+        EXPECT_EQ(intero(scritto, 0), 4);
+        // What follows the record stays wherever the owner could read it.
+        if (k.modo & 0400) {
+            EXPECT_TRUE(scritto.endsWith("tail"));
+        }
+    }
 }
 
 int scritture = 0;
@@ -835,6 +900,97 @@ TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
     EXPECT_EQ(letto->subset_corrente, atteso.subset_corrente);
     EXPECT_EQ(letto->unita_scelte[1], atteso.unita_scelte[1]);
     EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// The users of one installation who share the settings through their group
+// keep them: a save gives the new file the old file's group.
+TEST_F(SharedSettingsFile, TheGroupOfTheFileIsKept) {
+    // Root may give any group; a user only one he belongs to.
+    gid_t gruppo = 4242;
+    if (::geteuid() != 0) {
+        std::vector<gid_t> gruppi(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        const int n = ::getgroups(static_cast<int>(gruppi.size()), gruppi.data());
+        const auto altro = std::find_if(gruppi.begin(), gruppi.begin() + std::max(n, 0),
+                                        [](gid_t g) { return g != ::getegid(); });
+        if (altro == gruppi.begin() + std::max(n, 0))
+            GTEST_SKIP() << "the user belongs to no group besides his own, so none can be given to the file";
+        gruppo = *altro;
+    }
+    const QByteArray nome = QFile::encodeName(percorso());
+    scriviFile(percorso(), recordValido());
+    ASSERT_EQ(::chown(nome.constData(), static_cast<uid_t>(-1), gruppo), 0);
+    ASSERT_EQ(::chmod(nome.constData(), 0660), 0);
+    struct stat prima {};
+    ASSERT_EQ(::stat(nome.constData(), &prima), 0);
+    const auto run = avvia();
+    run->sede_scelta = 5;
+    ASSERT_TRUE(salva_default(*run));
+    struct stat dopo {};
+    ASSERT_EQ(::stat(nome.constData(), &dopo), 0);
+    EXPECT_NE(dopo.st_ino, prima.st_ino);
+    EXPECT_EQ(dopo.st_gid, gruppo);
+    EXPECT_EQ(dopo.st_mode & 07777, 0660u);
+    EXPECT_EQ(cambiate(), std::vector<std::string>{"branch office"});
+}
+
+// Another user's saves (root runs them as the user nobody in a child process):
+// the mode bits of his class decide whether he may replace the file, and the
+// file keeps its group only where he belongs to it; elsewhere the new file
+// has his own group, as before.
+TEST_F(SharedSettingsFile, AnotherUserKeepsTheGroupWhereHeBelongsToIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to save as another user of chosen groups";
+    constexpr uid_t kAltro = 65534;
+    constexpr gid_t kGruppoAltro = 65534;
+    constexpr gid_t kCondiviso = 4242;
+    struct Caso {
+        const char* nome;
+        mode_t modo;
+        bool membro;
+        bool salvato;
+        gid_t gruppo;  // of the file after the save
+    };
+    const Caso casi[] = {
+        {"a member, the file writable by the group", 0660, true, true, kCondiviso},
+        {"no member, the file writable by all", 0666, false, true, kGruppoAltro},
+        {"a member, the file read-only for the group", 0640, true, false, kCondiviso},
+        {"no member, the file read-only for the others", 0664, false, false, kCondiviso},
+    };
+    const QByteArray nome = QFile::encodeName(percorso());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QFile::remove(percorso());
+        scriviFile(percorso(), recordValido());
+        ASSERT_EQ(::chown(nome.constData(), 0, kCondiviso), 0);
+        ASSERT_EQ(::chmod(nome.constData(), k.modo), 0);
+        struct stat prima {};
+        ASSERT_EQ(::stat(nome.constData(), &prima), 0);
+        const pid_t figlio = ::fork();
+        if (figlio == 0) {
+            const gid_t gruppi[] = {kCondiviso};
+            if (::setgroups(k.membro ? 1 : 0, gruppi) != 0 || ::setgid(kGruppoAltro) != 0 || ::setuid(kAltro) != 0)
+                std::_Exit(2);
+            Stato suo;
+            suo.cartella_programma = dir.path();
+            if (!leggi_default(suo)) std::_Exit(3);
+            suo.sede_scelta = 5;
+            bool sola_lettura = false;
+            const bool salvato = salva_default(suo, nullptr, &sola_lettura);
+            std::_Exit(salvato ? 0 : sola_lettura ? 10 : 11);
+        }
+        ASSERT_GT(figlio, 0);
+        int stato_figlio = 0;
+        ASSERT_EQ(::waitpid(figlio, &stato_figlio, 0), figlio);
+        ASSERT_TRUE(WIFEXITED(stato_figlio));
+        EXPECT_EQ(WEXITSTATUS(stato_figlio), k.salvato ? 0 : 10);
+        struct stat dopo {};
+        ASSERT_EQ(::stat(nome.constData(), &dopo), 0);
+        EXPECT_EQ(dopo.st_ino == prima.st_ino, !k.salvato);
+        EXPECT_EQ(dopo.st_uid, k.salvato ? kAltro : 0);
+        EXPECT_EQ(dopo.st_gid, k.gruppo);
+        EXPECT_EQ(dopo.st_mode & 07777, k.modo);
+        EXPECT_EQ(cambiate(), k.salvato ? std::vector<std::string>{"branch office"} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(SettingsFile, UnwritableFolderIsReported) {

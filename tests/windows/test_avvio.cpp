@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "Servizi.h"
 #include "Testi.h"
 #include "Versione.h"
+#include "frmGraphOptions.h"
 #include "frmLanguage.h"
 #include "frmSubset.h"
 #include "frmUnitsData.h"
@@ -191,6 +193,60 @@ TEST_F(Avvio, ImpostazioniNonScrivibiliSonoSegnalate) {
     }
     EXPECT_EQ(passi.size(), 5);
     EXPECT_EQ(s.lingua, 3);
+}
+
+// A settings file made read-only on purpose (a preset an administrator
+// shares): the run reads it, says once, in its language, that its settings
+// cannot be saved, and goes on with them in memory; the file stays as it is.
+TEST_F(Avvio, ImpostazioniDiSolaLetturaSegnalateUnaVolta) {
+    const QByteArray nome = QFile::encodeName(percorso_default(s));
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        SCOPED_TRACE(lingua);
+        ::chmod(nome.constData(), 0644);
+        QFile::remove(percorso_default(s));
+        auto preset = std::make_unique<Stato>();
+        preset->cartella_programma = cartella;
+        preset->lingua = static_cast<std::int16_t>(lingua);
+        ASSERT_TRUE(salva_default(*preset));
+        ASSERT_EQ(::chmod(nome.constData(), 0444), 0);
+        QFile file(percorso_default(s));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray prima = file.readAll();
+        file.close();
+
+        auto run = std::make_unique<Stato>();
+        run->cartella_programma = cartella;
+        registrati.messaggi.clear();
+        ASSERT_TRUE(inizializza_configurazione(*run, DialoghiAvvio{}));
+        EXPECT_TRUE(registrati.messaggi.isEmpty());
+        // Several saves, from a window and on their own.
+        {
+            frmGraphOptions opzioni(*run);
+            opzioni.Option1_Click(1);
+            opzioni.Option2_Click(1);
+        }
+        run->sede_scelta = 4;
+        salva_default_segnalando(*run);
+        run->subset_corrente = 2;
+        salva_default_segnalando(*run);
+
+        Testi attesi;
+        carica_testi(lingua, versione::titolo, attesi);
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        EXPECT_EQ(registrati.messaggi[0].testo, attesi.testi_messaggi[45].arg(percorso_default(s)));
+        EXPECT_EQ(registrati.messaggi[0].titolo, attesi.titolo_avviso);
+        EXPECT_FALSE(run->opzioni_grafico.bilog);
+        EXPECT_FALSE(run->opzioni_grafico.totale);
+        EXPECT_EQ(run->sede_scelta, 4);
+        EXPECT_EQ(run->subset_corrente, 2);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), prima);
+        file.close();
+        struct stat st {};
+        ASSERT_EQ(::stat(nome.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+    }
+    ::chmod(nome.constData(), 0644);
 }
 
 TEST_F(Avvio, ImpostazioniBuoneNonApronoDialoghi) {

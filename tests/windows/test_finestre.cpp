@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 
+#include <QImage>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -448,13 +449,48 @@ TEST_F(Finestre, InformationPageReadsOnlyRegularFilesInside) {
     for (const char* pagina : {"fifo.html", "inner%20fifo.html", "other.html", "zero.html"}) {
         SCOPED_TRACE(pagina);
         const QUrl url(QString::fromLatin1(pagina));
-        EXPECT_TRUE(b->loadResource(QTextDocument::HtmlResource, url).isNull());
+        EXPECT_TRUE(b->loadResource(QTextDocument::HtmlResource, url).toByteArray().isEmpty());
         b->segui(url);
         EXPECT_TRUE(b->toPlainText().contains(QStringLiteral("Start page")));
         EXPECT_FALSE(b->toPlainText().contains(QStringLiteral("outside page")));
     }
-    EXPECT_TRUE(b->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fifo.png"))).isNull());
+    EXPECT_EQ(b->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fifo.png"))).toByteArray(), QByteArray());
     EXPECT_EQ(registrati.messaggi.size(), 4);  // each refusal said
+}
+
+// The pictures of a page come from the Info folder only: one refused, or one
+// that cannot be decoded, is never looked up elsewhere by its name (beside
+// the Info folder, in the current folder), neither as the page is drawn nor
+// when its document asks for it.
+TEST_F(Finestre, InformationPagePicturesComeOnlyFromInside) {
+    const auto info = cartella.archive() / "Info";
+    std::filesystem::create_directories(info);
+    QImage rossa(7, 7, QImage::Format_RGB32);
+    rossa.fill(Qt::red);
+    ASSERT_TRUE(rossa.save(QString::fromStdString((cartella.archive() / "outside.png").string())));
+    ASSERT_TRUE(rossa.save(QString::fromStdString((cartella.path() / "damaged.png").string())));
+    std::ofstream(info / "damaged.png") << "no picture";
+    std::ofstream(info / "index.html") << "<html><body><img src='../outside.png'><img src='damaged.png'></body></html>";
+    const QString corrente = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(cartella.path().string()));
+    {
+        frmBrowser f(s);
+        f.resize(400, 300);
+        const QImage vista = f.grab().toImage();
+        int rossi = 0;
+        for (int y = 0; y < vista.height(); ++y)
+            for (int x = 0; x < vista.width(); ++x) rossi += vista.pixel(x, y) == qRgb(255, 0, 0);
+        EXPECT_EQ(rossi, 0);
+        for (const char* nome : {"../outside.png", "damaged.png"}) {
+            SCOPED_TRACE(nome);
+            const QVariant dato =
+                f.brwWebBrowser->document()->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(nome)));
+            const QImage immagine = dato.userType() == QMetaType::QByteArray ? QImage::fromData(dato.toByteArray())
+                                                                              : qvariant_cast<QImage>(dato);
+            EXPECT_NE(immagine.size(), QSize(7, 7));
+        }
+    }
+    QDir::setCurrent(corrente);
 }
 
 // The licence is shown from a regular file of the archive folder only: a
@@ -641,7 +677,7 @@ TEST_F(Finestre, InformationPageStaysInItsFolder) {
     b->segui(QUrl(QStringLiteral("../secret.html")));
     ASSERT_EQ(registrati.messaggi.size(), 1);
     EXPECT_FALSE(b->toPlainText().contains(QStringLiteral("secret")));
-    EXPECT_TRUE(b->loadResource(QTextDocument::HtmlResource, QUrl(QStringLiteral("../secret.html"))).isNull());
+    EXPECT_TRUE(b->loadResource(QTextDocument::HtmlResource, QUrl(QStringLiteral("../secret.html"))).toByteArray().isEmpty());
 
     // A web address is offered to the desktop only with the user's consent.
     registrati.risposte = {Servizi::Risposta::No};

@@ -213,8 +213,18 @@ bool costruisci_testi(Stato& s) {
 
 void salva_default_segnalando(Stato& s) {
     QString errore;
-    if (salva_default(s, &errore)) {
+    bool sola_lettura = false;
+    if (salva_default(s, &errore, &sola_lettura)) {
         s.impostazioni_non_scritte.clear();
+        return;
+    }
+    // A settings file made read-only on purpose (a preset shared by an
+    // administrator) is said once in the run; the settings hold until its end.
+    if (sola_lettura) {
+        if (s.impostazioni_sola_lettura_segnalate) return;
+        s.impostazioni_sola_lettura_segnalate = true;
+        servizi().messaggio(s.testi.testi_messaggi[45].arg(QDir::toNativeSeparators(percorso_default(s))),
+                            s.testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
         return;
     }
     // One user action may write the same settings several times (the units

@@ -55,7 +55,8 @@ bool inizializza_configurazione(Stato& s, const DialoghiAvvio& d);
 // s.testi is then left as it was.
 bool costruisci_testi(Stato& s);
 
-// Writes the settings; a failure is reported, the program goes on.
+// Writes the settings; a failure is reported, the program goes on. A
+// settings file made read-only is said once in the run.
 void salva_default_segnalando(Stato& s);
 
 // Ends the program after a fatal message while its windows are open: every

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -115,13 +116,29 @@ QString BrowserConfinato::perche(const Pagina& p, const QUrl& url) const {
     return {};
 }
 
-QVariant BrowserConfinato::loadResource(int, const QUrl& nome) {
+QVariant BrowserConfinato::loadResource(int tipo, const QUrl& nome) {
     // Pages, pictures and style sheets come only from the Info folder, and
     // are read as every file of the archive folder is: a FIFO or a device
-    // there, or a link that leaves its folder, is no page.
+    // there, or a link that leaves its folder, is no page. Never nothing,
+    // though: for a resource given nothing the document reads the file
+    // itself, wherever it lies, and a picture it cannot decode it loads again
+    // by its bare name from the current folder. A page refused is empty; a
+    // picture refused or damaged shows as a missing picture.
     const QUrl url = source().isValid() ? source().resolved(nome) : nome;
     const Pagina p = leggi(url);
-    if (p.fuori || !p.lettura.bytes) return {};
+    const bool letta = !p.fuori && p.lettura.bytes;
+    if (tipo == QTextDocument::ImageResource) {
+        QImage immagine;
+        if (letta)
+            immagine.loadFromData(QByteArrayView(p.lettura.bytes->data(), static_cast<qsizetype>(p.lettura.bytes->size())));
+        if (immagine.isNull()) immagine.load(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+        if (immagine.isNull()) {
+            immagine = QImage(1, 1, QImage::Format_ARGB32);
+            immagine.fill(Qt::transparent);
+        }
+        return immagine;
+    }
+    if (!letta) return QByteArray("");
     return QByteArray(p.lettura.bytes->data(), static_cast<qsizetype>(p.lettura.bytes->size()));
 }
 
