@@ -28,6 +28,7 @@
 #include "Impostazioni.h"
 #include "MDIfrm.h"
 #include "Programma.h"
+#include "ProgrammaSuSchermo.h"
 #include "SchermiProva.h"
 #include "Servizi.h"
 #include "TestiInteri.h"
@@ -41,41 +42,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LinguaFinestre : public ::testing::TestWithParam<fixture::Schermo> {
+class LinguaFinestre : public fixture::ProgrammaSuSchermo {
 protected:
-    void SetUp() override {
-        sullo_schermo = fixture::schermo_di_prova(GetParam());
-        fixture::appQt();
-        precedenti = impostaServizi(&registrati);
-        fs::copy(fs::path(SOFFIL_BIN_DIR) / "Orvesta_it", cartella.archive(), fs::copy_options::recursive);
-        cartella_programma = QString::fromStdString(cartella.path().string());
-    }
-    void TearDown() override { impostaServizi(precedenti); }
-
-    // The program started as on its first screen, its settings in the language.
+    // Started and shown, as the user meets it.
     std::unique_ptr<MDIfrm> avvia(int lingua) {
-        Stato impostazioni;
-        stato_iniziale(impostazioni);
-        impostazioni.cartella_programma = cartella_programma;
-        impostazioni.lingua = static_cast<std::int16_t>(lingua);
-        impostazioni.subset_corrente = 10;
-        EXPECT_TRUE(salva_default(impostazioni));
-        avvio = std::make_unique<Stato>();
-        stato_iniziale(*avvio);
-        avvio->cartella_programma = cartella_programma;
-        auto m = avvia_programma(*avvio, DialoghiAvvio{});
+        auto m = ProgrammaSuSchermo::avvia(lingua);
         if (!m) return m;
         m->show();
         QApplication::processEvents();
         return m;
     }
-
-    bool sullo_schermo = false;
-    fixture::TempFolder cartella;
-    QString cartella_programma;
-    std::unique_ptr<Stato> avvio;
-    ServiziRegistrati registrati;
-    Servizi* precedenti = nullptr;
 };
 
 QMdiSubWindow* cornice(QWidget* figlia) {

@@ -22,6 +22,7 @@
 #include "Impostazioni.h"
 #include "MDIfrm.h"
 #include "Programma.h"
+#include "ProgrammaSuSchermo.h"
 #include "SchermiProva.h"
 #include "Servizi.h"
 #include "frmExplore.h"
@@ -33,36 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FiglieSchermi : public ::testing::TestWithParam<fixture::Schermo> {
-protected:
-    void SetUp() override {
-        sullo_schermo = fixture::schermo_di_prova(GetParam());
-        fixture::appQt();
-        precedenti = impostaServizi(&registrati);
-        fs::copy(fs::path(SOFFIL_BIN_DIR) / "Orvesta_it", cartella.archive(), fs::copy_options::recursive);
-    }
-    void TearDown() override { impostaServizi(precedenti); }
-
-    // The program started as on its first screen, its settings in the language.
-    std::unique_ptr<MDIfrm> avvia(int lingua) {
-        Stato impostazioni;
-        stato_iniziale(impostazioni);
-        impostazioni.cartella_programma = QString::fromStdString(cartella.path().string());
-        impostazioni.lingua = static_cast<std::int16_t>(lingua);
-        impostazioni.subset_corrente = 10;
-        EXPECT_TRUE(salva_default(impostazioni));
-        avvio = std::make_unique<Stato>();
-        stato_iniziale(*avvio);
-        avvio->cartella_programma = impostazioni.cartella_programma;
-        return avvia_programma(*avvio, DialoghiAvvio{});
-    }
-
-    bool sullo_schermo = false;
-    fixture::TempFolder cartella;
-    std::unique_ptr<Stato> avvio;
-    ServiziRegistrati registrati;
-    Servizi* precedenti = nullptr;
-};
+class FiglieSchermi : public fixture::ProgrammaSuSchermo {};
 
 QMdiSubWindow* cornice(QWidget* figlia) {
     for (QWidget* w = figlia; w; w = w->parentWidget())
