@@ -195,7 +195,7 @@ TEST_F(StampaFile, WithoutLimitEachKindReplacesTheOldFileWithAWholePdf) {
 // The targets of a print to a file. Each case has a folder of its own with
 // "mine" (the user's folder, holding old.pdf) and "elsewhere" (holding
 // victim.pdf, a file of the user's that nobody chose); the sticky cases add
-// "shared", open to everyone with the sticky bit, as /tmp is.
+// "common", open to everyone with the sticky bit, as /tmp is.
 struct CasoDestinazione {
     const char* nome;
     std::function<QString(const QString& base)> prepara;  // makes the case; the name chosen for the print
@@ -238,7 +238,7 @@ constexpr uid_t kProprietarioCartella = 65533;
 constexpr uid_t kAltroUtente = 65534;
 
 QString cartella_condivisa(const QString& base) {
-    const QString c = base + QStringLiteral("/shared");
+    const QString c = base + QStringLiteral("/common");
     const QByteArray n = QFile::encodeName(c);
     EXPECT_EQ(::mkdir(n.constData(), 0777), 0);
     EXPECT_EQ(::chown(n.constData(), kProprietarioCartella, kProprietarioCartella), 0);
@@ -373,20 +373,20 @@ TEST_F(DestinazioneStampa, ALinkInASharedFolderIsFollowedOnlyWhereTheKernelWould
          [&](const QString& b) { return link_condiviso(b, vittima, kProprietarioCartella); },
          "elsewhere/victim.pdf", {}, {}},
         {"another user's link", [&](const QString& b) { return link_condiviso(b, vittima, kAltroUtente); }, {},
-         "shared/report.pdf", "another user's link"},
+         "common/report.pdf", "another user's link"},
         {"another user's link to a new name",
          [&](const QString& b) { return link_condiviso(b, "../elsewhere/new.pdf", kAltroUtente); }, {},
-         "shared/report.pdf", "another user's link"},
+         "common/report.pdf", "another user's link"},
         {"own link that leads through another user's link",
          [&](const QString& b) {
              link_condiviso(b, vittima, kAltroUtente);
-             return collega("../shared/report.pdf", b + "/mine/link.pdf");
+             return collega("../common/report.pdf", b + "/mine/link.pdf");
          },
-         {}, "shared/report.pdf", "another user's link"},
+         {}, "common/report.pdf", "another user's link"},
         {"another user's link in a shared folder not open to everyone",
          [&](const QString& b) {
              const QString link = link_condiviso(b, vittima, kAltroUtente);
-             EXPECT_EQ(::chmod(QFile::encodeName(b + "/shared").constData(), 01775), 0);
+             EXPECT_EQ(::chmod(QFile::encodeName(b + "/common").constData(), 01775), 0);
              return link;
          },
          "elsewhere/victim.pdf", {}, {}},
