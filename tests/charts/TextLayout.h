@@ -16,16 +16,20 @@ struct Placed {
     std::string text;
 };
 
+// The ink of a text printed with its top-left corner at a device point.
+inline QRectF ink(QPointF corner, const QString& text) {
+    const QString trimmed = text.trimmed();
+    const double w = charts::RecordingCanvas::kCharWidth;
+    return QRectF(corner + QPointF(w * double(text.indexOf(trimmed)), 0.0),
+                  QSizeF(w * double(trimmed.size()), charts::RecordingCanvas::kTextHeight));
+}
+
 inline std::vector<Placed> placedTexts(const charts::RecordingCanvas& c) {
     std::vector<Placed> out;
     for (const charts::CanvasOp& op : c.ops(charts::CanvasOp::Kind::Text)) {
         const QString trimmed = op.text.trimmed();
         if (trimmed.isEmpty()) continue;
-        const qsizetype leading = op.text.indexOf(trimmed);
-        const double w = charts::RecordingCanvas::kCharWidth;
-        out.push_back({QRectF(op.deviceFrom.x() + w * double(leading), op.deviceFrom.y(), w * double(trimmed.size()),
-                              charts::RecordingCanvas::kTextHeight),
-                       trimmed.toStdString()});
+        out.push_back({ink(op.deviceFrom, op.text), trimmed.toStdString()});
     }
     return out;
 }

@@ -359,18 +359,6 @@ TEST_F(DemoCharts, PerformanceCurvesOfASelectedDemoFan) {
     ASSERT_TRUE(image.save(path));
 }
 
-namespace {
-
-// The ink of a text on the recording surface, blanks left out.
-QRectF inchiostro_registrato(QPointF angolo, const QString& testo) {
-    const QString t = testo.trimmed();
-    const double w = charts::RecordingCanvas::kCharWidth;
-    return QRectF(angolo + QPointF(w * double(testo.indexOf(t)), 0.0),
-                  QSizeF(w * double(t.size()), charts::RecordingCanvas::kTextHeight));
-}
-
-}  // namespace
-
 // The performance curves as the curves window and a printed page show them:
 // in every unit and in every language, no text over another and none cut by
 // the picture's edge; where the air-volume labels would run together only
@@ -426,7 +414,7 @@ TEST_F(DemoCharts, PerformanceCurveTextsNeitherOverlapNorLeaveThePicture) {
                     const charts::ValoriCurva valori = charts::valori_curve(tabella, in, portate);
                     const charts::ScaleCurve sc = charts::scale_curve(portate, valori);
                     const etichette_curve::Lettura letta =
-                        etichette_curve::leggi(canvas.ops(), sc, in.separatore, inchiostro_registrato);
+                        etichette_curve::leggi(canvas.ops(), sc, in.separatore, text_layout::ink);
                     for (const std::string& guasto : letta.guasti) ADD_FAILURE() << guasto;
                     // Only the air-volume labels run together.
                     for (const auto& [asse, ogni] : letta.ogni)
