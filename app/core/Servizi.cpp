@@ -155,19 +155,6 @@ private:
     static inline int quanti_ = 0;
 };
 
-// Signals at their defaults and none blocked, as a shell starts a program:
-// this program's threads may block signals, and the start itself would leave
-// the C library's own signals ignored. Every bit is set for those, which
-// sigfillset leaves out.
-void segnali_come_da_shell(posix_spawnattr_t& attributi, short modo) {
-    sigset_t vuoto, tutti;
-    sigemptyset(&vuoto);
-    std::memset(&tutti, 0xff, sizeof tutti);
-    posix_spawnattr_setsigmask(&attributi, &vuoto);
-    posix_spawnattr_setsigdefault(&attributi, &tutti);
-    posix_spawnattr_setflags(&attributi, static_cast<short>(modo | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
-}
-
 // argv of a start: the program and each argument as it is.
 struct Argomenti {
     Argomenti(const QByteArray& programma, const QStringList& argomenti) {
@@ -179,6 +166,43 @@ struct Argomenti {
     std::vector<QByteArray> testi;
     std::vector<char*> argv;
 };
+
+// What every start of ours has in common: the input empty, the signals at
+// their defaults and none blocked, as a shell starts a program, and the child
+// listed as one of ours before a sweep can see it. prepara adds what is
+// particular to the start, modo its flags; with cerca a name without "/" is
+// looked up in PATH. The child's id, or 0 when it could not be started.
+template <typename Preparazione>
+pid_t avvia_figlio(const QByteArray& nome, const QStringList& argomenti, bool cerca, short modo,
+                   Preparazione prepara) {
+    Argomenti argv(nome, argomenti);
+    posix_spawn_file_actions_t azioni;
+    posix_spawnattr_t attributi;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawnattr_init(&attributi);
+    posix_spawn_file_actions_addopen(&azioni, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    prepara(azioni, attributi);
+    // This program's threads may block signals, and the start itself would
+    // leave the C library's own signals ignored. Every bit is set for those,
+    // which sigfillset leaves out.
+    sigset_t vuoto, tutti;
+    sigemptyset(&vuoto);
+    std::memset(&tutti, 0xff, sizeof tutti);
+    posix_spawnattr_setsigmask(&attributi, &vuoto);
+    posix_spawnattr_setsigdefault(&attributi, &tutti);
+    posix_spawnattr_setflags(&attributi, static_cast<short>(modo | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
+    pid_t pid = 0;
+    int errore = 0;
+    {
+        const std::lock_guard<std::mutex> l(figli().lock);
+        errore = cerca ? ::posix_spawnp(&pid, nome.constData(), &azioni, &attributi, argv.argv.data(), environ)
+                       : ::posix_spawn(&pid, nome.constData(), &azioni, &attributi, argv.argv.data(), environ);
+        if (errore == 0) figli().propri.insert(pid);
+    }
+    posix_spawn_file_actions_destroy(&azioni);
+    posix_spawnattr_destroy(&attributi);
+    return errore == 0 ? pid : 0;
+}
 
 // A program started in a process group of its own (its id is the group's).
 // The group is gone once every member has been reaped (the program and the
@@ -344,35 +368,19 @@ std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const
     // this program has gone.
     const int blocco = prenotazione.cedi();
     if (blocco < 0) return nullptr;
-    const QByteArray percorso = QFile::encodeName(programma);
     const QByteArray dove = QFile::encodeName(cartella);
-    Argomenti argv(percorso, argomenti);
-
-    posix_spawn_file_actions_t azioni;
-    posix_spawnattr_t attributi;
-    posix_spawn_file_actions_init(&azioni);
-    posix_spawnattr_init(&attributi);
-    posix_spawn_file_actions_addopen(&azioni, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&azioni, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&azioni, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&azioni, dove.constData());
-    // The same descriptor duplicated onto itself loses its close-on-exec mark.
-    posix_spawn_file_actions_adddup2(&azioni, blocco, blocco);
-    // A group of its own.
-    posix_spawnattr_setpgroup(&attributi, 0);
-    segnali_come_da_shell(attributi, POSIX_SPAWN_SETPGROUP);
     auto raccoglitore = std::make_unique<Raccoglitore>();
-    pid_t pid = 0;
-    int errore = 0;
-    {
-        // Listed before a sweep can see it.
-        const std::lock_guard<std::mutex> l(figli().lock);
-        errore = ::posix_spawn(&pid, percorso.constData(), &azioni, &attributi, argv.argv.data(), environ);
-        if (errore == 0) figli().propri.insert(pid);
-    }
-    posix_spawn_file_actions_destroy(&azioni);
-    posix_spawnattr_destroy(&attributi);
-    if (errore != 0) {
+    const auto prepara = [&](posix_spawn_file_actions_t& azioni, posix_spawnattr_t& attributi) {
+        posix_spawn_file_actions_addopen(&azioni, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&azioni, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&azioni, dove.constData());
+        // The same descriptor duplicated onto itself loses its close-on-exec mark.
+        posix_spawn_file_actions_adddup2(&azioni, blocco, blocco);
+        // A group of its own.
+        posix_spawnattr_setpgroup(&attributi, 0);
+    };
+    const pid_t pid = avvia_figlio(QFile::encodeName(programma), argomenti, false, POSIX_SPAWN_SETPGROUP, prepara);
+    if (pid == 0) {
         ::close(blocco);
         return nullptr;
     }
@@ -380,21 +388,11 @@ std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const
 }
 
 bool avvia_staccato(const QString& programma, const QStringList& argomenti) {
-    const QByteArray nome = QFile::encodeName(programma);
-    Argomenti argv(nome, argomenti);
-    posix_spawn_file_actions_t azioni;
-    posix_spawnattr_t attributi;
-    posix_spawn_file_actions_init(&azioni);
-    posix_spawnattr_init(&attributi);
-    posix_spawn_file_actions_addopen(&azioni, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     // Its own session: the program's terminal and its signals are not its.
-    segnali_come_da_shell(attributi, POSIX_SPAWN_SETSID);
-    pid_t pid = 0;
+    const pid_t pid = avvia_figlio(QFile::encodeName(programma), argomenti, true, POSIX_SPAWN_SETSID,
+                                   [](posix_spawn_file_actions_t&, posix_spawnattr_t&) {});
+    if (pid == 0) return false;
     const std::lock_guard<std::mutex> l(figli().lock);
-    const int errore = ::posix_spawnp(&pid, nome.constData(), &azioni, &attributi, argv.argv.data(), environ);
-    posix_spawn_file_actions_destroy(&azioni);
-    posix_spawnattr_destroy(&attributi);
-    if (errore != 0) return false;
     attendi_in_disparte_bloccato(pid);
     return true;
 }
