@@ -100,7 +100,9 @@ QString nativo(const QString& percorso) { return QDir::toNativeSeparators(QDir::
 QString destinazione_link(const QByteArray& link) {
     QByteArray bersaglio(PATH_MAX, Qt::Uninitialized);
     const ssize_t n = ::readlink(link.constData(), bersaglio.data(), static_cast<size_t>(bersaglio.size()));
-    return n > 0 ? QFile::decodeName(bersaglio.left(n)) : QString();
+    // A full buffer may hold only the start of the target.
+    if (n >= bersaglio.size()) errno = ENAMETOOLONG;
+    return n > 0 && n < bersaglio.size() ? QFile::decodeName(bersaglio.left(n)) : QString();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -353,12 +354,16 @@ TEST_F(DestinazioneStampa, OnlyARegularFileOrANewNameTakesTheDocument) {
          "elsewhere", "is a folder, not a file"},
     };
     for (const CasoDestinazione& caso : casi) prova(caso);
-    // The system's own device; the superuser's print, were it not refused,
-    // would put a file in its place, so the superuser's test makes one of
-    // its own below.
-    if (::geteuid() != 0)
-        prova({"link to a device", [&](const QString& b) { return collega("/dev/null", mia(b, "null.pdf")); }, {},
-               "/dev/null", "is a device, not a file"});
+    // A device of the test's own, never one of the system's: the terminal
+    // that a pseudo-terminal pair gives to whoever opens it.
+    const int terminale = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminale, 0) << std::strerror(errno);
+    ASSERT_EQ(::grantpt(terminale), 0);
+    ASSERT_EQ(::unlockpt(terminale), 0);
+    const QString dispositivo = QFile::decodeName(::ptsname(terminale));
+    prova({"link to a device", [&](const QString& b) { return collega(dispositivo, mia(b, "tty.pdf")); }, {},
+           dispositivo, "is a device, not a file"});
+    ::close(terminale);
 }
 
 // Another user's link in a shared sticky folder, which only the superuser
