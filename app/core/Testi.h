@@ -81,7 +81,7 @@ struct Testi {
     TabellaTesti testi_catalogo{-1, 20};
     TabellaTesti testi_dati_standard{-1, 11};
     TabellaTesti testi_conferma{-1, 12};
-    TabellaTesti testi_messaggi{0, 49};
+    TabellaTesti testi_messaggi{0, 69};
     TabellaTesti testi_selezione{-3, 40};
     TabellaTesti testi_scheda{-1, 75};
     TabellaTesti testi_errori_dll{0, 10};
