@@ -366,8 +366,17 @@ std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const
     // The program's file stays locked while any process of its group holds
     // the descriptor it inherits: another start sees it running, even after
     // this program has gone.
-    const int blocco = prenotazione.cedi();
+    int blocco = prenotazione.cedi();
     if (blocco < 0) return nullptr;
+    // The child's standard descriptors are opened anew over their numbers. A
+    // lock that got one of them (this program was started with it closed)
+    // is moved above them first, or the child would lose it.
+    if (blocco <= STDERR_FILENO) {
+        const int alto = ::fcntl(blocco, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        ::close(blocco);
+        if (alto < 0) return nullptr;
+        blocco = alto;
+    }
     const QByteArray dove = QFile::encodeName(cartella);
     auto raccoglitore = std::make_unique<Raccoglitore>();
     const auto prepara = [&](posix_spawn_file_actions_t& azioni, posix_spawnattr_t& attributi) {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <cerrno>
 #include <csignal>
@@ -136,6 +137,50 @@ void avvia_un_programma(const QString& c, Via via) {
     esce_con("");
 }
 
+// The program started with one of its standard descriptors closed, so that
+// the next file it opens, the started program's own file that it locks, gets
+// that number; then a program started and waited for: it gets its input and
+// output from /dev/null and still holds its own file among its descriptors,
+// as it wrote them.
+void avvia_senza_descrittore(const QString& c, int chiuso) {
+    prepara_processo();
+    int argc = 1;
+    char nome[] = "test";
+    char* argv[] = {nome, nullptr};
+    QCoreApplication app(argc, argv);
+    // A program that does not open its own file to run: a copy of the shell.
+    const QString programma = c + QStringLiteral("/programma");
+    if (!QFile::copy(QStringLiteral("/bin/sh"), programma)) esce_con("copy");
+    QFile(programma).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString uscita = c + QStringLiteral("/fd");
+    const QString comando =
+        QStringLiteral("( for f in /proc/$$/fd/*; do echo \"${f##*/} $(readlink $f)\"; done ) > %1.tmp && mv %1.tmp %1")
+            .arg(uscita);
+    const int salvato = ::fcntl(chiuso, F_DUPFD_CLOEXEC, 10);
+    ::close(chiuso);
+    {
+        const auto avviato = avvia_processo(programma, {QStringLiteral("-c"), comando}, c);
+        if (avviato) avviato->attendiFine();
+    }
+    ::dup2(salvato, chiuso);
+    ::close(salvato);
+    QFile f(uscita);
+    if (!f.open(QIODevice::ReadOnly)) esce_con("not started, or nothing written");
+    QMap<int, QByteArray> aperti;
+    for (const QByteArray& riga : f.readAll().split('\n')) {
+        const qsizetype spazio = riga.indexOf(' ');
+        if (spazio > 0) aperti.insert(riga.left(spazio).toInt(), riga.mid(spazio + 1));
+    }
+    std::string elenco;
+    for (auto it = aperti.cbegin(); it != aperti.cend(); ++it)
+        elenco += std::to_string(it.key()) + " " + it.value().toStdString() + "; ";
+    for (int fd : {0, 1, 2})
+        if (aperti.value(fd) != "/dev/null") esce_con("descriptor " + std::to_string(fd) + " is not /dev/null: " + elenco);
+    if (!aperti.values().contains(QFile::encodeName(programma)))
+        esce_con("the started program does not hold its own file: " + elenco);
+    esce_con("");
+}
+
 TEST(ProcessoAvvio, AWriteBeyondTheFileSizeLimitFailsAndTheProgramLives) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString c = cartella(QStringLiteral("limit"));
@@ -153,6 +198,18 @@ TEST(ProcessoAvvio, AProgramStartedGetsTheSignalsAsAShellGivesThem) {
         SCOPED_TRACE(caso.nome);
         const QString c = cartella(QStringLiteral("started"));
         EXPECT_EXIT(avvia_un_programma(c, caso.via), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// The started program's descriptors are planned whatever numbers this
+// program's own have: its own file, locked here, is kept for it even where
+// it got the number of a standard descriptor that the start opens anew.
+TEST(ProcessoAvvio, AProgramStartedKeepsItsFileWhateverItsDescriptorNumber) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int chiuso : {0, 1, 2}) {
+        SCOPED_TRACE(chiuso);
+        const QString c = cartella(QStringLiteral("descriptors"));
+        EXPECT_EXIT(avvia_senza_descrittore(c, chiuso), ::testing::ExitedWithCode(0), "");
     }
 }
 
