@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
@@ -62,6 +63,16 @@ protected:
     void TearDown() override {
         impostaServizi(precedenti);
         QDir::setCurrent(vecchia);
+        // The application is left as the next test finds it at start: a
+        // local event loop runs until it is told to end.
+        QEventLoop giro;
+        bool girato = false;
+        QTimer::singleShot(0, &giro, [&] {
+            girato = true;
+            giro.quit();
+        });
+        giro.exec();
+        EXPECT_TRUE(girato) << "the application's event loops are left ending at once";
     }
 
     // The first-start dialogs, driven through their own handlers.
@@ -521,7 +532,13 @@ TEST_F(Avvio, InstallatoreFinisceConIlProgramma) {
     });
     fine.start();
 
-    EXPECT_TRUE(esegui_installatore(s, DialoghiAvvio{}, 3));
+    // The wait runs inside the application's own loop, where the program
+    // ends: an exit with no such loop would leave every later loop ending
+    // at once.
+    bool avanti = false;
+    QTimer::singleShot(0, [&] { avanti = esegui_installatore(s, DialoghiAvvio{}, 3); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(avanti);
     fine.stop();
     gruppo_finito(gruppo_scritto(archivi));
     EXPECT_TRUE(std::filesystem::exists(installatore));
@@ -690,6 +707,14 @@ TEST_F(Avvio, DueAvviiNelloStessoIstanteUnoSoloInstalla) {
         ASSERT_EQ(::pipe2(cancello, O_CLOEXEC), 0);
         ASSERT_EQ(::pipe2(pronto, O_CLOEXEC), 0);
         ASSERT_EQ(::pipe2(via, O_CLOEXEC), 0);
+        // The twins get them as 7, 8 and 9: each end is moved above those
+        // first, or one copy could overwrite an end that a later one copies.
+        for (int* fd : {&cancello[0], &cancello[1], &pronto[0], &pronto[1], &via[0], &via[1]}) {
+            const int alto = ::fcntl(*fd, F_DUPFD_CLOEXEC, 10);
+            ASSERT_GE(alto, 10);
+            ::close(*fd);
+            *fd = alto;
+        }
         posix_spawn_file_actions_t azioni;
         posix_spawn_file_actions_init(&azioni);
         posix_spawn_file_actions_adddup2(&azioni, cancello[0], 7);
