@@ -44,6 +44,9 @@ protected:
         QPrinter& p = stampante_applicazione();
         p.setOutputFileName(QString());
         p.setOutputFormat(QPrinter::PdfFormat);
+        // No file chosen yet, as at the program's start: the run remembers
+        // the one chosen last, and an earlier case in this process chose one.
+        ricorda_file_pdf(QString());
         // One file per test: CTest runs the cases side by side.
         pdf = pdfcheck::pdf_temporaneo(QStringLiteral("printbox_") +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
