@@ -1,5 +1,6 @@
 # make run   builds everything and starts the program on the demo archive
-# make test  builds everything and runs all tests, then the non-widget tests
+# make test  builds everything and runs all tests, case by case and then each
+#            test program whole, then the non-widget tests
 #            again under AddressSanitizer and UndefinedBehaviorSanitizer, the
 #            multi-thread tests under ThreadSanitizer, then each fuzz target
 #            for FUZZ_CI_SECONDS (and the inputs that once found a fault)
@@ -30,8 +31,13 @@ run: build
 
 test: test-plain test-sanitize test-threads test-fuzz
 
+# Each case in a process of its own, then each test program whole, as a
+# developer runs it: a case that leaves its process in a state that a later
+# one trips over fails there. The two never run side by side (a program and
+# its cases share their files).
 test-plain: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -C Whole -L whole
 
 # Widget tests (label "widgets") run in the plain build only.
 test-sanitize: deps

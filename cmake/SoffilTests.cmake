@@ -4,6 +4,12 @@ include(GoogleTest)
 # whose cases CTest lists one by one; WIDGETS labels them "widgets" (they run
 # in the plain build only). Tests know where the built program folder
 # (with the demo archive) and the library lie.
+#
+# The executable is also one test of its own, <name>, that runs every case in
+# one process, as a developer runs it: a case that leaves its process in a
+# state another case trips over fails there. It has the label "whole" and
+# runs only with `ctest -C Whole` (it shares its cases' files, so it must not
+# run beside them): `ctest -C Whole -L whole`.
 function(soffil_gtest name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   set(labels plain)
@@ -27,4 +33,7 @@ function(soffil_gtest name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels} TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${name} COMMAND ${name} CONFIGURATIONS Whole WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "whole;${labels}" TIMEOUT 300)
 endfunction()
