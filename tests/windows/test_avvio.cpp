@@ -534,9 +534,12 @@ TEST_F(Avvio, InstallatoreFinisceConIlProgramma) {
 
     // The wait runs inside the application's own loop, where the program
     // ends: an exit with no such loop would leave every later loop ending
-    // at once.
+    // at once. That loop ends after the wait in any case.
     bool avanti = false;
-    QTimer::singleShot(0, [&] { avanti = esegui_installatore(s, DialoghiAvvio{}, 3); });
+    QTimer::singleShot(0, [&] {
+        avanti = esegui_installatore(s, DialoghiAvvio{}, 3);
+        QCoreApplication::exit(0);
+    });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(avanti);
     fine.stop();
