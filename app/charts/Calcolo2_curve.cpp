@@ -1,6 +1,7 @@
 // The performance-curve chart: its scales and its drawing.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Assi2.h"
@@ -120,10 +121,10 @@ Destra destra_curve(const Canvas& g, double q_cima, double p_cima, const AsseCur
     return d;
 }
 
-// The 19 segments joining the 20 points of one quantity.
-void curva(Canvas& g, const std::array<double, kPuntiCurva>& portate, const ValoriCurva& valori, int quantita,
+// The segments joining the first n points of one quantity.
+void curva(Canvas& g, const std::array<double, kPuntiCurva>& portate, const ValoriCurva& valori, int n, int quantita,
            const QColor& colore) {
-    for (int i = 1; i < kPuntiCurva; ++i)
+    for (int i = 1; i < n; ++i)
         g.line(portate[i - 1], valori[i - 1][quantita], portate[i], valori[i][quantita], colore);
 }
 
@@ -144,6 +145,13 @@ std::array<double, 10> valori_punto(const FanRecord& rec, const IngressiCurve& i
     return v;
 }
 
+int punti_scritti(const PuntiCurva& punti) {
+    static const PuntoCurva vuoto{};
+    int n = 0;
+    while (n < kPuntiCurva && std::memcmp(&punti[n], &vuoto, sizeof vuoto) != 0) ++n;
+    return n;
+}
+
 void min_max(const double* valori, int n, double& minimo, double& massimo) {
     minimo = massimo = 0.0;
     if (n < 1) return;
@@ -156,7 +164,7 @@ void min_max(const double* valori, int n, double& minimo, double& massimo) {
 
 void min_max_riga(const ValoriCurva& valori, int n, int quantita, double& minimo, double& massimo) {
     n = std::clamp(n, 0, kPuntiCurva);
-    double serie[kPuntiCurva];
+    double serie[kPuntiCurva] = {};
     for (int i = 0; i < n; ++i) serie[i] = valori[i][quantita];
     min_max(serie, n, minimo, massimo);
 }
@@ -223,10 +231,11 @@ ValoriCurva valori_curve(const PuntiCurva& punti, const IngressiCurve& in, std::
     return v;
 }
 
-ScaleCurve scale_curve(const std::array<double, kPuntiCurva>& portate, const ValoriCurva& valori) {
+ScaleCurve scale_curve(const std::array<double, kPuntiCurva>& portate, const ValoriCurva& valori, int n) {
     ScaleCurve s;
     double q_min, q_max, minimo, massimo;
-    min_max(portate.data(), kPuntiCurva, q_min, q_max);
+    n = std::clamp(n, 0, kPuntiCurva);
+    min_max(portate.data(), n, q_min, q_max);
 
     // The air-volume axis starts at 0 and is lengthened at its end by as many
     // steps as fit below the smallest air volume.
@@ -235,18 +244,18 @@ ScaleCurve scale_curve(const std::array<double, kPuntiCurva>& portate, const Val
     s.q_conteggio = static_cast<int16_t>(std::min(32767, s.q_conteggio + sotto));
     s.q_cima += sotto * s.q_passo;
 
-    min_max_riga(valori, kPuntiCurva, kCurvaTotale, minimo, massimo);
+    min_max_riga(valori, n, kCurvaTotale, minimo, massimo);
     passo_assi(1.05 * massimo, 40, s.p_conteggio, s.p_passo, s.p_cima);
 
     // Power: as many intervals as the pressure axis, from 0.
-    min_max_riga(valori, kPuntiCurva, kCurvaPotenza, minimo, massimo);
+    min_max_riga(valori, n, kCurvaPotenza, minimo, massimo);
     int16_t codice = 0;
     scala_assi(massimo, 0.0, s.p_conteggio, s.pw_cima, s.pw_inizio, s.pw_passo, codice);
     s.con_potenza = codice == 0 && s.pw_cima > s.pw_inizio;
 
     // Efficiency: the lower half of the plot, at most 100 %, from 0 or above.
     s.n_rendimento = static_cast<int16_t>(s.p_conteggio / 2 - 2);
-    min_max_riga(valori, kPuntiCurva, kCurvaRendimento, minimo, massimo);
+    min_max_riga(valori, n, kCurvaRendimento, minimo, massimo);
     codice = 0;
     scala_assi(massimo, minimo, s.n_rendimento, s.e_cima, s.e_inizio, s.e_passo, codice);
     s.con_rendimento = codice == 0;
@@ -269,7 +278,7 @@ ScaleCurve scale_curve(const std::array<double, kPuntiCurva>& portate, const Val
     // Sound: the upper part of the plot, five pressure intervals above the
     // efficiency axis. A fan without sound data (no level above 0) has none.
     s.n_rumore = static_cast<int16_t>(s.p_conteggio - (s.n_rendimento + 5));
-    min_max_riga(valori, kPuntiCurva, kCurvaRumore, minimo, massimo);
+    min_max_riga(valori, n, kCurvaRumore, minimo, massimo);
     codice = 0;
     scala_assi(massimo, minimo, s.n_rumore, s.n_cima, s.n_inizio, s.n_passo, codice);
     s.con_rumore = codice == 0 && massimo > 0.0;
@@ -294,7 +303,10 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     const QString nome_potenza = in.unita_imperiali ? QStringLiteral("hp") : in.nome_kw;
     std::array<double, kPuntiCurva> portate{};
     const ValoriCurva valori = valori_curve(punti_curva, in, portate);
-    const ScaleCurve s = scale_curve(portate, valori);
+    // Only the points the curve export wrote: a row left empty is no point of
+    // the fan, and a curve through it would run back to the origin.
+    const int n = punti_scritti(punti_curva);
+    const ScaleCurve s = scale_curve(portate, valori, n);
     const double q_cima = s.q_cima, p_cima = s.p_cima, p_passo = s.p_passo;
 
     const int16_t div_q = q_cima >= 999.0 ? 1000 : 1;
@@ -411,8 +423,8 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     for (std::size_t i = 0; i < a_destra.size(); ++i) asse_y_curve(g, *a_destra[i], &testi_destra[i]);
 
     g.setLineWidth(2);
-    curva(g, portate, valori, kCurvaTotale, colorePressioneTotale());
-    curva(g, portate, valori, kCurvaStatica, colorePressioneStatica());
+    curva(g, portate, valori, n, kCurvaTotale, colorePressioneTotale());
+    curva(g, portate, valori, n, kCurvaStatica, colorePressioneStatica());
 
     if (con_parabola) {
         g.setPosition(0.0, 0.0);
@@ -430,7 +442,7 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     }
 
     // The duty point: only a row of the table is one.
-    if (r >= 1 && r <= kPuntiCurva) {
+    if (r >= 1 && r <= n) {
         g.setLineWidth(1);
         const double qd = portate[r - 1];
         g.line(qd, 0.0, qd, p_cima, kNero);
@@ -442,21 +454,21 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     }
 
     g.setLineWidth(2);
-    curva(g, portate, valori, kCurvaDinamica, colorePressioneDinamica());
+    curva(g, portate, valori, n, kCurvaDinamica, colorePressioneDinamica());
 
     // Each secondary quantity mapped so that one of its steps takes the
     // height of one pressure interval, level with its own axis.
     if (s.con_potenza) {
         scala_verticale(g, q_cima, destra, s.pw_inizio, s.pw_cima);
-        curva(g, portate, valori, kCurvaPotenza, kBlu);
+        curva(g, portate, valori, n, kCurvaPotenza, kBlu);
     }
     if (s.con_rendimento) {
         scala_verticale(g, q_cima, destra, s.e_inizio, s.e_inizio + s.p_conteggio * s.e_passo);
-        curva(g, portate, valori, kCurvaRendimento, kVerde);
+        curva(g, portate, valori, n, kCurvaRendimento, kVerde);
     }
     if (s.con_rumore) {
         scala_verticale(g, q_cima, destra, s.n_cima - s.p_conteggio * s.n_passo, s.n_cima);
-        curva(g, portate, valori, kCurvaRumore, kRosso);
+        curva(g, portate, valori, n, kCurvaRumore, kRosso);
     }
     g.setLineWidth(1);
 }

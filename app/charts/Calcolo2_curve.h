@@ -85,12 +85,18 @@ struct ScaleCurve {
     double n_cima = 0, n_inizio = 0, n_passo = 0;
 };
 
-// The values of the 20 points in display units, and the scales they give.
-ValoriCurva valori_curve(const PuntiCurva& punti, const IngressiCurve& ingressi, std::array<double, kPuntiCurva>& portate);
-ScaleCurve scale_curve(const std::array<double, kPuntiCurva>& portate, const ValoriCurva& valori);
+// The points the curve export wrote: the rows before the first that it left
+// as the caller cleared it (all zero). Only they are points of the fan.
+int punti_scritti(const PuntiCurva& punti);
 
-// Paints the whole chart. riga_lavoro is flag_calcolo, the row (1..20) of the
-// duty point; outside the table no duty point is drawn.
+// The values of the 20 points in display units, and the scales that the
+// first n of them give.
+ValoriCurva valori_curve(const PuntiCurva& punti, const IngressiCurve& ingressi, std::array<double, kPuntiCurva>& portate);
+ScaleCurve scale_curve(const std::array<double, kPuntiCurva>& portate, const ValoriCurva& valori, int n = kPuntiCurva);
+
+// Paints the whole chart from the points the export wrote (punti_scritti).
+// riga_lavoro is flag_calcolo, the row of the duty point; outside those
+// points no duty point is drawn.
 void disegna_curve(Canvas& graph, const PuntiCurva& punti_curva, int16_t riga_lavoro, const FanRecord& rec,
                    const IngressiCurve& ingressi);
 

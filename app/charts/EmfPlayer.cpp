@@ -360,9 +360,13 @@ private:
                                   QPointF(t.rectangle.right + 1.0, t.rectangle.bottom + 1.0)),
                            Qt::IntersectClip);
         if (state_.font.escapement != 0) {
-            p_.translate(t.reference.x, t.reference.y);
-            p_.rotate(-state_.font.escapement / 10.0);
-            p_.translate(-t.reference.x, -t.reference.y);
+            // Turned about the reference point, counter-clockwise in tenths of
+            // a degree; negated as doubles, since the file's integers may be
+            // the most negative one.
+            const QPointF centro(t.reference.x, t.reference.y);
+            p_.translate(centro);
+            p_.rotate(-(state_.font.escapement / 10.0));
+            p_.translate(-centro);
         }
         if (state_.bkMode == OPAQUE)
             p_.fillRect(QRectF(at.x(), top, width, ascent + descent), state_.bkColour);

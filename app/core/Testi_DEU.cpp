@@ -71,6 +71,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 45,
      "Die Einstellungsdatei %1 ist schreibgeschützt, daher können die Einstellungen nicht gespeichert werden.\r\n"
      "Ihre Änderungen gelten, bis das Programm geschlossen wird."},
+    // A duty point picked on the data sheet's chart that is not taken.
+    {T::testi_messaggi, 35,
+     "Der im Diagramm gewählte Punkt kann nicht berechnet werden; das Datenblatt zeigt wieder den Betriebspunkt der Auswahl."},
+    {T::testi_messaggi, 36,
+     "An dieser Stelle lässt sich aus dem Diagramm kein Betriebspunkt ablesen; das Datenblatt behält den angezeigten Betriebspunkt."},
+    {T::testi_messaggi, 37,
+     "Die Berechnungsbibliothek hat für diesen Punkt kein Ergebnis geliefert."},
 
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},

@@ -73,6 +73,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 45,
      "The settings file %1 is protected from writing, so the settings cannot be saved.\r\n"
      "The changes you make apply until the program is closed."},
+    // A duty point picked on the data sheet's chart that is not taken: what the
+    // sheet does then, a pick that cannot be read, no result from the library.
+    {T::testi_messaggi, 35,
+     "The point picked on the chart cannot be computed; the data sheet shows the working point of the selection again."},
+    {T::testi_messaggi, 36,
+     "No working point can be read from the chart here; the data sheet keeps the working point it shows."},
+    {T::testi_messaggi, 37, "The calculation library gave no result for this point."},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},

@@ -71,6 +71,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 45,
      "El archivo de configuración %1 está protegido contra escritura, por lo que la configuración no se puede guardar.\r\n"
      "Los cambios que haga se aplican hasta que se cierre el programa."},
+    // A duty point picked on the data sheet's chart that is not taken.
+    {T::testi_messaggi, 35,
+     "El punto elegido en el gráfico no se puede calcular; la hoja de datos vuelve a mostrar el punto de trabajo de la selección."},
+    {T::testi_messaggi, 36,
+     "Aquí no se puede leer ningún punto de trabajo en el gráfico; la hoja de datos conserva el punto de trabajo que muestra."},
+    {T::testi_messaggi, 37,
+     "La biblioteca de cálculo no ha dado ningún resultado para este punto."},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},

@@ -71,6 +71,12 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 45,
      "Le fichier des paramètres %1 est protégé en écriture : les paramètres ne peuvent pas être enregistrés.\r\n"
      "Vos modifications restent valables jusqu'à la fermeture du programme."},
+    // A duty point picked on the data sheet's chart that is not taken.
+    {T::testi_messaggi, 35,
+     "Le point choisi sur le graphique ne peut pas être calculé ; la fiche technique affiche de nouveau le point de fonctionnement de la sélection."},
+    {T::testi_messaggi, 36,
+     "Aucun point de fonctionnement ne peut être lu ici sur le graphique ; la fiche technique garde le point de fonctionnement affiché."},
+    {T::testi_messaggi, 37, "La bibliothèque de calcul n'a donné aucun résultat pour ce point."},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},

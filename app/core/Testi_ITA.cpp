@@ -71,6 +71,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 45,
      "Il file delle impostazioni %1 è protetto da scrittura, quindi le impostazioni non possono essere salvate.\r\n"
      "Le modifiche apportate valgono fino alla chiusura del programma."},
+    // A duty point picked on the data sheet's chart that is not taken.
+    {T::testi_messaggi, 35,
+     "Il punto scelto sul grafico non può essere calcolato; la scheda mostra di nuovo il punto di lavoro della selezione."},
+    {T::testi_messaggi, 36,
+     "Qui non si può leggere alcun punto di lavoro dal grafico; la scheda mantiene il punto di lavoro che mostra."},
+    {T::testi_messaggi, 37,
+     "La libreria di calcolo non ha dato alcun risultato per questo punto."},
 
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -13,6 +14,18 @@ namespace soffil {
 constexpr int RIGHE_CURVE = 22;   // captions, units, 20 points
 constexpr int COLONNE_CURVE = 7;
 using TabellaCurve = std::array<std::array<QString, COLONNE_CURVE>, RIGHE_CURVE>;
+
+// One past the last row of the table that shows a value: the rows of the
+// fan's points end there, and the rows after them (points the library did not
+// write) are empty and no data.
+inline int fine_punti(const TabellaCurve& t) {
+    int fine = RIGHE_CURVE;
+    while (fine > 2 && std::all_of(t[static_cast<std::size_t>(fine - 1)].begin(),
+                                   t[static_cast<std::size_t>(fine - 1)].end(),
+                                   [](const QString& c) { return c.trimmed().isEmpty(); }))
+        --fine;
+    return fine;
+}
 
 // What the window shows; the performance-curves page prints only this.
 struct CurveVentola {

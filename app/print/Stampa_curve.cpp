@@ -83,7 +83,9 @@ void stampa_curve(Superficie& s, const CurveVentola& d, const CampiStampa&) {
     t.allinea.assign(COLONNE_CURVE, 0);
     t.griglia = 1;
     t.riga_rossa = riga_rossa_curve(d);
-    for (const auto& riga : d.tabella) {
+    // Captions, units and the fan's points: no empty rows after them.
+    for (int r = 0; r < fine_punti(d.tabella); ++r) {
+        const auto& riga = d.tabella[static_cast<std::size_t>(r)];
         std::vector<QString> celle;
         for (const QString& c : riga) celle.push_back(c.trimmed());
         t.celle.push_back(std::move(celle));

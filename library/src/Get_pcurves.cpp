@@ -1,5 +1,6 @@
 // Performance curve of a selected fan at its operating speed and density,
 // with the duty point placed among the points in air-volume order.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -72,6 +73,11 @@ void CALCOLA_CPREST(std::int32_t, const FanRecord& f, PuntoCurva* punti, std::in
     std::int32_t riga = 1;
     bool inserito = false;
     const bool aspDuty = latoAspirazione(richiesta, f);
+    const auto rigaLavoro = [&] {
+        riga_punto = riga;
+        punti[riga - 1] = {f.portata, f.pressione_statica, f.pressione_dinamica, f.pressione_totale, f.potenza,
+                           f.rendimento * 100.f, aspDuty ? f.lwa_aspirazione : f.lwa_mandata};
+    };
     for (std::int32_t visitati = 0; visitati < n_punti && riga <= n_punti; ++visitati) {
         const double x = q / 1000.0;
         const double pr = 100.0 * (c[0] + c[1] * x + c[2] * x * x + c[3] * x * x * x + c[4] * x * x * x * x);
@@ -83,9 +89,7 @@ void CALCOLA_CPREST(std::int32_t, const FanRecord& f, PuntoCurva* punti, std::in
 
         if (!inserito && q1 > f.portata / static_cast<float>(n)) {
             inserito = true;
-            riga_punto = riga;
-            punti[riga - 1] = {f.portata, f.pressione_statica, f.pressione_dinamica, f.pressione_totale, f.potenza,
-                               f.rendimento * 100.f, aspDuty ? f.lwa_aspirazione : f.lwa_mandata};
+            rigaLavoro();
             if (++riga > n_punti) break;
         }
         const float pt = static_cast<float>(rd * pr * rn * rn);
@@ -129,6 +133,14 @@ void CALCOLA_CPREST(std::int32_t, const FanRecord& f, PuntoCurva* punti, std::in
         q += passo;
         if (q > r.portata_max + 1) break;
         if (q > r.portata_max) q = r.portata_max - 0.00001;
+    }
+    // A duty point at the end of the range is not below any grid point: the
+    // selection's root search accepts a root up to one scan step past the
+    // range. It closes the table, in the last row when the grid has filled
+    // it, so that the table holds it and no row is left empty.
+    if (!inserito) {
+        riga = std::min(riga, n_punti);
+        rigaLavoro();
     }
 }
 

@@ -339,6 +339,48 @@ TEST(DisegnaCurve, ElementsWithoutDataAreLeftOut) {
     expectAllFinite(z);
 }
 
+// A table whose last rows the curve export left empty (as the caller cleared
+// them): the curves join the written points alone, none runs back to the
+// origin, the scales are those the written points give (the same as with
+// every empty row holding the last point again), and the duty point is drawn
+// only on a written row.
+TEST(DisegnaCurve, OnlyThePointsTheExportWroteAreDrawn) {
+    const QColor curve[] = {kTotale, kNero, QColor(255, 0, 255), kBlu, kVerde, kRosso};
+    for (const int n : {19, 12, 2}) {
+        SCOPED_TRACE(n);
+        charts::PuntiCurva t = semplice(), ripetuta = semplice();
+        for (int i = n; i < 20; ++i) {
+            t[i] = PuntoCurva{};
+            ripetuta[i] = ripetuta[n - 1];
+        }
+        EXPECT_EQ(charts::punti_scritti(t), n);
+        RecordingCanvas c(QSizeF(kSize, kSize)), r(QSizeF(kSize, kSize));
+        charts::disegna_curve(c, t, static_cast<int16_t>(n), duty(t, n), charts::IngressiCurve{});
+        charts::disegna_curve(r, ripetuta, static_cast<int16_t>(n), duty(t, n), charts::IngressiCurve{});
+        for (const QColor& colour : curve) {
+            const std::vector<CanvasOp> segmenti = lines(c, colour, 2);
+            ASSERT_EQ(segmenti.size(), std::size_t(n - 1)) << colour.name().toStdString();
+            for (std::size_t i = 0; i < segmenti.size(); ++i) {
+                EXPECT_EQ(segmenti[i].from.x(), t[i].portata);
+                EXPECT_EQ(segmenti[i].to.x(), t[i + 1].portata);
+            }
+        }
+        const std::vector<CanvasOp> scale = c.ops(CanvasOp::Kind::Scale), attese = r.ops(CanvasOp::Kind::Scale);
+        ASSERT_EQ(scale.size(), attese.size());
+        for (std::size_t i = 0; i < scale.size(); ++i) {
+            EXPECT_EQ(scale[i].from, attese[i].from) << i;
+            EXPECT_EQ(scale[i].to, attese[i].to) << i;
+        }
+        EXPECT_EQ(texts(c), texts(r));
+        EXPECT_EQ(c.ops(CanvasOp::Kind::Circle).size(), 2u);
+
+        // A duty row the export left empty is no duty point.
+        c.forget();
+        charts::disegna_curve(c, t, static_cast<int16_t>(n + 1), duty(t, n), charts::IngressiCurve{});
+        EXPECT_EQ(c.ops(CanvasOp::Kind::Circle).size(), 0u);
+    }
+}
+
 TEST(DisegnaCurve, DisplayUnits) {
     // cfm and in wg, power in hp: the chart shows what the factors give.
     const charts::PuntiCurva t = semplice();

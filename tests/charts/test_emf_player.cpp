@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "EmfPlayer.h"
 #include "platform/emf/EmfWriter.h"
@@ -231,6 +232,69 @@ TEST_F(Player, SqueezedMirroredAndHugeTextDrawsWithoutFault) {
         QPainter r(&d);
         charts::disegna_emf(r, squeezed, QRectF(0, 0, 300, 140));
         EXPECT_TRUE(d.motore.testi.empty()) << place.right << " x " << place.bottom;
+    }
+}
+
+// A line from the reference point, then a text there in a font turned by
+// `escapement` tenths of a degree.
+std::vector<std::uint8_t> testo_girato(std::int32_t escapement, emf::Point riferimento) {
+    emf::Writer w;
+    w.setFrame({0, 0, 5000, 5000});
+    const emf::Point linea[] = {riferimento, {riferimento.x + 1, riferimento.y}};
+    w.polyline(linea);
+    emf::LogFont font;
+    font.height = -12;
+    font.escapement = escapement;
+    font.faceName = u"Arial";
+    w.selectObject(w.createFont(font));
+    const std::int32_t passi[] = {8, 8, 8};
+    w.textOut(riferimento, u"HLT", passi, 12);
+    return w.finish();
+}
+
+// Text in a turned font turns about its reference point by the escapement,
+// whatever the file's integers: the most negative escapement (which has no
+// positive counterpart among them) turns it as its equivalent angle does, and
+// text at the most negative reference point has the shape it has anywhere
+// else. The outlines, taken from the reference point, match those of the
+// same text at the origin turned by the escapement's equivalent in 0..3599.
+TEST_F(Player, TurnedTextOfAnyEscapementAndReferencePoint) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        const char* cosa;
+        std::int32_t escapement;
+        emf::Point riferimento;
+    } casi[] = {
+        {"a quarter turn", 900, {100, 50}},
+        {"the most negative escapement", kMin, {100, 50}},
+        {"the largest escapement", kMax, {100, 50}},
+        {"the most negative reference point", 900, {kMin, kMin}},
+        {"both", kMin, {kMin, kMin}},
+    };
+    const auto contorni = [](const std::vector<std::uint8_t>& file) {
+        Dispositivo d;
+        {
+            QPainter p(&d);
+            charts::disegna_emf(p, emf::Metafile::parse(file), QRectF(0, 0, 400, 400));
+        }
+        std::vector<QPointF> punti;
+        EXPECT_GT(d.motore.linee.size(), 1u);
+        if (d.motore.linee.empty()) return punti;
+        // Each point from the reference point, where the line starts.
+        const QPointF origine = d.motore.linee.front().punti.front();
+        for (std::size_t i = 1; i < d.motore.linee.size(); ++i)
+            for (const QPointF& q : d.motore.linee[i].punti) punti.push_back(q - origine);
+        return punti;
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const std::int32_t equivalente = static_cast<std::int32_t>(((std::int64_t{c.escapement} % 3600) + 3600) % 3600);
+        const std::vector<QPointF> girati = contorni(testo_girato(c.escapement, c.riferimento));
+        const std::vector<QPointF> attesi = contorni(testo_girato(equivalente, {0, 0}));
+        ASSERT_EQ(girati.size(), attesi.size());
+        ASSERT_FALSE(attesi.empty());
+        for (std::size_t i = 0; i < attesi.size(); ++i) expectNear(girati[i], attesi[i], 1e-3, "outline point");
     }
 }
 

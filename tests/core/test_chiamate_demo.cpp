@@ -258,6 +258,37 @@ TEST_F(Demo, PerformanceCurveAroundTheDutyPoint) {
     EXPECT_EQ(script.messaggi[0].titolo, "ORVESTA DLL - ERROR when selecting a fan");
 }
 
+// Duty points at the end of a fan's range (density from 20 °C at sea level,
+// free outlet, static pressure): the selection finds them a little past the
+// last point of the curve grid. The table still holds 20 points in rising
+// air volume, the duty point the last of them, and no empty row.
+TEST_F(Demo, DutyPointAtTheEndOfTheRangeIsTheLastCurvePoint) {
+    const struct {
+        double portata, pressione_statica;
+    } casi[] = {{3500, 100}, {5000, 200}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.portata << " m3/h " << c.pressione_statica << " Pa");
+        fixture::puntoDiLavoro(s, c.portata, c.pressione_statica, false, true, 0);
+        esegui({"DDM-T"});
+        const FanRecord* fan = trova("DDM 9-9 T");
+        ASSERT_NE(fan, nullptr);
+        s.flag_calcolo = 0;
+        std::int16_t risposta = 0;
+        carica_curve(s, risposta, *fan);
+        ASSERT_EQ(risposta, -1);
+        ASSERT_EQ(s.flag_calcolo, ORV_CURVE_POINTS);
+        const PuntoCurva ultimo = s.punti_curva(ORV_CURVE_POINTS);
+        EXPECT_EQ(ultimo.portata, fan->portata);
+        EXPECT_EQ(ultimo.pressione_statica, fan->pressione_statica);
+        for (int i = 2; i <= ORV_CURVE_POINTS; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GT(s.punti_curva(i).portata, s.punti_curva(i - 1).portata);
+            EXPECT_GT(s.punti_curva(i).pressione_totale, 0);
+        }
+    }
+    EXPECT_TRUE(script.messaggi.isEmpty());
+}
+
 TEST_F(Demo, SoundSpectraOfASelectedFan) {
     puntoDiLavoro(3000, 500);
     esegui({"CBR-S"});

@@ -2,7 +2,8 @@
 // hook) with the data sheet's fan; a pick on its chart at known chart
 // coordinates gives the duty point of the fan laws, on log and linear axes,
 // total and static pressure, in two unit systems; picks that are refused or
-// that cannot be read are signalled and change nothing they should not.
+// that cannot be read are said once, in the user's language, and change
+// nothing they should not.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -176,27 +177,91 @@ TEST_F(Comandi, RefusedAndUnreadablePicksAreSignalled) {
     ASSERT_NE(w->record().portata, r0.portata);
 
     // Left of the zero of a linear chart: the library refuses the point; the
-    // data sheet shows the selection's duty point again and beeps.
+    // data sheet shows the selection's duty point again and says why.
     int segnali = script.segnali;
     w->scegli_punto(-5, 520);
     EXPECT_TRUE(w->scelta_rifiutata());
     EXPECT_EQ(w->record().portata, r0.portata);
     EXPECT_EQ(w->record().giri, r0.giri);
     EXPECT_EQ(w->dati().record.portata, r0.portata);
-    EXPECT_EQ(script.segnali - segnali, 1 + allarmi_selezione);
+    EXPECT_EQ(script.segnali - segnali, allarmi_selezione);
+    ASSERT_EQ(script.messaggi.size(), 1);
+    EXPECT_EQ(script.messaggi[0].testo, "CBR 400 S - Wrong input data\r\n"
+                                        "The point picked on the chart cannot be computed; the data sheet shows the "
+                                        "working point of the selection again.");
+    EXPECT_EQ(script.messaggi[0].titolo, "ORVESTA DLL - ERROR when selecting a fan");
 
     // Without outlet area there is no dynamic pressure to read a pick by:
-    // ignored with a beep.
+    // ignored, and said so each time.
     w->scegli_punto(3300, 520);
     const FanRecord prima = w->record();
     charts::stato_grafico().area_uscita = 0;
     segnali = script.segnali;
+    script.messaggi.clear();
     w->scegli_punto(3500, 540);
     EXPECT_EQ(w->record().portata, prima.portata);
-    EXPECT_EQ(script.segnali - segnali, 1);
     for (const double x : {std::nan(""), std::numeric_limits<double>::infinity()}) {
         w->scegli_punto(x, 540);
         EXPECT_EQ(w->record().portata, prima.portata);
+    }
+    EXPECT_EQ(script.segnali, segnali);
+    ASSERT_EQ(script.messaggi.size(), 3);
+    for (const auto& m : script.messaggi) {
+        EXPECT_EQ(m.testo, "CBR 400 S - No working point can be read from the chart here; the data sheet keeps the "
+                           "working point it shows.");
+        EXPECT_EQ(m.titolo, "WARNING!");
+    }
+}
+
+// A pick the library refuses, with its code: a point left of a linear chart's
+// zero (102), one far outside the fan's range (105), and any point of a fan
+// that the selection marks "OUT OF LIMIT" (105, where it stays out of its
+// limits). Each pick gives one message and no beep of its own: the fan's
+// name, the library's text of its code and what the data sheet does, titled
+// as the code, in each of the five languages; the sheet shows the selection's
+// duty point again.
+TEST_F(Comandi, ARefusedPickSaysWhyOnceInTheUsersLanguage) {
+    const struct {
+        const char* cosa;
+        const char* ventola;
+        double portata, pressione;  // the selection
+        bool fuori_limiti;          // the selection's status
+        double q, p;                // the pick, m3/h and Pa on a linear total-pressure chart
+        int codice;
+    } casi[] = {
+        {"left of the zero", "CBR 400 S", 3000, 500, false, -5, 520, 102},
+        {"far outside the range", "CBR 400 S", 3000, 500, false, 1e6, 520, 105},
+        {"out of its limits", "CBR 250 S", 3000, 1000, true, 3150, 1102.5, 105},
+    };
+    for (const auto& c : casi) {
+        QStringList lingue;
+        for (int l = 1; l <= 5; ++l) {
+            SCOPED_TRACE(testing::Message() << c.cosa << ", language " << l);
+            lingua(l);
+            seleziona(fixture::kSerieDemo, c.portata, c.pressione);
+            const int i = ventola(c.ventola);
+            ASSERT_GE(i, 0);
+            const FanRecord r0 = s.risultati[static_cast<std::size_t>(i)];
+            EXPECT_EQ(r0.stato.startsWith("OUT OF LIMIT"), c.fuori_limiti);
+            s.opzioni_grafico = {false, true};
+            auto w = apri(i);
+            script.messaggi.clear();
+            const int segnali = script.segnali;
+            w->scegli_punto(c.q, c.p);
+            EXPECT_EQ(s.vettore_output[0], c.codice);
+            EXPECT_TRUE(w->scelta_rifiutata());
+            EXPECT_EQ(w->record().portata, r0.portata);
+            EXPECT_EQ(script.segnali - segnali, w->dati().fuori_limiti.isEmpty() ? 0 : 2);  // the sheet's own alarm
+            ASSERT_EQ(script.messaggi.size(), 1);
+            const QString testo = QString::fromLatin1(c.ventola) + " - " + s.testi.testi_errori_dll[c.codice - 100] +
+                                  "\r\n" + s.testi.testi_messaggi[35];
+            EXPECT_EQ(script.messaggi[0].testo, testo);
+            EXPECT_EQ(script.messaggi[0].titolo, s.testi.titoli_errori_dll[c.codice - 100]);
+            EXPECT_FALSE(s.testi.testi_messaggi[35].isEmpty());
+            lingue << script.messaggi[0].testo;
+        }
+        // Each language says it in its own words.
+        EXPECT_EQ(lingue.removeDuplicates(), 0) << c.cosa;
     }
 }
 
@@ -210,10 +275,13 @@ TEST_F(Comandi, APickWithoutAChartScaleIsIgnored) {
     auto w = apri(0);
     ASSERT_FALSE(w->GBilog->disegnato());
     const int segnali = script.segnali;
+    script.messaggi.clear();
     premi(w->GBilog, {50, 50}, Qt::LeftButton);
     w->scegli_punto(3300, 520);
     EXPECT_EQ(w->record().portata, r.portata);
-    EXPECT_EQ(script.segnali - segnali, 2);
+    EXPECT_EQ(script.segnali, segnali);
+    ASSERT_EQ(script.messaggi.size(), 2);  // one for each pick
+    for (const auto& m : script.messaggi) EXPECT_TRUE(m.testo.startsWith("ZZZ 400 Q - No working point")) << m.testo.toStdString();
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "GraficoBox.h"
 #include "RecordingCanvas.h"
 #include "SchedaFixture.h"
+#include "Stampa_curve.h"
+#include "SuperficieRegistrata.h"
 #include "frmVcurves2.h"
 
 namespace soffil {
@@ -174,21 +176,67 @@ TEST_F(Curve, CaptionNamesTheSideTheLibraryUsed) {
     EXPECT_EQ(lato_rumore(v, 0), 0);
 }
 
-// A duty point above every point of the curve is not inserted: 19 rows, the
-// 20th empty although an earlier fan's table filled it, no row marked.
-TEST_F(Curve, RowsTheLibraryDidNotWriteStayEmpty) {
-    FanRecord fan = seleziona_ventola("CBR-S", "CBR 400 S");
-    carica_curve_scheda(fan);  // 20 rows of this fan
-    ASSERT_NE(s.punti_curva(20).portata, 0);
-    fan.portata = 1e7f;
+// Rows the library did not write (left as the call cleared them) are no data
+// anywhere: after 12 points, the window's rows stay empty and unmarked, the
+// chart joins the 12 points alone and none runs back to the origin, and the
+// copy and the printed page hold the 12 rows and no empty one. A duty row
+// among the empty ones marks nothing. A failed call leaves no earlier fan's
+// rows behind.
+TEST_F(Curve, RowsTheLibraryDidNotWriteAreNoData) {
+    const FanRecord fan = seleziona_ventola("CBR-S", "CBR 400 S");
+    for (const std::int16_t duty : {7, 15}) {
+        SCOPED_TRACE(duty);
+        carica_curve_scheda(fan);
+        for (int i = 13; i <= 20; ++i) s.punti_curva(i) = PuntoCurva{};
+        s.flag_calcolo = duty;
+        const bool marcata = duty <= 12;
+        frmVcurves2 f(s, DaScheda{1, 0});
+        f.Form_Load();
+        for (int r = 2; r < 22; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(cella(f, r, 0).isEmpty(), r >= 14);
+            EXPECT_EQ(f.Grid1->item(r, 0)->font().bold(), marcata && r == duty + 1);
+        }
+        EXPECT_EQ(f.dati().riga_lavoro, marcata ? duty + 1 : -1);
+
+        const CurveVentola& d = f.dati();
+        charts::RecordingCanvas c(f.graph->size());
+        charts::disegna_curve(c, d.punti, d.riga_grafico, d.ventola, d.ingressi);
+        int segmenti = 0;
+        for (const charts::CanvasOp& op : c.ops(charts::CanvasOp::Kind::Line)) {
+            if (op.colour != charts::colorePressioneTotale() || op.lineWidth != 2) continue;
+            ++segmenti;
+            EXPECT_GE(op.to.x(), s.punti_curva(1).portata * d.ingressi.fattore_portata);
+        }
+        EXPECT_EQ(segmenti, 11);
+        EXPECT_EQ(c.ops(charts::CanvasOp::Kind::Circle).size(), marcata ? 2u : 0u);
+
+        // The page's table: a rule over each of its 14 rows and one under the last.
+        SuperficieRegistrata sup(195, 280);
+        stampa_curve(sup, d, CampiStampa{});
+        const double x = layout_curve(280, 195).tabella.x();
+        int regole = 0;
+        for (const OpStampa& op : sup.operazioni)
+            regole += op.tipo == OpStampa::Tipo::Linea && op.da.y() == op.a.y() && std::abs(op.da.x() - x) < 1e-9;
+        EXPECT_EQ(regole, 15);
+
+        f.Form_KeyUp(Qt::Key_C, Qt::ControlModifier);
+        const QStringList righe = script.appunti.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(righe.size(), 13);  // 12 rows, each ended
+        EXPECT_TRUE(righe[0].startsWith(cella(f, 2, 0) + QLatin1Char('\t')));
+        EXPECT_TRUE(righe[11].startsWith(cella(f, 13, 0) + QLatin1Char('\t')));
+        EXPECT_TRUE(righe[12].isEmpty());
+    }
+
+    // A failed call after a whole table: not one of its rows is left.
     carica_curve_scheda(fan);
-    EXPECT_EQ(s.flag_calcolo, 0);
-    frmVcurves2 f(s, DaScheda{1, 0});
-    f.Form_Load();
-    EXPECT_FALSE(cella(f, 20, 0).isEmpty());
-    for (int c = 0; c < 7; ++c) EXPECT_TRUE(cella(f, 21, c).isEmpty()) << c;
-    EXPECT_EQ(f.dati().riga_lavoro, -1);
-    for (int r = 2; r < 22; ++r) EXPECT_FALSE(f.Grid1->item(r, 0)->font().bold());
+    ASSERT_NE(s.punti_curva(20).portata, 0);
+    FanRecord ignota = fan;
+    ignota.n_record = 999;
+    std::int16_t ok = 0;
+    carica_curve(s, ok, ignota);
+    EXPECT_EQ(s.flag_calcolo, 301);
+    for (int i = 1; i <= 20; ++i) EXPECT_EQ(s.punti_curva(i).portata, 0) << i;
 }
 
 // The chart stands in its box left of the table of points: every text of it
@@ -332,7 +380,7 @@ TEST_F(Curve, SpeedCaptionWholeInEveryLanguage) {
 }
 
 // Points set by hand: the copy's text, sound rounded to whole decibels with
-// halves to the even one, empty sound cells and rows.
+// halves to the even one, empty sound cells, and no rows after the points.
 TEST_F(Curve, CopyTextOfTheTable) {
     PuntoCurva a{3000.4f, 450.25f, 49.75f, 500, 0.6544f, 72.46f, 72.5f};
     PuntoCurva b{3600, 400, 60, 460, 0.71f, 70, 73.5f};
@@ -345,10 +393,9 @@ TEST_F(Curve, CopyTextOfTheTable) {
     f.Form_Load();
     EXPECT_EQ(cella(f, 0, 6), "LwiA");  // a record without levels: the inlet
     f.Form_KeyUp(Qt::Key_C, Qt::ControlModifier);
-    QString atteso = "3000\t450.3\t49.8\t500\t0.654\t72.5\t72\t\r\n"
-                     "3600\t400\t60\t460\t0.71\t70\t74\t\r\n"
-                     "4000\t300\t80\t380\t0.7\t65\t\t\r\n";
-    for (int r = 4; r <= 20; ++r) atteso += "\t\t\t\t\t\t\t\r\n";
+    const QString atteso = "3000\t450.3\t49.8\t500\t0.654\t72.5\t72\t\r\n"
+                           "3600\t400\t60\t460\t0.71\t70\t74\t\r\n"
+                           "4000\t300\t80\t380\t0.7\t65\t\t\r\n";
     EXPECT_EQ(script.appunti, atteso);
     script.appunti.clear();
     f.Command1->click();

@@ -443,6 +443,55 @@ TEST_F(Serie, PerformanceCurveAroundTheDutyPoint) {
     EXPECT_EQ(riga, 301);
 }
 
+// A duty point at the end of the fan's range: exactly at it, or a little
+// past it, where the root scan of a fifth-degree pressure curve (steps of a
+// hundredth of the range, the last one beyond its end) still finds the
+// operating point. It is not below any grid point, yet the table holds it:
+// as its 20th row after the 19 grid points, or in place of the 20th grid
+// point of a range of 18 m³/h or less. No row is left as the caller had it.
+TEST_F(Serie, DutyPointAtTheEndOfTheRangeClosesTheCurveTable) {
+    struct Caso {
+        const char* cosa;
+        bool quinto_grado;
+        double portata_min, portata_max, portata;
+    };
+    const Caso casi[] = {
+        {"at the end of the range", false, 500, 3000, 3000},
+        {"half a scan step past it", true, 500, 3000, 3012.5},
+        {"half a scan step past a range of 18 m3/h", true, 2982, 3000, 3000.09},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        ArchivioRecord r = ventola("TST 1", 0.6);
+        r.portata_min = c.portata_min;
+        r.portata_max = c.portata_max;
+        if (c.quinto_grado) {
+            const double k[6] = {10, 0.1, -1, 0.01, 0.001, 0.0001};
+            std::memcpy(r.coeff_pressione, k, sizeof k);
+        }
+        scrivi({r});
+        double cp[7];
+        std::memcpy(cp, r.coeff_pressione, sizeof cp);
+        ASSERT_EQ(multi(ingresso(c.portata, 100 * poli(cp, 6, c.portata / 1000), kRho)), 0);
+        const FanRecord& f = righe[0];
+        ASSERT_NEAR(f.portata, c.portata, 1e-3);
+        ASSERT_NEAR(f.giri, 1000, 1e-2);  // the reference speed: the grid is the range itself
+
+        PuntoCurva punti[20];
+        std::memset(punti, 0x5A, sizeof punti);
+        std::int16_t riga = 0;
+        GET_PCURVES(&f, punti, &riga);
+        ASSERT_EQ(riga, 20);
+        EXPECT_EQ(punti[19].portata, f.portata);
+        EXPECT_EQ(punti[19].pressione_totale, f.pressione_totale);
+        EXPECT_EQ(punti[19].potenza, f.potenza);
+        EXPECT_FLOAT_EQ(punti[19].rendimento, f.rendimento * 100);
+        EXPECT_NEAR(punti[0].portata, c.portata_min, 1e-3);
+        EXPECT_NEAR(punti[18].portata, c.portata_max, 1e-3);  // the 19th grid point ends the range
+        for (int i = 1; i < 20; ++i) EXPECT_GE(punti[i].portata, punti[i - 1].portata) << i;
+    }
+}
+
 // ---- noise failures, passed-in records -------------------------------------
 
 namespace {

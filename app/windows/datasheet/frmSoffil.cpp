@@ -23,6 +23,7 @@
 #include "FiltriTasti.h"
 #include "Global.h"
 #include "GraficoBox.h"
+#include "MessaggiDll.h"
 #include "Numeri.h"
 #include "Pulsante.h"
 #include "Selezione.h"
@@ -537,11 +538,12 @@ void frmSoffil::C_Press_Click() {
 void frmSoffil::scegli_punto(double portata, double pressione) {
     // Without a chart drawn in the mode shown there is no scale to read a pick
     // by; a fan without outlet area has no dynamic pressure to add. Either
-    // way the pick is refused with a beep and nothing changes.
+    // way the pick is refused, the user told so, and nothing changes.
     const charts::StatoGrafico& grafico = charts::stato_grafico();
     if (!grafico_valido_ || !std::isfinite(portata) || !std::isfinite(pressione) ||
         !(grafico.area_uscita * grafico.n_ventole > 0)) {
-        servizi().segnaleAcustico();
+        servizi().messaggio(record_scheda.nome.trimmed() + QStringLiteral(" - ") + s_.testi.testi_messaggi[36],
+                            s_.testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
         return;
     }
     const auto indice = [](double v) { return static_cast<std::size_t>(intero_pari(v, 0, 3).value_or(0)); };
@@ -566,13 +568,18 @@ void frmSoffil::scegli_punto(double portata, double pressione) {
     const std::int32_t n_record = record_scheda.n_record;
     record_scheda = fromLibrary(rec);
     if (record_scheda.n_record == 0) record_scheda.n_record = n_record;
-    // A refused point brings back the selection's duty point: the beep tells
-    // the user the pick did not take.
-    ultima_scelta_rifiutata_ = s_.vettore_output[0] != 0;
-    if (ultima_scelta_rifiutata_) servizi().segnaleAcustico();
+    // A refused point brings back the selection's duty point; once the sheet
+    // shows it, one message says why, in the library's words for its code
+    // (many desks sound no beep).
+    const double codice = s_.vettore_output[0];
+    ultima_scelta_rifiutata_ = codice != 0;
     mostra_dati(record_scheda);
     mostra_dettagli_rumore(record_scheda);
     disegna(false);
+    if (ultima_scelta_rifiutata_) {
+        const MessaggioDll m = messaggio_punto_rifiutato(s_, record_scheda.nome, codice);
+        servizi().messaggio(m.testo, m.titolo, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+    }
 }
 
 void frmSoffil::comando_tasto(int codice, int maiuscole) {

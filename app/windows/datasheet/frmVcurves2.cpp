@@ -8,7 +8,6 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "CalcoliScheda.h"
 #include "Finestre.h"
@@ -31,9 +30,11 @@ int indice(double valore) {
     return std::clamp(static_cast<int>(std::nearbyint(valore)), 0, 3);
 }
 
-bool scritto(const PuntoCurva& p) {
-    static const PuntoCurva vuoto{};
-    return std::memcmp(&p, &vuoto, sizeof p) != 0;
+// The shared table of points as the chart takes it.
+charts::PuntiCurva punti_tabella(const Stato& s) {
+    charts::PuntiCurva punti{};
+    std::copy(s.punti_curva.data(), s.punti_curva.data() + charts::kPuntiCurva, punti.begin());
+    return punti;
 }
 
 QString nome18(const FanRecord& r) { return r.nome.leftJustified(18, QLatin1Char(' '), true); }
@@ -65,9 +66,10 @@ TabellaCurve tabella_curve(const Stato& s, int noise_dec, std::int16_t lato) {
     const std::array<int, COLONNE_CURVE> decimali{u == 1 ? 2 : 0, dec_p, dec_p, dec_p, 3, 1, 1};
     const int dec_rumore = std::clamp(noise_dec, 0, 3);
 
-    for (int r = 2; r < RIGHE_CURVE; ++r) {
+    // Rows after the points the library wrote stay empty.
+    const int n = charts::punti_scritti(punti_tabella(s));
+    for (int r = 2; r < 2 + n; ++r) {
         const PuntoCurva& q = s.punti_curva(r - 1);
-        if (!scritto(q)) continue;  // a row the library did not reach stays empty
         const std::array<double, COLONNE_CURVE> v{q.portata, q.pressione_statica, q.pressione_dinamica,
                                                   q.pressione_totale, q.potenza, q.rendimento, q.rumore};
         for (int c = 0; c < COLONNE_CURVE; ++c) {
@@ -194,7 +196,9 @@ void frmVcurves2::Form_Load() {
 void frmVcurves2::riempi(std::int16_t lato) {
     Output = lato;
     dati_.tabella = tabella_curve(s_, scheda_.noise_dec, lato);
-    const int riga = s_.flag_calcolo >= 1 && s_.flag_calcolo <= ORV_CURVE_POINTS ? s_.flag_calcolo + 1 : -1;
+    const int riga = s_.flag_calcolo >= 1 && s_.flag_calcolo <= charts::punti_scritti(punti_tabella(s_))
+                         ? s_.flag_calcolo + 1
+                         : -1;
     dati_.riga_lavoro = riga;
     QFont normale = Grid1->font();
     QFont grassetto = normale;
@@ -217,15 +221,8 @@ void frmVcurves2::riempi(std::int16_t lato) {
 }
 
 void frmVcurves2::disegna() {
-    // Rows the library did not reach repeat the last point it wrote, so no
-    // curve runs back to the origin.
-    charts::PuntiCurva punti{};
-    PuntoCurva ultimo{};
-    for (int i = 0; i < charts::kPuntiCurva; ++i) {
-        const PuntoCurva& p = s_.punti_curva(i + 1);
-        if (scritto(p)) ultimo = p;
-        punti[static_cast<std::size_t>(i)] = scritto(p) ? p : ultimo;
-    }
+    // The chart draws the points the library wrote and no others.
+    const charts::PuntiCurva punti = punti_tabella(s_);
     const std::int16_t riga = static_cast<std::int16_t>(dati_.riga_lavoro > 0 ? dati_.riga_lavoro - 1 : 0);
     const charts::IngressiCurve in = ingressi_curve(s_, dati_.tabella[0][6]);
     const FanRecordLibreria ventola = toLibrary(s_.scheda_corrente);
@@ -274,8 +271,9 @@ void frmVcurves2::Command2_Click() {
 void frmVcurves2::Command3_Click() { close(); }
 
 void frmVcurves2::CopySelectedTextToClipboard(QTableWidget* myFlex) {
+    // The rows of the fan's points; the empty ones after them are no data.
     QString testo;
-    for (int r = 2; r < myFlex->rowCount(); ++r) {
+    for (int r = 2; r < std::min(myFlex->rowCount(), fine_punti(dati_.tabella)); ++r) {
         for (int c = 0; c < myFlex->columnCount(); ++c) {
             const QTableWidgetItem* cella = myFlex->item(r, c);
             testo += (cella ? cella->text() : QString()) + QLatin1Char('\t');
