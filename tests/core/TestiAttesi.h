@@ -23,7 +23,7 @@ inline void aggiungi(Chiavi& c, TabellaId t, std::initializer_list<Intervallo> i
         for (int n = i.primo; n <= i.ultimo; ++n) c.insert({t, n});
 }
 
-// The 475 entries of every built-in language.
+// The 479 entries of every built-in language.
 inline Chiavi voci_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -39,6 +39,7 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_messaggi, {{1, 29}});
     aggiungi(c, T::testi_messaggi, {{30, 31}});  // the automatic density's range
     aggiungi(c, T::testi_messaggi, {{45, 45}});
+    aggiungi(c, T::testi_messaggi, {{46, 49}});  // the settings folder and lock, a print's temporary file
     aggiungi(c, T::testi_selezione, {{-3, 28}, {30, 38}});
     aggiungi(c, T::testi_scheda, {{-1, 75}});
     aggiungi(c, T::testi_errori_dll, {{1, 5}});
@@ -58,7 +59,7 @@ inline Chiavi voci_incorporate() {
     return c;
 }
 
-// The 74 of them that the custom-language file does not hold.
+// The 78 of them that the custom-language file does not hold.
 inline Chiavi voci_solo_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -70,6 +71,7 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_conferma, {{11, 12}});
     aggiungi(c, T::testi_messaggi, {{10, 31}});
     aggiungi(c, T::testi_messaggi, {{45, 45}});
+    aggiungi(c, T::testi_messaggi, {{46, 49}});
     return c;
 }
 

@@ -352,19 +352,19 @@ TEST_F(SettingsFile, AFileMadeReadOnlyIsNotReplaced) {
         run->cartella_programma = dir.path();
         ASSERT_TRUE(leggi_default(*run));
         ASSERT_EQ(::chmod(nome.constData(), k.modo), 0);
-        bool sola_lettura = true;
+        Ostacolo ostacolo = Ostacolo::sola_lettura;
         if (k.protetto) {
             // Nothing to write, nothing refused.
-            EXPECT_TRUE(salva_default(*run, nullptr, &sola_lettura));
-            EXPECT_FALSE(sola_lettura);
+            EXPECT_TRUE(salva_default(*run, nullptr, &ostacolo));
+            EXPECT_EQ(ostacolo, Ostacolo::nessuno);
         }
         struct stat prima {};
         ASSERT_EQ(::stat(nome.constData(), &prima), 0);
 
         run->lingua = 4;
         QString errore;
-        EXPECT_EQ(salva_default(*run, &errore, &sola_lettura), !k.protetto);
-        EXPECT_EQ(sola_lettura, k.protetto);
+        EXPECT_EQ(salva_default(*run, &errore, &ostacolo), !k.protetto);
+        EXPECT_EQ(ostacolo, k.protetto ? Ostacolo::sola_lettura : Ostacolo::nessuno);
         struct stat dopo {};
         ASSERT_EQ(::stat(nome.constData(), &dopo), 0);
         EXPECT_EQ(dopo.st_mode & 07777, k.dopo);
@@ -974,9 +974,9 @@ TEST_F(SharedSettingsFile, AnotherUserKeepsTheGroupWhereHeBelongsToIt) {
             suo.cartella_programma = dir.path();
             if (!leggi_default(suo)) std::_Exit(3);
             suo.sede_scelta = 5;
-            bool sola_lettura = false;
-            const bool salvato = salva_default(suo, nullptr, &sola_lettura);
-            std::_Exit(salvato ? 0 : sola_lettura ? 10 : 11);
+            Ostacolo ostacolo = Ostacolo::nessuno;
+            const bool salvato = salva_default(suo, nullptr, &ostacolo);
+            std::_Exit(salvato ? 0 : ostacolo == Ostacolo::sola_lettura ? 10 : 11);
         }
         ASSERT_GT(figlio, 0);
         int stato_figlio = 0;
