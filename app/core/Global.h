@@ -147,9 +147,17 @@ struct Stato {
     QByteArray impostazioni_lette;
     QString file_impostazioni_lette;  // the file they were read from or written to
     QByteArray impostazioni_non_scritte;
-    // The settings file was found made read-only and the user told so: the
-    // run goes on with its settings in memory without saying it again.
+    // The settings file was found made read-only (or its folder so) and the
+    // user told so: the run goes on with its settings in memory without
+    // saying it again.
     bool impostazioni_sola_lettura_segnalate = false;
+    bool impostazioni_cartella_segnalata = false;
+    // The last save wrote nothing (another run held the lock of the saves, or
+    // the file could not be written): the settings wait in memory for the
+    // next save and for the program's end. A wait for another run's save is
+    // said once until a save gets through.
+    bool impostazioni_in_sospeso = false;
+    bool impostazioni_occupate_segnalate = false;
     std::array<std::shared_ptr<Subset>, 10> subsets;
     std::int16_t n_subset = 0;
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -19,11 +20,13 @@
 #include "Unita.h"
 #include "platform/ProcessFiles.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplacementFile.h"
 
 namespace soffil {
 
 namespace dettaglio {
 ssize_t (*scrivi_file)(int, const void*, size_t) = ::write;
+std::chrono::milliseconds attesa_turno{2000};
 }
 
 namespace {
@@ -170,12 +173,14 @@ QByteArray leggiDa(int fd, qint64 offset, qint64 n) {
     return byte;
 }
 
-FileOra fileOra(const QString& percorso) {
+FileOra fileOra(int cartella) {
     FileOra f;
-    const int fd = platform::openRegularFile(QFile::encodeName(percorso).toStdString());
+    // Only a regular file, opened without waiting for a FIFO's writer.
+    const int fd = ::openat(cartella, QFile::encodeName(kNomeFile).constData(),
+                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return f;
     struct stat st {};
-    if (::fstat(fd, &st) == 0) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         f.record = leggiDa(fd, 0, DefaultRecord::kLunghezza);
         f.intero = f.record.size() == DefaultRecord::kLunghezza;
         if (f.intero && st.st_size > LUNGHEZZA_SLOT_DEFAULT && st.st_size - LUNGHEZZA_SLOT_DEFAULT <= kMassimaCoda)
@@ -242,21 +247,16 @@ QByteArray unito(const FileOra& ora, const QByteArray& nostro, const QByteArray&
 // Saves of the runs that share the program folder take turns: each reads the
 // file and puts its own in place before the next one reads it, so no save
 // loses what another wrote a moment before. The turn is a lock on the folder
-// (the settings file itself is replaced by every save). A save that cannot
-// have its turn soon (a file system without locks, a run stopped in the
-// middle of its save) goes on without it.
+// (the settings file itself is replaced by every save), whose descriptor is
+// also where the save reads and writes. A save that cannot have its turn
+// within dettaglio::attesa_turno writes nothing: its settings stay for the
+// next save. Only a file system that has no locks at all (there is nothing
+// another run could hold) lets a save go on without one.
 class TurnoCartella {
 public:
     explicit TurnoCartella(const QString& cartella) {
         fd_ = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) return;
-        for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-            if (errno != EWOULDBLOCK && errno != EINTR) break;
-            ::usleep(kPausaUs);
-        }
-        ::close(fd_);
-        fd_ = -1;
+        errore_ = fd_ < 0 ? errno : 0;
     }
     ~TurnoCartella() {
         if (fd_ >= 0) ::close(fd_);
@@ -264,17 +264,30 @@ public:
     TurnoCartella(const TurnoCartella&) = delete;
     TurnoCartella& operator=(const TurnoCartella&) = delete;
 
+    // The folder, open; -1 with errore() when it cannot be opened.
+    int cartella() const { return fd_; }
+    int errore() const { return errore_; }
+
+    // False when another process held the lock all the while.
+    bool prendi() {
+        const auto fine = std::chrono::steady_clock::now() + dettaglio::attesa_turno;
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) return true;  // no locks on this file system
+            if (std::chrono::steady_clock::now() >= fine) return false;
+            ::usleep(kPausaUs);
+        }
+    }
+
 private:
-    // A save holds the turn for one write and its sync: two seconds of tries.
-    static constexpr int kTentativi = 400;
     static constexpr useconds_t kPausaUs = 5000;
     int fd_ = -1;
+    int errore_ = 0;
 };
 
 // Whether the user who saves may read and write the file, by the mode bits
-// of the class he falls into (owner, group, others). Not access(): it lets
-// root write anything, and a file made read-only for every user (a preset
-// an administrator shares) must stay so for root too.
+// of the class he falls into (owner, group, others).
 struct Permessi {
     bool lettura = false;
     bool scrittura = false;
@@ -289,105 +302,146 @@ bool nelGruppo(gid_t gruppo) {
     return letti > 0 && std::find(gruppi.begin(), gruppi.begin() + letti, gruppo) != gruppi.begin() + letti;
 }
 
-Permessi permessiUtente(const struct stat& st) {
+Permessi permessiClasse(const struct stat& st) {
     const mode_t m = st.st_mode;
     if (st.st_uid == ::geteuid()) return {(m & S_IRUSR) != 0, (m & S_IWUSR) != 0};
     if (nelGruppo(st.st_gid)) return {(m & S_IRGRP) != 0, (m & S_IWGRP) != 0};
     return {(m & S_IROTH) != 0, (m & S_IWOTH) != 0};
 }
 
-// The settings file as it stands before a save: its permissions and group,
-// kept by the new file, and whether it was made read-only.
+// The settings file as it stands before a save, links followed: its
+// permissions, group and ACL, kept by the new file, and whether it was made
+// read-only. fd is open on it (O_PATH) while the save lasts.
 struct FileVecchio {
     bool regolare = false;
     struct stat st {};
+    int fd = -1;
+    FileVecchio() = default;
+    FileVecchio(const FileVecchio&) = delete;
+    FileVecchio& operator=(const FileVecchio&) = delete;
+    ~FileVecchio() {
+        if (fd >= 0) ::close(fd);
+    }
 };
 
-FileVecchio fileVecchio(const QByteArray& finale) {
-    FileVecchio f;
-    f.regolare = ::stat(finale.constData(), &f.st) == 0 && S_ISREG(f.st.st_mode);
-    return f;
+void leggiFileVecchio(int cartella, FileVecchio& f) {
+    f.fd = ::openat(cartella, QFile::encodeName(kNomeFile).constData(), O_PATH | O_CLOEXEC);
+    f.regolare = f.fd >= 0 && ::fstat(f.fd, &f.st) == 0 && S_ISREG(f.st.st_mode);
 }
 
-// Made read-only: the user who saves may read it but not write it. A file
-// he may not even read (mode 000) is no preset: it is replaced, readable.
-bool solaLettura(const FileVecchio& vecchio) {
-    if (!vecchio.regolare) return false;
-    const Permessi p = permessiUtente(vecchio.st);
-    return p.lettura && !p.scrittura;
+// What keeps this user from replacing the file. The system decides, as it
+// would for a write (ACLs and read-only mounts count): a file made read-only
+// is one he may read but not write; a file he may not even read (mode 000)
+// is no preset and is replaced, readable. Root, whom the system lets write
+// anything on a writable mount, goes by the mode bits of his class, so that
+// a preset made read-only for every user stays so for him too. The folder
+// must let him make and rename files.
+Ostacolo ostacoloScrittura(int cartella, const FileVecchio& vecchio, int& numero) {
+    const QByteArray nome = QFile::encodeName(kNomeFile);
+    if (vecchio.regolare) {
+        const bool scrive = ::faccessat(cartella, nome.constData(), W_OK, AT_EACCESS) == 0;
+        if (!scrive && errno == EROFS) {
+            numero = EROFS;
+            return Ostacolo::sola_lettura;
+        }
+        Permessi p{::faccessat(cartella, nome.constData(), R_OK, AT_EACCESS) == 0, scrive};
+        if (::geteuid() == 0) p = permessiClasse(vecchio.st);
+        if (p.lettura && !p.scrittura) {
+            numero = EACCES;
+            return Ostacolo::sola_lettura;
+        }
+    }
+    if (::faccessat(cartella, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        numero = errno;
+        if (numero == EROFS) return Ostacolo::sola_lettura;
+        if (numero == EACCES || numero == EPERM) return Ostacolo::cartella_protetta;
+    }
+    return Ostacolo::nessuno;
 }
 
 // The permissions of the new file: the old file's when they let its owner
 // read and write it, else the usual ones. A file made unreadable (mode 000)
 // is not copied so: every start would find its settings unreadable again.
+bool copiaModo(const FileVecchio& vecchio) { return vecchio.regolare && (vecchio.st.st_mode & 0600) == 0600; }
+
 mode_t modoNuovoFile(const FileVecchio& vecchio) {
-    if (vecchio.regolare && (vecchio.st.st_mode & 0600) == 0600) return vecchio.st.st_mode & 0777;
+    if (copiaModo(vecchio)) return vecchio.st.st_mode & 0777;
     return 0644 & ~platform::fileCreationMask();
 }
 
-// The old file's group, so that the users who share it through their group
-// keep reading and writing it. Only a member of the group may give it to
-// the file (root any group); otherwise the new file has the user's group.
-void gruppoNuovoFile(int fd, const FileVecchio& vecchio) {
-    if (!vecchio.regolare) return;
-    struct stat nuovo {};
-    if (::fstat(fd, &nuovo) == 0 && nuovo.st_gid != vecchio.st.st_gid)
-        (void)::fchown(fd, static_cast<uid_t>(-1), vecchio.st.st_gid);
-}
-
-// Writes all of contenuto to a fresh file beside percorso, forces it to disk
-// and only then puts it in place of the old one: a full disk, a failed write
-// or a crash leaves the old file whole. The fresh file is locked while it is
-// written, so a start of the program never takes it for a stale one.
-bool scriviAtomico(const QString& percorso, const QByteArray& contenuto, const FileVecchio& vecchio,
-                   QString* errore) {
-    const QByteArray finale = QFile::encodeName(percorso);
-    QByteArray modello = finale + '.' + QByteArray::number(::getpid()) + kMarcaTemporaneo + "XXXXXX";
-    const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
-    if (fd < 0) {
+// Writes all of contenuto to a fresh file beside the settings file, forces it
+// to disk and only then puts it in place of the old one: a full disk, a failed
+// write or a crash leaves the old file whole. Every step goes through the
+// fresh file's descriptor, and the rename only while its name still is that
+// file: in a folder that others may write, no one can put a link there that
+// the save would follow. The fresh file gets the old file's group (where the
+// user may give it) and, with its permissions, its ACL. It is locked while it
+// is written, so a start of the program never takes it for a stale one.
+bool scriviAtomico(int cartella, const QByteArray& contenuto, const FileVecchio& vecchio, QString* errore) {
+    platform::ReplacementFile nuovo;
+    const std::string prefisso = kPrefissoTemporaneo + std::to_string(::getpid()) + kMarcaTemporaneo;
+    if (!nuovo.create(cartella, prefisso)) {
         segnala(errore, erroreSistema(errno));
         return false;
     }
-    ::flock(fd, LOCK_EX);
-    const auto fallito = [&](int numero) {
-        ::unlink(modello.constData());
-        ::close(fd);
-        segnala(errore, erroreSistema(numero));
+    ::flock(nuovo.descriptor(), LOCK_EX);
+    const auto fallito = [&] {
+        segnala(errore, erroreSistema(errno));
         return false;
     };
-    gruppoNuovoFile(fd, vecchio);
-    ::fchmod(fd, modoNuovoFile(vecchio));
-    qsizetype scritti = 0;
-    while (scritti < contenuto.size()) {
-        const ssize_t n = dettaglio::scrivi_file(fd, contenuto.constData() + scritti,
-                                                 static_cast<size_t>(contenuto.size() - scritti));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fallito(n < 0 ? errno : ENOSPC);
-        scritti += n;
+    if (!nuovo.setPermissions(modoNuovoFile(vecchio), vecchio.regolare ? vecchio.st.st_gid : static_cast<gid_t>(-1),
+                              copiaModo(vecchio) ? vecchio.fd : -1))
+        return fallito();
+    if (!nuovo.writeAll(std::string_view(contenuto.constData(), static_cast<std::size_t>(contenuto.size())),
+                        dettaglio::scrivi_file))
+        return fallito();
+    if (!nuovo.sync()) return fallito();
+    switch (nuovo.replace(QFile::encodeName(kNomeFile).toStdString(), false)) {
+    case platform::ReplacementFile::Outcome::replaced:
+        return true;
+    case platform::ReplacementFile::Outcome::failed:
+        return fallito();
+    default:
+        // Someone else's file took the temporary name before the rename.
+        segnala(errore, QStringLiteral("the temporary file %1 was replaced by another before it took its place")
+                            .arg(QFile::decodeName(QByteArray::fromStdString(nuovo.name()))));
+        return false;
     }
-    if (::fsync(fd) != 0) return fallito(errno);
-    if (::rename(modello.constData(), finale.constData()) != 0) return fallito(errno);
-    ::close(fd);  // the content is on disk and in place: the save is done
-    return true;
 }
 
 }  // namespace
 
 QString percorso_default(const Stato& s) { return QDir(s.cartella_programma).filePath(kNomeFile); }
 
-bool salva_default(Stato& s, QString* errore, bool* sola_lettura) {
-    if (sola_lettura) *sola_lettura = false;
+bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo) {
+    if (ostacolo) *ostacolo = Ostacolo::nessuno;
+    const auto fermato = [&](Ostacolo perche, int numero) {
+        if (ostacolo) *ostacolo = perche;
+        segnala(errore, erroreSistema(numero));
+        return false;
+    };
     s.record_default = recordDi(s);
     const QString percorso = percorso_default(s);
     const QByteArray nostro = s.record_default.byte();
     // What this run knows of the file; a file it never read or wrote is all new to it.
     const QByteArray noto = percorso == s.file_impostazioni_lette ? s.impostazioni_lette : QByteArray();
+    const auto fatto = [&] {
+        s.impostazioni_lette = nostro;
+        s.file_impostazioni_lette = percorso;
+        return true;
+    };
+
+    TurnoCartella turno(QFileInfo(percorso).path());
+    if (turno.cartella() < 0) return fermato(Ostacolo::errore, turno.errore());
+    // A file that holds these settings already needs no write, and no turn.
+    if (const FileOra prima = fileOra(turno.cartella()); prima.intero && unito(prima, nostro, noto) == prima.record)
+        return fatto();
+    if (!turno.prendi()) return fermato(Ostacolo::occupato, EWOULDBLOCK);
 
     // Another run in the same folder may have saved its settings since this
     // one read them: the file as it is now is the base, and only what this
     // run changed goes over it.
-    const TurnoCartella turno(QFileInfo(percorso).path());
-    const FileOra ora = fileOra(percorso);
+    const FileOra ora = fileOra(turno.cartella());
     const QByteArray record = unito(ora, nostro, noto);
     if (!ora.intero || record != ora.record) {
         // Only record 1 changes: what the file holds after it stays.
@@ -396,17 +450,17 @@ bool salva_default(Stato& s, QString* errore, bool* sola_lettura) {
         contenuto.append(ora.coda);
         // A file made read-only on purpose stays as it is: the rename would
         // replace it all the same.
-        const FileVecchio vecchio = fileVecchio(QFile::encodeName(percorso));
-        if (solaLettura(vecchio)) {
-            if (sola_lettura) *sola_lettura = true;
-            segnala(errore, erroreSistema(EACCES));
+        FileVecchio vecchio;
+        leggiFileVecchio(turno.cartella(), vecchio);
+        int numero = 0;
+        if (const Ostacolo o = ostacoloScrittura(turno.cartella(), vecchio, numero); o != Ostacolo::nessuno)
+            return fermato(o, numero);
+        if (!scriviAtomico(turno.cartella(), contenuto, vecchio, errore)) {
+            if (ostacolo) *ostacolo = Ostacolo::errore;
             return false;
         }
-        if (!scriviAtomico(percorso, contenuto, vecchio, errore)) return false;
     }
-    s.impostazioni_lette = nostro;
-    s.file_impostazioni_lette = percorso;
-    return true;
+    return fatto();
 }
 
 bool leggi_default(Stato& s, QString* errore, QStringList* corretti) {

@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+
 namespace soffil {
 
 struct Stato;
@@ -15,6 +17,20 @@ constexpr qsizetype LUNGHEZZA_SLOT_DEFAULT = 900;
 
 // cartella_programma/orv_def.ini
 QString percorso_default(const Stato& s);
+
+// Why a save wrote nothing.
+enum class Ostacolo {
+    nessuno,
+    // The file made read-only (one the user may read but not write), or
+    // lying on a read-only mount.
+    sola_lettura,
+    // The folder does not let the user make or rename a file in it.
+    cartella_protetta,
+    // Another run held the lock of the saves all the while.
+    occupato,
+    // Anything else: a full disk, a failed write, a missing folder.
+    errore,
+};
 
 // Writes the settings of s as record 1 of the settings file, creating it when
 // missing and keeping whatever follows record 1 (up to a megabyte; a larger
@@ -27,22 +43,26 @@ QString percorso_default(const Stato& s);
 // the user data (all ten lines), the branch office, the units (unit system
 // and units together), each chart option and the subset. A file that is not
 // whole then (missing, cut short, no regular file) gets all the settings of
-// s. Saves of several runs take turns on a lock of the folder.
+// s. Saves of several runs take turns on a lock of the folder; a save that
+// does not get it within dettaglio::attesa_turno writes nothing (occupato).
 //
 // Nothing is written when the record is the one the file already holds. The
 // new content is written whole to a file beside it and put in its place only
 // once it is on disk, so a failed write (a full disk) leaves the old file
-// whole; it gets the old file's permissions when they let its owner read and
-// write it, else 0644 less the umask, and the old file's group where the
-// user may give it (a member of that group). False, with the reason in
-// *errore, when the file cannot be written; the settings changed stay changed
-// for the next save.
+// whole; it gets the old file's permissions and ACL when they let its owner
+// read and write it, else 0644 less the umask, and the old file's group where
+// the user may give it (a member of that group). False, with the reason in
+// *errore (the system's) and why in *ostacolo, when the file cannot be
+// written; the settings changed stay changed for the next save.
 //
-// A file made read-only, one that the mode bits of the user's class (owner,
-// group, others) let him read but not write, is not replaced, also for root:
-// false, with *sola_lettura set. A file he may not even read (mode 000) is
-// replaced as above.
-bool salva_default(Stato& s, QString* errore = nullptr, bool* sola_lettura = nullptr);
+// Whether the user may replace the file is the system's answer, ACLs and
+// read-only mounts counted; for root, whom the system lets write anything,
+// the mode bits of his class decide, so that a file made read-only for
+// every user stays so for him too. A file he may read but not write, or one
+// on a read-only mount, is not replaced (sola_lettura); a file he may not even
+// read (mode 000) is replaced as above. A folder he may not write gives
+// cartella_protetta.
+bool salva_default(Stato& s, QString* errore = nullptr, Ostacolo* ostacolo = nullptr);
 
 // Reads record 1 of the settings file into the settings of s. False, with the
 // reason in *errore (the system's, as "Permission denied") and the settings
@@ -65,6 +85,8 @@ int rimuovi_salvataggi_interrotti(const Stato& s);
 namespace dettaglio {
 // The write used for the settings file; tests replace it to fail.
 extern ssize_t (*scrivi_file)(int, const void*, size_t);
+// How long a save waits for another run's save to end (2 s).
+extern std::chrono::milliseconds attesa_turno;
 }  // namespace dettaglio
 
 }  // namespace soffil

@@ -78,6 +78,19 @@ constexpr VoceTesto voci[] = {
      "An dieser Stelle lässt sich aus dem Diagramm kein Betriebspunkt ablesen; das Datenblatt behält den angezeigten Betriebspunkt."},
     {T::testi_messaggi, 37,
      "Die Berechnungsbibliothek hat für diesen Punkt kein Ergebnis geliefert."},
+    // The settings folder made read-only; a save that another run's save keeps
+    // waiting; the question at the program's end while it still waits.
+    {T::testi_messaggi, 46,
+     "Der Ordner %1 der Einstellungsdatei ist schreibgeschützt, daher können die Einstellungen nicht gespeichert werden.\r\n"
+     "Ihre Änderungen gelten, bis das Programm geschlossen wird."},
+    {T::testi_messaggi, 47,
+     "Die Einstellungen konnten noch nicht gespeichert werden: Eine andere Instanz des Programms speichert gerade ihre eigenen in %1.\r\n"
+     "Ihre Änderungen bleiben erhalten und werden mit Ihrer nächsten Änderung oder beim Schließen des Programms gespeichert."},
+    {T::testi_messaggi, 48,
+     "Die Einstellungen konnten nicht in %1 gespeichert werden: Eine andere Instanz des Programms speichert noch ihre eigenen.\r\n"
+     "Erneut versuchen? Wenn Sie mit Nein antworten, gehen die Änderungen seit dem Programmstart verloren."},
+    // A print's temporary file replaced by another before it took its place.
+    {T::testi_messaggi, 49, "ihre temporäre Datei \"%1\" wurde inzwischen durch eine andere ersetzt"},
 
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},

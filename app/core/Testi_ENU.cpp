@@ -80,6 +80,19 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 36,
      "No working point can be read from the chart here; the data sheet keeps the working point it shows."},
     {T::testi_messaggi, 37, "The calculation library gave no result for this point."},
+    // The settings folder made read-only; a save that another run's save keeps
+    // waiting; the question at the program's end while it still waits.
+    {T::testi_messaggi, 46,
+     "The folder %1 of the settings file is protected from writing, so the settings cannot be saved.\r\n"
+     "The changes you make apply until the program is closed."},
+    {T::testi_messaggi, 47,
+     "The settings could not be saved yet: another run of the program is saving its own to %1.\r\n"
+     "Your changes are kept and saved with your next change or when the program is closed."},
+    {T::testi_messaggi, 48,
+     "The settings could not be saved to %1: another run of the program is still saving its own.\r\n"
+     "Try again? If you answer No, the changes made since the program started are lost."},
+    // A print's temporary file replaced by another before it took its place.
+    {T::testi_messaggi, 49, "its temporary file \"%1\" was replaced by another file meanwhile"},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},

@@ -78,6 +78,19 @@ constexpr VoceTesto voci[] = {
      "Aquí no se puede leer ningún punto de trabajo en el gráfico; la hoja de datos conserva el punto de trabajo que muestra."},
     {T::testi_messaggi, 37,
      "La biblioteca de cálculo no ha dado ningún resultado para este punto."},
+    // The settings folder made read-only; a save that another run's save keeps
+    // waiting; the question at the program's end while it still waits.
+    {T::testi_messaggi, 46,
+     "La carpeta %1 del archivo de configuración está protegida contra escritura, por lo que la configuración no se puede guardar.\r\n"
+     "Los cambios que haga se aplican hasta que se cierre el programa."},
+    {T::testi_messaggi, 47,
+     "La configuración todavía no se ha podido guardar: otra ejecución del programa está guardando la suya en %1.\r\n"
+     "Sus cambios se conservan y se guardarán con su próximo cambio o al cerrar el programa."},
+    {T::testi_messaggi, 48,
+     "No se ha podido guardar la configuración en %1: otra ejecución del programa sigue guardando la suya.\r\n"
+     "¿Desea volver a intentarlo? Si responde No, se perderán los cambios hechos desde que se inició el programa."},
+    // A print's temporary file replaced by another before it took its place.
+    {T::testi_messaggi, 49, "su archivo temporal \"%1\" fue sustituido entretanto por otro"},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},

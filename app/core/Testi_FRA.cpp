@@ -77,6 +77,19 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 36,
      "Aucun point de fonctionnement ne peut être lu ici sur le graphique ; la fiche technique garde le point de fonctionnement affiché."},
     {T::testi_messaggi, 37, "La bibliothèque de calcul n'a donné aucun résultat pour ce point."},
+    // The settings folder made read-only; a save that another run's save keeps
+    // waiting; the question at the program's end while it still waits.
+    {T::testi_messaggi, 46,
+     "Le dossier %1 du fichier des paramètres est protégé en écriture : les paramètres ne peuvent pas être enregistrés.\r\n"
+     "Vos modifications restent valables jusqu'à la fermeture du programme."},
+    {T::testi_messaggi, 47,
+     "Les paramètres n'ont pas encore pu être enregistrés : une autre instance du programme enregistre les siens dans %1.\r\n"
+     "Vos modifications sont conservées et seront enregistrées à votre prochaine modification ou à la fermeture du programme."},
+    {T::testi_messaggi, 48,
+     "Les paramètres n'ont pas pu être enregistrés dans %1 : une autre instance du programme enregistre encore les siens.\r\n"
+     "Réessayer ? Si vous répondez Non, les modifications faites depuis le démarrage du programme seront perdues."},
+    // A print's temporary file replaced by another before it took its place.
+    {T::testi_messaggi, 49, "son fichier temporaire « %1 » a été remplacé entre-temps par un autre"},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},

@@ -78,6 +78,19 @@ constexpr VoceTesto voci[] = {
      "Qui non si può leggere alcun punto di lavoro dal grafico; la scheda mantiene il punto di lavoro che mostra."},
     {T::testi_messaggi, 37,
      "La libreria di calcolo non ha dato alcun risultato per questo punto."},
+    // The settings folder made read-only; a save that another run's save keeps
+    // waiting; the question at the program's end while it still waits.
+    {T::testi_messaggi, 46,
+     "La cartella %1 del file delle impostazioni è protetta da scrittura, quindi le impostazioni non possono essere salvate.\r\n"
+     "Le modifiche apportate valgono fino alla chiusura del programma."},
+    {T::testi_messaggi, 47,
+     "Le impostazioni non sono ancora state salvate: un'altra esecuzione del programma sta salvando le proprie in %1.\r\n"
+     "Le modifiche vengono conservate e salvate alla prossima modifica o alla chiusura del programma."},
+    {T::testi_messaggi, 48,
+     "Non è stato possibile salvare le impostazioni in %1: un'altra esecuzione del programma sta ancora salvando le proprie.\r\n"
+     "Riprovare? Rispondendo No, le modifiche fatte dall'avvio del programma vanno perse."},
+    // A print's temporary file replaced by another before it took its place.
+    {T::testi_messaggi, 49, "il suo file temporaneo \"%1\" è stato nel frattempo sostituito da un altro"},
 
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <climits>
@@ -15,19 +14,23 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 #include "platform/ProcessFiles.h"
+#include "platform/RegularFile.h"
+#include "platform/ReplacementFile.h"
 #include "TestiStampa.h"
 
 namespace soffil {
 
 namespace {
 
-// Why a file of dimensione bytes in cartella came out short, as the system
-// says it: the disk full, the file size limit reached, or only the size.
-QString perche_corto(const QString& cartella, qint64 dimensione) {
-    struct statvfs disco {};
-    if (::statvfs(QFile::encodeName(cartella).constData(), &disco) == 0 &&
-        static_cast<qint64>(disco.f_bavail) * static_cast<qint64>(disco.f_frsize) < 64 * 1024)
+// Why a file of dimensione bytes on the disk disco came out short, as the
+// system says it: the disk full, the file size limit reached, or only the size.
+QString perche_corto(const struct statvfs* disco, qint64 dimensione) {
+    if (disco && static_cast<qint64>(disco->f_bavail) * static_cast<qint64>(disco->f_frsize) < 64 * 1024)
         return qt_error_string(ENOSPC);
     struct rlimit limite {};
     if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY &&
@@ -36,26 +39,26 @@ QString perche_corto(const QString& cartella, qint64 dimensione) {
     return {};
 }
 
-}  // namespace
-
-QString perche_file_corto(const QString& file) {
-    struct stat info {};
-    const qint64 dimensione =
-        ::stat(QFile::encodeName(file).constData(), &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
-    return perche_corto(QFileInfo(file).absolutePath(), dimensione);
-}
-
-namespace {
-
 // The mode of a new file: 0666 less the umask.
 mode_t modo_nuovo_file() { return 0666 & ~platform::fileCreationMask(); }
 
 }  // namespace
 
-QString pdf_intero(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return f.errorString();
-    const QByteArray pdf = f.readAll();
+QString perche_file_corto(const QString& file) {
+    const QByteArray nome = QFile::encodeName(file);
+    struct stat info {};
+    const qint64 dimensione = ::stat(nome.constData(), &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
+    // The disk of the file itself (which may be named through a descriptor),
+    // else of its folder.
+    struct statvfs disco {};
+    const bool misurato = ::statvfs(nome.constData(), &disco) == 0 ||
+                          ::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &disco) == 0;
+    return perche_corto(misurato ? &disco : nullptr, dimensione);
+}
+
+namespace {
+
+QString pdf_intero_byte(const QByteArray& pdf) {
     if (pdf.isEmpty()) return QStringLiteral("empty file");
     if (!pdf.startsWith("%PDF-")) return QStringLiteral("no PDF header");
     // The end: "startxref", the table's offset, "%%EOF".
@@ -90,149 +93,255 @@ QString pdf_intero(const QString& file) {
     return {};
 }
 
-namespace {
-
 // A name as a message gives it: "a/../b" as "b".
 QString nativo(const QString& percorso) { return QDir::toNativeSeparators(QDir::cleanPath(percorso)); }
 
-// Where a link leads, as it is written in it; empty with errno when it
-// cannot be read.
-QString destinazione_link(const QByteArray& link) {
+// Where the link nome in cartella leads, as it is written in it; empty with
+// errno when it cannot be read.
+QString destinazione_link(int cartella, const QByteArray& nome) {
     QByteArray bersaglio(PATH_MAX, Qt::Uninitialized);
-    const ssize_t n = ::readlink(link.constData(), bersaglio.data(), static_cast<size_t>(bersaglio.size()));
+    const ssize_t n = ::readlinkat(cartella, nome.constData(), bersaglio.data(), static_cast<size_t>(bersaglio.size()));
     // A full buffer may hold only the start of the target.
     if (n >= bersaglio.size()) errno = ENAMETOOLONG;
     return n > 0 && n < bersaglio.size() ? QFile::decodeName(bersaglio.left(n)) : QString();
 }
 
-}  // namespace
+TestoStampa tipo_non_file(mode_t modo) {
+    return S_ISDIR(modo)                           ? TestoStampa::non_file_cartella
+           : S_ISFIFO(modo)                        ? TestoStampa::non_file_pipe
+           : S_ISCHR(modo) || S_ISBLK(modo)        ? TestoStampa::non_file_dispositivo
+                                                   : TestoStampa::non_file_socket;
+}
 
-QString file_da_sostituire(const QString& scelto, QString& perche) {
-    QString percorso = QFileInfo(scelto).absoluteFilePath();
-    QString link;  // the last link followed, if any
+// A descriptor that closes itself.
+class Descrittore {
+public:
+    explicit Descrittore(int fd = -1) : fd_(fd) {}
+    ~Descrittore() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descrittore(const Descrittore&) = delete;
+    Descrittore& operator=(const Descrittore&) = delete;
+    void operator=(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    int get() const { return fd_; }
+    int lascia() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// The file that a print replaces: its folder, open (O_PATH), its name there
+// and the whole name as messages give it.
+struct Bersaglio {
+    int cartella = -1;
+    std::string nome;
+    QString percorso;
+};
+
+// The file that a print to the chosen name replaces, found as the kernel
+// finds a name, one name at a time: the name itself (a regular file or a
+// name not yet taken) or the regular file that its links lead to, each link
+// (the last name's and every folder's on the way) followed only where the
+// kernel would follow it. False, with perche saying why in the user's
+// language, for anything else: a link of another user in a shared sticky
+// folder, a link that leads nowhere, a folder, a pipe, a device or a socket.
+bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QString& perche) {
+    const QString assoluto = QFileInfo(scelto).absoluteFilePath();
+    // The names still to walk, and the folder reached so far: open, so that
+    // each name is looked up in the very folder that was checked, and as
+    // messages name it.
+    QStringList resto = assoluto.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    Descrittore cartella(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    QString mostrata;  // "" for the root
+    QString link;      // the last link followed, if any
     // As many links as the kernel follows in one name.
     constexpr int kLinkMassimi = 40;
-    for (int seguiti = 0;; ++seguiti) {
-        const QByteArray nome = QFile::encodeName(percorso);
+    int seguiti = 0;
+    const auto irraggiungibile = [&](const QString& nome, int errore) {
+        perche = testo_stampa(TestoStampa::file_irraggiungibile).arg(nativo(nome), qt_error_string(errore));
+        return false;
+    };
+    const auto trovato = [&](const QByteArray& nome, const QString& percorso) {
+        bersaglio.cartella = cartella.lascia();
+        bersaglio.nome = nome.toStdString();
+        bersaglio.percorso = percorso;
+        return true;
+    };
+    if (cartella.get() < 0) return irraggiungibile(QStringLiteral("/"), errno);
+    while (!resto.isEmpty()) {
+        const QString nome = resto.takeFirst();
+        const bool ultimo = resto.isEmpty();
+        if (nome == QLatin1String(".") || nome == QLatin1String("..")) {
+            if (nome == QLatin1String("..")) {
+                const int su = ::openat(cartella.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                if (su < 0) return irraggiungibile(mostrata + QStringLiteral("/.."), errno);
+                cartella = su;
+                mostrata.truncate(std::max<qsizetype>(mostrata.lastIndexOf(QLatin1Char('/')), 0));
+            }
+            if (ultimo) {
+                perche = testo_stampa(TestoStampa::non_file_cartella)
+                             .arg(nativo(mostrata.isEmpty() ? QStringLiteral("/") : mostrata));
+                return false;
+            }
+            continue;
+        }
+        const QByteArray n = QFile::encodeName(nome);
+        const QString qui = mostrata + QLatin1Char('/') + nome;
         struct stat info {};
-        if (::lstat(nome.constData(), &info) != 0) {
+        if (::fstatat(cartella.get(), n.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             const int errore = errno;
-            // The name chosen: a new file, or a folder that the temporary
-            // file will fail in, with the system's reason.
-            if (link.isEmpty()) return percorso;
+            if (link.isEmpty()) {
+                // The name chosen: a new file.
+                if (ultimo && errore == ENOENT) return trovato(n, qui);
+                // A folder on the way that is missing or cannot be entered:
+                // the system's reason, as for any file made there.
+                perche = testo_stampa(TestoStampa::file_non_creato)
+                             .arg(nativo(QFileInfo(assoluto).path()), qt_error_string(errore));
+                return false;
+            }
             // A print makes no file at a place that the user did not name.
-            perche = errore == ENOENT ? testo_stampa(TestoStampa::link_vuoto).arg(nativo(link), nativo(percorso))
-                                      : testo_stampa(TestoStampa::file_irraggiungibile)
-                                            .arg(nativo(percorso), qt_error_string(errore));
-            return {};
+            const QString mancante = ultimo ? qui : qui + QLatin1Char('/') + resto.join(QLatin1Char('/'));
+            if (errore == ENOENT) {
+                perche = testo_stampa(TestoStampa::link_vuoto).arg(nativo(link), nativo(mancante));
+                return false;
+            }
+            return irraggiungibile(mancante, errore);
         }
         if (S_ISLNK(info.st_mode)) {
-            if (seguiti == kLinkMassimi) {
-                perche = testo_stampa(TestoStampa::file_irraggiungibile).arg(nativo(scelto), qt_error_string(ELOOP));
-                return {};
-            }
+            if (seguiti++ == kLinkMassimi) return irraggiungibile(scelto, ELOOP);
             // The kernel's rule for links in a folder that everyone may write
-            // and only owners may delete from (such as /tmp): followed only
-            // when they belong to the user or to the folder's owner, so that
-            // no one plants a name there that leads to the user's files.
-            const qsizetype barra = percorso.lastIndexOf(QLatin1Char('/'));
-            const QString cartella = barra > 0 ? percorso.left(barra) : QStringLiteral("/");
+            // and only owners may delete from (such as /tmp), for every link
+            // a path follows: followed only when they belong to the user or
+            // to the folder's owner, so that no one plants a name there that
+            // leads to the user's files.
             struct stat padre {};
-            if (::stat(QFile::encodeName(cartella).constData(), &padre) == 0 && (padre.st_mode & S_ISVTX) &&
-                (padre.st_mode & S_IWOTH) && info.st_uid != ::geteuid() && info.st_uid != padre.st_uid) {
-                perche = testo_stampa(TestoStampa::link_altrui).arg(nativo(percorso));
-                return {};
+            if (::fstat(cartella.get(), &padre) == 0 && (padre.st_mode & S_ISVTX) && (padre.st_mode & S_IWOTH) &&
+                info.st_uid != ::geteuid() && info.st_uid != padre.st_uid) {
+                perche = testo_stampa(TestoStampa::link_altrui).arg(nativo(qui));
+                return false;
             }
-            const QString bersaglio = destinazione_link(nome);
-            if (bersaglio.isEmpty()) {
-                perche = testo_stampa(TestoStampa::file_irraggiungibile).arg(nativo(percorso), qt_error_string(errno));
-                return {};
+            const QString destinazione = destinazione_link(cartella.get(), n);
+            if (destinazione.isEmpty()) return irraggiungibile(qui, errno);
+            link = qui;
+            if (destinazione.startsWith(QLatin1Char('/'))) {
+                cartella = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                if (cartella.get() < 0) return irraggiungibile(QStringLiteral("/"), errno);
+                mostrata.clear();
             }
-            link = percorso;
-            percorso = bersaglio.startsWith(QLatin1Char('/')) ? bersaglio : cartella + QLatin1Char('/') + bersaglio;
+            resto = destinazione.split(QLatin1Char('/'), Qt::SkipEmptyParts) + resto;
+            continue;
+        }
+        if (!ultimo) {
+            const int giu = ::openat(cartella.get(), n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (giu < 0) {
+                const int errore = errno;
+                if (link.isEmpty()) {
+                    perche = testo_stampa(TestoStampa::file_non_creato)
+                                 .arg(nativo(QFileInfo(assoluto).path()), qt_error_string(errore));
+                    return false;
+                }
+                return irraggiungibile(qui, errore);
+            }
+            cartella = giu;
+            mostrata = qui;
             continue;
         }
         // Only a regular file is replaced: the rename would put a file in
         // the place of a pipe or a device, and a folder fails only at the end.
-        if (S_ISREG(info.st_mode)) return percorso;
-        const TestoStampa tipo = S_ISDIR(info.st_mode)                           ? TestoStampa::non_file_cartella
-                                 : S_ISFIFO(info.st_mode)                        ? TestoStampa::non_file_pipe
-                                 : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? TestoStampa::non_file_dispositivo
-                                                                                  : TestoStampa::non_file_socket;
-        perche = testo_stampa(tipo).arg(nativo(percorso));
-        return {};
+        if (!S_ISREG(info.st_mode)) {
+            perche = testo_stampa(tipo_non_file(info.st_mode)).arg(nativo(qui));
+            return false;
+        }
+        return trovato(n, qui);
     }
+    // Nothing but the root.
+    perche = testo_stampa(TestoStampa::non_file_cartella).arg(nativo(QStringLiteral("/")));
+    return false;
+}
+
+
+}  // namespace
+
+QString pdf_intero(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return f.errorString();
+    return pdf_intero_byte(f.readAll());
 }
 
 FileStampa::FileStampa(QString destinazione) : destinazione_(std::move(destinazione)) {}
 
 FileStampa::~FileStampa() {
-    if (!temporaneo_.isEmpty()) QFile::remove(temporaneo_);
+    file_.reset();
+    if (cartella_ >= 0) ::close(cartella_);
 }
 
 bool FileStampa::crea() {
-    // A link chosen as the target: the file it leads to is replaced, as a
-    // write through the link would, and the link stays. What may not be
-    // replaced is refused before anything is drawn.
+    QString cartella;  // as messages name it
     if (!destinazione_.isEmpty()) {
-        QString perche;
-        const QString file = file_da_sostituire(destinazione_, perche);
-        if (file.isEmpty()) {
-            errore_ = perche;
-            return false;
-        }
-        destinazione_ = file;
-    }
-    // A file the user protected from writing stays as it is: the rename
-    // would replace it all the same.
-    if (!destinazione_.isEmpty()) {
-        const QByteArray vecchio = QFile::encodeName(destinazione_);
+        // A link chosen as the target: the file it leads to is replaced, as
+        // a write through the link would, and the link stays. What may not
+        // be replaced is refused before anything is drawn.
+        Bersaglio b;
+        if (!trova_file_da_sostituire(destinazione_, b, errore_)) return false;
+        cartella_ = b.cartella;
+        nome_ = b.nome;
+        destinazione_ = b.percorso;
+        cartella = QFileInfo(destinazione_).path();
+        // A file the user protected from writing stays as it is: the rename
+        // would replace it all the same.
         struct stat info {};
-        if (::stat(vecchio.constData(), &info) == 0 && ::access(vecchio.constData(), W_OK) != 0) {
+        if (::fstatat(cartella_, nome_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ::faccessat(cartella_, nome_.c_str(), W_OK, AT_EACCESS) != 0) {
             errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
             return false;
         }
+    } else {
+        // A printer's document in the temporary folder.
+        cartella = QDir::tempPath();
+        cartella_ = ::open(QFile::encodeName(cartella).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (cartella_ < 0) {
+            errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella), qt_error_string(errno));
+            return false;
+        }
     }
-    // Beside the target, so that the rename stays on its disk; a printer's
-    // document in the temporary folder.
-    const QString cartella =
-        destinazione_.isEmpty() ? QDir::tempPath() : QFileInfo(destinazione_).absolutePath();
-    const QString nome = destinazione_.isEmpty() ? QStringLiteral("Soffil") : QFileInfo(destinazione_).fileName();
-    QTemporaryFile file(cartella + QStringLiteral("/.") + nome + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        errore_ = testo_stampa(TestoStampa::file_non_creato)
-                      .arg(QDir::toNativeSeparators(cartella), file.errorString());
+    // Beside the target, so that the rename stays on its disk.
+    const std::string nome = nome_.empty() ? std::string("Soffil") : nome_;
+    file_ = std::make_unique<platform::ReplacementFile>();
+    if (!file_->create(cartella_, "." + nome + ".")) {
+        errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella), qt_error_string(errno));
+        file_.reset();
         return false;
     }
-    temporaneo_ = file.fileName();
-    file.close();
+    percorso_ = QFile::decodeName(QByteArray::fromStdString(file_->descriptorPath()));
+    temporaneo_ = cartella + QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(file_->name()));
     return true;
 }
 
 bool FileStampa::controlla() {
     controllato_ = false;
-    const QByteArray nome = QFile::encodeName(temporaneo_);
-    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (!file_) return false;
+    const int fd = file_->descriptor();
+    // The writer has closed its own descriptor of the file; the data reach
+    // the disk here, where a full disk may still show.
+    if (!file_->sync()) {
         errore_ = testo_stampa(TestoStampa::file_incompleto).arg(qt_error_string(errno));
         return false;
     }
-    // The writer has closed the file; the data reach the disk here, where a
-    // full disk may still show.
-    const bool scritto = ::fsync(fd) == 0;
-    const int errore_sync = errno;
     struct stat info {};
-    const bool misurato = ::fstat(fd, &info) == 0;
-    const bool chiuso = ::close(fd) == 0;
-    if (!scritto || !chiuso) {
-        errore_ = testo_stampa(TestoStampa::file_incompleto).arg(qt_error_string(scritto ? errno : errore_sync));
-        return false;
+    const qint64 dimensione = ::fstat(fd, &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
+    // Read back through the same descriptor: what is checked is what the
+    // rename will put in place.
+    QString difetto = QStringLiteral("empty file");
+    if (dimensione > 0) {
+        const auto pdf = platform::readDescriptor(fd, static_cast<std::size_t>(dimensione));
+        difetto = pdf ? pdf_intero_byte(QByteArray::fromStdString(*pdf)) : qt_error_string(errno);
     }
-    const qint64 dimensione = misurato ? static_cast<qint64>(info.st_size) : 0;
-    const QString difetto = dimensione > 0 ? pdf_intero(temporaneo_) : QStringLiteral("empty file");
     if (!difetto.isEmpty()) {
-        QString perche = perche_corto(QFileInfo(temporaneo_).absolutePath(), dimensione);
+        struct statvfs disco {};
+        QString perche = perche_corto(::fstatvfs(fd, &disco) == 0 ? &disco : nullptr, dimensione);
         perche = (perche.isEmpty() ? difetto : perche) + QStringLiteral("; %1 bytes").arg(dimensione);
         errore_ = testo_stampa(TestoStampa::file_incompleto).arg(perche);
         return false;
@@ -242,19 +351,44 @@ bool FileStampa::controlla() {
 }
 
 bool FileStampa::sostituisci() {
-    if (!controllato_ || destinazione_.isEmpty()) return false;
+    if (!controllato_ || !file_ || nome_.empty()) return false;
+    // The old file's permissions, group and ACL stay with the new one; a
+    // new file gets the usual mode.
     struct stat vecchio {};
-    const QByteArray destinazione = QFile::encodeName(destinazione_);
-    const mode_t modo = ::stat(destinazione.constData(), &vecchio) == 0 && S_ISREG(vecchio.st_mode)
-                            ? (vecchio.st_mode & 07777)
-                            : modo_nuovo_file();
-    const QByteArray nome = QFile::encodeName(temporaneo_);
-    if (::chmod(nome.constData(), modo) != 0 || ::rename(nome.constData(), destinazione.constData()) != 0) {
+    Descrittore acl;
+    const bool regolare = ::fstatat(cartella_, nome_.c_str(), &vecchio, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISREG(vecchio.st_mode);
+    if (regolare) {
+        acl = ::openat(cartella_, nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat aperto {};
+        // Another file there by now: its permissions are no one's to keep.
+        if (acl.get() >= 0 && (::fstat(acl.get(), &aperto) != 0 || aperto.st_ino != vecchio.st_ino ||
+                               aperto.st_dev != vecchio.st_dev))
+            acl = -1;
+    }
+    if (!file_->setPermissions(regolare ? (vecchio.st_mode & 07777) : modo_nuovo_file(),
+                               regolare ? vecchio.st_gid : static_cast<gid_t>(-1), acl.get())) {
         errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
         return false;
     }
-    temporaneo_.clear();
-    return true;
+    // What took the chosen name since the check (a pipe, a folder) is not
+    // replaced either; nor is anything but this file put there.
+    struct stat trovato {};
+    switch (file_->replace(nome_, true, &trovato)) {
+    case platform::ReplacementFile::Outcome::replaced:
+        return true;
+    case platform::ReplacementFile::Outcome::targetNoFile:
+        errore_ = testo_stampa(tipo_non_file(trovato.st_mode)).arg(nativo(destinazione_));
+        return false;
+    case platform::ReplacementFile::Outcome::nameTaken:
+    case platform::ReplacementFile::Outcome::renamedOther:
+        errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(testo_temporaneo_sostituito(nativo(temporaneo_)));
+        return false;
+    case platform::ReplacementFile::Outcome::failed:
+        break;
+    }
+    errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
+    return false;
 }
 
 }  // namespace soffil

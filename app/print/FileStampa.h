@@ -4,9 +4,23 @@
 // checked after the writer closed it: flushed to the disk, larger than zero
 // and a whole PDF. Only then does it replace the target; otherwise it is
 // removed and the old target stays as it was.
+//
+// The temporary file is kept open from its making to its rename, and never
+// reopened by its name: the writer writes it, and it is checked, given its
+// permissions and renamed, through its descriptor and in the folder found
+// when the target was checked. In a folder that other users may write, what
+// they put under its name meanwhile (a link to another file of the user) is
+// never written, changed or moved into place: the print fails and says so.
 #pragma once
 
 #include <QString>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+class ReplacementFile;
+}
 
 namespace soffil {
 
@@ -20,31 +34,36 @@ public:
     FileStampa& operator=(const FileStampa&) = delete;
 
     // Checks the target and makes the temporary file; false with errore().
+    // The target is the name chosen (a regular file or a name not yet taken)
+    // or the regular file that its links lead to, each link (of the last
+    // name and of every folder on the way) followed only where the kernel
+    // would follow it; refused, with the reason, are a link of another user
+    // in a shared sticky folder, a link that leads nowhere, a folder, a pipe,
+    // a device, a socket and a file the user may not write.
     bool crea();
-    // Where the writer writes.
-    QString percorso() const { return temporaneo_; }
+    // Where the writer writes: a name of the open temporary file itself.
+    QString percorso() const { return percorso_; }
     // Flushes the written file to the disk and checks it; false with errore().
     bool controlla();
     // After controlla(): renames the file over the target (keeping the old
-    // target's permissions, or the usual ones of a new file); false with errore().
+    // target's permissions, group and ACL, or the usual mode of a new file);
+    // false with errore(), everything left as it was, when the target has
+    // meanwhile become something other than a file or the temporary name no
+    // longer is the file written.
     bool sostituisci();
     // What failed, in the user's language.
     QString errore() const { return errore_; }
 
 private:
-    QString destinazione_;
-    QString temporaneo_;
+    QString destinazione_;  // the target, as messages name it
+    std::string nome_;      // the target's name in its folder
+    int cartella_ = -1;     // the target's folder, open
+    std::unique_ptr<platform::ReplacementFile> file_;
+    QString percorso_;
+    QString temporaneo_;    // the temporary file's name, for messages
     QString errore_;
     bool controllato_ = false;
 };
-
-// The file that a print to the chosen name replaces: the name itself (a
-// regular file or a name not yet taken) or the regular file that its links
-// lead to, each link followed only where the kernel would follow it. Empty,
-// with perche saying why in the user's language, for anything else: a link
-// of another user in a shared sticky folder, a link that leads nowhere, a
-// folder, a pipe, a device or a socket.
-QString file_da_sostituire(const QString& scelto, QString& perche);
 
 // Why the writing of file stopped short, as the system says it: the disk
 // full, or the file-size limit reached; empty when neither is the case.

@@ -41,4 +41,13 @@ QString testo_stampa(TestoStampa t, const Stato& s) {
 
 QString testo_stampa(TestoStampa t) { return testo_stampa(t, stato()); }
 
+QString testo_temporaneo_sostituito(const QString& temporaneo) {
+    const TabellaTesti& tabella = stato().testi.testi_messaggi;
+    constexpr int kIndice = 49;
+    const QString testo = tabella.contiene(kIndice) && !tabella[kIndice].isEmpty()
+                              ? tabella[kIndice]
+                              : QStringLiteral("its temporary file \"%1\" was replaced by another file meanwhile");
+    return testo.arg(temporaneo);
+}
+
 }  // namespace soffil

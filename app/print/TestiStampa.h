@@ -43,4 +43,8 @@ enum class TestoStampa {
 QString testo_stampa(TestoStampa t);
 QString testo_stampa(TestoStampa t, const Stato& s);
 
+// Why a written document did not take its file's place: its temporary file
+// (named) was replaced by another meanwhile. In the current language.
+QString testo_temporaneo_sostituito(const QString& temporaneo);
+
 }  // namespace soffil

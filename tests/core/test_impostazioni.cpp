@@ -10,12 +10,18 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <array>
 #include <functional>
 #include <string>
@@ -66,6 +72,57 @@ QByteArray recordValido() {
     scriviIntero(b, 820, 10);
     return b;
 }
+
+// An access or default ACL as the kernel keeps it among a file's attributes.
+struct VoceAcl {
+    std::uint16_t tipo;      // ACL_USER_OBJ ..
+    std::uint16_t permessi;  // ACL_READ | ACL_WRITE ..
+    std::uint32_t id = ACL_UNDEFINED_ID;
+};
+
+QByteArray acl(std::initializer_list<VoceAcl> voci) {
+    QByteArray b;
+    const auto aggiungi = [&b](std::uint32_t v, int byte) {
+        for (int i = 0; i < byte; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    aggiungi(POSIX_ACL_XATTR_VERSION, 4);
+    for (const VoceAcl& v : voci) {
+        aggiungi(v.tipo, 2);
+        aggiungi(v.permessi, 2);
+        aggiungi(v.id, 4);
+    }
+    return b;
+}
+
+constexpr char kAclAccesso[] = "system.posix_acl_access";
+constexpr char kAclPredefinito[] = "system.posix_acl_default";
+constexpr std::uint16_t kRW = ACL_READ | ACL_WRITE;
+
+// The ACL attribute nome of file; empty when it has none.
+QByteArray aclDi(const QString& file, const char* nome = kAclAccesso) {
+    const QByteArray f = QFile::encodeName(file);
+    QByteArray b(4096, '\0');
+    const ssize_t n = ::getxattr(f.constData(), nome, b.data(), static_cast<size_t>(b.size()));
+    return n > 0 ? b.left(n) : QByteArray();
+}
+
+// False, with the reason, where the file system keeps no ACLs.
+bool impostaAcl(const QString& file, const QByteArray& a, const char* nome = kAclAccesso) {
+    return ::setxattr(QFile::encodeName(file).constData(), nome, a.constData(), static_cast<size_t>(a.size()), 0) == 0;
+}
+
+// Runs corpo in a child process and returns its exit code (-1 when it did
+// not exit).
+int nelFiglio(const std::function<int()>& corpo) {
+    const pid_t figlio = ::fork();
+    if (figlio == 0) std::_Exit(corpo());
+    int stato_figlio = 0;
+    if (figlio < 0 || ::waitpid(figlio, &stato_figlio, 0) != figlio || !WIFEXITED(stato_figlio)) return -1;
+    return WEXITSTATUS(stato_figlio);
+}
+
+// The exit code of a child that could not set its case up.
+constexpr int kNonPreparabile = 77;
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -352,19 +409,19 @@ TEST_F(SettingsFile, AFileMadeReadOnlyIsNotReplaced) {
         run->cartella_programma = dir.path();
         ASSERT_TRUE(leggi_default(*run));
         ASSERT_EQ(::chmod(nome.constData(), k.modo), 0);
-        bool sola_lettura = true;
+        Ostacolo ostacolo = Ostacolo::sola_lettura;
         if (k.protetto) {
             // Nothing to write, nothing refused.
-            EXPECT_TRUE(salva_default(*run, nullptr, &sola_lettura));
-            EXPECT_FALSE(sola_lettura);
+            EXPECT_TRUE(salva_default(*run, nullptr, &ostacolo));
+            EXPECT_EQ(ostacolo, Ostacolo::nessuno);
         }
         struct stat prima {};
         ASSERT_EQ(::stat(nome.constData(), &prima), 0);
 
         run->lingua = 4;
         QString errore;
-        EXPECT_EQ(salva_default(*run, &errore, &sola_lettura), !k.protetto);
-        EXPECT_EQ(sola_lettura, k.protetto);
+        EXPECT_EQ(salva_default(*run, &errore, &ostacolo), !k.protetto);
+        EXPECT_EQ(ostacolo, k.protetto ? Ostacolo::sola_lettura : Ostacolo::nessuno);
         struct stat dopo {};
         ASSERT_EQ(::stat(nome.constData(), &dopo), 0);
         EXPECT_EQ(dopo.st_mode & 07777, k.dopo);
@@ -875,10 +932,15 @@ TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
             if (!leggi_default(mio)) std::_Exit(2);
             char via_libera = 0;
             if (::read(via[0], &via_libera, 1) != 0) std::_Exit(3);  // all start when the pipe closes
+            // A save kept waiting too long by the others' writes nothing and
+            // keeps its changes: they go with the next save, or at the end.
+            Ostacolo ostacolo = Ostacolo::nessuno;
             for (int g = 0; g < kGiri; ++g) {
                 cambia(mio, g);
-                if (!salva_default(mio)) std::_Exit(4);
+                if (!salva_default(mio, nullptr, &ostacolo) && ostacolo != Ostacolo::occupato) std::_Exit(4);
             }
+            while (!salva_default(mio, nullptr, &ostacolo))
+                if (ostacolo != Ostacolo::occupato) std::_Exit(5);
             std::_Exit(0);
         }
         ASSERT_GT(figlio, 0);
@@ -974,9 +1036,9 @@ TEST_F(SharedSettingsFile, AnotherUserKeepsTheGroupWhereHeBelongsToIt) {
             suo.cartella_programma = dir.path();
             if (!leggi_default(suo)) std::_Exit(3);
             suo.sede_scelta = 5;
-            bool sola_lettura = false;
-            const bool salvato = salva_default(suo, nullptr, &sola_lettura);
-            std::_Exit(salvato ? 0 : sola_lettura ? 10 : 11);
+            Ostacolo ostacolo = Ostacolo::nessuno;
+            const bool salvato = salva_default(suo, nullptr, &ostacolo);
+            std::_Exit(salvato ? 0 : ostacolo == Ostacolo::sola_lettura ? 10 : 11);
         }
         ASSERT_GT(figlio, 0);
         int stato_figlio = 0;
@@ -989,6 +1051,220 @@ TEST_F(SharedSettingsFile, AnotherUserKeepsTheGroupWhereHeBelongsToIt) {
         EXPECT_EQ(dopo.st_uid, k.salvato ? kAltro : 0);
         EXPECT_EQ(dopo.st_gid, k.gruppo);
         EXPECT_EQ(dopo.st_mode & 07777, k.modo);
+        EXPECT_EQ(cambiate(), k.salvato ? std::vector<std::string>{"branch office"} : std::vector<std::string>{});
+    }
+}
+
+// A file that is replaced keeps its ACL, and gains none: the new file of a
+// save in a folder whose default ACL it would take gets none where the old
+// file had none.
+TEST_F(SettingsFile, AReplacedFileKeepsItsAcl) {
+    const QByteArray mio = acl({{ACL_USER_OBJ, kRW}, {ACL_USER, kRW, 65534}, {ACL_GROUP_OBJ, ACL_READ}, {ACL_MASK, kRW},
+                                {ACL_OTHER, 0}});
+    struct Caso {
+        const char* nome;
+        bool acl_del_file;  // else the folder has a default ACL and the file none
+    };
+    for (const Caso& k : {Caso{"the file's own ACL", true}, Caso{"the folder's default ACL, the file none", false}}) {
+        SCOPED_TRACE(k.nome);
+        QTemporaryDir cartella;
+        ASSERT_TRUE(cartella.isValid());
+        s->cartella_programma = cartella.path();
+        const QString file = percorso_default(*s);
+        if (!k.acl_del_file && !impostaAcl(cartella.path(), mio, kAclPredefinito))
+            GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
+        scriviFile(file, recordValido());
+        if (k.acl_del_file) {
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+            if (!impostaAcl(file, mio)) GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
+        } else {
+            ASSERT_EQ(::removexattr(QFile::encodeName(file).constData(), kAclAccesso), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        }
+        struct stat prima {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &prima), 0);
+        const QByteArray acl_prima = aclDi(file);
+        ASSERT_EQ(acl_prima.isEmpty(), !k.acl_del_file);
+
+        ASSERT_TRUE(leggi_default(*s));
+        s->sede_scelta = 5;
+        ASSERT_TRUE(salva_default(*s));
+        struct stat dopo {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &dopo), 0);
+        EXPECT_NE(dopo.st_ino, prima.st_ino);
+        EXPECT_EQ(dopo.st_mode & 07777, prima.st_mode & 07777);
+        EXPECT_EQ(aclDi(file).toHex(), acl_prima.toHex());
+        EXPECT_EQ(intero(leggiFile(file), 802), 5);
+    }
+}
+
+// What keeps a save from writing is named, nothing is written and the
+// settings stay for a later save: a read-only mount counts as a file made
+// read-only (the root's, in a mount namespace of a child's own), a folder
+// the user may not write as such (another user's where the test runs as
+// root), each with the settings file there and without one yet.
+TEST_F(SettingsFile, WhatKeepsASaveFromWritingIsNamed) {
+    struct Caso {
+        const char* nome;
+        std::function<bool(const QByteArray& cartella)> prepara;  // in the child; false: not possible here
+        Ostacolo atteso;
+        int errore;
+    };
+    const Caso casi[] = {
+        {"a read-only mount",
+         [](const QByteArray& c) {
+             return ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    ::mount(c.constData(), c.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+                    ::mount(nullptr, c.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+         },
+         Ostacolo::sola_lettura, EROFS},
+        {"a folder the user may not write",
+         [](const QByteArray& c) {
+             return ::chmod(c.constData(), 0555) == 0 &&
+                    (::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0));
+         },
+         Ostacolo::cartella_protetta, EACCES},
+    };
+    for (const Caso& k : casi)
+        for (const bool c_e : {true, false}) {
+            SCOPED_TRACE(std::string(k.nome) + (c_e ? ", the file there" : ", no file yet"));
+            QTemporaryDir cartella;
+            ASSERT_TRUE(cartella.isValid());
+            ASSERT_EQ(::chmod(QFile::encodeName(cartella.path()).constData(), 0755), 0);
+            s->cartella_programma = cartella.path();
+            const QString file = percorso_default(*s);
+            if (c_e) {
+                scriviFile(file, recordValido());
+                ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+            }
+            const int esito = nelFiglio([&] {
+                if (!k.prepara(QFile::encodeName(cartella.path()))) return kNonPreparabile;
+                Stato run;
+                run.cartella_programma = cartella.path();
+                if (c_e && !leggi_default(run)) return 1;
+                run.lingua = 4;
+                QString errore;
+                Ostacolo ostacolo = Ostacolo::nessuno;
+                if (salva_default(run, &errore, &ostacolo)) return 2;
+                if (ostacolo != k.atteso) return 10 + static_cast<int>(ostacolo);
+                if (errore != QString::fromLocal8Bit(std::strerror(k.errore))) return 3;
+                return 0;
+            });
+            ::chmod(QFile::encodeName(cartella.path()).constData(), 0755);
+            if (esito == kNonPreparabile) {
+                std::printf("%s is left out: it needs root and mounts of its own\n", k.nome);
+                continue;
+            }
+            EXPECT_EQ(esito, 0) << "2: saved; 1x: the obstacle named x; 3: another reason";
+            EXPECT_EQ(leggiFile(file), c_e ? recordValido() : QByteArray());
+            EXPECT_EQ(QDir(cartella.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
+        }
+}
+
+// The saves of several runs never write without the lock. While another
+// process holds it (its save under way), a save writes nothing, says why and
+// keeps its changes, however many; once the lock is free the next save of
+// each run writes them, and no run's change is lost.
+TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
+    scriviFile(percorso(), recordValido());
+    const auto attesa = dettaglio::attesa_turno;
+    dettaglio::attesa_turno = std::chrono::milliseconds(50);
+    const auto a = avvia();
+    const auto b = avvia();
+    // The lock held by another process: a child that keeps it open.
+    const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const pid_t custode = ::fork();
+    if (custode == 0) {
+        ::pause();
+        std::_Exit(0);
+    }
+    ::close(fd);
+    struct stat prima {};
+    ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &prima), 0);
+
+    a->lingua = 4;
+    b->sede_scelta = 5;
+    for (Stato* run : {a.get(), b.get(), a.get()}) {
+        Ostacolo ostacolo = Ostacolo::nessuno;
+        EXPECT_FALSE(salva_default(*run, nullptr, &ostacolo));
+        EXPECT_EQ(ostacolo, Ostacolo::occupato);
+        a->subset_corrente = 3;  // a further change while the first waits
+    }
+    EXPECT_EQ(leggiFile(percorso()), recordValido());
+    struct stat durante {};
+    ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &durante), 0);
+    EXPECT_EQ(durante.st_ino, prima.st_ino);
+    EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
+
+    ::kill(custode, SIGKILL);
+    ::waitpid(custode, nullptr, 0);
+    ASSERT_TRUE(salva_default(*b));
+    ASSERT_TRUE(salva_default(*a));
+    std::vector<std::string> trovate = cambiate();
+    std::sort(trovate.begin(), trovate.end());
+    EXPECT_EQ(trovate, (std::vector<std::string>{"branch office", "language", "product subset"}));
+    dettaglio::attesa_turno = attesa;
+}
+
+// Whether another user may replace the file is the system's answer, ACL
+// entries counted (root runs his saves as the user nobody in a child): an
+// entry that lets him write lets him save, and the file he saves keeps its
+// ACL; an entry that leaves his group read-only keeps the file as it is,
+// though the mode bits of his class would let him write.
+TEST_F(SharedSettingsFile, TheSystemDecidesWhoMayReplaceTheFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to save as another user of chosen groups";
+    constexpr uid_t kAltro = 65534;
+    constexpr gid_t kCondiviso = 4242;
+    struct Caso {
+        const char* nome;
+        gid_t gruppo;  // of the file
+        bool membro;   // the other user of that group
+        QByteArray acl;
+        bool salvato;
+    };
+    const Caso casi[] = {
+        {"an entry lets him write, the mode bits of the others do not", 0, false,
+         acl({{ACL_USER_OBJ, kRW}, {ACL_USER, kRW, kAltro}, {ACL_GROUP_OBJ, ACL_READ}, {ACL_MASK, kRW},
+              {ACL_OTHER, ACL_READ}}),
+         true},
+        {"the group's entry leaves him read-only, the mode bits of the group do not", kCondiviso, true,
+         acl({{ACL_USER_OBJ, kRW}, {ACL_USER, kRW, 65533}, {ACL_GROUP_OBJ, ACL_READ}, {ACL_MASK, kRW},
+              {ACL_OTHER, ACL_READ}}),
+         false},
+    };
+    const QByteArray nome = QFile::encodeName(percorso());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QFile::remove(percorso());
+        scriviFile(percorso(), recordValido());
+        ASSERT_EQ(::chown(nome.constData(), 0, k.gruppo), 0);
+        ASSERT_EQ(::chmod(nome.constData(), 0644), 0);
+        if (!impostaAcl(percorso(), k.acl)) GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
+        struct stat prima {};
+        ASSERT_EQ(::stat(nome.constData(), &prima), 0);
+        ASSERT_EQ(prima.st_mode & 0777, 0664u);  // the mask shows as the group's bits
+        const QByteArray acl_prima = aclDi(percorso());
+        const int esito = nelFiglio([&] {
+            const gid_t gruppi[] = {kCondiviso};
+            if (::setgroups(k.membro ? 1 : 0, gruppi) != 0 || ::setgid(65534) != 0 || ::setuid(kAltro) != 0) return 2;
+            Stato suo;
+            suo.cartella_programma = dir.path();
+            if (!leggi_default(suo)) return 3;
+            suo.sede_scelta = 5;
+            Ostacolo ostacolo = Ostacolo::nessuno;
+            const bool salvato = salva_default(suo, nullptr, &ostacolo);
+            return salvato ? 0 : ostacolo == Ostacolo::sola_lettura ? 10 : 11;
+        });
+        EXPECT_EQ(esito, k.salvato ? 0 : 10);
+        struct stat dopo {};
+        ASSERT_EQ(::stat(nome.constData(), &dopo), 0);
+        EXPECT_EQ(dopo.st_ino == prima.st_ino, !k.salvato);
+        EXPECT_EQ(dopo.st_mode & 07777, prima.st_mode & 07777);
+        EXPECT_EQ(aclDi(percorso()).toHex(), acl_prima.toHex());
         EXPECT_EQ(cambiate(), k.salvato ? std::vector<std::string>{"branch office"} : std::vector<std::string>{});
     }
 }

@@ -28,6 +28,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "AppQt.h"
@@ -44,6 +47,7 @@
 #include "Stampa_ordine.h"
 #include "Stampa_scheda.h"
 #include "Stampa_trasmissione.h"
+#include "SuperficieStampante.h"
 #include "frm_printbox.h"
 
 using namespace soffil;
@@ -248,8 +252,9 @@ QString cartella_condivisa(const QString& base) {
 }
 
 // A link in the shared folder, owned by proprietario.
-QString link_condiviso(const QString& base, const QString& bersaglio, uid_t proprietario) {
-    const QString link = collega(bersaglio, cartella_condivisa(base) + QStringLiteral("/report.pdf"));
+QString link_condiviso(const QString& base, const QString& bersaglio, uid_t proprietario,
+                       const QString& nome = QStringLiteral("report.pdf")) {
+    const QString link = collega(bersaglio, cartella_condivisa(base) + QLatin1Char('/') + nome);
     EXPECT_EQ(::lchown(QFile::encodeName(link).constData(), proprietario, proprietario), 0);
     return link;
 }
@@ -395,6 +400,25 @@ TEST_F(DestinazioneStampa, ALinkInASharedFolderIsFollowedOnlyWhereTheKernelWould
              return link;
          },
          "elsewhere/victim.pdf", {}, {}},
+        // The rule holds for every link a path follows, not only its last
+        // name: a folder on the way that is another user's link.
+        {"another user's link to a folder on the way",
+         [&](const QString& b) { return link_condiviso(b, "../elsewhere", kAltroUtente, "docs") + "/victim.pdf"; },
+         {}, "common/docs", "another user's link"},
+        {"own link that leads through another user's link to a folder",
+         [&](const QString& b) {
+             link_condiviso(b, "../elsewhere", kAltroUtente, "docs");
+             return collega("../common/docs", b + "/mine/docs") + "/victim.pdf";
+         },
+         {}, "common/docs", "another user's link"},
+        {"own link to a folder on the way",
+         [&](const QString& b) { return link_condiviso(b, "../elsewhere", ::geteuid(), "docs") + "/victim.pdf"; },
+         "elsewhere/victim.pdf", {}, {}},
+        {"the shared folder owner's link to a folder on the way",
+         [&](const QString& b) {
+             return link_condiviso(b, "../elsewhere", kProprietarioCartella, "docs") + "/victim.pdf";
+         },
+         "elsewhere/victim.pdf", {}, {}},
     };
     for (const CasoDestinazione& caso : casi) prova(caso);
 
@@ -422,6 +446,177 @@ TEST_F(DestinazioneStampa, ALinkInASharedFolderIsFollowedOnlyWhereTheKernelWould
     }
     ::unlink(prova_nodo.constData());
     for (const CasoDestinazione& caso : dispositivi) prova(caso);
+}
+
+namespace {
+
+constexpr gid_t kGruppoCondiviso = 4242;
+
+// Runs azione in a child process as another user (nobody, a member of the
+// team kGruppoCondiviso); true when it succeeded.
+bool come_altro_utente(const std::function<bool()>& azione) {
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        const gid_t gruppi[] = {kGruppoCondiviso};
+        if (::setgroups(1, gruppi) != 0 || ::setresgid(kAltroUtente, kAltroUtente, kAltroUtente) != 0 ||
+            ::setresuid(kAltroUtente, kAltroUtente, kAltroUtente) != 0)
+            std::_Exit(2);
+        std::_Exit(azione() ? 0 : 1);
+    }
+    int stato_figlio = 0;
+    return figlio > 0 && ::waitpid(figlio, &stato_figlio, 0) == figlio && WIFEXITED(stato_figlio) &&
+           WEXITSTATUS(stato_figlio) == 0;
+}
+
+// The steps of a print to a file, as the print dialog takes them, with a
+// moment between each for someone else to act.
+enum class Momento { dopo_la_creazione, dopo_la_scrittura, dopo_il_controllo };
+
+struct EsitoPassi {
+    bool sostituito = false;
+    QString errore;
+};
+
+EsitoPassi stampa_a_passi(const QString& scelto, Momento momento, const std::function<void()>& intanto) {
+    EsitoPassi e;
+    FileStampa file(scelto);
+    if (!file.crea()) {
+        e.errore = file.errore();
+        return e;
+    }
+    if (momento == Momento::dopo_la_creazione) intanto();
+    {
+        auto p = pdfcheck::stampante_pdf(file.percorso());
+        SuperficieStampante sup(*p);
+        pagina(3)(sup, campi());
+        if (!sup.fine()) {
+            e.errore = sup.errore();
+            return e;
+        }
+    }
+    if (momento == Momento::dopo_la_scrittura) intanto();
+    if (!file.controlla()) {
+        e.errore = file.errore();
+        return e;
+    }
+    if (momento == Momento::dopo_il_controllo) intanto();
+    e.sostituito = file.sostituisci();
+    e.errore = file.errore();
+    return e;
+}
+
+const char* nome_momento(Momento m) {
+    switch (m) {
+    case Momento::dopo_la_creazione: return "after the temporary file was made";
+    case Momento::dopo_la_scrittura: return "after the document was written";
+    case Momento::dopo_il_controllo: return "after the document was checked";
+    }
+    return "";
+}
+
+}  // namespace
+
+// A folder that another user may write and that has no sticky bit (open to
+// everyone, or a team's shared through its group): at each moment between
+// the temporary file's making and its rename, that user replaces it by a
+// link to a private file of the user who prints. The print fails with a
+// message that names the temporary file; the private file, the chosen one
+// and the link stay as they were.
+TEST_F(StampaFile, ItsTemporaryFileIsNeverReopenedByName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can act as another user in a shared folder";
+    struct Cartella {
+        const char* nome;
+        mode_t modo;
+        gid_t gruppo;
+    };
+    const Cartella cartelle[] = {{"open to everyone", 0777, 0}, {"a team's", 02775, kGruppoCondiviso}};
+    const QByteArray segreto = "%PDF-1.4 the user's private document\n%%EOF\n";
+    int n = 0;
+    for (const Cartella& c : cartelle)
+        for (const Momento m : {Momento::dopo_la_creazione, Momento::dopo_la_scrittura, Momento::dopo_il_controllo}) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + nome_momento(m));
+            const QString base = QStringLiteral(SOFFIL_TEST_TMP "/print-swap/%1").arg(n++);
+            QDir(base).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/private")));
+            ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/shared")));
+            ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(base + "/private").constData(), 0700), 0);
+            const QByteArray condivisa = QFile::encodeName(base + "/shared");
+            ASSERT_EQ(::chown(condivisa.constData(), 0, c.gruppo), 0);
+            ASSERT_EQ(::chmod(condivisa.constData(), c.modo), 0);
+            const QString privato = base + QStringLiteral("/private/secret.pdf");
+            const QString scelto = base + QStringLiteral("/shared/report.pdf");
+            for (const auto& [file, contenuto, modo] :
+                 {std::tuple{privato, segreto, 0600}, std::tuple{scelto, kVecchio, 0644}}) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(contenuto);
+                f.close();
+                ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(modo)), 0);
+            }
+
+            QString temporaneo;
+            const auto scambia = [&] {
+                const QStringList nascosti =
+                    QDir(base + "/shared").entryList({".report.pdf.*"}, QDir::Files | QDir::Hidden | QDir::System);
+                ASSERT_EQ(nascosti.size(), 1);
+                temporaneo = base + QStringLiteral("/shared/") + nascosti[0];
+                const QByteArray t = QFile::encodeName(temporaneo);
+                const QByteArray v = QFile::encodeName(privato);
+                ASSERT_TRUE(come_altro_utente(
+                    [&] { return ::unlink(t.constData()) == 0 && ::symlink(v.constData(), t.constData()) == 0; }));
+            };
+            const EsitoPassi e = stampa_a_passi(scelto, m, scambia);
+
+            EXPECT_FALSE(e.sostituito);
+            EXPECT_TRUE(e.errore.contains('"' + temporaneo + '"')) << e.errore.toStdString();
+            EXPECT_TRUE(e.errore.contains(QStringLiteral("replaced by another file"))) << e.errore.toStdString();
+            EXPECT_EQ(leggi(privato), segreto);
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(privato).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0600u);
+            ASSERT_EQ(::lstat(QFile::encodeName(scelto).constData(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(leggi(scelto), kVecchio);
+            EXPECT_EQ(QFile::symLinkTarget(temporaneo), privato);
+        }
+}
+
+// What takes the chosen file's place after the check and before the rename
+// (a pipe, a folder) is refused at the rename as it is before anything is
+// drawn; it stays, and no temporary file is left.
+TEST_F(StampaFile, APipeOrFolderPutInTheFilesPlaceAfterTheCheckIsRefused) {
+    struct Caso {
+        const char* nome;
+        std::function<void(const QByteArray&)> metti;
+        QString perche;
+    };
+    const Caso casi[] = {
+        {"named pipe", [](const QByteArray& f) { ASSERT_EQ(::mkfifo(f.constData(), 0644), 0); },
+         QStringLiteral("is a named pipe, not a file")},
+        {"folder", [](const QByteArray& f) { ASSERT_EQ(::mkdir(f.constData(), 0755), 0); },
+         QStringLiteral("is a folder, not a file")},
+    };
+    for (const Caso& k : casi)
+        for (const bool nuovo : {false, true}) {
+            SCOPED_TRACE(std::string(k.nome) + (nuovo ? " in place of a new name" : " in place of the old file"));
+            const QString c = cartella(QStringLiteral("swapped-%1-%2").arg(k.nome).arg(nuovo));
+            const QString scelto = c + (nuovo ? QStringLiteral("/new.pdf") : QStringLiteral("/old.pdf"));
+            const QByteArray nome = QFile::encodeName(scelto);
+            const EsitoPassi e = stampa_a_passi(scelto, Momento::dopo_il_controllo, [&] {
+                ::unlink(nome.constData());
+                k.metti(nome);
+            });
+            EXPECT_FALSE(e.sostituito);
+            EXPECT_TRUE(e.errore.contains('"' + scelto + '"')) << e.errore.toStdString();
+            EXPECT_TRUE(e.errore.contains(k.perche)) << e.errore.toStdString();
+            struct stat info {};
+            ASSERT_EQ(::lstat(nome.constData(), &info), 0);
+            EXPECT_FALSE(S_ISREG(info.st_mode));
+            // No temporary file left behind.
+            EXPECT_EQ(QDir(c).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList{});
+        }
 }
 
 namespace {

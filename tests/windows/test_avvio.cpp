@@ -4,6 +4,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <grp.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -13,7 +18,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,6 +266,244 @@ TEST_F(Avvio, ImpostazioniDiSolaLetturaSegnalateUnaVolta) {
         EXPECT_EQ(st.st_mode & 07777, 0444u);
     }
     ::chmod(nome.constData(), 0644);
+}
+
+namespace {
+
+// A process that holds the lock of the settings' saves of cartella, as
+// another run does while it saves; it lets go when it ends.
+class AltroSalvataggio {
+public:
+    explicit AltroSalvataggio(const QString& cartella) {
+        const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::pause();
+            std::_Exit(0);
+        }
+        ::close(fd);
+    }
+    ~AltroSalvataggio() { finisce(); }
+    bool inCorso() const { return pid_ > 0; }
+    void finisce() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The exit code of a child that could not set its case up.
+constexpr int kNonPreparabile = 77;
+
+// Runs corpo in a child process and hands back the messages it showed
+// (their titles and texts); nothing when the child could not set its case up.
+std::optional<QList<ServiziRegistrati::Messaggio>> messaggiDelFiglio(ServiziRegistrati& registrati,
+                                                                    const std::function<bool()>& corpo) {
+    int via[2];
+    if (::pipe(via) != 0) return QList<ServiziRegistrati::Messaggio>{};
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        ::close(via[0]);
+        registrati.messaggi.clear();
+        if (!corpo()) std::_Exit(kNonPreparabile);
+        QByteArray uscita;
+        for (const auto& m : registrati.messaggi) uscita += m.titolo.toUtf8() + '\x1f' + m.testo.toUtf8() + '\x1e';
+        if (::write(via[1], uscita.constData(), static_cast<size_t>(uscita.size())) != uscita.size()) std::_Exit(3);
+        std::_Exit(0);
+    }
+    ::close(via[1]);
+    QByteArray letto;
+    char blocco[4096];
+    for (ssize_t n; (n = ::read(via[0], blocco, sizeof blocco)) > 0;) letto.append(blocco, n);
+    ::close(via[0]);
+    int stato_figlio = 0;
+    ::waitpid(figlio, &stato_figlio, 0);
+    if (WIFEXITED(stato_figlio) && WEXITSTATUS(stato_figlio) == kNonPreparabile) return std::nullopt;
+    EXPECT_TRUE(WIFEXITED(stato_figlio) && WEXITSTATUS(stato_figlio) == 0);
+    QList<ServiziRegistrati::Messaggio> messaggi;
+    for (const QByteArray& voce : letto.split('\x1e')) {
+        const qsizetype separatore = voce.indexOf('\x1f');
+        if (separatore >= 0)
+            messaggi.append({QString::fromUtf8(voce.mid(separatore + 1)), QString::fromUtf8(voce.left(separatore)),
+                             Servizi::Pulsanti::Ok});
+    }
+    return messaggi;
+}
+
+}  // namespace
+
+// What keeps the settings from being saved is said once in the run, in its
+// language, however many settings the user changes; the file stays as it
+// is and the settings hold in memory. A folder the user may not write (as
+// the user nobody in a child where the test runs as root), a read-only mount
+// (root only, in a mount namespace of a child's own), the save of another
+// run under way (its lock held): the latter said again only once a save got
+// through in between.
+TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
+    const auto attesa = dettaglio::attesa_turno;
+    dettaglio::attesa_turno = std::chrono::milliseconds(20);
+    const QString file = percorso_default(s);
+    const QByteArray nome_cartella = QFile::encodeName(cartella);
+    struct Caso {
+        const char* nome;
+        int messaggio;
+        QString nominato;
+        bool figlio;                   // the saves run in a child
+        std::function<bool()> ostacolo;  // false: not possible here
+    };
+    const Caso casi[] = {
+        {"a folder the user may not write", 46, cartella, true,
+         [&] {
+             return ::chmod(nome_cartella.constData(), 0555) == 0 &&
+                    (::geteuid() != 0 ||
+                     (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0));
+         }},
+        {"a read-only mount", 45, file, true,
+         [&] {
+             const QByteArray c = nome_cartella;
+             return ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    ::mount(c.constData(), c.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+                    ::mount(nullptr, c.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+         }},
+        {"another run's save under way", 47, file, false, [] { return true; }},
+    };
+    for (const Caso& k : casi)
+        for (int lingua = 1; lingua <= 5; ++lingua) {
+            SCOPED_TRACE(testing::Message() << k.nome << ", language " << lingua);
+            ::chmod(nome_cartella.constData(), 0755);
+            QFile::remove(file);
+            auto preset = std::make_unique<Stato>();
+            preset->cartella_programma = cartella;
+            preset->lingua = static_cast<std::int16_t>(lingua);
+            ASSERT_TRUE(salva_default(*preset));
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+            QFile letto(file);
+            ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+            const QByteArray prima = letto.readAll();
+            letto.close();
+
+            auto run = std::make_unique<Stato>();
+            run->cartella_programma = cartella;
+            registrati.messaggi.clear();
+            ASSERT_TRUE(inizializza_configurazione(*run, DialoghiAvvio{}));
+            ASSERT_TRUE(registrati.messaggi.isEmpty());
+            // Five settings changed, from windows and on their own.
+            const auto cinque_salvataggi = [&run] {
+                {
+                    frmGraphOptions opzioni(*run);
+                    opzioni.Option1_Click(1);
+                    opzioni.Option2_Click(1);
+                }
+                run->sede_scelta = 4;
+                salva_default_segnalando(*run);
+                run->subset_corrente = 2;
+                salva_default_segnalando(*run);
+                run->dati_utente[0] = QStringLiteral("ACME Fans");
+                salva_default_segnalando(*run);
+                return !run->opzioni_grafico.bilog && !run->opzioni_grafico.totale && run->sede_scelta == 4 &&
+                       run->subset_corrente == 2;
+            };
+            std::optional<QList<ServiziRegistrati::Messaggio>> messaggi;
+            AltroSalvataggio altro(cartella);
+            if (k.figlio) {
+                altro.finisce();
+                messaggi = messaggiDelFiglio(registrati, [&] { return k.ostacolo() && cinque_salvataggi(); });
+            } else {
+                ASSERT_TRUE(altro.inCorso());
+                EXPECT_TRUE(cinque_salvataggi());
+                messaggi = registrati.messaggi;
+            }
+            ::chmod(nome_cartella.constData(), 0755);
+            if (!messaggi) {
+                std::printf("%s is left out: it needs root and mounts of its own\n", k.nome);
+                break;
+            }
+            Testi attesi;
+            carica_testi(lingua, versione::titolo, attesi);
+            ASSERT_EQ(messaggi->size(), 1);
+            EXPECT_EQ(messaggi->at(0).testo, attesi.testi_messaggi[k.messaggio].arg(k.nominato));
+            EXPECT_EQ(messaggi->at(0).titolo, attesi.titolo_avviso);
+            ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+            EXPECT_EQ(letto.readAll(), prima);
+            letto.close();
+            if (k.figlio) continue;
+            // The other save ends: the next save writes every change; a
+            // later wait is said again.
+            altro.finisce();
+            registrati.messaggi.clear();
+            run->lingua = static_cast<std::int16_t>(lingua % 5 + 1);
+            salva_default_segnalando(*run);
+            EXPECT_TRUE(registrati.messaggi.isEmpty());
+            const Stato dopo = leggi();
+            EXPECT_FALSE(dopo.opzioni_grafico.bilog);
+            EXPECT_EQ(dopo.sede_scelta, 4);
+            EXPECT_EQ(dopo.dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
+            EXPECT_EQ(dopo.lingua, lingua % 5 + 1);
+            AltroSalvataggio ancora(cartella);
+            run->sede_scelta = 5;
+            salva_default_segnalando(*run);
+            run->sede_scelta = 6;
+            salva_default_segnalando(*run);
+            EXPECT_EQ(registrati.messaggi.size(), 1);
+        }
+    dettaglio::attesa_turno = attesa;
+}
+
+// At the program's end the settings that waited for another run's save are
+// saved; while that save goes on the user is asked whether to try again,
+// and the settings are left unsaved only when he says no.
+TEST_F(Avvio, ImpostazioniInAttesaSalvateAllaFine) {
+    const auto attesa = dettaglio::attesa_turno;
+    dettaglio::attesa_turno = std::chrono::milliseconds(20);
+    struct Caso {
+        const char* nome;
+        bool finito;  // the other save has ended before the program
+        QList<Servizi::Risposta> risposte;
+        int domande;
+        bool salvato;
+    };
+    const Caso casi[] = {
+        {"the other save has ended", true, {}, 0, true},
+        {"the other save goes on, the user gives up", false, {Servizi::Risposta::No}, 1, false},
+        {"the other save goes on, the user tries again, then gives up", false,
+         {Servizi::Risposta::Si, Servizi::Risposta::No}, 2, false},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QFile::remove(percorso_default(s));
+        auto run = std::make_unique<Stato>();
+        run->cartella_programma = cartella;
+        run->lingua = 3;
+        ASSERT_TRUE(salva_default(*run));
+        carica_testi(3, versione::titolo, run->testi);
+        AltroSalvataggio altro(cartella);
+        ASSERT_TRUE(altro.inCorso());
+        registrati.messaggi.clear();
+        run->sede_scelta = 7;
+        salva_default_segnalando(*run);
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        if (k.finito) altro.finisce();
+        registrati.risposte = k.risposte;
+        salva_impostazioni_al_termine(*run);
+        ASSERT_EQ(registrati.messaggi.size(), 1 + k.domande);
+        for (int i = 1; i <= k.domande; ++i) {
+            EXPECT_EQ(registrati.messaggi[i].testo, run->testi.testi_messaggi[48].arg(percorso_default(s)));
+            EXPECT_EQ(registrati.messaggi[i].pulsanti, Servizi::Pulsanti::SiNo);
+        }
+        altro.finisce();
+        EXPECT_EQ(leggi().sede_scelta, k.salvato ? 7 : 0);
+        // Nothing waits any more: a second end asks nothing.
+        registrati.messaggi.clear();
+        if (k.salvato) salva_impostazioni_al_termine(*run);
+        EXPECT_TRUE(registrati.messaggi.isEmpty());
+    }
+    dettaglio::attesa_turno = attesa;
 }
 
 TEST_F(Avvio, ImpostazioniBuoneNonApronoDialoghi) {

@@ -17,6 +17,12 @@
 #include <QMouseEvent>
 
 #include <functional>
+#include <chrono>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <memory>
 
 #include "AppQt.h"
@@ -286,6 +292,45 @@ TEST_F(Chiusura, ExitEndsTheProgramWhateverWindowsRemain) {
         EXPECT_FALSE(m.isVisible());
         eliminaRinviati();
     }
+}
+
+// A setting changed while another run's save held the lock waits in memory;
+// when the program ends, by Exit, it is saved.
+TEST_F(Chiusura, ASettingThatWaitedIsSavedWhenTheProgramEnds) {
+    const auto attesa = dettaglio::attesa_turno;
+    dettaglio::attesa_turno = std::chrono::milliseconds(20);
+    ASSERT_TRUE(salva_default(s));
+    // Another run's save under way: a process of its own holds the lock.
+    const int fd = ::open(QFile::encodeName(s.cartella_programma).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const pid_t altro = ::fork();
+    if (altro == 0) {
+        ::pause();
+        std::_Exit(0);
+    }
+    ::close(fd);
+    {
+        frmGraphOptions opzioni(s);
+        opzioni.Option1_Click(1);
+    }
+    EXPECT_EQ(registrati.messaggi.size(), 1);
+    Stato letto;
+    letto.cartella_programma = s.cartella_programma;
+    ASSERT_TRUE(leggi_default(letto));
+    EXPECT_TRUE(letto.opzioni_grafico.bilog);
+    ::kill(altro, SIGKILL);
+    ::waitpid(altro, nullptr, 0);
+
+    MDIfrm m(s);
+    m.show();
+    QTimer::singleShot(0, &m, [&m] { m.mnu_FileExit_Click(); });
+    EXPECT_EQ(esegui_programma(m, s), 0);
+    ASSERT_TRUE(leggi_default(letto));
+    EXPECT_FALSE(letto.opzioni_grafico.bilog);
+    EXPECT_EQ(registrati.messaggi.size(), 1);
+    eliminaRinviati();
+    dettaglio::attesa_turno = attesa;
 }
 
 // A damaged custom-language file chosen while the program runs: the message,

@@ -211,21 +211,37 @@ bool costruisci_testi(Stato& s) {
     return true;
 }
 
-void salva_default_segnalando(Stato& s) {
-    QString errore;
-    bool sola_lettura = false;
-    if (salva_default(s, &errore, &sola_lettura)) {
-        s.impostazioni_non_scritte.clear();
+namespace {
+
+// Says why a save wrote nothing, each reason as often as it tells the user
+// something new.
+void segnala_ostacolo(Stato& s, Ostacolo ostacolo, const QString& errore) {
+    const QString file = QDir::toNativeSeparators(percorso_default(s));
+    const auto avviso = [&](bool& segnalato, const QString& testo) {
+        if (segnalato) return;
+        segnalato = true;
+        servizi().messaggio(testo, s.testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+    };
+    switch (ostacolo) {
+    case Ostacolo::nessuno:
         return;
-    }
     // A settings file made read-only on purpose (a preset shared by an
-    // administrator) is said once in the run; the settings hold until its end.
-    if (sola_lettura) {
-        if (s.impostazioni_sola_lettura_segnalate) return;
-        s.impostazioni_sola_lettura_segnalate = true;
-        servizi().messaggio(s.testi.testi_messaggi[45].arg(QDir::toNativeSeparators(percorso_default(s))),
-                            s.testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+    // administrator), one on a read-only mount, or a folder the user may not
+    // write, is said once in the run; the settings hold until its end.
+    case Ostacolo::sola_lettura:
+        avviso(s.impostazioni_sola_lettura_segnalate, s.testi.testi_messaggi[45].arg(file));
         return;
+    case Ostacolo::cartella_protetta:
+        avviso(s.impostazioni_cartella_segnalata,
+               s.testi.testi_messaggi[46].arg(QDir::toNativeSeparators(QFileInfo(percorso_default(s)).path())));
+        return;
+    // Another run's save under way: said once; every later save, and the
+    // program's end, tries again.
+    case Ostacolo::occupato:
+        avviso(s.impostazioni_occupate_segnalate, s.testi.testi_messaggi[47].arg(file));
+        return;
+    case Ostacolo::errore:
+        break;
     }
     // One user action may write the same settings several times (the units
     // dialog and each unit box it sets): a failure is reported once, and
@@ -235,6 +251,42 @@ void salva_default_segnalando(Stato& s) {
     s.impostazioni_non_scritte = record;
     servizi().messaggio(QStringLiteral("The settings could not be written to %1:\r\n%2").arg(percorso_default(s), errore),
                         QStringLiteral("Error"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
+}
+
+}  // namespace
+
+void salva_default_segnalando(Stato& s) {
+    QString errore;
+    Ostacolo ostacolo = Ostacolo::nessuno;
+    if (salva_default(s, &errore, &ostacolo)) {
+        s.impostazioni_non_scritte.clear();
+        s.impostazioni_in_sospeso = false;
+        s.impostazioni_occupate_segnalate = false;
+        return;
+    }
+    s.impostazioni_in_sospeso = true;
+    segnala_ostacolo(s, ostacolo, errore);
+}
+
+void salva_impostazioni_al_termine(Stato& s) {
+    // While another run's save keeps the lock, the user decides whether to
+    // wait for it or to leave the changes unsaved.
+    while (s.impostazioni_in_sospeso) {
+        QString errore;
+        Ostacolo ostacolo = Ostacolo::nessuno;
+        if (salva_default(s, &errore, &ostacolo)) {
+            s.impostazioni_in_sospeso = false;
+            return;
+        }
+        if (ostacolo != Ostacolo::occupato) {
+            segnala_ostacolo(s, ostacolo, errore);
+            return;
+        }
+        if (servizi().messaggio(s.testi.testi_messaggi[48].arg(QDir::toNativeSeparators(percorso_default(s))),
+                                s.testi.titolo_avviso, Servizi::Pulsanti::SiNo,
+                                Servizi::Icona::Domanda) != Servizi::Risposta::Si)
+            return;
+    }
 }
 
 void termina_programma() { QCoreApplication::exit(EXIT_FAILURE); }

@@ -56,8 +56,15 @@ bool inizializza_configurazione(Stato& s, const DialoghiAvvio& d);
 bool costruisci_testi(Stato& s);
 
 // Writes the settings; a failure is reported, the program goes on. A
-// settings file made read-only is said once in the run.
+// settings file made read-only, or its folder, is said once in the run; a
+// save that another run's save kept waiting is said once until a save gets
+// through, and its settings wait for the next save.
 void salva_default_segnalando(Stato& s);
+
+// At the program's end: writes the settings that a save could not write
+// yet. While another run's save keeps them waiting it asks whether to try
+// again; any other failure is reported as a save reports it.
+void salva_impostazioni_al_termine(Stato& s);
 
 // Ends the program after a fatal message while its windows are open: every
 // event loop stops and the program's entry returns with a failure. The caller

@@ -69,5 +69,5 @@ int main(int argc, char** argv) {
     if (splash) splash->close();
     s.avvio_in_corso = false;
 
-    return esegui_programma(*principale);
+    return esegui_programma(*principale, s);
 }

@@ -72,7 +72,7 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     return principale;
 }
 
-int esegui_programma(MDIfrm& principale) {
+int esegui_programma(MDIfrm& principale, Stato& s) {
     // The program's end is the main window's: no count of open windows decides it.
     const bool prima = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(false);
@@ -81,6 +81,7 @@ int esegui_programma(MDIfrm& principale) {
     const int codice = QApplication::exec();
     QObject::disconnect(fine);
     QApplication::setQuitOnLastWindowClosed(prima);
+    salva_impostazioni_al_termine(s);
     return codice;
 }
 

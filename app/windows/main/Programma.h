@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Avvio.h"
+#include "Global.h"
 
 namespace soffil {
 
@@ -22,7 +23,8 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d);
 
 // Runs the event loop until the main window closes, and returns the exit
 // code. Hidden windows that live for the run, or a window that will not
-// close, never keep the program alive once the main window has gone.
-int esegui_programma(MDIfrm& principale);
+// close, never keep the program alive once the main window has gone. The
+// settings of s that a save could not write yet are written at the end.
+int esegui_programma(MDIfrm& principale, Stato& s = stato());
 
 }  // namespace soffil
