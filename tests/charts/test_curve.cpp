@@ -120,7 +120,18 @@ TEST(ScalaAssi, CoversTheRangeInExactlyNIntervals) {
         {85, 20, 13, 20, 5, 85, 0},       {95, 15, 12, 10, 10, 130, 0}, {78.3, 61.2, 13, 60, 2, 86, 0},
         {7.5, 0, 31, 0, 0.5, 15.5, 0},    {8, 0, 53, 0, 0.2, 10.6, 0},  {80, 40, 24, 40, 2, 88, 0},
         {89, 70, 24, 70, 1, 94, 0},
-        {14.99, 5, 1, 3, 3, 3, 3},  // no step fits
+        // No step of the decade of d / n reaches the maximum (d / n just
+        // under a power of ten, the range straddling a step): those of the
+        // next decades. Sound levels of 74.195 to 76.176 dB(A) on 20
+        // intervals, efficiencies of 51.5 to 68.1 % on 17, single intervals.
+        {76.176, 74.195, 20, 74, 0.2, 78, 0},
+        {68.1, 51.5, 17, 50, 2, 84, 0},
+        {10.05, 0.1, 10, 0, 2, 20, 0},
+        {14.99, 5, 1, 0, 20, 20, 0},
+        {104, 96, 1, 0, 200, 200, 0},
+        {-9.5, -10.5, 1, -20, 20, 0, 0},
+        {5, -5, 1, 3, 3, 3, 3},         // one interval across 0: none covers it
+        {HUGE_VAL, 0, 10, 3, 3, 3, 3},  // nothing finite to divide
         {5, 5, 10, 1, 1, 1, 1},     // no range
         {0, 0, 10, 1, 1, 1, 1},     // a table without sound
         {9, 5, 0, 2, 2, 2, 2},      // no interval
@@ -133,6 +144,10 @@ TEST(ScalaAssi, CoversTheRangeInExactlyNIntervals) {
         EXPECT_NEAR(start, c.start, 1e-9) << c.massimo;
         EXPECT_NEAR(step, c.step, 1e-12) << c.massimo;
         EXPECT_NEAR(top, c.top, 1e-9) << c.massimo;
+        if (code == 0) {
+            EXPECT_LE(start, c.minimo) << c.massimo;
+            EXPECT_GE(top, c.massimo) << c.massimo;
+        }
     }
 }
 

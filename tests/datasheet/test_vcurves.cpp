@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "CalcoliScheda.h"
 #include "EtichetteCurve.h"
@@ -314,6 +318,99 @@ TEST_F(Curve, EveryAxisLabelInTheBoxsFont) {
                 }
             }
     }
+}
+
+// What a drawn chart lacks of the efficiency or the sound axis and curve: its
+// line, its unit text, two value labels, the 19 segments of its curve.
+std::vector<std::string> assi_mancanti(const charts::RecordingCanvas& c, const QColor& colore, const QString& unita,
+                                       const std::string& nome) {
+    int linee = 0, segmenti = 0, etichette = 0;
+    bool testo_unita = false;
+    for (const charts::CanvasOp& op : c.ops(charts::CanvasOp::Kind::Line)) {
+        if (op.colour != colore) continue;
+        linee += op.lineWidth == 1 && op.from.x() == op.to.x();
+        segmenti += op.lineWidth == 2;
+    }
+    for (const charts::CanvasOp& op : c.ops(charts::CanvasOp::Kind::Text)) {
+        if (op.colour != colore) continue;
+        testo_unita |= op.text.trimmed() == unita;
+        bool numero = false;
+        op.text.trimmed().toDouble(&numero);
+        etichette += numero;
+    }
+    std::vector<std::string> mancanti;
+    if (linee == 0) mancanti.push_back(nome + " axis line");
+    if (!testo_unita) mancanti.push_back(nome + " unit " + unita.toStdString());
+    if (etichette < 2) mancanti.push_back(nome + " labels");
+    if (segmenti != 19) mancanti.push_back(nome + " curve (" + std::to_string(segmenti) + " segments)");
+    return mancanti;
+}
+
+// Efficiencies and sound levels whose range divided by the intervals of their
+// axis lies just under a power of ten: every chart the data sheet shows of
+// the demo fans selected over a grid of duty points (static pressure, 20 degC
+// at 0 m, free and ducted outlet, every series; one point entered in cfm and
+// in wg), drawn in metric and in imperial units, has both axes and both
+// curves where its table has efficiencies and sound levels.
+TEST_F(Curve, EfficiencyAndSoundAxesAtEveryDutyPoint) {
+    const struct {
+        double portata, pressione;
+        int unita;  // the selection window's units: 0 m3/h and Pa, 3 cfm and in wg
+    } punti[] = {
+        {1000, 200, 0}, {1000, 300, 0}, {1000, 600, 0}, {1000, 800, 0},  {4000, 200, 0},  {4000, 300, 0},
+        {4000, 600, 0}, {4000, 800, 0}, {7000, 200, 0}, {7000, 300, 0},  {7000, 600, 0},  {7000, 800, 0},
+        {10000, 200, 0}, {10000, 300, 0}, {10000, 600, 0}, {10000, 800, 0}, {1766, 1.606, 3},
+    };
+    int grafici = 0;
+    std::set<QString> serie_viste;
+    for (const QString& serie : fixture::kSerieDemo)
+        for (const bool libera : {true, false})
+            for (const auto& punto : punti) {
+                const bool imperiali = punto.unita == 3;
+                unita(punto.unita, punto.unita, imperiali ? 1 : 0, imperiali);
+                fixture::puntoDiLavoro(s, converti(s, PORTATA, punto.unita, 0, punto.portata),
+                                       converti(s, PRESSIONE, punto.unita, 0, punto.pressione), false, libera, 0.0);
+                fixture::seleziona_in_ordine(s, {serie});
+                for (int i = 0; i <= s.ultimo_risultato; ++i) {
+                    const FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
+                    SCOPED_TRACE(testing::Message() << fan.nome.trimmed().toStdString() << " at " << punto.portata
+                                                    << "/" << punto.pressione << (imperiali ? " cfm/in wg" : " m3/h/Pa")
+                                                    << (libera ? " free" : " ducted"));
+                    s.risultato_corrente = static_cast<std::int16_t>(i);
+                    unita(punto.unita, punto.unita, imperiali ? 1 : 0, imperiali);
+                    carica_curve_scheda(fan);
+                    if (HasFatalFailure()) return;
+                    frmVcurves2 f(s, DaScheda{1, 0});
+                    f.Form_Load();
+                    const CurveVentola& d = f.dati();
+                    bool rendimento = false, rumore = false;
+                    for (const PuntoCurva& p : d.punti) {
+                        rendimento |= p.rendimento > 0;
+                        rumore |= p.rumore > 0;
+                    }
+                    if (!rendimento || !rumore) continue;
+                    // In the window's units, then in the other system's.
+                    for (const bool altre : {false, true}) {
+                        charts::IngressiCurve in = d.ingressi;
+                        if (altre) {
+                            const int u = imperiali ? 0 : 3;
+                            unita(u, u, imperiali ? 0 : 1, !imperiali);
+                            in = ingressi_curve(s, d.ingressi.titolo_rumore);
+                        }
+                        charts::RecordingCanvas c(f.graph->size());
+                        charts::disegna_curve(c, d.punti, d.riga_grafico, d.ventola, in);
+                        for (const auto& [colore, unita_testo, nome] :
+                             {std::tuple{QColor(50, 205, 50), QStringLiteral("[%]"), std::string("efficiency")},
+                              std::tuple{QColor(255, 0, 0), QStringLiteral("[dBA]"), std::string("sound")}})
+                            for (const std::string& manca : assi_mancanti(c, colore, unita_testo, nome))
+                                ADD_FAILURE() << "no " << manca << " in " << in.nome_portata.toStdString();
+                        ++grafici;
+                    }
+                    serie_viste.insert(serie);
+                }
+            }
+    EXPECT_EQ(serie_viste.size(), static_cast<std::size_t>(fixture::kSerieDemo.size()));
+    EXPECT_GT(grafici, 500);
 }
 
 // The speed caption above the table shows whole in every language, each of
