@@ -660,6 +660,67 @@ TEST(AsseYCurve, LabelsKeepTheirPlacesTextsGiveWay) {
     EXPECT_LT(testi[1].y, testi[0].y);  // the unit still under its title
 }
 
+// The pressure axis in the curves window's box, its top division labelled
+// (4.5 in wg): the unit text, which that label pushes from its place, and
+// the multiplier find room clear of the axis' line and ticks, the plot, the
+// legend's lines and the labels, inside the picture, as does the title.
+TEST(AsseYCurve, PressureUnitKeepsClearOfItsAxis) {
+    struct Case {
+        double top, step;
+        int divisor;
+        const char* unit;
+    } cases[] = {{4.5, 0.1, 1, "[in wg]"}, {2.25, 0.05, 1, "[in wg]"}, {45, 1, 1, "[mm wg]"},
+                 {125, 5, 1, "[mm wg]"},   {1250, 50, 1000, "[Pa]"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.unit);
+        RecordingCanvas c(QSizeF(368, 384));
+        const double q = 7500;
+        frame(c, q, k.top);
+        charts::AsseCurva a;
+        a.fine_asse = k.top;
+        a.passo_tacche = k.step;
+        a.n_intervalli = static_cast<int16_t>(std::lround(k.top / k.step));
+        a.ampiezza_altro = q;
+        a.passo_valori = k.step;
+        a.divisore = static_cast<int16_t>(k.divisor);
+        a.modo_asse = charts::kAssePressione;
+        a.titolo = QStringLiteral("P.Tot");
+        a.testo_unita = QString::fromUtf8(k.unit);
+        a.legenda_statica = QStringLiteral("P.Stat");
+        a.legenda_dinamica = QStringLiteral("P.Dyn");
+        charts::asse_y_curve(c, a);
+
+        // The axis with its ticks and the plot; the legend's lines.
+        const double tick = 1.5 * charts::kTaccaCurve / 100 * q;
+        std::vector<QRectF> lines{QRectF(c.toDevice(-tick, 0), c.toDevice(q, k.top)).normalized()};
+        for (const CanvasOp& op : c.ops(CanvasOp::Kind::Line))
+            if (op.lineWidth == 3)
+                lines.push_back(QRectF(op.deviceFrom, op.deviceTo).normalized().adjusted(0, -1.5, 0, 1.5));
+        ASSERT_EQ(lines.size(), 4u);
+        std::vector<QRectF> labels;
+        for (const charts::TestoAsse& e : charts::etichette_scritte_y(c, a))
+            labels.push_back(c.inkRect(e.x, e.y, e.testo));
+        ASSERT_FALSE(labels.empty());
+        // A digit beside and a sixth of a line above and below the top label.
+        const QRectF clear = labels.back().adjusted(-RecordingCanvas::kCharWidth, -RecordingCanvas::kTextHeight / 6,
+                                                    RecordingCanvas::kCharWidth, RecordingCanvas::kTextHeight / 6);
+        EXPECT_TRUE(clear.intersects(text_layout::ink(c.toDevice(-0.105 * q, 1.07 * k.top), a.testo_unita)))
+            << "the top label leaves the unit text its place";
+
+        std::vector<std::string> seen;
+        for (const CanvasOp& op : c.ops(CanvasOp::Kind::Text)) {
+            const QString t = op.text.trimmed();
+            if (t != a.testo_unita && t != "x1000" && t != a.titolo) continue;
+            seen.push_back(t.toStdString());
+            const QRectF r = text_layout::ink(op.deviceFrom, op.text);
+            EXPECT_TRUE(QRectF(0, 0, 368, 384).contains(r)) << t.toStdString();
+            for (const QRectF& l : lines) EXPECT_FALSE(r.intersects(l)) << t.toStdString() << " crosses a line";
+            for (const QRectF& l : labels) EXPECT_FALSE(r.intersects(l)) << t.toStdString() << " over a label";
+        }
+        EXPECT_EQ(seen.size(), k.divisor > 1 ? 3u : 2u);
+    }
+}
+
 TEST(AsseCurve, DegenerateSteps) {
     // A step of zero: the axis line and texts, no ticks.
     for (bool vertical : {false, true}) {

@@ -320,6 +320,72 @@ TEST_F(Curve, EveryAxisLabelInTheBoxsFont) {
     }
 }
 
+// DDM 12-12 T at 2943 cfm and 3.613 in wg static pressure, where the pressure
+// axis' top division is labelled beside its unit text: in the box's font, in
+// every language, imperial and metric, free and ducted outlet, the pressure
+// axis' title, unit text and multiplier (and the other black texts) keep off
+// its line and ticks, off the plot and off the legend's lines, and a digit
+// beside its numbers.
+TEST_F(Curve, PressureAxisTextsOffItsLineAndThePlot) {
+    for (const bool libera : {true, false}) {
+        unita(3, 3, 1, true);
+        fixture::puntoDiLavoro(s, converti(s, PORTATA, 3, 0, 2943), converti(s, PRESSIONE, 3, 0, 3.613), false, libera,
+                               0.0);
+        fixture::seleziona_in_ordine(s, {"DDM-T"});
+        const int i = fixture::indice_risultato(s, "DDM 12-12 T");
+        ASSERT_GE(i, 0);
+        s.risultato_corrente = static_cast<std::int16_t>(i);
+        carica_curve_scheda(s.risultati[static_cast<std::size_t>(i)]);
+        for (const bool imperiali : {true, false})
+            for (int lingua = 1; lingua <= 5; ++lingua) {
+                SCOPED_TRACE(testing::Message() << (libera ? "free" : "ducted") << ", language " << lingua
+                                                << (imperiali ? " imperial" : " metric"));
+                unita(imperiali ? 3 : 0, imperiali ? 3 : 0, imperiali ? 1 : 0, imperiali);
+                carica_testi(lingua, "Soffil", s.testi);
+                frmVcurves2 f(s, DaScheda{1, 0});
+                f.Form_Load();
+                const CurveVentola& d = f.dati();
+                CanvasNelFont canvas(f.graph->size(), f.graph->font());
+                charts::disegna_curve(canvas, d.punti, d.riga_grafico, d.ventola, d.ingressi);
+
+                std::array<double, charts::kPuntiCurva> portate{};
+                const charts::ScaleCurve sc =
+                    charts::scale_curve(portate, charts::valori_curve(d.punti, d.ingressi, portate));
+                std::vector<QRectF> linee{etichette_curve::riquadro_pressione(canvas.ops(), sc)};
+                ASSERT_FALSE(linee.front().isEmpty());
+                for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Line))
+                    if (op.lineWidth == 3)
+                        linee.push_back(QRectF(op.deviceFrom, op.deviceTo).normalized().adjusted(0, -1.5, 0, 1.5));
+                ASSERT_EQ(linee.size(), 4u);
+
+                // The black texts: the numbers, a digit wide either side,
+                // and the others.
+                const double cifra = canvas.inchiostro(QPointF(), QStringLiteral("0")).width();
+                std::vector<QRectF> numeri;
+                std::vector<std::pair<QRectF, std::string>> altri;
+                for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Text)) {
+                    const QString testo = op.text.trimmed();
+                    if (op.colour != QColor(0, 0, 0) || testo.isEmpty()) continue;
+                    bool numero = false;
+                    QString(testo).replace(d.ingressi.separatore, QLatin1Char('.')).toDouble(&numero);
+                    const QRectF ink = canvas.inchiostro(op.deviceFrom, op.text);
+                    if (numero)
+                        numeri.push_back(ink.adjusted(-cifra, 0, cifra, 0));
+                    else
+                        altri.emplace_back(ink, testo.toStdString());
+                }
+                for (const auto& [ink, testo] : altri) {
+                    for (const QRectF& l : linee) EXPECT_FALSE(ink.intersects(l)) << testo << " crosses a line";
+                    for (const QRectF& n : numeri) EXPECT_FALSE(ink.intersects(n)) << testo << " against a number";
+                }
+                const std::size_t testi = altri.size();
+                // The legend's three, the unit text, the air volume's title
+                // and unit and their multipliers.
+                EXPECT_GE(testi, 7u);
+            }
+    }
+}
+
 // What a drawn chart lacks of the efficiency or the sound axis and curve: its
 // line, its unit text, two value labels, the 19 segments of its curve.
 std::vector<std::string> assi_mancanti(const charts::RecordingCanvas& c, const QColor& colore, const QString& unita,
