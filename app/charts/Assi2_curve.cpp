@@ -447,23 +447,31 @@ void asse_y_curve(Canvas& g, const AsseCurva& a, const std::vector<TestoAsse>* t
     g.setBold(a.grassetto);
 
     const double t = a.fine_asse, y0 = a.origine_y, x = a.origine_x, am = a.ampiezza_altro;
+    // The legend of the three pressure curves above the plot: a short line
+    // in each curve's colour, from `da` to `da` + 0.05 of the other extent.
+    const double riga_legenda = y0 + 1.09 * t;
+    const struct {
+        double da;
+        QColor colore;
+    } campioni[] = {{-0.075, colorePressioneTotale()},
+                    {0.2, colorePressioneStatica()},
+                    {0.475, colorePressioneDinamica()}};
     if (a.modo_asse == kAssePressione) {
-        // The legend of the three pressure curves above the plot.
-        const double riga = y0 + 1.09 * t;
-        auto campione = [&](double da, double a_x, const QColor& colore) {
+        for (const auto& c : campioni) {
             g.setLineWidth(3);
-            g.line(x + da * am, riga, x + a_x * am, riga, colore);
+            g.line(x + c.da * am, riga_legenda, x + (c.da + 0.05) * am, riga_legenda, c.colore);
             g.setLineWidth(1);
-        };
-        campione(-0.075, -0.025, colorePressioneTotale());
-        campione(0.2, 0.25, colorePressioneStatica());
-        campione(0.475, 0.525, colorePressioneDinamica());
+        }
     }
     if (testi) {
         for (const TestoAsse& testo : *testi) scrivi(g, testo.x, testo.y, testo.testo);
     } else if (a.modo_asse == kAssePressione) {
         // The legend's texts stay beside their lines; the unit text and the
-        // multiplier keep clear of the labels.
+        // multiplier keep clear of the labels and, as the texts of the axes
+        // right of the plot do, of the axis' line with its ticks, of the plot
+        // and of the legend's lines.
+        g.reserveBox(x - 1.5 * kTaccaCurve / 100.0 * am, y0, am, y0 + t);
+        for (const auto& c : campioni) g.reserveBox(x + c.da * am, riga_legenda, x + (c.da + 0.05) * am, riga_legenda);
         std::vector<TestoAsse> propri = testi_asse_y(g, a);
         std::vector<TestoAsse> unita(propri.begin() + std::min<std::ptrdiff_t>(3, std::ssize(propri)), propri.end());
         propri.resize(propri.size() - unita.size());

@@ -178,17 +178,29 @@ void scala_assi(double massimo, double minimo, int16_t n, double& cima, double& 
     const double d = massimo - minimo;
     if (!(d > 0.0)) return fallisce(1);
     if (n <= 0) return fallisce(2);
-    const double unita = std::pow(10.0, decade(d / n));
-    for (const double k : {1.0, 2.0, 5.0, 10.0}) {
-        const double s = k * unita;
-        const double start = std::floor(minimo / s) * s;
-        const double top = start + n * s;
-        if (top >= massimo) {
-            cima = top;
-            inizio = start;
-            passo = s;
-            return;
+    // Nothing finite to divide (an infinite range).
+    if (!std::isfinite(d)) return fallisce(3);
+    // The steps 1, 2, 5 and 10 of the decade of d / n first; where none
+    // covers the maximum (d / n just under a power of ten and the range
+    // straddling a step), those of the next decades. Once a decade's unit
+    // exceeds both ends, start and top only grow with the step: a single
+    // interval across 0 is then all that stays uncovered.
+    const double limite = std::max(std::fabs(minimo), std::fabs(massimo));
+    for (int e = decade(d / n);; ++e) {
+        const double unita = std::pow(10.0, e);
+        if (!std::isfinite(unita)) break;
+        for (const double k : {1.0, 2.0, 5.0, 10.0}) {
+            const double s = k * unita;
+            const double start = std::floor(minimo / s) * s;
+            const double top = start + n * s;
+            if (top >= massimo) {
+                cima = top;
+                inizio = start;
+                passo = s;
+                return;
+            }
         }
+        if (unita > limite) break;
     }
     fallisce(3);
 }

@@ -120,7 +120,18 @@ TEST(ScalaAssi, CoversTheRangeInExactlyNIntervals) {
         {85, 20, 13, 20, 5, 85, 0},       {95, 15, 12, 10, 10, 130, 0}, {78.3, 61.2, 13, 60, 2, 86, 0},
         {7.5, 0, 31, 0, 0.5, 15.5, 0},    {8, 0, 53, 0, 0.2, 10.6, 0},  {80, 40, 24, 40, 2, 88, 0},
         {89, 70, 24, 70, 1, 94, 0},
-        {14.99, 5, 1, 3, 3, 3, 3},  // no step fits
+        // No step of the decade of d / n reaches the maximum (d / n just
+        // under a power of ten, the range straddling a step): those of the
+        // next decades. Sound levels of 74.195 to 76.176 dB(A) on 20
+        // intervals, efficiencies of 51.5 to 68.1 % on 17, single intervals.
+        {76.176, 74.195, 20, 74, 0.2, 78, 0},
+        {68.1, 51.5, 17, 50, 2, 84, 0},
+        {10.05, 0.1, 10, 0, 2, 20, 0},
+        {14.99, 5, 1, 0, 20, 20, 0},
+        {104, 96, 1, 0, 200, 200, 0},
+        {-9.5, -10.5, 1, -20, 20, 0, 0},
+        {5, -5, 1, 3, 3, 3, 3},         // one interval across 0: none covers it
+        {HUGE_VAL, 0, 10, 3, 3, 3, 3},  // nothing finite to divide
         {5, 5, 10, 1, 1, 1, 1},     // no range
         {0, 0, 10, 1, 1, 1, 1},     // a table without sound
         {9, 5, 0, 2, 2, 2, 2},      // no interval
@@ -133,6 +144,10 @@ TEST(ScalaAssi, CoversTheRangeInExactlyNIntervals) {
         EXPECT_NEAR(start, c.start, 1e-9) << c.massimo;
         EXPECT_NEAR(step, c.step, 1e-12) << c.massimo;
         EXPECT_NEAR(top, c.top, 1e-9) << c.massimo;
+        if (code == 0) {
+            EXPECT_LE(start, c.minimo) << c.massimo;
+            EXPECT_GE(top, c.massimo) << c.massimo;
+        }
     }
 }
 
@@ -685,6 +700,67 @@ TEST(AsseYCurve, LabelsKeepTheirPlacesTextsGiveWay) {
                 << t.testo.toStdString() << " and " << e.testo.toStdString();
     }
     EXPECT_LT(testi[1].y, testi[0].y);  // the unit still under its title
+}
+
+// The pressure axis in the curves window's box, its top division labelled
+// (4.5 in wg): the unit text, which that label pushes from its place, and
+// the multiplier find room clear of the axis' line and ticks, the plot, the
+// legend's lines and the labels, inside the picture, as does the title.
+TEST(AsseYCurve, PressureUnitKeepsClearOfItsAxis) {
+    struct Case {
+        double top, step;
+        int divisor;
+        const char* unit;
+    } cases[] = {{4.5, 0.1, 1, "[in wg]"}, {2.25, 0.05, 1, "[in wg]"}, {45, 1, 1, "[mm wg]"},
+                 {125, 5, 1, "[mm wg]"},   {1250, 50, 1000, "[Pa]"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.unit);
+        RecordingCanvas c(QSizeF(368, 384));
+        const double q = 7500;
+        frame(c, q, k.top);
+        charts::AsseCurva a;
+        a.fine_asse = k.top;
+        a.passo_tacche = k.step;
+        a.n_intervalli = static_cast<int16_t>(std::lround(k.top / k.step));
+        a.ampiezza_altro = q;
+        a.passo_valori = k.step;
+        a.divisore = static_cast<int16_t>(k.divisor);
+        a.modo_asse = charts::kAssePressione;
+        a.titolo = QStringLiteral("P.Tot");
+        a.testo_unita = QString::fromUtf8(k.unit);
+        a.legenda_statica = QStringLiteral("P.Stat");
+        a.legenda_dinamica = QStringLiteral("P.Dyn");
+        charts::asse_y_curve(c, a);
+
+        // The axis with its ticks and the plot; the legend's lines.
+        const double tick = 1.5 * charts::kTaccaCurve / 100 * q;
+        std::vector<QRectF> lines{QRectF(c.toDevice(-tick, 0), c.toDevice(q, k.top)).normalized()};
+        for (const CanvasOp& op : c.ops(CanvasOp::Kind::Line))
+            if (op.lineWidth == 3)
+                lines.push_back(QRectF(op.deviceFrom, op.deviceTo).normalized().adjusted(0, -1.5, 0, 1.5));
+        ASSERT_EQ(lines.size(), 4u);
+        std::vector<QRectF> labels;
+        for (const charts::TestoAsse& e : charts::etichette_scritte_y(c, a))
+            labels.push_back(c.inkRect(e.x, e.y, e.testo));
+        ASSERT_FALSE(labels.empty());
+        // A digit beside and a sixth of a line above and below the top label.
+        const QRectF clear = labels.back().adjusted(-RecordingCanvas::kCharWidth, -RecordingCanvas::kTextHeight / 6,
+                                                    RecordingCanvas::kCharWidth, RecordingCanvas::kTextHeight / 6);
+        EXPECT_TRUE(clear.intersects(text_layout::ink(c.toDevice(-0.105 * q, 1.07 * k.top), a.testo_unita)))
+            << "the top label leaves the unit text its place";
+
+        std::vector<std::string> seen;
+        for (const CanvasOp& op : c.ops(CanvasOp::Kind::Text)) {
+            const QString t = op.text.trimmed();
+            if (t != a.testo_unita && t != "x1000" && t != a.titolo) continue;
+            seen.push_back(t.toStdString());
+            const QRectF r = text_layout::ink(op.deviceFrom, op.text);
+            EXPECT_TRUE(QRectF(0, 0, 368, 384).contains(r)) << t.toStdString();
+            for (const QRectF& l : lines) EXPECT_FALSE(r.intersects(l)) << t.toStdString() << " crosses a line";
+            for (const QRectF& l : labels) EXPECT_FALSE(r.intersects(l)) << t.toStdString() << " over a label";
+        }
+        EXPECT_EQ(seen.size(), k.divisor > 1 ? 3u : 2u);
+    }
 }
 
 TEST(AsseCurve, DegenerateSteps) {

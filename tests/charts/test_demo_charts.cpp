@@ -416,6 +416,17 @@ TEST_F(DemoCharts, PerformanceCurveTextsNeitherOverlapNorLeaveThePicture) {
                     const etichette_curve::Lettura letta =
                         etichette_curve::leggi(canvas.ops(), sc, in.separatore, text_layout::ink);
                     for (const std::string& guasto : letta.guasti) ADD_FAILURE() << guasto;
+                    // The axes' titles and units keep off the pressure axis'
+                    // line and ticks and off the plot.
+                    const QRectF riquadro = etichette_curve::riquadro_pressione(canvas.ops(), sc);
+                    for (const text_layout::Placed& t : text_layout::placedTexts(canvas)) {
+                        bool numero = false;
+                        QString::fromStdString(t.text).replace(in.separatore, QLatin1Char('.')).toDouble(&numero);
+                        if (!numero) {
+                            EXPECT_FALSE(t.ink.intersects(riquadro))
+                                << "'" << t.text << "' over the pressure axis or the plot";
+                        }
+                    }
                     // Only the air-volume labels run together.
                     for (const auto& [asse, ogni] : letta.ogni)
                         if (asse != "air volume") {

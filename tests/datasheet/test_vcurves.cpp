@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "CalcoliScheda.h"
 #include "EtichetteCurve.h"
@@ -362,6 +366,165 @@ TEST_F(Curve, EveryAxisLabelInTheBoxsFont) {
                 }
             }
     }
+}
+
+// DDM 12-12 T at 2943 cfm and 3.613 in wg static pressure, where the pressure
+// axis' top division is labelled beside its unit text: in the box's font, in
+// every language, imperial and metric, free and ducted outlet, the pressure
+// axis' title, unit text and multiplier (and the other black texts) keep off
+// its line and ticks, off the plot and off the legend's lines, and a digit
+// beside its numbers.
+TEST_F(Curve, PressureAxisTextsOffItsLineAndThePlot) {
+    for (const bool libera : {true, false}) {
+        unita(3, 3, 1, true);
+        fixture::puntoDiLavoro(s, converti(s, PORTATA, 3, 0, 2943), converti(s, PRESSIONE, 3, 0, 3.613), false, libera,
+                               0.0);
+        fixture::seleziona_in_ordine(s, {"DDM-T"});
+        const int i = fixture::indice_risultato(s, "DDM 12-12 T");
+        ASSERT_GE(i, 0);
+        s.risultato_corrente = static_cast<std::int16_t>(i);
+        carica_curve_scheda(s.risultati[static_cast<std::size_t>(i)]);
+        for (const bool imperiali : {true, false})
+            for (int lingua = 1; lingua <= 5; ++lingua) {
+                SCOPED_TRACE(testing::Message() << (libera ? "free" : "ducted") << ", language " << lingua
+                                                << (imperiali ? " imperial" : " metric"));
+                unita(imperiali ? 3 : 0, imperiali ? 3 : 0, imperiali ? 1 : 0, imperiali);
+                carica_testi(lingua, "Soffil", s.testi);
+                frmVcurves2 f(s, DaScheda{1, 0});
+                f.Form_Load();
+                const CurveVentola& d = f.dati();
+                CanvasNelFont canvas(f.graph->size(), f.graph->font());
+                charts::disegna_curve(canvas, d.punti, d.riga_grafico, d.ventola, d.ingressi);
+
+                std::array<double, charts::kPuntiCurva> portate{};
+                const charts::ScaleCurve sc =
+                    charts::scale_curve(portate, charts::valori_curve(d.punti, d.ingressi, portate));
+                std::vector<QRectF> linee{etichette_curve::riquadro_pressione(canvas.ops(), sc)};
+                ASSERT_FALSE(linee.front().isEmpty());
+                for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Line))
+                    if (op.lineWidth == 3)
+                        linee.push_back(QRectF(op.deviceFrom, op.deviceTo).normalized().adjusted(0, -1.5, 0, 1.5));
+                ASSERT_EQ(linee.size(), 4u);
+
+                // The black texts: the numbers, a digit wide either side,
+                // and the others.
+                const double cifra = canvas.inchiostro(QPointF(), QStringLiteral("0")).width();
+                std::vector<QRectF> numeri;
+                std::vector<std::pair<QRectF, std::string>> altri;
+                for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Text)) {
+                    const QString testo = op.text.trimmed();
+                    if (op.colour != QColor(0, 0, 0) || testo.isEmpty()) continue;
+                    bool numero = false;
+                    QString(testo).replace(d.ingressi.separatore, QLatin1Char('.')).toDouble(&numero);
+                    const QRectF ink = canvas.inchiostro(op.deviceFrom, op.text);
+                    if (numero)
+                        numeri.push_back(ink.adjusted(-cifra, 0, cifra, 0));
+                    else
+                        altri.emplace_back(ink, testo.toStdString());
+                }
+                for (const auto& [ink, testo] : altri) {
+                    for (const QRectF& l : linee) EXPECT_FALSE(ink.intersects(l)) << testo << " crosses a line";
+                    for (const QRectF& n : numeri) EXPECT_FALSE(ink.intersects(n)) << testo << " against a number";
+                }
+                const std::size_t testi = altri.size();
+                // The legend's three, the unit text, the air volume's title
+                // and unit and their multipliers.
+                EXPECT_GE(testi, 7u);
+            }
+    }
+}
+
+// What a drawn chart lacks of the efficiency or the sound axis and curve: its
+// line, its unit text, two value labels, the 19 segments of its curve.
+std::vector<std::string> assi_mancanti(const charts::RecordingCanvas& c, const QColor& colore, const QString& unita,
+                                       const std::string& nome) {
+    int linee = 0, segmenti = 0, etichette = 0;
+    bool testo_unita = false;
+    for (const charts::CanvasOp& op : c.ops(charts::CanvasOp::Kind::Line)) {
+        if (op.colour != colore) continue;
+        linee += op.lineWidth == 1 && op.from.x() == op.to.x();
+        segmenti += op.lineWidth == 2;
+    }
+    for (const charts::CanvasOp& op : c.ops(charts::CanvasOp::Kind::Text)) {
+        if (op.colour != colore) continue;
+        testo_unita |= op.text.trimmed() == unita;
+        bool numero = false;
+        op.text.trimmed().toDouble(&numero);
+        etichette += numero;
+    }
+    std::vector<std::string> mancanti;
+    if (linee == 0) mancanti.push_back(nome + " axis line");
+    if (!testo_unita) mancanti.push_back(nome + " unit " + unita.toStdString());
+    if (etichette < 2) mancanti.push_back(nome + " labels");
+    if (segmenti != 19) mancanti.push_back(nome + " curve (" + std::to_string(segmenti) + " segments)");
+    return mancanti;
+}
+
+// Efficiencies and sound levels whose range divided by the intervals of their
+// axis lies just under a power of ten: every chart the data sheet shows of
+// the demo fans selected over a grid of duty points (static pressure, 20 degC
+// at 0 m, free and ducted outlet, every series; one point entered in cfm and
+// in wg), drawn in metric and in imperial units, has both axes and both
+// curves where its table has efficiencies and sound levels.
+TEST_F(Curve, EfficiencyAndSoundAxesAtEveryDutyPoint) {
+    const struct {
+        double portata, pressione;
+        int unita;  // the selection window's units: 0 m3/h and Pa, 3 cfm and in wg
+    } punti[] = {
+        {1000, 200, 0}, {1000, 300, 0}, {1000, 600, 0}, {1000, 800, 0},  {4000, 200, 0},  {4000, 300, 0},
+        {4000, 600, 0}, {4000, 800, 0}, {7000, 200, 0}, {7000, 300, 0},  {7000, 600, 0},  {7000, 800, 0},
+        {10000, 200, 0}, {10000, 300, 0}, {10000, 600, 0}, {10000, 800, 0}, {1766, 1.606, 3},
+    };
+    int grafici = 0;
+    std::set<QString> serie_viste;
+    for (const QString& serie : fixture::kSerieDemo)
+        for (const bool libera : {true, false})
+            for (const auto& punto : punti) {
+                const bool imperiali = punto.unita == 3;
+                unita(punto.unita, punto.unita, imperiali ? 1 : 0, imperiali);
+                fixture::puntoDiLavoro(s, converti(s, PORTATA, punto.unita, 0, punto.portata),
+                                       converti(s, PRESSIONE, punto.unita, 0, punto.pressione), false, libera, 0.0);
+                fixture::seleziona_in_ordine(s, {serie});
+                for (int i = 0; i <= s.ultimo_risultato; ++i) {
+                    const FanRecord fan = s.risultati[static_cast<std::size_t>(i)];
+                    SCOPED_TRACE(testing::Message() << fan.nome.trimmed().toStdString() << " at " << punto.portata
+                                                    << "/" << punto.pressione << (imperiali ? " cfm/in wg" : " m3/h/Pa")
+                                                    << (libera ? " free" : " ducted"));
+                    s.risultato_corrente = static_cast<std::int16_t>(i);
+                    unita(punto.unita, punto.unita, imperiali ? 1 : 0, imperiali);
+                    carica_curve_scheda(fan);
+                    if (HasFatalFailure()) return;
+                    frmVcurves2 f(s, DaScheda{1, 0});
+                    f.Form_Load();
+                    const CurveVentola& d = f.dati();
+                    bool rendimento = false, rumore = false;
+                    for (const PuntoCurva& p : d.punti) {
+                        rendimento |= p.rendimento > 0;
+                        rumore |= p.rumore > 0;
+                    }
+                    if (!rendimento || !rumore) continue;
+                    // In the window's units, then in the other system's.
+                    for (const bool altre : {false, true}) {
+                        charts::IngressiCurve in = d.ingressi;
+                        if (altre) {
+                            const int u = imperiali ? 0 : 3;
+                            unita(u, u, imperiali ? 0 : 1, !imperiali);
+                            in = ingressi_curve(s, d.ingressi.titolo_rumore);
+                        }
+                        charts::RecordingCanvas c(f.graph->size());
+                        charts::disegna_curve(c, d.punti, d.riga_grafico, d.ventola, in);
+                        for (const auto& [colore, unita_testo, nome] :
+                             {std::tuple{QColor(50, 205, 50), QStringLiteral("[%]"), std::string("efficiency")},
+                              std::tuple{QColor(255, 0, 0), QStringLiteral("[dBA]"), std::string("sound")}})
+                            for (const std::string& manca : assi_mancanti(c, colore, unita_testo, nome))
+                                ADD_FAILURE() << "no " << manca << " in " << in.nome_portata.toStdString();
+                        ++grafici;
+                    }
+                    serie_viste.insert(serie);
+                }
+            }
+    EXPECT_EQ(serie_viste.size(), static_cast<std::size_t>(fixture::kSerieDemo.size()));
+    EXPECT_GT(grafici, 500);
 }
 
 // The speed caption above the table shows whole in every language, each of

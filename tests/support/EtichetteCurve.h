@@ -61,6 +61,31 @@ inline std::vector<QString> etichette_verticali(const charts::ScaleCurve& sc, QC
     return testi;
 }
 
+// The pressure frame's scale of a drawn chart: the first scale set after the
+// last clear; null without one.
+inline const charts::CanvasOp* scala_pressione(const std::vector<charts::CanvasOp>& ops) {
+    const charts::CanvasOp* scala = nullptr;
+    for (const charts::CanvasOp& op : ops) {
+        if (op.kind == charts::CanvasOp::Kind::Clear) scala = nullptr;
+        if (op.kind == charts::CanvasOp::Kind::Scale && !scala) scala = &op;
+    }
+    return scala;
+}
+
+// The device box that the pressure axis' line with its ticks and the plot
+// cover (the texts of the axes keep off it); empty without a scale.
+inline QRectF riquadro_pressione(const std::vector<charts::CanvasOp>& ops, const charts::ScaleCurve& sc) {
+    const charts::CanvasOp* scala = scala_pressione(ops);
+    if (!scala) return {};
+    auto dispositivo = [&](double x, double y) {
+        const QPointF a = scala->from, b = scala->to, da = scala->deviceFrom, db = scala->deviceTo;
+        return QPointF(da.x() + (x - a.x()) * (db.x() - da.x()) / (b.x() - a.x()),
+                       da.y() + (y - a.y()) * (db.y() - da.y()) / (b.y() - a.y()));
+    };
+    const double tacca = 1.5 * charts::kTaccaCurve / 100.0 * sc.q_cima;
+    return QRectF(dispositivo(-tacca, 0.0), dispositivo(sc.q_cima, sc.p_cima)).normalized();
+}
+
 struct Lettura {
     std::vector<std::string> guasti;   // one line per label missing or out of place
     std::map<std::string, long> ogni;  // per axis: every how many labelled divisions carry a label
@@ -72,11 +97,7 @@ inline Lettura leggi(const std::vector<charts::CanvasOp>& ops, const charts::Sca
     using charts::CanvasOp;
     Lettura out;
     // The axes are drawn in the first scale after the last clear.
-    const CanvasOp* scala = nullptr;
-    for (const CanvasOp& op : ops) {
-        if (op.kind == CanvasOp::Kind::Clear) scala = nullptr;
-        if (op.kind == CanvasOp::Kind::Scale && !scala) scala = &op;
-    }
+    const CanvasOp* scala = scala_pressione(ops);
     if (!scala) {
         out.guasti.push_back("no scale was set");
         return out;
