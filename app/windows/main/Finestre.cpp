@@ -124,11 +124,12 @@ QSize minimo(const QWidget* w) {
 
 // Fits window content w, whose frame now lies at cornice (in area's
 // coordinates), into area: w takes its new size, and the place of its frame
-// is returned.
-QRect adatta(QWidget* w, QRect cornice, const QRect& area, bool scorrevole = true) {
+// is returned. The content's size is voluta where given, else its own (the
+// size it had before it scrolled).
+QRect adatta(QWidget* w, QRect cornice, const QRect& area, bool scorrevole = true, QSize voluta = {}) {
     const QSize bordi = cornice.size() - w->size();
     Scorrimento* s = scorrimento_di(w);
-    const QSize voluta = s ? s->intera : w->size();
+    if (!voluta.isValid()) voluta = s ? s->intera : w->size();
     const QSize nuova = voluta.boundedTo(area.size() - bordi).expandedTo(QSize(1, 1));
     if (nuova != w->size()) {
         const bool era_fissa = fissa(w);
@@ -199,9 +200,31 @@ void entro_area(QMdiSubWindow* f, const QRect& area) {
     if (posto != f->geometry()) f->setGeometry(posto);
 }
 
+void FinestraFiglia::mouseMoveEvent(QMouseEvent* evento) {
+    const QSize prima = size();
+    QMdiSubWindow::mouseMoveEvent(evento);
+    segna(prima);
+}
+
+void FinestraFiglia::mouseReleaseEvent(QMouseEvent* evento) {
+    const QSize prima = size();
+    QMdiSubWindow::mouseReleaseEvent(evento);
+    segna(prima);
+}
+
+void FinestraFiglia::keyPressEvent(QKeyEvent* evento) {
+    const QSize prima = size();
+    QMdiSubWindow::keyPressEvent(evento);
+    segna(prima);
+}
+
 void ridisponi_figlia(QMdiSubWindow* f, const QRect& area) {
     QWidget* w = f ? f->widget() : nullptr;
     if (!w || f->isMaximized() || f->isMinimized()) return;
+    const auto* figlia = dynamic_cast<const FinestraFiglia*>(f);
+    const bool dell_utente = figlia && figlia->dimensionata();
+    // The size the user gave the content, before the new captions lay out.
+    const QSize utente = w->size();
     // The new captions have only asked for a layout later: every layout of
     // the window lays out now, innermost first, so each measures what the
     // ones inside it ask for with the new captions.
@@ -209,6 +232,18 @@ void ridisponi_figlia(QMdiSubWindow* f, const QRect& area) {
     for (auto c = controlli.rbegin(); c != controlli.rend(); ++c)
         if (QLayout* l = (*c)->layout()) l->activate();
     if (QLayout* l = w->layout()) l->activate();
+    if (dell_utente) {
+        // His size holds where the content fits it in the new language; a
+        // content that scrolls fits any size.
+        const QSize voluta = scorrimento_di(w) ? utente : utente.expandedTo(minimo(w));
+        if (!area.isValid()) {
+            f->resize(f->size() - w->size() + voluta);
+            return;
+        }
+        const QRect posto = adatta(w, f->geometry(), area, true, voluta);
+        if (posto != f->geometry()) f->setGeometry(posto);
+        return;
+    }
     if (Scorrimento* s = scorrimento_di(w))
         s->intera = s->intera.expandedTo(s->widget()->minimumSizeHint());
     else
