@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QThread>
@@ -293,6 +295,97 @@ TEST_F(Finestre, UnitsDialogLater) {
         EXPECT_TRUE(impostazioniScritte());
         EXPECT_TRUE(s.opzioni_grafico.bilog);  // chart options change only on the first start
     }
+}
+
+// The language, units and user-data dialogs have one way out, their own
+// button. A window manager may draw close, minimise and maximise buttons on
+// any title bar it draws (openbox does, whatever the window asks), so these
+// dialogs ask for no title bar at all and show their title in a caption bar
+// of their own, by which they move. A close request (Alt+F4) is refused with
+// the warning sound and leaves the focus on the dialog's button, which still
+// closes it. In three languages, the units dialog also on the first start.
+TEST_F(Finestre, DialogsWithOneWayOutShowNoTitleBarButton) {
+    struct Caso {
+        const char* nome;
+        std::function<QDialog*(Stato&)> apri;
+        std::function<QAbstractButton*(QDialog*)> pulsante;
+        bool primo_avvio;
+    };
+    const Caso casi[] = {
+        {"language", [](Stato& st) { return new frmLanguage(st); },
+         [](QDialog* d) { return static_cast<frmLanguage*>(d)->Command1; }, false},
+        {"units", [](Stato& st) { return new frmUnitsData(st); },
+         [](QDialog* d) { return static_cast<frmUnitsData*>(d)->Command1; }, false},
+        {"units, first start", [](Stato& st) { return new frmUnitsData(st); },
+         [](QDialog* d) { return static_cast<frmUnitsData*>(d)->Command1; }, true},
+        {"user data", [](Stato& st) { return new frmUserData(st); },
+         [](QDialog* d) { return static_cast<frmUserData*>(d)->Command1; }, false},
+    };
+    for (const int lingua : {2, 1, 5}) {
+        carica_testi(lingua, versione::titolo, s.testi);
+        s.lingua = static_cast<std::int16_t>(lingua);
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(testing::Message() << "language " << lingua << ", " << c.nome);
+            s.primo_avvio = c.primo_avvio;
+            std::unique_ptr<QDialog> d(c.apri(s));
+            QAbstractButton* ok = c.pulsante(d.get());
+            centra_form(d.get());
+            d->show();
+            QApplication::processEvents();
+
+            const Qt::WindowFlags f = d->windowFlags();
+            EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint));
+            for (const auto& [suggerimento, nome] :
+                 {std::pair{Qt::WindowTitleHint, "title bar"}, std::pair{Qt::WindowSystemMenuHint, "window menu"},
+                  std::pair{Qt::WindowCloseButtonHint, "close button"},
+                  std::pair{Qt::WindowMinimizeButtonHint, "minimise button"},
+                  std::pair{Qt::WindowMaximizeButtonHint, "maximise button"}})
+                EXPECT_FALSE(f.testFlag(suggerimento)) << "asks the window manager for a " << nome;
+
+            // Its own caption bar: across the top, the title whole, above the content.
+            auto* barra = d->findChild<QWidget*>(QStringLiteral("barra_titolo"), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(barra, nullptr);
+            EXPECT_TRUE(barra->isVisible());
+            EXPECT_LE(barra->y(), 1);
+            EXPECT_GE(barra->width(), d->width() - 2);
+            auto* titolo = barra->findChild<QLabel*>(QStringLiteral("testo_titolo"));
+            ASSERT_NE(titolo, nullptr);
+            EXPECT_EQ(titolo->text(), d->windowTitle());
+            EXPECT_GE(titolo->width(), titolo->fontMetrics().horizontalAdvance(titolo->text()));
+            for (QWidget* w : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w == barra || !w->isVisible()) continue;
+                EXPECT_GE(w->y(), barra->geometry().bottom() + 1) << w->objectName().toStdString();
+            }
+
+            // A drag on the bar moves the dialog.
+            const QPoint prima = d->pos();
+            const auto topo = [&](QEvent::Type tipo, QPoint p, Qt::MouseButton b, Qt::MouseButtons premuti) {
+                QMouseEvent e(tipo, p, barra->mapToGlobal(p), b, premuti, Qt::NoModifier);
+                QApplication::sendEvent(barra, &e);
+            };
+            const QPoint presa(barra->width() / 2, barra->height() / 2);
+            topo(QEvent::MouseButtonPress, presa, Qt::LeftButton, Qt::LeftButton);
+            topo(QEvent::MouseMove, presa + QPoint(-30, 25), Qt::NoButton, Qt::LeftButton);
+            topo(QEvent::MouseButtonRelease, presa + QPoint(-30, 25), Qt::LeftButton, Qt::NoButton);
+            EXPECT_EQ(d->pos(), prima + QPoint(-30, 25));
+
+            // Alt+F4 or a close box the manager drew all the same: refused.
+            ok->clearFocus();
+            const int segnali = registrati.segnali;
+            EXPECT_FALSE(d->close());
+            QApplication::processEvents();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(registrati.segnali, segnali + 1);
+            EXPECT_EQ(d->focusWidget(), ok);
+
+            // Its button is the way out.
+            ok->click();
+            QApplication::processEvents();
+            EXPECT_FALSE(d->isVisible());
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+        }
+    }
+    s.primo_avvio = false;
 }
 
 TEST_F(Finestre, UnitsDialogFirstStartShowsDesignCaptions) {

@@ -5,13 +5,20 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -355,7 +362,111 @@ public:
     }
 };
 
+// The caption bar of a dialog that the window manager gives no title bar:
+// the program's icon and the window's title, in the colours of a selected
+// caption; a drag on it moves the window.
+class BarraTitolo : public QWidget {
+public:
+    explicit BarraTitolo(QWidget* finestra) : QWidget(finestra) {
+        setObjectName(QStringLiteral("barra_titolo"));
+        setAutoFillBackground(true);
+        QPalette colori = palette();
+        colori.setColor(QPalette::Window, colori.color(QPalette::Active, QPalette::Highlight));
+        colori.setColor(QPalette::WindowText, colori.color(QPalette::Active, QPalette::HighlightedText));
+        setPalette(colori);
+        auto* icona = new QLabel(this);
+        icona->setObjectName(QStringLiteral("icona_titolo"));
+        icona->setPixmap(icona_programma().pixmap(16, 16));
+        testo = new QLabel(finestra->windowTitle(), this);
+        testo->setObjectName(QStringLiteral("testo_titolo"));
+        QFont grassetto = testo->font();
+        grassetto.setBold(true);
+        testo->setFont(grassetto);
+        testo->setAlignment(Qt::AlignCenter);
+        auto* riga = new QHBoxLayout(this);
+        riga->setContentsMargins(4, 3, 4 + 16, 3);
+        riga->addWidget(icona);
+        riga->addWidget(testo, 1);
+    }
+    QLabel* testo;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return;
+        // The window manager moves it where it can, as by a title bar.
+        if (window()->windowHandle() && window()->windowHandle()->startSystemMove()) return;
+        presa_ = e->globalPosition().toPoint() - window()->pos();
+        trascina_ = true;
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (trascina_) window()->move(e->globalPosition().toPoint() - presa_);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { trascina_ = false; }
+
+private:
+    bool trascina_ = false;
+    QPoint presa_;
+};
+
+// The caption bar across the top of its window, inside its border.
+void metti_barra(QWidget* barra) {
+    barra->setGeometry(1, 1, barra->parentWidget()->width() - 2, barra->sizeHint().height());
+}
+
+// Keeps the caption bar across the top of its dialog with the dialog's
+// title, and refuses to close the dialog but by its button.
+class SoloPulsante : public QObject {
+public:
+    SoloPulsante(QDialog* d, BarraTitolo* barra, QAbstractButton* uscita)
+        : QObject(d), barra_(barra), uscita_(uscita) {
+        d->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* d = static_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::Resize: metti_barra(barra_); break;
+        case QEvent::Paint: {
+            // The single border that the manager does not draw; the
+            // background is already there, the controls come after.
+            QPainter p(d);
+            p.setPen(d->palette().color(QPalette::Shadow));
+            p.drawRect(d->rect().adjusted(0, 0, -1, -1));
+            break;
+        }
+        case QEvent::WindowTitleChange: barra_->testo->setText(d->windowTitle()); break;
+        case QEvent::Close:
+            e->ignore();
+            if (uscita_) uscita_->setFocus(Qt::OtherFocusReason);
+            servizi().segnaleAcustico();
+            return true;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    BarraTitolo* barra_;
+    QPointer<QAbstractButton> uscita_;
+};
+
 }  // namespace
+
+void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita) {
+    // A border and no title bar: the manager has nowhere to put a button.
+    // Its size is fixed where it is first shown, as cornice_fissa's.
+    d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    new MisuraFissa(d);
+    auto* barra = new BarraTitolo(d);
+    new SoloPulsante(d, barra, uscita);
+    // The content begins below the bar, the bar's width is the window's least.
+    if (QLayout* l = d->layout()) {
+        QMargins margini = l->contentsMargins();
+        margini.setTop(margini.top() + 1 + barra->sizeHint().height());
+        l->setContentsMargins(margini);
+    }
+    d->setMinimumWidth(std::max(d->minimumWidth(), barra->sizeHint().width() + 2));
+    metti_barra(barra);
+}
 
 void cornice_fissa(QWidget* w) {
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QRect>
 
+class QAbstractButton;
+class QDialog;
 class QScrollArea;
 class QWidget;
 
@@ -35,6 +37,16 @@ std::int16_t classe_schermo();
 // own button is the only way out. Its size is fixed where it is first shown
 // (wide enough for its title), so that no window manager maximises it.
 void cornice_fissa(QWidget* w);
+
+// A modal dialog whose one way out is its own button uscita. A window
+// manager asked for a title bar without buttons may draw them all the same
+// (openbox draws close, minimise and maximise on every title bar it draws),
+// buttons that could only do nothing here: the dialog asks the manager for a
+// border alone and shows its title in a caption bar of its own, by which it
+// moves; its size is fixed as cornice_fissa's. A request to close it
+// (Alt+F4) is refused with the warning sound, and its button takes the
+// focus. Called once the dialog has its layout.
+void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita);
 
 // The frame that the window manager puts around top-level window w (title
 // bar and borders): its own once it has been shown, before that the frame of
