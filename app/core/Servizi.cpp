@@ -170,11 +170,12 @@ struct Argomenti {
 // What every start of ours has in common: the input empty, the signals at
 // their defaults and none blocked, as a shell starts a program, and the child
 // listed as one of ours before a sweep can see it. prepara adds what is
-// particular to the start, modo its flags; with cerca a name without "/" is
-// looked up in PATH. The child's id, or 0 when it could not be started.
+// particular to the start, modo its flags. The child's id, or 0 when it
+// could not be started, with the reason in errore. The C library's start
+// reports a failed exec of the child as the start's own failure.
 template <typename Preparazione>
-pid_t avvia_figlio(const QByteArray& nome, const QStringList& argomenti, bool cerca, short modo,
-                   Preparazione prepara) {
+pid_t avvia_figlio(const QByteArray& nome, const QStringList& argomenti, short modo, Preparazione prepara,
+                   int& errore) {
     Argomenti argv(nome, argomenti);
     posix_spawn_file_actions_t azioni;
     posix_spawnattr_t attributi;
@@ -192,11 +193,9 @@ pid_t avvia_figlio(const QByteArray& nome, const QStringList& argomenti, bool ce
     posix_spawnattr_setsigdefault(&attributi, &tutti);
     posix_spawnattr_setflags(&attributi, static_cast<short>(modo | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
     pid_t pid = 0;
-    int errore = 0;
     {
         const std::lock_guard<std::mutex> l(figli().lock);
-        errore = cerca ? ::posix_spawnp(&pid, nome.constData(), &azioni, &attributi, argv.argv.data(), environ)
-                       : ::posix_spawn(&pid, nome.constData(), &azioni, &attributi, argv.argv.data(), environ);
+        errore = ::posix_spawn(&pid, nome.constData(), &azioni, &attributi, argv.argv.data(), environ);
         if (errore == 0) figli().propri.insert(pid);
     }
     posix_spawn_file_actions_destroy(&azioni);
@@ -388,7 +387,8 @@ std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const
         // A group of its own.
         posix_spawnattr_setpgroup(&attributi, 0);
     };
-    const pid_t pid = avvia_figlio(QFile::encodeName(programma), argomenti, false, POSIX_SPAWN_SETPGROUP, prepara);
+    int errore = 0;
+    const pid_t pid = avvia_figlio(QFile::encodeName(programma), argomenti, POSIX_SPAWN_SETPGROUP, prepara, errore);
     if (pid == 0) {
         ::close(blocco);
         return nullptr;
@@ -396,11 +396,40 @@ std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const
     return std::make_unique<Processo>(pid, blocco, std::move(raccoglitore));
 }
 
-bool avvia_staccato(const QString& programma, const QStringList& argomenti) {
+QString cerca_programma(const QString& nome) {
+    if (nome.isEmpty() || nome.contains(QLatin1Char('/'))) return {};
+    QByteArray percorsi = qgetenv("PATH");
+    if (!qEnvironmentVariableIsSet("PATH")) {
+        // The system's own search path, as a shell takes it without PATH.
+        const std::size_t lunghezza = ::confstr(_CS_PATH, nullptr, 0);
+        percorsi = QByteArray(static_cast<qsizetype>(lunghezza), '\0');
+        if (lunghezza == 0 || ::confstr(_CS_PATH, percorsi.data(), lunghezza) == 0) return {};
+        percorsi.chop(1);
+    }
+    const QByteArray file = QFile::encodeName(nome);
+    for (const QByteArray& cartella : percorsi.split(':')) {
+        if (!cartella.startsWith('/')) continue;
+        const QByteArray candidato = cartella + '/' + file;
+        struct stat dati {};
+        if (::stat(candidato.constData(), &dati) == 0 && S_ISREG(dati.st_mode) &&
+            ::faccessat(AT_FDCWD, candidato.constData(), X_OK, AT_EACCESS) == 0)
+            return QFile::decodeName(candidato);
+    }
+    return {};
+}
+
+bool avvia_staccato(const QString& programma, const QStringList& argomenti, int* errore) {
+    int perche = ENOENT;
+    const QString percorso = programma.contains(QLatin1Char('/')) ? programma : cerca_programma(programma);
     // Its own session: the program's terminal and its signals are not its.
-    const pid_t pid = avvia_figlio(QFile::encodeName(programma), argomenti, true, POSIX_SPAWN_SETSID,
-                                   [](posix_spawn_file_actions_t&, posix_spawnattr_t&) {});
-    if (pid == 0) return false;
+    const pid_t pid = percorso.isEmpty()
+                          ? 0
+                          : avvia_figlio(QFile::encodeName(percorso), argomenti, POSIX_SPAWN_SETSID,
+                                         [](posix_spawn_file_actions_t&, posix_spawnattr_t&) {}, perche);
+    if (pid == 0) {
+        if (errore) *errore = perche;
+        return false;
+    }
     const std::lock_guard<std::mutex> l(figli().lock);
     attendi_in_disparte_bloccato(pid);
     return true;

@@ -81,13 +81,21 @@ std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const
 // As above, claiming the file first: nothing when it runs already.
 std::unique_ptr<ProgrammaAvviato> avvia_processo(const QString& programma, const QStringList& argomenti,
                                                  const QString& cartella);
-// Starts programma (looked up in PATH when its name has no "/") with
-// argomenti, each one argument as it is, and does not wait for it: in a
+// The program nome (a name without "/") as a shell finds it in PATH, but only
+// in the folders of PATH that are absolute: an empty entry, "." or another
+// relative one stands for the current folder, which is the program's folder
+// and may be written by whoever can write the archives. The first regular
+// file there that this process may run; empty when there is none.
+QString cerca_programma(const QString& nome);
+// Starts programma (looked up by cerca_programma when its name has no "/")
+// with argomenti, each one argument as it is, and does not wait for it: in a
 // session of its own, the signals at their defaults and none blocked, as a
 // shell starts a program; its end is reaped aside. False when it could not
-// be started. Every program that this one starts goes through here or
-// through avvia_processo.
-bool avvia_staccato(const QString& programma, const QStringList& argomenti);
+// be started, with the reason in errore (an errno value): ENOENT when no such
+// program is found, else the start's own failure, its exec's included (such
+// as E2BIG for arguments longer than the system takes). Every program that
+// this one starts goes through here or through avvia_processo.
+bool avvia_staccato(const QString& programma, const QStringList& argomenti, int* errore = nullptr);
 // True while a program that avvia_processo started from that file, or a
 // helper of its group, still runs (in this or in another process).
 bool programma_in_esecuzione(const QString& programma);

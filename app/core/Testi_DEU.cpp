@@ -55,6 +55,10 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "sie ist ein Ordner"},
     {T::testi_messaggi, 21, "sie ist keine Datei (sondern ein FIFO, ein Gerät oder ein Socket)"},
     {T::testi_messaggi, 22, "sie ist größer als %1 MB"},
+    // A web address of the information pages that could not be opened, and why.
+    {T::testi_messaggi, 32, "Die Adresse konnte nicht mit dem Browser des Desktops geöffnet werden:\r\n%1\r\nGrund: %2"},
+    {T::testi_messaggi, 33, "in den Ordnern des Suchpfads (PATH) wurde kein Programm %1 gefunden, das sie öffnet"},
+    {T::testi_messaggi, 34, "sie ist länger, als das System einem Programm übergeben kann"},
     // The automatic density: an input outside the formula's range, with that range.
     {T::testi_messaggi, 30,
      "Die Temperatur liegt außerhalb des Bereichs, in dem die Luftdichte berechnet wird (ab %1)."},

@@ -55,6 +55,10 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "it is a folder"},
     {T::testi_messaggi, 21, "it is no file (it is a FIFO, a device or a socket)"},
     {T::testi_messaggi, 22, "it is larger than %1 MB"},
+    // A web address of the information pages that could not be opened, and why.
+    {T::testi_messaggi, 32, "The address could not be opened with the desktop's browser:\r\n%1\r\nReason: %2"},
+    {T::testi_messaggi, 33, "no program %1 to open it was found in the folders of the search path (PATH)"},
+    {T::testi_messaggi, 34, "it is longer than the system lets a program be given"},
     // The automatic density: an input outside the formula's range, with that range.
     {T::testi_messaggi, 30,
      "The Temperature is outside the range in which the Air Density is computed (%1 or above)."},

@@ -55,6 +55,10 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "es una carpeta"},
     {T::testi_messaggi, 21, "no es un archivo (es un FIFO, un dispositivo o un socket)"},
     {T::testi_messaggi, 22, "ocupa más de %1 MB"},
+    // A web address of the information pages that could not be opened, and why.
+    {T::testi_messaggi, 32, "No se ha podido abrir la dirección con el navegador del escritorio:\r\n%1\r\nMotivo: %2"},
+    {T::testi_messaggi, 33, "no se ha encontrado ningún programa %1 que la abra en las carpetas de la ruta de búsqueda (PATH)"},
+    {T::testi_messaggi, 34, "es más larga de lo que el sistema puede pasar a un programa"},
     // The automatic density: an input outside the formula's range, with that range.
     {T::testi_messaggi, 30,
      "La temperatura está fuera del rango en el que se calcula la densidad del aire (desde %1)."},

@@ -55,6 +55,10 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "c'est un dossier"},
     {T::testi_messaggi, 21, "ce n'est pas un fichier (c'est un FIFO, un périphérique ou un socket)"},
     {T::testi_messaggi, 22, "elle dépasse %1 Mo"},
+    // A web address of the information pages that could not be opened, and why.
+    {T::testi_messaggi, 32, "L'adresse n'a pas pu être ouverte avec le navigateur du bureau :\r\n%1\r\nMotif : %2"},
+    {T::testi_messaggi, 33, "aucun programme %1 pour l'ouvrir n'a été trouvé dans les dossiers du chemin de recherche (PATH)"},
+    {T::testi_messaggi, 34, "elle est plus longue que ce que le système peut transmettre à un programme"},
     // The automatic density: an input outside the formula's range, with that range.
     {T::testi_messaggi, 30,
      "La température est en dehors de la plage dans laquelle la masse volumique de l'air est calculée (à partir de %1)."},

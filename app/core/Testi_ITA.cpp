@@ -55,6 +55,10 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 20, "è una cartella"},
     {T::testi_messaggi, 21, "non è un file (è una FIFO, un dispositivo o un socket)"},
     {T::testi_messaggi, 22, "supera %1 MB"},
+    // A web address of the information pages that could not be opened, and why.
+    {T::testi_messaggi, 32, "Non è stato possibile aprire l'indirizzo con il browser del desktop:\r\n%1\r\nMotivo: %2"},
+    {T::testi_messaggi, 33, "nelle cartelle del percorso di ricerca (PATH) non è stato trovato alcun programma %1 che lo apra"},
+    {T::testi_messaggi, 34, "è più lungo di quanto il sistema possa passare a un programma"},
     // The automatic density: an input outside the formula's range, with that range.
     {T::testi_messaggi, 30,
      "La temperatura è fuori dall'intervallo in cui si calcola la densità dell'aria (da %1 in su)."},

@@ -6,6 +6,8 @@
 // language (its frame, captions, frames and column widths), every column of
 // its grids inside the grid's view, every grid and frame inside its
 // container, no caption cut. In the five languages and a custom language file.
+// A window that the user sized keeps his size, grown only where the new
+// language needs more room.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -14,6 +16,7 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTableView>
 #include <QTreeView>
@@ -179,6 +182,90 @@ TEST_P(LinguaFinestre, OpenWindowsLayThemselvesOutAsOnAFreshStartInTheNewLanguag
             }
             m->close();
         }
+    }
+}
+
+// The user drags the bottom right corner of child window f by spostamento
+// with the mouse.
+void trascina_angolo(QMdiSubWindow* f, QPoint spostamento) {
+    const auto topo = [f](QEvent::Type tipo, QPoint p, Qt::MouseButton pulsante, Qt::MouseButtons premuti) {
+        QMouseEvent e(tipo, p, f->mapToGlobal(p), pulsante, premuti, Qt::NoModifier);
+        QApplication::sendEvent(f, &e);
+    };
+    const QPoint angolo(f->width() - 2, f->height() - 2);
+    // The pointer comes over the corner, then drags it.
+    topo(QEvent::MouseMove, angolo, Qt::NoButton, Qt::NoButton);
+    topo(QEvent::MouseButtonPress, angolo, Qt::LeftButton, Qt::LeftButton);
+    topo(QEvent::MouseMove, angolo + spostamento, Qt::NoButton, Qt::LeftButton);
+    topo(QEvent::MouseButtonRelease, angolo + spostamento, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+// A window that the user sized keeps his size through a change of language,
+// larger only where its content in the new language needs more room, and
+// stays inside the area at its place.
+TEST_P(LinguaFinestre, AWindowTheUserSizedKeepsItsSizeGrownOnlyWhereTheNewLanguageNeedsIt) {
+    if (!sullo_schermo) GTEST_SKIP() << "this process's screen is another's; CTest runs each test alone";
+    prepara_applicazione();
+    ASSERT_FALSE(fixture::file_lingua_custom(cartella_programma).isEmpty());
+    struct Caso {
+        const char* finestra;
+        int da, a;
+        QPoint trascina;  // the user's drag of the corner
+    };
+    // As small as the window goes.
+    const QPoint piu_piccola(-3000, -3000);
+    const Caso casi[] = {
+        {"selection", 2, 1, {108, 40}},         {"offer request", 2, 1, {59, 40}},
+        {"selection", 1, 2, {60, 30}},          {"selection", 2, 4, {-40, -20}},
+        {"selection", 2, 1, piu_piccola},       {"selection", 1, 2, piu_piccola},
+        {"selection", 2, 5, piu_piccola},       {"offer request", 2, 1, piu_piccola},
+        {"offer request", 5, 2, piu_piccola},   {"offer request", 2, kLinguaCustom, piu_piccola},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << GetParam().nome << ", " << c.finestra << ", language " << c.da << " to "
+                                        << c.a << ", dragged by " << c.trascina.x() << "," << c.trascina.y());
+        const auto m = avvia(c.da);
+        ASSERT_NE(m, nullptr);
+        m->mnu_Ordine_Click();
+        QWidget* w = std::string(c.finestra) == "selection" ? static_cast<QWidget*>(m->selezione()) : m->ordine();
+        QMdiSubWindow* f = cornice(w);
+        ASSERT_NE(f, nullptr);
+        m->area->setActiveSubWindow(f);
+        QApplication::processEvents();
+        const QRect vista(QPoint(0, 0), m->area->maximumViewportSize());
+        // No further than the area: the pointer stays on it. A window whose
+        // content scrolls already goes as small as the user likes: he takes
+        // a little off it.
+        const QPoint spazio = vista.bottomRight() - f->geometry().bottomRight();
+        QPoint trascina(std::min(c.trascina.x(), spazio.x()), std::min(c.trascina.y(), spazio.y()));
+        if (scorrimento(w) && trascina == piu_piccola) trascina = QPoint(-100, -60);
+        const QSize prima = f->size();
+        trascina_angolo(f, trascina);
+        const QRect utente = f->geometry();
+        if (trascina.x() != 0 && trascina.y() != 0) {
+            ASSERT_NE(utente.size(), prima) << "not sized";
+        }
+
+        avvio->avvio_in_corso = false;
+        frmLanguage dialogo(*avvio);
+        dialogo.Option1_Click(c.a - 1);
+        dialogo.Command1_Click();
+        ASSERT_EQ(avvio->lingua, c.a);
+        QApplication::processEvents();
+
+        const QSize serve = scorrimento(w) ? QSize(0, 0) : f->minimumSizeHint();
+        const QSize attesa = utente.size().expandedTo(serve).boundedTo(vista.size());
+        EXPECT_EQ(f->size(), attesa) << "the user's " << utente.width() << "x" << utente.height() << ", needed "
+                                     << serve.width() << "x" << serve.height() << ", now " << f->width() << "x"
+                                     << f->height();
+        EXPECT_TRUE(vista.contains(f->geometry()));
+        if (vista.contains(QRect(utente.topLeft(), attesa))) {
+            EXPECT_EQ(f->pos(), utente.topLeft());
+        }
+        disposta_intera(w);
+        fixture::pulsanti_raggiungibili(w);
+        m->close();
     }
 }
 

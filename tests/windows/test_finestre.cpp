@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QThread>
@@ -293,6 +295,97 @@ TEST_F(Finestre, UnitsDialogLater) {
         EXPECT_TRUE(impostazioniScritte());
         EXPECT_TRUE(s.opzioni_grafico.bilog);  // chart options change only on the first start
     }
+}
+
+// The language, units and user-data dialogs have one way out, their own
+// button. A window manager may draw close, minimise and maximise buttons on
+// any title bar it draws (openbox does, whatever the window asks), so these
+// dialogs ask for no title bar at all and show their title in a caption bar
+// of their own, by which they move. A close request (Alt+F4) is refused with
+// the warning sound and leaves the focus on the dialog's button, which still
+// closes it. In three languages, the units dialog also on the first start.
+TEST_F(Finestre, DialogsWithOneWayOutShowNoTitleBarButton) {
+    struct Caso {
+        const char* nome;
+        std::function<QDialog*(Stato&)> apri;
+        std::function<QAbstractButton*(QDialog*)> pulsante;
+        bool primo_avvio;
+    };
+    const Caso casi[] = {
+        {"language", [](Stato& st) { return new frmLanguage(st); },
+         [](QDialog* d) { return static_cast<frmLanguage*>(d)->Command1; }, false},
+        {"units", [](Stato& st) { return new frmUnitsData(st); },
+         [](QDialog* d) { return static_cast<frmUnitsData*>(d)->Command1; }, false},
+        {"units, first start", [](Stato& st) { return new frmUnitsData(st); },
+         [](QDialog* d) { return static_cast<frmUnitsData*>(d)->Command1; }, true},
+        {"user data", [](Stato& st) { return new frmUserData(st); },
+         [](QDialog* d) { return static_cast<frmUserData*>(d)->Command1; }, false},
+    };
+    for (const int lingua : {2, 1, 5}) {
+        carica_testi(lingua, versione::titolo, s.testi);
+        s.lingua = static_cast<std::int16_t>(lingua);
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(testing::Message() << "language " << lingua << ", " << c.nome);
+            s.primo_avvio = c.primo_avvio;
+            std::unique_ptr<QDialog> d(c.apri(s));
+            QAbstractButton* ok = c.pulsante(d.get());
+            centra_form(d.get());
+            d->show();
+            QApplication::processEvents();
+
+            const Qt::WindowFlags f = d->windowFlags();
+            EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint));
+            for (const auto& [suggerimento, nome] :
+                 {std::pair{Qt::WindowTitleHint, "title bar"}, std::pair{Qt::WindowSystemMenuHint, "window menu"},
+                  std::pair{Qt::WindowCloseButtonHint, "close button"},
+                  std::pair{Qt::WindowMinimizeButtonHint, "minimise button"},
+                  std::pair{Qt::WindowMaximizeButtonHint, "maximise button"}})
+                EXPECT_FALSE(f.testFlag(suggerimento)) << "asks the window manager for a " << nome;
+
+            // Its own caption bar: across the top, the title whole, above the content.
+            auto* barra = d->findChild<QWidget*>(QStringLiteral("barra_titolo"), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(barra, nullptr);
+            EXPECT_TRUE(barra->isVisible());
+            EXPECT_LE(barra->y(), 1);
+            EXPECT_GE(barra->width(), d->width() - 2);
+            auto* titolo = barra->findChild<QLabel*>(QStringLiteral("testo_titolo"));
+            ASSERT_NE(titolo, nullptr);
+            EXPECT_EQ(titolo->text(), d->windowTitle());
+            EXPECT_GE(titolo->width(), titolo->fontMetrics().horizontalAdvance(titolo->text()));
+            for (QWidget* w : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w == barra || !w->isVisible()) continue;
+                EXPECT_GE(w->y(), barra->geometry().bottom() + 1) << w->objectName().toStdString();
+            }
+
+            // A drag on the bar moves the dialog.
+            const QPoint prima = d->pos();
+            const auto topo = [&](QEvent::Type tipo, QPoint p, Qt::MouseButton b, Qt::MouseButtons premuti) {
+                QMouseEvent e(tipo, p, barra->mapToGlobal(p), b, premuti, Qt::NoModifier);
+                QApplication::sendEvent(barra, &e);
+            };
+            const QPoint presa(barra->width() / 2, barra->height() / 2);
+            topo(QEvent::MouseButtonPress, presa, Qt::LeftButton, Qt::LeftButton);
+            topo(QEvent::MouseMove, presa + QPoint(-30, 25), Qt::NoButton, Qt::LeftButton);
+            topo(QEvent::MouseButtonRelease, presa + QPoint(-30, 25), Qt::LeftButton, Qt::NoButton);
+            EXPECT_EQ(d->pos(), prima + QPoint(-30, 25));
+
+            // Alt+F4 or a close box the manager drew all the same: refused.
+            ok->clearFocus();
+            const int segnali = registrati.segnali;
+            EXPECT_FALSE(d->close());
+            QApplication::processEvents();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(registrati.segnali, segnali + 1);
+            EXPECT_EQ(d->focusWidget(), ok);
+
+            // Its button is the way out.
+            ok->click();
+            QApplication::processEvents();
+            EXPECT_FALSE(d->isVisible());
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+        }
+    }
+    s.primo_avvio = false;
 }
 
 TEST_F(Finestre, UnitsDialogFirstStartShowsDesignCaptions) {
@@ -742,6 +835,151 @@ TEST_F(Finestre, InformationPageWebLinkStartsTheOpenerWithTheSignalsAtTheirDefau
     }
     EXPECT_FALSE(std::filesystem::exists(cartella.path() / "made"));
     EXPECT_FALSE(std::filesystem::exists(programmi / "made"));
+}
+
+// A web address that the user agrees to open and that cannot be opened is
+// said, with the address and the reason, in the user's language: no opener
+// in PATH; an opener only in the current folder (the program's, which
+// PATH names by an empty entry, "." or a relative folder), never run from
+// there; an opener whose start fails in the child (its exec); an address
+// longer than the system hands to a program, shown without its middle. The
+// question shows the address as the opener gets it: an international domain
+// name in its ASCII form.
+TEST_F(Finestre, InformationPageWebLinkThatCannotBeOpenedIsSaid) {
+    prepara_processo();
+    const auto info = cartella.archive() / "Info";
+    std::filesystem::create_directories(info);
+    std::ofstream(info / "index.html") << "<html><body>Start page</body></html>";
+    const auto vuota = cartella.path() / "empty";
+    const auto programmi = cartella.path() / "bin";
+    const auto guasti = cartella.path() / "broken";
+    const auto uscita = cartella.path() / "opener.txt";
+    for (const auto& c : {vuota, programmi, guasti}) std::filesystem::create_directories(c);
+    // A stand-in opener that writes what it got, in bin, in the program
+    // folder and in its relative folder "bin"; one that no system runs.
+    const auto piantato = cartella.path() / "planted.txt";
+    const auto apritore = [&](const std::filesystem::path& file, const std::filesystem::path& scrive) {
+        std::ofstream(file) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << scrive.string() << ".tmp'\n/bin/mv '"
+                            << scrive.string() << ".tmp' '" << scrive.string() << "'\n";
+        ASSERT_EQ(::chmod(file.c_str(), 0755), 0);
+    };
+    apritore(programmi / "xdg-open", uscita);
+    std::filesystem::create_directories(cartella.path() / "rel");
+    apritore(cartella.path() / "xdg-open", piantato);
+    apritore(cartella.path() / "rel" / "xdg-open", piantato);
+    std::ofstream(guasti / "xdg-open") << std::string("\x7f" "ELF no program", 15);
+    ASSERT_EQ(::chmod((guasti / "xdg-open").c_str(), 0755), 0);
+    const QString corrente = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(cartella.path().string()));
+    const QByteArray percorsi = qgetenv("PATH");
+    const QString lunga = QStringLiteral("https://www.example.com/") + QString(200000, QLatin1Char('a'));
+    const QString non_trovato = QStringLiteral("no program xdg-open to open it was found in the folders of the search path (PATH)");
+    const QString non_aperto = QStringLiteral("The address could not be opened with the desktop's browser:\r\n%1\r\nReason: %2");
+
+    struct Caso {
+        const char* nome;
+        QByteArray path;
+        QString link;
+        QString indirizzo;  // as asked and as the opener gets it
+        QString messaggio;  // what it says after Yes; empty: the opener got it
+    };
+    const QString esempio = QStringLiteral("https://www.example.com/a?b=1");
+    const QString idn_inviato = QStringLiteral("https://xn--bcher-kva.example/stra%C3%9Fe?q=%C3%BC");
+    const Caso casi[] = {
+        {"no opener", QByteArray(vuota.c_str()), esempio, esempio, non_aperto.arg(esempio, non_trovato)},
+        {"current folder as an empty entry", QByteArray(vuota.c_str()) + "::", esempio, esempio,
+         non_aperto.arg(esempio, non_trovato)},
+        {"current folder as PATH's only, empty entry", "", esempio, esempio, non_aperto.arg(esempio, non_trovato)},
+        {"current folder as .", "." + QByteArray(":") + vuota.c_str(), esempio, esempio,
+         non_aperto.arg(esempio, non_trovato)},
+        {"a relative folder", "rel", esempio, esempio, non_aperto.arg(esempio, non_trovato)},
+        {"an opener whose exec fails", QByteArray(guasti.c_str()) + ':' + programmi.c_str(), esempio, esempio,
+         non_aperto.arg(esempio, QString::fromStdString((guasti / "xdg-open").string()) + ": " +
+                                     QString::fromLocal8Bit(std::strerror(ENOEXEC)))},
+        {"an address longer than the system takes", QByteArray(programmi.c_str()), lunga, lunga,
+         non_aperto.arg(lunga, QStringLiteral("it is longer than the system lets a program be given"))},
+        {"an international domain name", QByteArray(programmi.c_str()),
+         QStringLiteral("https://b\u00fccher.example/stra\u00dfe?q=\u00fc"), idn_inviato, {}},
+        {"an opener found after relative folders", ".:rel::" + QByteArray(programmi.c_str()), esempio, esempio, {}},
+    };
+    frmBrowser f(s);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::filesystem::remove(uscita);
+        registrati.messaggi.clear();
+        registrati.risposte = {Servizi::Risposta::Si};
+        qputenv("PATH", c.path);
+        f.brwWebBrowser->segui(QUrl(c.link));
+        qputenv("PATH", percorsi);
+        // A long address shows its beginning and its end, and the box stays
+        // small; any other shows whole. Either may break into lines where
+        // it shows (invisible breaks aside, the text is the same): a run
+        // without a break would go past the box's edge.
+        const auto uguale = [&c](const QString& mostrato, const QString& atteso) {
+            qsizetype riga = 0;
+            for (const QChar car : mostrato) {
+                riga = car.isSpace() || car == QChar(0x200B) ? 0 : riga + 1;
+                EXPECT_LE(riga, 80) << mostrato.left(300).toStdString();
+                if (riga > 80) break;
+            }
+            const QString detto = QString(mostrato).remove(QChar(0x200B));
+            if (c.indirizzo.size() < 1000) {
+                EXPECT_EQ(detto, atteso);
+                return;
+            }
+            const qsizetype dove = atteso.indexOf(c.indirizzo);
+            ASSERT_GE(dove, 0);
+            EXPECT_TRUE(detto.startsWith(atteso.left(dove) + c.indirizzo.left(60))) << detto.left(300).toStdString();
+            EXPECT_TRUE(detto.endsWith(c.indirizzo.right(40) + atteso.mid(dove + c.indirizzo.size())))
+                << detto.right(300).toStdString();
+            EXPECT_TRUE(detto.contains(QStringLiteral(" \u2026 ")));
+            EXPECT_LT(detto.size(), atteso.size() - c.indirizzo.size() + 400);
+        };
+        ASSERT_GE(registrati.messaggi.size(), 1);
+        uguale(registrati.messaggi[0].testo, QStringLiteral("Open this address with the desktop's browser?\r\n") + c.indirizzo);
+        if (!c.messaggio.isEmpty()) {
+            EXPECT_EQ(registrati.messaggi.size(), 2) << "nothing said";
+            if (registrati.messaggi.size() == 2) {
+                uguale(registrati.messaggi[1].testo, c.messaggio);
+                EXPECT_EQ(registrati.messaggi[1].pulsanti, Servizi::Pulsanti::Ok);
+            }
+            EXPECT_FALSE(std::filesystem::exists(uscita)) << "an opener was started";
+            continue;
+        }
+        EXPECT_EQ(registrati.messaggi.size(), 1);
+        // The opener is not waited for: its file is, with a bound against
+        // one that never comes.
+        for (int i = 0; i < 2000 && !std::filesystem::exists(uscita); ++i) QThread::msleep(10);
+        QFile scritto(QString::fromStdString(uscita.string()));
+        ASSERT_TRUE(scritto.open(QIODevice::ReadOnly)) << "the opener was not started";
+        EXPECT_EQ(QString::fromLatin1(scritto.readAll().trimmed()), c.indirizzo);
+    }
+
+    // In the user's language.
+    const std::pair<int, QString> lingue[] = {
+        {1, QStringLiteral("Die Adresse konnte nicht mit dem Browser des Desktops ge\u00f6ffnet werden:\r\n%1\r\n"
+                           "Grund: in den Ordnern des Suchpfads (PATH) wurde kein Programm xdg-open gefunden, das sie "
+                           "\u00f6ffnet")},
+        {5, QStringLiteral("Non \u00e8 stato possibile aprire l'indirizzo con il browser del desktop:\r\n%1\r\n"
+                           "Motivo: nelle cartelle del percorso di ricerca (PATH) non \u00e8 stato trovato alcun "
+                           "programma xdg-open che lo apra")},
+    };
+    for (const auto& [lingua, atteso] : lingue) {
+        SCOPED_TRACE(lingua);
+        carica_testi(lingua, versione::titolo, s.testi);
+        registrati.messaggi.clear();
+        registrati.risposte = {Servizi::Risposta::Si};
+        qputenv("PATH", QByteArray(vuota.c_str()));
+        f.brwWebBrowser->segui(QUrl(esempio));
+        qputenv("PATH", percorsi);
+        EXPECT_EQ(registrati.messaggi.size(), 2) << "nothing said";
+        if (registrati.messaggi.size() == 2) {
+            EXPECT_EQ(registrati.messaggi[1].testo, atteso.arg(esempio));
+        }
+    }
+    QDir::setCurrent(corrente);
+    // The openers planted in the program folder never ran.
+    EXPECT_FALSE(std::filesystem::exists(piantato));
 }
 
 }  // namespace

@@ -5,13 +5,20 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -124,11 +131,12 @@ QSize minimo(const QWidget* w) {
 
 // Fits window content w, whose frame now lies at cornice (in area's
 // coordinates), into area: w takes its new size, and the place of its frame
-// is returned.
-QRect adatta(QWidget* w, QRect cornice, const QRect& area, bool scorrevole = true) {
+// is returned. The content's size is voluta where given, else its own (the
+// size it had before it scrolled).
+QRect adatta(QWidget* w, QRect cornice, const QRect& area, bool scorrevole = true, QSize voluta = {}) {
     const QSize bordi = cornice.size() - w->size();
     Scorrimento* s = scorrimento_di(w);
-    const QSize voluta = s ? s->intera : w->size();
+    if (!voluta.isValid()) voluta = s ? s->intera : w->size();
     const QSize nuova = voluta.boundedTo(area.size() - bordi).expandedTo(QSize(1, 1));
     if (nuova != w->size()) {
         const bool era_fissa = fissa(w);
@@ -199,9 +207,31 @@ void entro_area(QMdiSubWindow* f, const QRect& area) {
     if (posto != f->geometry()) f->setGeometry(posto);
 }
 
+void FinestraFiglia::mouseMoveEvent(QMouseEvent* evento) {
+    const QSize prima = size();
+    QMdiSubWindow::mouseMoveEvent(evento);
+    segna(prima);
+}
+
+void FinestraFiglia::mouseReleaseEvent(QMouseEvent* evento) {
+    const QSize prima = size();
+    QMdiSubWindow::mouseReleaseEvent(evento);
+    segna(prima);
+}
+
+void FinestraFiglia::keyPressEvent(QKeyEvent* evento) {
+    const QSize prima = size();
+    QMdiSubWindow::keyPressEvent(evento);
+    segna(prima);
+}
+
 void ridisponi_figlia(QMdiSubWindow* f, const QRect& area) {
     QWidget* w = f ? f->widget() : nullptr;
     if (!w || f->isMaximized() || f->isMinimized()) return;
+    const auto* figlia = dynamic_cast<const FinestraFiglia*>(f);
+    const bool dell_utente = figlia && figlia->dimensionata();
+    // The size the user gave the content, before the new captions lay out.
+    const QSize utente = w->size();
     // The new captions have only asked for a layout later: every layout of
     // the window lays out now, innermost first, so each measures what the
     // ones inside it ask for with the new captions.
@@ -209,6 +239,18 @@ void ridisponi_figlia(QMdiSubWindow* f, const QRect& area) {
     for (auto c = controlli.rbegin(); c != controlli.rend(); ++c)
         if (QLayout* l = (*c)->layout()) l->activate();
     if (QLayout* l = w->layout()) l->activate();
+    if (dell_utente) {
+        // His size holds where the content fits it in the new language; a
+        // content that scrolls fits any size.
+        const QSize voluta = scorrimento_di(w) ? utente : utente.expandedTo(minimo(w));
+        if (!area.isValid()) {
+            f->resize(f->size() - w->size() + voluta);
+            return;
+        }
+        const QRect posto = adatta(w, f->geometry(), area, true, voluta);
+        if (posto != f->geometry()) f->setGeometry(posto);
+        return;
+    }
     if (Scorrimento* s = scorrimento_di(w))
         s->intera = s->intera.expandedTo(s->widget()->minimumSizeHint());
     else
@@ -320,7 +362,111 @@ public:
     }
 };
 
+// The caption bar of a dialog that the window manager gives no title bar:
+// the program's icon and the window's title, in the colours of a selected
+// caption; a drag on it moves the window.
+class BarraTitolo : public QWidget {
+public:
+    explicit BarraTitolo(QWidget* finestra) : QWidget(finestra) {
+        setObjectName(QStringLiteral("barra_titolo"));
+        setAutoFillBackground(true);
+        QPalette colori = palette();
+        colori.setColor(QPalette::Window, colori.color(QPalette::Active, QPalette::Highlight));
+        colori.setColor(QPalette::WindowText, colori.color(QPalette::Active, QPalette::HighlightedText));
+        setPalette(colori);
+        auto* icona = new QLabel(this);
+        icona->setObjectName(QStringLiteral("icona_titolo"));
+        icona->setPixmap(icona_programma().pixmap(16, 16));
+        testo = new QLabel(finestra->windowTitle(), this);
+        testo->setObjectName(QStringLiteral("testo_titolo"));
+        QFont grassetto = testo->font();
+        grassetto.setBold(true);
+        testo->setFont(grassetto);
+        testo->setAlignment(Qt::AlignCenter);
+        auto* riga = new QHBoxLayout(this);
+        riga->setContentsMargins(4, 3, 4 + 16, 3);
+        riga->addWidget(icona);
+        riga->addWidget(testo, 1);
+    }
+    QLabel* testo;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return;
+        // The window manager moves it where it can, as by a title bar.
+        if (window()->windowHandle() && window()->windowHandle()->startSystemMove()) return;
+        presa_ = e->globalPosition().toPoint() - window()->pos();
+        trascina_ = true;
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (trascina_) window()->move(e->globalPosition().toPoint() - presa_);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { trascina_ = false; }
+
+private:
+    bool trascina_ = false;
+    QPoint presa_;
+};
+
+// The caption bar across the top of its window, inside its border.
+void metti_barra(QWidget* barra) {
+    barra->setGeometry(1, 1, barra->parentWidget()->width() - 2, barra->sizeHint().height());
+}
+
+// Keeps the caption bar across the top of its dialog with the dialog's
+// title, and refuses to close the dialog but by its button.
+class SoloPulsante : public QObject {
+public:
+    SoloPulsante(QDialog* d, BarraTitolo* barra, QAbstractButton* uscita)
+        : QObject(d), barra_(barra), uscita_(uscita) {
+        d->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* d = static_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::Resize: metti_barra(barra_); break;
+        case QEvent::Paint: {
+            // The single border that the manager does not draw; the
+            // background is already there, the controls come after.
+            QPainter p(d);
+            p.setPen(d->palette().color(QPalette::Shadow));
+            p.drawRect(d->rect().adjusted(0, 0, -1, -1));
+            break;
+        }
+        case QEvent::WindowTitleChange: barra_->testo->setText(d->windowTitle()); break;
+        case QEvent::Close:
+            e->ignore();
+            if (uscita_) uscita_->setFocus(Qt::OtherFocusReason);
+            servizi().segnaleAcustico();
+            return true;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    BarraTitolo* barra_;
+    QPointer<QAbstractButton> uscita_;
+};
+
 }  // namespace
+
+void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita) {
+    // A border and no title bar: the manager has nowhere to put a button.
+    // Its size is fixed where it is first shown, as cornice_fissa's.
+    d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    new MisuraFissa(d);
+    auto* barra = new BarraTitolo(d);
+    new SoloPulsante(d, barra, uscita);
+    // The content begins below the bar, the bar's width is the window's least.
+    if (QLayout* l = d->layout()) {
+        QMargins margini = l->contentsMargins();
+        margini.setTop(margini.top() + 1 + barra->sizeHint().height());
+        l->setContentsMargins(margini);
+    }
+    d->setMinimumWidth(std::max(d->minimumWidth(), barra->sizeHint().width() + 2));
+    metti_barra(barra);
+}
 
 void cornice_fissa(QWidget* w) {
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include <QMargins>
+#include <QMdiSubWindow>
 #include <QRect>
 
-class QMdiSubWindow;
+class QAbstractButton;
+class QDialog;
 class QScrollArea;
 class QWidget;
 
@@ -36,6 +38,16 @@ std::int16_t classe_schermo();
 // (wide enough for its title), so that no window manager maximises it.
 void cornice_fissa(QWidget* w);
 
+// A modal dialog whose one way out is its own button uscita. A window
+// manager asked for a title bar without buttons may draw them all the same
+// (openbox draws close, minimise and maximise on every title bar it draws),
+// buttons that could only do nothing here: the dialog asks the manager for a
+// border alone and shows its title in a caption bar of its own, by which it
+// moves; its size is fixed as cornice_fissa's. A request to close it
+// (Alt+F4) is refused with the warning sound, and its button takes the
+// focus. Called once the dialog has its layout.
+void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita);
+
 // The frame that the window manager puts around top-level window w (title
 // bar and borders): its own once it has been shown, before that the frame of
 // another window of the program already shown, or a title bar's worth.
@@ -51,11 +63,32 @@ void entro_lo_schermo(QWidget* w);
 // A child window of the main window against the area that holds it (in the
 // area's viewport coordinates):
 void entro_area(QMdiSubWindow* f, const QRect& area);
-// A child window laid out again as at its start after its content changed
-// (captions in another language): the size its content now asks for, its
-// frame fitted to it, then inside the area as entro_area. A window whose
-// content scrolls keeps scrolling, and grows back to no less than its
-// content now needs.
+// A child window of the main window that knows whether the user has given
+// it a size of his own, by dragging its frame or through its menu's Size.
+class FinestraFiglia : public QMdiSubWindow {
+public:
+    explicit FinestraFiglia(QWidget* parent = nullptr) : QMdiSubWindow(parent) {}
+    bool dimensionata() const { return dimensionata_; }
+
+protected:
+    // Where the user sizes the window: each step of a drag, the release that
+    // ends one, the keys of a sizing through the window's menu.
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void segna(QSize prima) { dimensionata_ = dimensionata_ || size() != prima; }
+    bool dimensionata_ = false;
+};
+
+// A child window laid out again after its content changed (captions in
+// another language). One that the user has not sized lays itself out as at
+// its start: the size its content now asks for, its frame fitted to it. One
+// that the user sized keeps his size, larger only where its content now
+// needs more room. Then inside the area as entro_area. A window whose
+// content scrolls keeps scrolling; one the user did not size grows back to
+// no less than its content now needs.
 void ridisponi_figlia(QMdiSubWindow* f, const QRect& area);
 // The scroll area that holds w's content once w has been shrunk to fit;
 // none while w shows at its own size.

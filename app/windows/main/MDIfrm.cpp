@@ -150,7 +150,11 @@ void MDIfrm::load_subsets_menu() {
 QPrinter& MDIfrm::stampante() { return stampante_applicazione(); }
 
 void MDIfrm::aggiungi_figlia(QWidget* w) {
-    QMdiSubWindow* finestra = area->addSubWindow(w);
+    // As the area makes its own, in a frame that knows whether the user sized it.
+    auto* finestra = new FinestraFiglia(area->viewport());
+    finestra->setAttribute(Qt::WA_DeleteOnClose);
+    finestra->setWidget(w);
+    area->addSubWindow(finestra);
     // In another language a window lays itself out again as at start, once
     // it has its new captions (it heard of them before this connection).
     connect(&Notifiche::istanza(), &Notifiche::testi_cambiati, finestra, [this, finestra] {

@@ -58,8 +58,8 @@ public:
     QPrinter& stampante();
 
     // Adds w to the window area and shows it. After a change of language the
-    // window takes again the size and place it would take at start
-    // (ridisponi_figlia).
+    // window takes again the size and place it would take at start, or
+    // keeps the size the user gave it (ridisponi_figlia).
     void aggiungi_figlia(QWidget* w);
     // The catalogue window, loaded by the start-up; the Catalog command
     // brings it back emptied.

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cstring>
 
 #include "LetturaFile.h"
@@ -21,6 +22,24 @@ namespace {
 
 // Pages and what they show are small; a larger file is not one of them.
 constexpr qint64 kMassimaRisorsa = 32 << 20;
+
+// An address as a message shows it: whole up to 300 characters, a longer
+// one without its middle; with an invisible break allowed every 60
+// characters, since an address may have nowhere else to break and the box
+// would cut it off at its edge.
+QString indirizzo_da_mostrare(const QString& indirizzo) {
+    constexpr qsizetype kMostrati = 300, kInizio = 200, kRiga = 60;
+    const QString mostrato = indirizzo.size() <= kMostrati
+                                 ? indirizzo
+                                 : indirizzo.left(kInizio) + QStringLiteral(" \u2026 ") +
+                                       indirizzo.right(kMostrati - kInizio);
+    QString spezzato;
+    for (qsizetype i = 0; i < mostrato.size(); i += kRiga) {
+        if (i > 0) spezzato += QChar(0x200B);
+        spezzato += mostrato.mid(i, kRiga);
+    }
+    return spezzato;
+}
 
 }  // namespace
 
@@ -74,15 +93,30 @@ void BrowserConfinato::segui(const QUrl& link) {
     const QUrl url = source().resolved(link);
     const QString schema = url.scheme().toLower();
     if (schema == QLatin1String("http") || schema == QLatin1String("https") || schema == QLatin1String("mailto")) {
-        const auto risposta = servizi().messaggio(testi_.testi_messaggi[19].arg(url.toString()), QStringLiteral("INFO"),
+        // Asked and said as it goes to the browser: an international domain
+        // name as it is sent, every character that could pass for another
+        // encoded.
+        const QString indirizzo = QString::fromLatin1(url.toEncoded());
+        const TabellaTesti& t = testi_.testi_messaggi;
+        const auto risposta = servizi().messaggio(t[19].arg(indirizzo_da_mostrare(indirizzo)), QStringLiteral("INFO"),
                                                   Servizi::Pulsanti::SiNo, Servizi::Icona::Domanda);
-        if (risposta == Servizi::Risposta::Si) {
-            ultimo_esterno = url;
-            // Started as every program of ours is, not through the toolkit's
-            // desktop services, whose start passes on the signals ignored and
-            // blocked here. The address is one argument, never a shell's.
-            avvia_staccato(QStringLiteral("xdg-open"), {QString::fromLatin1(url.toEncoded())});
-        }
+        if (risposta != Servizi::Risposta::Si) return;
+        ultimo_esterno = url;
+        // Started as every program of ours is, not through the toolkit's
+        // desktop services, whose start passes on the signals ignored and
+        // blocked here. The address is one argument, never a shell's.
+        const QString apritore = QStringLiteral("xdg-open");
+        int errore = 0;
+        if (avvia_staccato(apritore, {indirizzo}, &errore)) return;
+        QString ragione;
+        if (errore == ENOENT && cerca_programma(apritore).isEmpty())
+            ragione = t[33].arg(apritore);
+        else if (errore == E2BIG)
+            ragione = t[34];
+        else
+            ragione = QStringLiteral("%1: %2").arg(cerca_programma(apritore), QString::fromLocal8Bit(std::strerror(errore)));
+        servizi().messaggio(t[32].arg(indirizzo_da_mostrare(indirizzo), ragione), QStringLiteral("INFO"), Servizi::Pulsanti::Ok,
+                            Servizi::Icona::Avviso);
         return;
     }
     if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == source().adjusted(QUrl::RemoveFragment)) {

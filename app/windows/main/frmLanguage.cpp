@@ -15,7 +15,6 @@ namespace soffil {
 frmLanguage::frmLanguage(Stato& s, QWidget* parent) : QDialog(parent), s_(s), lingua_precedente(s.lingua) {
     setObjectName(QStringLiteral("frmLanguage"));
     setWindowTitle(QStringLiteral("Language Selection"));
-    cornice_fissa(this);
 
     Frame1 = new QGroupBox(this);
     auto* opzioni = new QVBoxLayout(Frame1);
@@ -34,6 +33,8 @@ frmLanguage::frmLanguage(Stato& s, QWidget* parent) : QDialog(parent), s_(s), li
     connect(Command1, &QPushButton::clicked, this, &frmLanguage::Command1_Click);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
+    // OK is the only way out: no title-bar button, no closing by the window manager.
+    cornice_senza_pulsanti(this, Command1);
 
     if (s_.lingua > 0 && s_.lingua <= 6) Option1[s_.lingua - 1]->setChecked(true);
     Option1[5]->setEnabled(s_.lingua_custom_presente);

@@ -18,7 +18,6 @@ std::array<std::int16_t, 5> frmUnitsData::preimpostate(std::int16_t sistema) {
 
 frmUnitsData::frmUnitsData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("frmUnitsData"));
-    cornice_fissa(this);
     Option1[0] = new QRadioButton(QStringLiteral("Metric Units"), this);
     Option1[1] = new QRadioButton(QStringLiteral("Imperial Units"), this);
     chk_all = new QCheckBox(QStringLiteral("All units"), this);
@@ -41,6 +40,8 @@ frmUnitsData::frmUnitsData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     layout->addSpacing(6);
     layout->addWidget(Command1);
     setMinimumWidth(240);
+    // OK is the only way out: no title-bar button, no closing by the window manager.
+    cornice_senza_pulsanti(this, Command1);
 
     chk_all->setChecked(true);
     if (s_.primo_avvio) {

@@ -22,7 +22,6 @@ constexpr int kIndirizzo = 2;
 
 frmUserData::frmUserData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("frmUserData"));
-    cornice_fissa(this);
     setWindowTitle(s_.testi.testi_utente[-1]);
 
     auto* campi = new QFormLayout;
@@ -63,6 +62,8 @@ frmUserData::frmUserData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(campi);
     layout->addWidget(Command1, 0, Qt::AlignRight);
+    // OK is the only way out: no title-bar button, no closing by the window manager.
+    cornice_senza_pulsanti(this, Command1);
 }
 
 QString frmUserData::testo(int i) const {
