@@ -23,7 +23,7 @@ inline void aggiungi(Chiavi& c, TabellaId t, std::initializer_list<Intervallo> i
         for (int n = i.primo; n <= i.ultimo; ++n) c.insert({t, n});
 }
 
-// The 475 entries of every built-in language.
+// The 476 entries of every built-in language.
 inline Chiavi voci_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -38,6 +38,7 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_conferma, {{-1, 12}});
     aggiungi(c, T::testi_messaggi, {{1, 29}});
     aggiungi(c, T::testi_messaggi, {{30, 31}});  // the automatic density's range
+    aggiungi(c, T::testi_messaggi, {{38, 38}});  // no number in a box that takes a minus
     aggiungi(c, T::testi_messaggi, {{45, 45}});
     aggiungi(c, T::testi_selezione, {{-3, 28}, {30, 38}});
     aggiungi(c, T::testi_scheda, {{-1, 75}});
@@ -58,7 +59,7 @@ inline Chiavi voci_incorporate() {
     return c;
 }
 
-// The 74 of them that the custom-language file does not hold.
+// The 75 of them that the custom-language file does not hold.
 inline Chiavi voci_solo_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -69,6 +70,7 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_opzioni_stampa, {{8, 31}});
     aggiungi(c, T::testi_conferma, {{11, 12}});
     aggiungi(c, T::testi_messaggi, {{10, 31}});
+    aggiungi(c, T::testi_messaggi, {{38, 38}});
     aggiungi(c, T::testi_messaggi, {{45, 45}});
     return c;
 }
