@@ -23,10 +23,12 @@ std::optional<double> leggi_quantita(const QString& testo, std::int16_t separato
     return leggi_decimale(testo, separatore_decimale, true);
 }
 
-std::optional<double> quantita_digitata(const QString& testo, std::int16_t separatore_decimale) {
-    const std::optional<double> q = leggi_quantita(testo, separatore_decimale);
-    if (!q || *q > QUANTITA_MASSIMA || (*q > 0 && *q < QUANTITA_MINIMA)) return std::nullopt;
-    return q;
+FormaNumero forma_quantita(std::int16_t separatore_decimale) {
+    FormaNumero forma;
+    forma.separatore_decimale = separatore_decimale;
+    forma.intero = true;
+    forma.lunghezza = CIFRE_QUANTITA;
+    return forma;
 }
 
 QString testo_quantita(double quantita, std::int16_t separatore_decimale) {

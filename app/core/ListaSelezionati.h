@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "Catalogo_albero.h"
+#include "Numeri.h"
 
 namespace soffil {
 
@@ -23,14 +24,14 @@ constexpr int MAX_ACCESSORI = 10;    // chosen accessories of one fan
 // decimal mark (the locale's separator, or "."). Empty, negative, signed or
 // malformed texts ("a", "", "-3", "1.2.3") give nothing.
 std::optional<double> leggi_quantita(const QString& testo, std::int16_t separatore_decimale);
-// A quantity as the list window takes it where it is typed: a quantity (as
-// leggi_quantita reads it) of 0 or from QUANTITA_MINIMA to QUANTITA_MASSIMA.
-// Within these bounds an accessory's quantity (its number per fan times the
-// fan's quantity) stays a plain number, so every listed product reaches the
-// offer request.
-constexpr double QUANTITA_MINIMA = 0.001;
+// A quantity as the list window takes it where it is typed (the numeric rule
+// of every input box, RegolaNumerica, with this form): a whole number of up
+// to CIFRE_QUANTITA digits, so from 0 to QUANTITA_MASSIMA. Within these bounds
+// an accessory's quantity (its number per fan times the fan's quantity) stays
+// a plain number, so every listed product reaches the offer request.
+constexpr int CIFRE_QUANTITA = 6;
 constexpr double QUANTITA_MASSIMA = 999999;
-std::optional<double> quantita_digitata(const QString& testo, std::int16_t separatore_decimale);
+FormaNumero forma_quantita(std::int16_t separatore_decimale);
 // A quantity written back: shortest plain form (never an exponent, which
 // leggi_quantita would refuse), the locale's separator.
 QString testo_quantita(double quantita, std::int16_t separatore_decimale);

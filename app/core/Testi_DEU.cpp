@@ -72,6 +72,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 27, "%1: „%2“ ist länger als die %3 Zeichen, die dieses Feld aufnimmt."},
     {T::testi_messaggi, 28, "%1: „%2“ ist zu groß."},
     {T::testi_messaggi, 29, "%1: „%2“ ist keine ganze Zahl; übernommen werden nur Ziffern."},
+    // ... in a box that takes a minus (temperature, altitude).
+    {T::testi_messaggi, 38, "%1: „%2“ ist keine Zahl; übernommen werden nur Ziffern, ein Dezimaltrennzeichen „%3“ und ein Minus davor."},
     {T::testi_messaggi, 45,
      "Die Einstellungsdatei %1 ist schreibgeschützt, daher können die Einstellungen nicht gespeichert werden.\r\n"
      "Ihre Änderungen gelten, bis das Programm geschlossen wird."},

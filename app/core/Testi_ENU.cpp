@@ -73,6 +73,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 27, "%1: “%2” is longer than the %3 characters this box takes."},
     {T::testi_messaggi, 28, "%1: “%2” is too large."},
     {T::testi_messaggi, 29, "%1: “%2” is not a whole number; only digits are taken."},
+    // ... in a box that takes a minus (temperature, altitude).
+    {T::testi_messaggi, 38, "%1: “%2” is not a number; only digits, one decimal separator “%3” and a minus before them are taken."},
     // The settings file made read-only: the settings hold until the program ends.
     {T::testi_messaggi, 45,
      "The settings file %1 is protected from writing, so the settings cannot be saved.\r\n"

@@ -72,6 +72,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 27, "%1: «%2» tiene más de los %3 caracteres que admite esta casilla."},
     {T::testi_messaggi, 28, "%1: «%2» es demasiado grande."},
     {T::testi_messaggi, 29, "%1: «%2» no es un número entero; solo se aceptan cifras."},
+    // ... in a box that takes a minus (temperature, altitude).
+    {T::testi_messaggi, 38, "%1: «%2» no es un número; solo se aceptan cifras, un separador decimal «%3» y un signo menos delante."},
     {T::testi_messaggi, 45,
      "El archivo de configuración %1 está protegido contra escritura, por lo que la configuración no se puede guardar.\r\n"
      "Los cambios que haga se aplican hasta que se cierre el programa."},

@@ -72,6 +72,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 27, "%1 : « %2 » dépasse les %3 caractères qu'accepte cette case."},
     {T::testi_messaggi, 28, "%1 : « %2 » est trop grand."},
     {T::testi_messaggi, 29, "%1 : « %2 » n'est pas un nombre entier ; seuls les chiffres sont acceptés."},
+    // ... in a box that takes a minus (temperature, altitude).
+    {T::testi_messaggi, 38, "%1 : « %2 » n'est pas un nombre ; seuls les chiffres, un séparateur décimal « %3 » et un signe moins devant sont acceptés."},
     {T::testi_messaggi, 45,
      "Le fichier des paramètres %1 est protégé en écriture : les paramètres ne peuvent pas être enregistrés.\r\n"
      "Vos modifications restent valables jusqu'à la fermeture du programme."},

@@ -72,6 +72,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 27, "%1: «%2» supera i %3 caratteri che questa casella accetta."},
     {T::testi_messaggi, 28, "%1: «%2» è troppo grande."},
     {T::testi_messaggi, 29, "%1: «%2» non è un numero intero; si accettano solo cifre."},
+    // ... in a box that takes a minus (temperature, altitude).
+    {T::testi_messaggi, 38, "%1: «%2» non è un numero; si accettano solo cifre, un separatore decimale «%3» e un segno meno davanti."},
     {T::testi_messaggi, 45,
      "Il file delle impostazioni %1 è protetto da scrittura, quindi le impostazioni non possono essere salvate.\r\n"
      "Le modifiche apportate valgono fino alla chiusura del programma."},

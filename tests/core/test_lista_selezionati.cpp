@@ -62,18 +62,37 @@ TEST(Quantity, WrittenQuantitiesAreAlwaysReadBack) {
     EXPECT_EQ(testo_quantita(2.5e-5, ','), "0,000025");
 }
 
-// The quantities the list window takes where they are typed: 0, or 0.001 up
-// to 999999.
-TEST(Quantity, TypedQuantitiesAreBounded) {
-    const CasoQuantita casi[] = {
-        {"0", '.', 0},         {"0.001", '.', 0.001}, {"1", '.', 1},          {"999999", '.', 999999},
-        {"2,5", ',', 2.5},     {"999999.5", '.', std::nullopt}, {"1000000", '.', std::nullopt},
-        {"0.0009", '.', std::nullopt}, {"0.00001", '.', std::nullopt}, {"1e3", '.', std::nullopt},
-        {"", '.', std::nullopt},
+// The quantities the list window takes where they are typed, by the numeric
+// rule of every input box: whole numbers of up to six digits, 0 to 999999;
+// a pasted number is cleaned to its digits, anything else refused with why.
+TEST(Quantity, TypedQuantitiesAreWholeNumbersUpTo999999) {
+    struct Caso {
+        const char* testo;
+        char separatore;
+        const char* preso;  // the text kept, nullptr when refused
+        RifiutoNumero perche;
     };
-    for (const CasoQuantita& c : casi)
-        EXPECT_EQ(quantita_digitata(QString::fromLatin1(c.testo), c.separatore), c.atteso) << c.testo;
-    EXPECT_FALSE(quantita_digitata(QString(20, QLatin1Char('9')), '.'));
+    const RifiutoNumero no = RifiutoNumero::non_numero;
+    const Caso casi[] = {
+        {"0", '.', "0", no},          {"1", '.', "1", no},
+        {"999999", '.', "999999", no}, {"12 345", ',', "12345", no},
+        {"", '.', "", no},            {"1000000", '.', nullptr, RifiutoNumero::troppo_lungo},
+        {"0.001", '.', nullptr, RifiutoNumero::non_intero}, {"2,5", ',', nullptr, RifiutoNumero::non_intero},
+        {"1e3", '.', nullptr, RifiutoNumero::non_intero},   {"-3", '.', nullptr, RifiutoNumero::segno},
+        {"99999999999999999999", '.', nullptr, RifiutoNumero::troppo_lungo},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        const GiudizioModifica g = giudica_modifica(QStringLiteral("1"), QString::fromLatin1(c.testo),
+                                                    forma_quantita(c.separatore));
+        EXPECT_EQ(g.preso, c.preso != nullptr);
+        if (c.preso) {
+            EXPECT_EQ(g.testo, QString::fromLatin1(c.preso));
+            EXPECT_LE(leggi_quantita(g.testo, c.separatore).value_or(0), QUANTITA_MASSIMA);
+        } else {
+            EXPECT_EQ(g.perche, c.perche);
+        }
+    }
 }
 
 TEST(Quantity, CountsReadTolerantly) {
@@ -341,7 +360,7 @@ TEST(OfferProducts, SplitByMarkAndQuantity) {
 // number per fan that an archive writes: every product is listed, each with
 // its own quantity.
 TEST(OfferProducts, FansAtTheQuantityBoundsKeepEveryAccessory) {
-    for (const char* quantita : {"999999", "0.001", "1", "12345.678"}) {
+    for (const char* quantita : {"999999", "1", "12345"}) {
         SCOPED_TRACE(quantita);
         auto p = std::make_unique<Stato>();
         Stato& s = *p;
@@ -350,7 +369,7 @@ TEST(OfferProducts, FansAtTheQuantityBoundsKeepEveryAccessory) {
                                    {{"Guard", "G1", "1"}, {"Feet", "F1", "4"}, {"Bolt", "B1", "1000"},
                                     {"Tape", "T1", "0.5"}, {"Seal", "S1", "0.01"}}),
                   EsitoLista::fatto);
-        ASSERT_TRUE(quantita_digitata(QString::fromLatin1(quantita), '.'));
+        ASSERT_TRUE(giudica_modifica(QStringLiteral("1"), QString::fromLatin1(quantita), forma_quantita('.')).preso);
         s.lista_selezionati(1, 0) = QString::fromLatin1(quantita);
         const double q = leggi_quantita(s.lista_selezionati(1, 0), '.').value();
         for (int k = 1; k <= 5; ++k) ASSERT_EQ(aggiungi_accessorio(s, 1, k, q), EsitoLista::fatto);

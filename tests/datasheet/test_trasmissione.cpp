@@ -16,8 +16,10 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <cstring>
 
+#include "AnnullaRipeti.h"
 #include "AppQt.h"
 #include "CalcoliScheda.h"
 #include "CasellaNumerica.h"
@@ -697,6 +699,57 @@ TEST_F(Copia, BeltBoxesTakeWholeNumbersOnly) {
     EXPECT_EQ(poli.currentText(), "4");
     EXPECT_EQ(freq.currentText(), "50");
     EXPECT_EQ(tipo.count(), 4);
+}
+
+// Undo and Redo, by the keys or from the box's menu, bring back what a belt
+// or motor box showed before, without a message; a paste that the box
+// cleaned is one step of its history.
+TEST_F(Copia, UndoAndRedoInTheBeltAndMotorBoxes) {
+    frmCustom motore(s);
+    std::unique_ptr<CasellaNumerica> cinghia(
+        crea_casella_cinghie(kInterasse, s.testi, [] { return QStringLiteral("Centre distance"); }, nullptr));
+    struct Casella {
+        const char* nome;
+        CasellaNumerica* casella;
+        const char* mostrato;  // as the program shows it
+    };
+    const Casella caselle[] = {
+        {"the centre distance", cinghia.get(), "500"},
+        {"the motor's speed", motore.MaskEdBox1[0], "1450.125"},
+    };
+    struct Caso {
+        const char* messo;
+        bool incollato;
+        const char* mostrato;
+    };
+    const Caso casi[] = {{"750", false, "750"}, {"40 000", true, "40000"}};
+    for (const fixture::StradaComando& strada : fixture::strade_annulla()) {
+        for (const Casella& b : caselle) {
+            for (const Caso& c : casi) {
+                SCOPED_TRACE(std::string(strada.nome) + ", " + b.nome + ": " + c.messo);
+                CasellaNumerica* e = b.casella;
+                e->setText(QString::fromLatin1(b.mostrato));
+                e->selectAll();
+                script.messaggi.clear();
+                if (c.incollato) {
+                    QGuiApplication::clipboard()->setText(QString::fromLatin1(c.messo));
+                    fixture::comando_da_tasti(e, QKeySequence::Paste);
+                } else {
+                    QTest::keyClicks(e, QString::fromLatin1(c.messo));
+                }
+                QApplication::processEvents();
+                ASSERT_EQ(e->text(), QString::fromLatin1(c.mostrato));
+                strada.annulla(e);
+                EXPECT_EQ(e->text(), QString::fromLatin1(b.mostrato));
+                strada.ripeti(e);
+                EXPECT_EQ(e->text(), QString::fromLatin1(c.mostrato));
+                strada.annulla(e);
+                EXPECT_EQ(e->text(), QString::fromLatin1(b.mostrato));
+                QApplication::processEvents();
+                for (const auto& m : script.messaggi) ADD_FAILURE() << m.testo.toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace

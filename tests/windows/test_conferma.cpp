@@ -16,6 +16,7 @@
 #include "EditorGriglia.h"
 #include "Global.h"
 #include "ListaSelezionati.h"
+#include "RegolaNumerica.h"
 #include "Servizi.h"
 #include "Testi.h"
 #include "frmConferma.h"
@@ -414,49 +415,71 @@ TEST_F(Conferma, EscNeverClosesTheWindow) {
     }
 }
 
-// Quantities are bounded where they are typed: 0, or 0.001 to 999999. Out of
-// bounds: a beep, the cell keeps its quantity; within them every accessory's
-// quantity (number per fan x fan quantity) stays a plain number and every
-// product with a quantity above 0 reaches the offer request.
-TEST_F(Conferma, TypedQuantitiesAreBoundedAndEveryProductStaysListed) {
+// Quantities are whole numbers of up to six digits where they are typed, by
+// the numeric rule of every input box, whatever put the text in: out of that
+// form the cell keeps its quantity and the message of every box names the
+// column, in the window's language (no beep alone); within it every
+// accessory's quantity (number per fan x fan quantity) stays a plain number
+// and every product with a quantity above 0 reaches the offer request.
+TEST_F(Conferma, TypedQuantitiesAreWholeNumbersAndEveryProductStaysListed) {
     struct Caso {
         const char* digitato;
         const char* cella;  // the fan's quantity afterwards
-        int segnali;
+        RifiutoNumero perche;
+        bool rifiutato;
     } casi[] = {
-        {"999999", "999999", 0}, {"1000000", "1", 1},     {"1e16", "1", 1}, {"0.001", "0.001", 0},
-        {"0.0009", "1", 1},      {"0", "0", 0},           {"2.5", "2.5", 0}, {"99999999999999999999", "1", 1},
-        {"0.00001", "1", 1},
+        {"999999", "999999", RifiutoNumero::non_numero, false},
+        {"1000000", "1", RifiutoNumero::troppo_lungo, true},
+        {"1e16", "1", RifiutoNumero::non_intero, true},
+        {"0.001", "1", RifiutoNumero::non_intero, true},
+        {"0", "0", RifiutoNumero::non_numero, false},
+        {"2.5", "1", RifiutoNumero::non_intero, true},
+        {"99999999999999999999", "1", RifiutoNumero::troppo_lungo, true},
+        {"", "0", RifiutoNumero::non_numero, false},
     };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.digitato);
-        f.reset();
-        while (s.n_selezionati > 0) togli_ventola(s, 1);
-        registrati.segnali = 0;
-        frmConferma& w = apri();
-        w.Aggiungi_Click();
-        w.txtEdit->annulla();
-        w.MSFlexGrid1->setCurrentCell(0, 1);
-        w.MSFlexGrid1->setFocus();
-        w.txtEdit->apri(c.digitato[0]);
-        ASSERT_TRUE(w.txtEdit->aperto());
-        w.txtEdit->editor()->setText(QString::fromLatin1(c.digitato));
-        w.txtEdit->conferma();
-        EXPECT_EQ(cella(w.MSFlexGrid1, 0, 1), c.cella);
-        EXPECT_EQ(registrati.segnali, c.segnali);
-        // All three accessories (2, 1 and 4 per fan) at the fan's quantity.
-        scegli_accessori({0, 1, 2});
-        w.Add_acces_Click();
-        w.TxtEdit1->annulla();
-        w.Esci_Click();
-        const double q = leggi_quantita(QString::fromLatin1(c.cella), '.').value();
-        const ProdottiOrdine prodotti = prodotti_ordine(s);
-        EXPECT_EQ(prodotti.standard.size(), q > 0 ? 4 : 0);
-        for (int j = 1; j <= 3; ++j) {
-            const QString testo = s.lista_accessori(1, j, 1);
-            ASSERT_TRUE(leggi_quantita(testo, '.')) << testo.toStdString();
-            const double per_ventola = numero_accessorio(s.lista_accessori(1, j, 0)).toDouble();
-            EXPECT_NEAR(leggi_quantita(testo, '.').value(), q * per_ventola, q * per_ventola * 1e-12);
+    for (int lingua : {2, 1}) {
+        carica_testi(lingua, QStringLiteral("Soffil"), s.testi);
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::to_string(lingua) + " " + c.digitato);
+            f.reset();
+            while (s.n_selezionati > 0) togli_ventola(s, 1);
+            registrati.segnali = 0;
+            frmConferma& w = apri();
+            w.Aggiungi_Click();
+            w.txtEdit->annulla();
+            w.MSFlexGrid1->setCurrentCell(0, 1);
+            w.MSFlexGrid1->setFocus();
+            w.txtEdit->apri(32);
+            ASSERT_TRUE(w.txtEdit->aperto());
+            registrati.messaggi.clear();
+            w.txtEdit->editor()->setText(QString::fromLatin1(c.digitato));
+            w.txtEdit->conferma();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(cella(w.MSFlexGrid1, 0, 1), c.cella);
+            EXPECT_EQ(registrati.segnali, 0);
+            if (c.rifiutato) {
+                ASSERT_EQ(registrati.messaggi.size(), 1);
+                const CampoRifiutato campo{s.testi.testi_conferma[9], QString::fromLatin1(c.digitato), c.perche,
+                                           forma_quantita('.')};
+                EXPECT_EQ(registrati.messaggi[0].testo, testo_rifiuti(s.testi, {campo}));
+                EXPECT_TRUE(registrati.messaggi[0].testo.contains(s.testi.testi_conferma[9] + QStringLiteral(": ")));
+            } else {
+                EXPECT_TRUE(registrati.messaggi.isEmpty());
+            }
+            // All three accessories (2, 1 and 4 per fan) at the fan's quantity.
+            scegli_accessori({0, 1, 2});
+            w.Add_acces_Click();
+            w.TxtEdit1->annulla();
+            w.Esci_Click();
+            const double q = leggi_quantita(QString::fromLatin1(c.cella), '.').value();
+            const ProdottiOrdine prodotti = prodotti_ordine(s);
+            EXPECT_EQ(prodotti.standard.size(), q > 0 ? 4 : 0);
+            for (int j = 1; j <= 3; ++j) {
+                const QString testo = s.lista_accessori(1, j, 1);
+                ASSERT_TRUE(leggi_quantita(testo, '.')) << testo.toStdString();
+                const double per_ventola = numero_accessorio(s.lista_accessori(1, j, 0)).toDouble();
+                EXPECT_NEAR(leggi_quantita(testo, '.').value(), q * per_ventola, q * per_ventola * 1e-12);
+            }
         }
     }
 }

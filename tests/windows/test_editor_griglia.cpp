@@ -3,16 +3,22 @@
 // that the text lands in the cell the editor was opened on.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
 
+#include "AnnullaRipeti.h"
 #include "AppQt.h"
 #include "EditorGriglia.h"
 #include "Global.h"
+#include "ListaSelezionati.h"
+#include "RegolaNumerica.h"
 #include "Servizi.h"
+#include "Testi.h"
 
 namespace soffil {
 namespace {
@@ -112,16 +118,16 @@ TEST_F(Editor, KeySequences) {
     using M = EditorGriglia::Modo;
     const Caso casi[] = {
         {"a digit replaces the quantity", M::numerico, 0, 1, {S("7"), T(Qt::Key_Return)}, {"7", "2", "3"}, false, nullptr, 0},
-        {"a letter opens with the letter, letters dropped, digits kept", M::numerico, 0, 1, {S("ab5")},
-         {"1", "2", "3"}, true, "a5", 0},
-        {"a letter is no quantity: the cell keeps its text", M::numerico, 0, 1, {S("a5"), T(Qt::Key_Return)},
-         {"1", "2", "3"}, false, nullptr, 0},
+        {"a letter opens nothing and is dropped, a digit opens", M::numerico, 0, 1, {S("ab5")},
+         {"1", "2", "3"}, true, "5", 0},
+        {"letters are dropped, the first key too", M::numerico, 0, 1, {S("a5b"), T(Qt::Key_Return)},
+         {"5", "2", "3"}, false, nullptr, 0},
         {"Space keeps the text, all selected", M::numerico, 1, 1, {T(Qt::Key_Space)}, {"1", "2", "3"}, true, "2", 1},
         {"Space then a digit overtypes", M::numerico, 1, 1, {T(Qt::Key_Space), S("9"), T(Qt::Key_Return)},
          {"1", "9", "3"}, false, nullptr, 1},
         {"Backspace keeps the text", M::numerico, 0, 1, {T(Qt::Key_Backspace)}, {"1", "2", "3"}, true, "1", 0},
-        {"an emptied quantity is not committed", M::numerico, 0, 1,
-         {T(Qt::Key_Backspace), T(Qt::Key_Backspace), T(Qt::Key_Return)}, {"1", "2", "3"}, false, nullptr, 0},
+        {"an emptied quantity commits 0", M::numerico, 0, 1,
+         {T(Qt::Key_Backspace), T(Qt::Key_Backspace), T(Qt::Key_Return)}, {"0", "2", "3"}, false, nullptr, 0},
         {"Enter opens, Enter commits, Enter opens again", M::numerico, 0, 1,
          {T(Qt::Key_Return), S("4"), T(Qt::Key_Return), T(Qt::Key_Return)}, {"4", "2", "3"}, true, "4", 0},
         {"Esc drops the edit", M::numerico, 0, 1, {S("8"), T(Qt::Key_Escape)}, {"1", "2", "3"}, false, nullptr, 0},
@@ -141,10 +147,10 @@ TEST_F(Editor, KeySequences) {
          {"5", "2", "3"}, false, nullptr, 2},
         {"a click on a name cell commits too", M::numerico, 1, 1, {S("55"), C(0, 0)}, {"1", "55", "3"}, false, nullptr,
          0},
-        {"decimal separator passes the filter", M::numerico, 0, 1, {S("2.5"), T(Qt::Key_Return)}, {"2.5", "2", "3"},
-         false, nullptr, 0},
-        {"a minus is dropped", M::numerico, 0, 1, {S("2.5.-1")}, {"1", "2", "3"}, true, "2.5.1", 0},
-        {"two separators make no quantity", M::numerico, 0, 1, {S("2.5.1"), T(Qt::Key_Return)}, {"1", "2", "3"},
+        {"a quantity is whole: the separator is dropped", M::numerico, 0, 1, {S("2.5"), T(Qt::Key_Return)},
+         {"25", "2", "3"}, false, nullptr, 0},
+        {"a minus is dropped", M::numerico, 0, 1, {S("2.5.-1")}, {"1", "2", "3"}, true, "251", 0},
+        {"six digits at most", M::numerico, 0, 1, {S("12345678"), T(Qt::Key_Return)}, {"123456", "2", "3"},
          false, nullptr, 0},
         {"double click on a name cell opens nothing", M::numerico, 0, 0, {DC(0, 0)}, {"1", "2", "3"}, false, nullptr,
          0},
@@ -177,7 +183,7 @@ TEST_F(Editor, KeySequences) {
     }
 }
 
-TEST_F(Editor, SpaceSelectsTheWholeTextAndALetterPutsTheCaretAfterIt) {
+TEST_F(Editor, SpaceSelectsTheWholeTextAndADigitPutsTheCaretAfterIt) {
     prepara(EditorGriglia::Modo::numerico);
     griglia->setCurrentCell(1, 1);
     griglia->item(1, 1)->setText("125");
@@ -186,9 +192,9 @@ TEST_F(Editor, SpaceSelectsTheWholeTextAndALetterPutsTheCaretAfterIt) {
     ASSERT_TRUE(editor->aperto());
     EXPECT_EQ(editor->editor()->selectedText(), "125");
     editor->annulla();
-    QTest::keyClicks(griglia, "x");
+    QTest::keyClicks(griglia, "7");
     ASSERT_TRUE(editor->aperto());
-    EXPECT_EQ(editor->editor()->text(), "x");
+    EXPECT_EQ(editor->editor()->text(), "7");
     EXPECT_FALSE(editor->editor()->hasSelectedText());
     EXPECT_EQ(editor->editor()->cursorPosition(), 1);
 }
@@ -205,28 +211,88 @@ TEST_F(Editor, KeysOnOtherColumnsReachTheWindow) {
     EXPECT_FALSE(editor->aperto());
 }
 
-TEST_F(Editor, KeypadDecimalKeyTypesTheLocaleSeparator) {
+// A quantity is a whole number: no key types a separator into it, the
+// keypad's decimal key neither.
+TEST_F(Editor, NoKeyTypesASeparatorIntoAQuantity) {
     s.separatore_decimale = ',';
     prepara(EditorGriglia::Modo::numerico);
     griglia->setCurrentCell(0, 1);
     griglia->setFocus();
     QTest::keyClick(griglia, Qt::Key_2);
     QTest::keyClick(editor->editor(), Qt::Key_Period, Qt::KeypadModifier);
-    QTest::keyClick(editor->editor(), Qt::Key_Period);  // the main keyboard's "." is no separator here
+    QTest::keyClick(editor->editor(), Qt::Key_Comma);
     QTest::keyClick(editor->editor(), Qt::Key_5);
-    EXPECT_EQ(editor->editor()->text(), "2,5");
+    EXPECT_EQ(editor->editor()->text(), "25");
     QTest::keyClick(editor->editor(), Qt::Key_Return);
-    EXPECT_EQ(griglia->item(0, 1)->text(), "2,5");
+    EXPECT_EQ(griglia->item(0, 1)->text(), "25");
 }
 
-TEST_F(Editor, RefusedQuantityBeeps) {
-    prepara(EditorGriglia::Modo::numerico);
-    griglia->setCurrentCell(0, 1);
-    griglia->setFocus();
-    QTest::keyClicks(griglia, "a");
-    QTest::keyClick(editor->editor(), Qt::Key_Return);
-    EXPECT_EQ(registrati.segnali, 1);
-    EXPECT_EQ(griglia->item(0, 1)->text(), "1");
+// Text put into a quantity without a key goes through the numeric rule of
+// every input box: a number is cleaned to its digits, as one step that Undo
+// takes back; anything else is refused with the message naming the box (no
+// beep alone), and the cell keeps its quantity.
+TEST_F(Editor, TextPutIntoAQuantityFollowsTheRuleOfEveryNumericBox) {
+    carica_testi(2, QStringLiteral("Soffil"), s.testi);
+    struct Strada {
+        const char* nome;
+        std::function<void(QLineEdit*)> incolla;
+    };
+    const Strada strade[] = {
+        {"the paste key", [](QLineEdit* e) { fixture::comando_da_tasti(e, QKeySequence::Paste); }},
+        {"the box's Paste", [](QLineEdit* e) { fixture::comando_da_menu(e, &QLineEdit::paste); }},
+    };
+    struct Caso {
+        const char* nome;
+        const char* messo;
+        const char* mostrato;  // in the editor
+        RifiutoNumero perche;
+        bool rifiutato;
+    };
+    const Caso casi[] = {
+        {"thousands groups", "12 345", "12345", RifiutoNumero::non_numero, false},
+        {"a cell with its line break", "450\r\n", "450", RifiutoNumero::non_numero, false},
+        {"decimals", "2.5", "1", RifiutoNumero::non_intero, true},
+        {"letters", "12a", "1", RifiutoNumero::non_intero, true},
+        {"a sign", "-5", "1", RifiutoNumero::segno, true},
+        {"seven digits", "1234567", "1", RifiutoNumero::troppo_lungo, true},
+    };
+    for (const Strada& strada : strade) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(strada.nome) + ": " + c.nome);
+            prepara(EditorGriglia::Modo::numerico);
+            editor->nome = [] { return QStringLiteral("Quantity"); };
+            griglia->setCurrentCell(0, 1);
+            griglia->setFocus();
+            QTest::keyClick(griglia, Qt::Key_Space);  // the quantity, all selected
+            ASSERT_TRUE(editor->aperto());
+            QLineEdit* e = editor->editor();
+            registrati.messaggi.clear();
+            registrati.segnali = 0;
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.messo));
+            strada.incolla(e);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(e->text(), QString::fromLatin1(c.mostrato));
+            if (c.rifiutato) {
+                ASSERT_EQ(registrati.messaggi.size(), 1);
+                FormaNumero forma = forma_quantita('.');
+                const CampoRifiutato campo{QStringLiteral("Quantity"), QString::fromLatin1(c.messo), c.perche, forma};
+                EXPECT_EQ(registrati.messaggi[0].testo, testo_rifiuti(s.testi, {campo}));
+                EXPECT_EQ(registrati.messaggi[0].titolo, "WARNING!");
+            } else {
+                EXPECT_TRUE(registrati.messaggi.isEmpty()) << registrati.messaggi.value(0).testo.toStdString();
+                // One step of the box's history.
+                fixture::comando_da_tasti(e, QKeySequence::Undo);
+                EXPECT_EQ(e->text(), "1");
+                fixture::comando_da_tasti(e, QKeySequence::Redo);
+                EXPECT_EQ(e->text(), QString::fromLatin1(c.mostrato));
+            }
+            EXPECT_EQ(registrati.segnali, 0);
+            QTest::keyClick(e, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(griglia->item(0, 1)->text(), QString::fromLatin1(c.mostrato));
+            EXPECT_EQ(registrati.messaggi.size(), c.rifiutato ? 1 : 0);
+        }
+    }
 }
 
 TEST_F(Editor, RemovingTheEditedRowDropsTheEdit) {

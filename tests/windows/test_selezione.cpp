@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 
+#include "AnnullaRipeti.h"
 #include "AppQt.h"
 #include "Calcolo2.h"
 #include "Catalogo.h"
@@ -709,14 +710,15 @@ TEST_F(Selezione, RefusedPasteSaysWhichFieldAndWhyInEachLanguage) {
         ASSERT_EQ(registrati.messaggi.size(), 1);
         EXPECT_EQ(registrati.messaggi[0].testo, atteso);
         EXPECT_EQ(registrati.messaggi[0].titolo, s.testi.titolo_avviso);
-        for (int k = 23; k <= 29; ++k) EXPECT_FALSE(s.testi.testi_messaggi[k].isEmpty()) << k;
+        for (int k : {23, 24, 25, 26, 27, 28, 29, 38}) EXPECT_FALSE(s.testi.testi_messaggi[k].isEmpty()) << k;
         // Each reason names the box and quotes what was put in.
-        for (int k = 24; k <= 29; ++k) {
+        for (int k : {24, 25, 26, 27, 28, 29, 38}) {
             EXPECT_TRUE(s.testi.testi_messaggi[k].contains(QStringLiteral("%1"))) << k;
             EXPECT_TRUE(s.testi.testi_messaggi[k].contains(QStringLiteral("%2"))) << k;
         }
         EXPECT_TRUE(s.testi.testi_messaggi[24].contains(QStringLiteral("%3")));
         EXPECT_TRUE(s.testi.testi_messaggi[27].contains(QStringLiteral("%3")));
+        EXPECT_TRUE(s.testi.testi_messaggi[38].contains(QStringLiteral("%3")));
     }
 }
 
@@ -743,11 +745,15 @@ TEST_F(Selezione, PasteOfNumbersWrittenInTheFrenchLocale) {
 }
 
 // How text reaches an input box without a key: the box's own Paste (its
-// context menu), a drop, the mouse's selection paste.
+// context menu), a drop, the mouse's selection paste. Each puts it in at the
+// caret: the drop and the middle button where the pointer stands, here over
+// the caret; only the Paste replaces a selection.
 struct Strada {
     const char* nome;
     std::function<void(QLineEdit*, const QString&)> metti;
+    bool sostituisce;  // replaces the selection
 };
+QPoint punto_del_cursore(QLineEdit* e) { return e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center(); }
 const std::vector<Strada>& strade_senza_tasti() {
     static const std::vector<Strada> strade = [] {
         std::vector<Strada> v = {
@@ -758,14 +764,13 @@ const std::vector<Strada>& strade_senza_tasti() {
              [](QLineEdit* e, const QString& t) {
                  QGuiApplication::clipboard()->setText(t);
                  e->paste();
-             }},
+             },
+             true},
             {"a drop",
              [](QLineEdit* e, const QString& t) {
-                 // A drop goes in at the point it falls on: here onto an emptied box.
-                 e->clear();
                  QMimeData dati;
                  dati.setText(t);
-                 const QPoint punto(e->width() / 2, e->height() / 2);
+                 const QPoint punto = punto_del_cursore(e);
                  // As a drag brings it: it enters the box, moves over it, falls.
                  QDragEnterEvent entra(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
                  QCoreApplication::sendEvent(e, &entra);
@@ -774,15 +779,18 @@ const std::vector<Strada>& strade_senza_tasti() {
                  QDropEvent rilascio(QPointF(punto), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
                  QCoreApplication::sendEvent(e, &rilascio);
                  EXPECT_TRUE(rilascio.isAccepted());
-             }},
+             },
+             false},
         };
         // The selection paste exists where the platform has a selection (X11),
-        // not on the offscreen platform.
+        // not on the offscreen platform: the test runs on an X server too.
         if (QGuiApplication::clipboard()->supportsSelection())
-            v.push_back({"the middle button", [](QLineEdit* e, const QString& t) {
+            v.push_back({"the middle button",
+                         [](QLineEdit* e, const QString& t) {
                              QGuiApplication::clipboard()->setText(t, QClipboard::Selection);
-                             QTest::mouseClick(e, Qt::MiddleButton);
-                         }});
+                             QTest::mouseClick(e, Qt::MiddleButton, Qt::NoModifier, punto_del_cursore(e));
+                         },
+                         false});
         return v;
     }();
     return strade;
@@ -814,6 +822,10 @@ TEST_F(Selezione, TextPutIntoABoxWithoutAKey) {
         {"more characters than typing takes", 0, "12345678901", "10000.", 10000, RifiutoNumero::troppo_lungo, true},
         {"three digits in the efficiency", 6, "150", "85", 85, RifiutoNumero::troppo_lungo, true},
     };
+    // On the X server of its own the middle button is among the roads.
+    if (qEnvironmentVariableIsSet("SOFFIL_PROVA_X11")) {
+        ASSERT_EQ(strade_senza_tasti().size(), 3u);
+    }
     for (const Strada& strada : strade_senza_tasti()) {
         for (const Caso& c : casi) {
             SCOPED_TRACE(std::string(strada.nome) + ": " + c.nome);
@@ -823,6 +835,8 @@ TEST_F(Selezione, TextPutIntoABoxWithoutAKey) {
             ASSERT_TRUE(e->isEnabled());
             registrati.messaggi.clear();
             f->MaskEdBox1_GotFocus(c.i);
+            // Where the text goes in beside the value: onto an emptied box.
+            if (!strada.sostituisce) e->clear();
             strada.metti(e, QString::fromLatin1(c.testo));
             QCoreApplication::processEvents();  // the message follows the edit
             f->MaskEdBox1_LostFocus(c.i);
@@ -854,19 +868,46 @@ TEST_F(Selezione, TextPutIntoABoxWithoutAKey) {
 }
 
 // Put in at the caret of a box that holds a number, a text that makes no
-// number with it: the message quotes what was put in, the box keeps its text.
-TEST_F(Selezione, TextPutInAtTheCaretIsQuotedAlone) {
-    apri();
-    registrati.messaggi.clear();
-    f->MaskEdBox1[0]->setCursorPosition(0);
-    QGuiApplication::clipboard()->setText(QStringLiteral("1e3"));
-    f->MaskEdBox1[0]->paste();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(box(0), "10000.");
-    EXPECT_DOUBLE_EQ(valore(0), 10000);
-    ASSERT_EQ(registrati.messaggi.size(), 1);
-    const CampoRifiutato campo{f->nome_ingresso(0), QStringLiteral("1e3"), RifiutoNumero::non_numero, FormaNumero{}};
-    EXPECT_EQ(registrati.messaggi[0].testo, testo_rifiuti(s.testi, {campo}));
+// number with it: the box keeps its text and the message quotes where the
+// fault lies: the text put in when it is refused alone too, else the whole
+// text the box would have held (a number put in after a separator is taken
+// alone, so quoting it alone would make no sense).
+TEST_F(Selezione, ARefusalQuotesWhereTheFaultLies) {
+    struct Caso {
+        const char* nome;
+        char sep;
+        const char* prima;   // the box's text, the caret at its end or its start
+        bool in_fondo;
+        const char* messo;
+        const char* citato;
+        RifiutoNumero perche;
+    };
+    const Caso casi[] = {
+        {"an exponent before a number", '.', "10000.", false, "1e3", "1e3", RifiutoNumero::non_numero},
+        {"groups after the separator", ',', "12345,", true, "12 345", "12345,12 345", RifiutoNumero::gruppi},
+        {"digits that make it too long", '.', "123456", true, "78901", "12345678901", RifiutoNumero::troppo_lungo},
+        {"a second separator", '.', "12.5", true, "0.5", "12.50.5", RifiutoNumero::non_numero},
+        {"letters after a number", '.', "12", true, "3 m", "3 m", RifiutoNumero::non_numero},
+    };
+    for (const Strada& strada : strade_senza_tasti()) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(strada.nome) + ": " + c.nome);
+            s.separatore_decimale = c.sep;
+            apri();
+            QLineEdit* e = f->MaskEdBox1[0];
+            e->setText(QString::fromLatin1(c.prima));
+            e->setCursorPosition(c.in_fondo ? static_cast<int>(e->text().size()) : 0);
+            registrati.messaggi.clear();
+            strada.metti(e, QString::fromLatin1(c.messo));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(box(0), QString::fromLatin1(c.prima));
+            ASSERT_EQ(registrati.messaggi.size(), 1);
+            FormaNumero forma;
+            forma.separatore_decimale = c.sep;
+            const CampoRifiutato campo{f->nome_ingresso(0), QString::fromLatin1(c.citato), c.perche, forma};
+            EXPECT_EQ(registrati.messaggi[0].testo, testo_rifiuti(s.testi, {campo}));
+        }
+    }
 }
 
 // A number dropped on a box that has not the focus is stored at once: no key
@@ -876,17 +917,152 @@ TEST_F(Selezione, ADropOnABoxWithoutTheFocusIsStored) {
         if (std::string(strada.nome) != "a drop") continue;
         apri();
         spunta_tutte();
+        f->MaskEdBox1[0]->clear();
         strada.metti(f->MaskEdBox1[0], QStringLiteral("2500"));
         EXPECT_EQ(box(0), "2500");
         EXPECT_DOUBLE_EQ(valore(0), 2500);
         // The temperature: the automatic density follows at once.
         const QString densita = box(4);
-        f->MaskEdBox1[2]->selectAll();
+        f->MaskEdBox1[2]->clear();
         strada.metti(f->MaskEdBox1[2], QStringLiteral("-20"));
         EXPECT_DOUBLE_EQ(valore(2), -20);
         EXPECT_NE(box(4), densita);
         f->Command_Start_Click();
         EXPECT_DOUBLE_EQ(s.vettore_input[5], 2500);
+    }
+}
+
+// Undo and Redo, by the keys or from the box's menu, bring back what the box
+// showed before, without a message, and the value stored follows; a paste
+// that the box cleaned is one step of its history. (Entering the air volume
+// in m3/s shows 2.77777777777778, longer than typing makes.)
+TEST_F(Selezione, UndoAndRedoBringBackWhatTheBoxShowed) {
+    struct Caso {
+        const char* nome;
+        int i, unita;
+        const char* messo;
+        bool incollato;      // pasted, else typed
+        const char* mostrato;  // after it
+    };
+    const Caso casi[] = {
+        {"air volume in m3/s, typed", 0, 1, "5", false, "5"},
+        {"air volume in m3/s, a paste cleaned", 0, 1, "12 345", true, "12345"},
+        {"pressure in in wg, typed", 1, 3, "2.5", false, "2.5"},
+        {"temperature in F, typed", 2, 1, "-5", false, "-5"},
+        {"altitude, a paste cleaned", 3, 0, " -1 234 ", true, "-1234"},
+        {"fixed density, typed", 4, 0, "1.1", false, "1.1"},
+        {"efficiency, typed", 6, 0, "9", false, "9"},
+    };
+    for (const fixture::StradaComando& strada : fixture::strade_annulla()) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(strada.nome) + ": " + c.nome);
+            apri();
+            if (c.i < 5) {
+                f->Combo1[static_cast<std::size_t>(c.i)]->setCurrentIndex(c.unita);
+                f->Combo1_Click(c.i);
+            }
+            if (c.i == 4) f->RO_opt_Click(1);
+            QLineEdit* e = f->MaskEdBox1[static_cast<std::size_t>(c.i)];
+            registrati.messaggi.clear();
+            f->MaskEdBox1_GotFocus(c.i);
+            const QString entrata = box(c.i);
+            const double valore_entrata = f->leggi_numero(entrata).value();
+            if (c.incollato) {
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(c.messo));
+                e->paste();
+            } else {
+                QTest::keyClicks(e, QString::fromLatin1(c.messo));
+            }
+            QCoreApplication::processEvents();
+            ASSERT_EQ(box(c.i), QString::fromLatin1(c.mostrato));
+            const double valore_messo = f->leggi_numero(box(c.i)).value();
+            f->MaskEdBox1_KeyUp(c.i);
+            EXPECT_DOUBLE_EQ(valore(c.i), valore_messo);
+
+            strada.annulla(e);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(box(c.i), entrata);
+            EXPECT_DOUBLE_EQ(valore(c.i), valore_entrata);
+            strada.ripeti(e);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(box(c.i), QString::fromLatin1(c.mostrato));
+            EXPECT_DOUBLE_EQ(valore(c.i), valore_messo);
+            strada.annulla(e);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(box(c.i), entrata);
+            for (const auto& m : registrati.messaggi) ADD_FAILURE() << m.testo.toStdString();
+            // Leaving the box shows the value the run uses.
+            f->MaskEdBox1_LostFocus(c.i);
+            EXPECT_DOUBLE_EQ(valore(c.i), valore_entrata);
+            EXPECT_EQ(box(c.i), f->formato(c.i, valore_entrata));
+        }
+    }
+}
+
+// A text that is no number ("-," on the way to "-,5") is not left in a box:
+// leaving it says so and shows the value the run uses, which stays; Start
+// reached with the text still in the box says so and runs nothing. A minus
+// alone or the separator alone stand for 0.
+TEST_F(Selezione, TextThatIsNoNumberIsNotLeftInABox) {
+    struct Caso {
+        const char* nome;
+        char sep;
+        int i;
+        const char* tasti;
+        bool lascia;        // leaves the box, else Start is reached from it
+        bool rifiutato;
+        const char* mostrato;  // the box's text afterwards
+        double valore;
+    };
+    const Caso casi[] = {
+        {"minus and comma in the temperature, left", ',', 2, "-,", true, true, "20,5", 20.544},
+        {"minus and comma in the temperature, Start", ',', 2, "-,", false, true, "20,5", 20.544},
+        {"point and minus in the altitude, left", '.', 3, ".-", true, false, "0.", 0},
+        {"minus and point in the altitude, Start", '.', 3, "-.", false, true, "0.", 0},
+        {"a minus alone", '.', 2, "-", true, false, "0.", 0},
+        {"the separator alone", ',', 6, ",", true, false, "0", 0},
+        {"a number", ',', 2, "-,5", true, false, "-0,5", -0.5},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.separatore_decimale = c.sep;
+        apri();
+        spunta_tutte();
+        registrati.messaggi.clear();
+        s.vettore_input.fill(-1);
+        f->MaskEdBox1_GotFocus(c.i);
+        digita(c.i, QString::fromLatin1(c.tasti));
+        const QString scritto = box(c.i);
+        if (c.lascia) {
+            f->MaskEdBox1_LostFocus(c.i);
+            QCoreApplication::processEvents();  // the message follows the move of the focus
+        } else {
+            f->Command_Start_Click();
+            EXPECT_EQ(s.vettore_input[0], -1);  // nothing reached the library
+        }
+        EXPECT_EQ(box(c.i), QString::fromLatin1(c.mostrato));
+        EXPECT_DOUBLE_EQ(valore(c.i), c.valore);
+        EXPECT_EQ(s.vista_selezione.temperatura, box(2));  // what the printed data sheet gives
+        if (c.rifiutato) {
+            ASSERT_EQ(registrati.messaggi.size(), 1);
+            FormaNumero forma;
+            forma.separatore_decimale = c.sep;
+            forma.segno = true;
+            const CampoRifiutato campo{f->nome_ingresso(c.i), scritto, RifiutoNumero::non_numero, forma};
+            EXPECT_EQ(registrati.messaggi[0].testo, testo_rifiuti(s.testi, {campo}));
+            // The box takes a minus, and says so.
+            EXPECT_TRUE(registrati.messaggi[0].testo.endsWith(
+                s.testi.testi_messaggi[38].arg(f->nome_ingresso(c.i), scritto, QString(QChar(c.sep)))));
+            EXPECT_EQ(registrati.messaggi[0].titolo, "WARNING!");
+        } else {
+            EXPECT_TRUE(registrati.messaggi.isEmpty()) << registrati.messaggi.value(0).testo.toStdString();
+        }
+        // Start then runs with the value shown.
+        registrati.messaggi.clear();
+        f->Command_Start_Click();
+        for (const auto& m : registrati.messaggi) EXPECT_NE(m.titolo, "WARNING!") << m.testo.toStdString();
+        EXPECT_EQ(s.vettore_input[0], 1);
+        EXPECT_DOUBLE_EQ(f->leggi_numero(box(c.i)).value_or(NAN), arrotonda(c.valore, c.i == 2 ? 1 : 0));
     }
 }
 

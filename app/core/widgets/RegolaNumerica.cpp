@@ -1,7 +1,6 @@
 #include "RegolaNumerica.h"
 
 #include <QLineEdit>
-#include <algorithm>
 
 #include "Servizi.h"
 #include "Testi.h"
@@ -10,6 +9,7 @@ namespace soffil {
 namespace {
 
 constexpr int kIntestazione = 23;
+constexpr int kNonNumeroConSegno = 38;
 constexpr int kPezzoMassimo = 40;  // characters of a long paste quoted in the message
 
 int testo_motivo(RifiutoNumero perche) {
@@ -31,15 +31,20 @@ QString nome_pulito(QString nome) {
     return nome.trimmed();
 }
 
-// What the message quotes: the text put in at the caret when the edit only
-// added it there (the caret stands after it), else the whole text the box
-// would have held.
-QString messo(const QString& prima, const QString& dopo, int cursore) {
-    const qsizetype n = dopo.size() - prima.size();
-    const qsizetype inizio = cursore - n;
-    if (n > 0 && inizio >= 0 && cursore <= dopo.size() && dopo.left(inizio) + dopo.mid(cursore) == prima)
-        return dopo.mid(inizio, n);
-    return dopo;
+// What a refusal quotes of an edit that put text in place of prima's part
+// inizio..fine: that text when it alone is refused for the same reason (the
+// fault lies in it), else the whole text the box would have held (a number
+// put in after a separator, "12345," and "12 345", would be taken alone).
+QString testo_citato(const QString& prima, const QString& dopo, int inizio, int fine, const FormaNumero& forma,
+                     RifiutoNumero perche) {
+    const qsizetype resto = prima.size() - fine;
+    const qsizetype n = dopo.size() - inizio - resto;
+    if (inizio < 0 || fine < inizio || fine > prima.size() || n <= 0 || !dopo.startsWith(prima.left(inizio)) ||
+        !dopo.endsWith(prima.mid(fine)))
+        return dopo;
+    const QString messo = dopo.mid(inizio, n);
+    const GiudizioModifica da_solo = giudica_modifica(QString(), messo, forma);
+    return !da_solo.preso && da_solo.perche == perche ? messo : dopo;
 }
 
 }  // namespace
@@ -50,7 +55,9 @@ QString testo_rifiuti(const Testi& testi, const QList<CampoRifiutato>& campi) {
         // Line breaks and tabs of a pasted cell would break the message's lines.
         QString pezzo = c.testo.simplified();
         if (pezzo.size() > kPezzoMassimo) pezzo = pezzo.left(kPezzoMassimo) + QChar(0x2026);
-        const QString& modello = testi.testi_messaggi[testo_motivo(c.perche)];
+        // A box that takes a minus says so.
+        const bool meno = c.perche == RifiutoNumero::non_numero && c.forma.segno;
+        const QString& modello = testi.testi_messaggi[meno ? kNonNumeroConSegno : testo_motivo(c.perche)];
         // All at once, so that a "%3" pasted is not taken for the third.
         QString riga;
         if (c.perche == RifiutoNumero::non_numero)
@@ -69,6 +76,15 @@ void avvisa_rifiuti(const Testi& testi, const QList<CampoRifiutato>& campi) {
     servizi().messaggio(testo_rifiuti(testi, campi), testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
 }
 
+class RegolaNumerica::Validatore : public QValidator {
+public:
+    explicit Validatore(RegolaNumerica* regola) : QValidator(regola), regola_(regola) {}
+    State validate(QString& testo, int&) const override { return regola_->giudica(testo); }
+
+private:
+    RegolaNumerica* regola_;
+};
+
 RegolaNumerica* RegolaNumerica::applica(QLineEdit* casella, FormaNumero forma, const Testi& testi,
                                         std::function<QString()> nome) {
     return new RegolaNumerica(casella, forma, testi, std::move(nome));
@@ -81,32 +97,80 @@ RegolaNumerica::RegolaNumerica(QLineEdit* casella, FormaNumero forma, const Test
     setObjectName(QStringLiteral("RegolaNumerica"));
     // The box's own limit would cut a paste silently: the rule counts.
     casella->setMaxLength(32767);
+    casella->setValidator(new Validatore(this));
     // Every change, the program's too, is the text the next edit starts from.
-    connect(casella, &QLineEdit::textChanged, this, [this] { prima_ = casella_->text(); });
+    connect(casella, &QLineEdit::textChanged, this, [this] {
+        prima_ = casella_->text();
+        segna_scelta();
+    });
     connect(casella, &QLineEdit::textEdited, this, &RegolaNumerica::modificata);
+    // An edit reports its changes after it has been judged: until then these
+    // hold what the user chose before it.
+    connect(casella, &QLineEdit::selectionChanged, this, &RegolaNumerica::segna_scelta);
+    connect(casella, &QLineEdit::cursorPositionChanged, this, &RegolaNumerica::segna_scelta);
+    segna_scelta();
+}
+
+void RegolaNumerica::segna_scelta() {
+    if (casella_->hasSelectedText()) {
+        inizio_ = casella_->selectionStart();
+        fine_ = inizio_ + static_cast<int>(casella_->selectedText().size());
+    } else {
+        inizio_ = fine_ = casella_->cursorPosition();
+    }
+}
+
+QValidator::State RegolaNumerica::giudica(const QString& dopo) {
+    rifiutata_.clear();
+    if (dopo == prima_) return QValidator::Acceptable;
+    // A text the program sets starts a new undo history, and Undo leaves a
+    // step to redo: neither is a new edit of the user's. What Undo and Redo
+    // bring back the box showed before (Redo repeats a step taken from the
+    // very text it starts from, so it is taken again).
+    if (!casella_->isUndoAvailable() || casella_->isRedoAvailable()) return QValidator::Acceptable;
+    const GiudizioModifica g = giudica_modifica(prima_, dopo, forma_);
+    if (g.preso && g.testo == dopo) return QValidator::Acceptable;
+    // Refused or to be cleaned: the box undoes the edit at once, before
+    // showing it, and keeps no step of it to redo. What follows comes after
+    // the edit has ended: a drop's source waits for its drop to end, not
+    // for the user to read a message.
+    rifiutata_ = dopo;
+    const QString prima = prima_;
+    if (g.preso) {
+        QMetaObject::invokeMethod(
+            this, [this, prima, pulito = g.testo] { metti_pulito(prima, pulito); }, Qt::QueuedConnection);
+    } else {
+        const CampoRifiutato campo{nome_ ? nome_() : QString(),
+                                   testo_citato(prima, dopo, inizio_, fine_, forma_, g.perche), g.perche, forma_};
+        QMetaObject::invokeMethod(
+            this, [this, campo] { avvisa_rifiuti(testi_, {campo}); }, Qt::QueuedConnection);
+    }
+    return QValidator::Invalid;
+}
+
+void RegolaNumerica::metti_pulito(const QString& prima, const QString& pulito) {
+    // Nothing when the box has changed since (its program set another text).
+    if (casella_->text() != prima || casella_->isReadOnly()) return;
+    // One step of the box's undo, which Undo takes back to the text before
+    // the paste; judged again, it is taken as typed.
+    casella_->setSelection(0, static_cast<int>(prima.size()));
+    casella_->insert(pulito);
+    // Moving the caret closes the step, as the box does after its own
+    // paste: a key typed next is a step of its own.
+    casella_->setCursorPosition(0);
+    casella_->setCursorPosition(static_cast<int>(pulito.size()));
 }
 
 void RegolaNumerica::modificata() {
-    // textEdited comes before textChanged: prima_ still holds the text before the edit.
-    const QString dopo = casella_->text();
-    const QString prima = prima_;
-    const int cursore_dopo = casella_->cursorPosition();
-    const GiudizioModifica g = giudica_modifica(prima_, dopo, forma_);
-    if (g.testo != dopo) {
-        const int cursore = g.preso ? static_cast<int>(g.testo.size()) : casella_->cursorPosition();
-        casella_->setText(g.testo);
-        casella_->setCursorPosition(g.preso ? cursore : std::min(cursore, static_cast<int>(g.testo.size())));
-    }
-    prima_ = g.testo;
-    if (g.preso) {
-        emit presa();
+    // An edit judged refused that the box has shown all the same (it undoes
+    // a refused edit only after one it took): the text before comes back.
+    if (!rifiutata_.isNull() && casella_->text() == rifiutata_) {
+        const QString prima = prima_;
+        rifiutata_.clear();
+        casella_->setText(prima);
         return;
     }
-    // After the edit has ended: a drop's source waits for its drop to end,
-    // not for the user to read a message.
-    const CampoRifiutato campo{nome_ ? nome_() : QString(), messo(prima, dopo, cursore_dopo), g.perche, forma_};
-    QMetaObject::invokeMethod(
-        this, [this, campo] { avvisa_rifiuti(testi_, {campo}); }, Qt::QueuedConnection);
+    emit presa();
 }
 
 }  // namespace soffil

@@ -5,11 +5,18 @@
 // a message naming the box and the reason, the box keeping its text. So what
 // a box shows is always the number it stands for. One rule for every numeric
 // box of the program.
+//
+// The rule judges each edit before the box shows it (as the box's
+// validator): a refused edit is undone by the box itself and leaves no trace
+// in its undo history; a cleaned paste replaces it as one step of that
+// history. Undo and Redo bring back what the box showed before and are not
+// judged again.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QValidator>
 #include <functional>
 
 #include "Numeri.h"
@@ -43,18 +50,26 @@ public:
                                    std::function<QString()> nome);
 
 signals:
-    // An edit of the user's that the box keeps, as typed or cleaned.
+    // An edit of the user's that the box keeps, as typed or cleaned, or
+    // brought back by Undo or Redo.
     void presa();
 
 private:
+    class Validatore;
     RegolaNumerica(QLineEdit* casella, FormaNumero forma, const Testi& testi, std::function<QString()> nome);
+    QValidator::State giudica(const QString& dopo);
     void modificata();
+    void metti_pulito(const QString& prima, const QString& pulito);
+    void segna_scelta();
 
     QLineEdit* casella_;
     FormaNumero forma_;
     const Testi& testi_;
     std::function<QString()> nome_;
-    QString prima_;  // the text before the edit being judged
+    QString prima_;     // the text before the edit being judged
+    int inizio_ = 0;    // the part of it that the next edit replaces: the
+    int fine_ = 0;      // selection, or the caret
+    QString rifiutata_; // the text of the last edit refused
 };
 
 }  // namespace soffil

@@ -7,7 +7,7 @@
 #include "FiltriTasti.h"
 #include "Global.h"
 #include "ListaSelezionati.h"
-#include "Servizi.h"
+#include "RegolaNumerica.h"
 
 namespace soffil {
 namespace {
@@ -68,6 +68,7 @@ QWidget* EditorGriglia::createEditor(QWidget* parent, const QStyleOptionViewItem
     auto* e = new QLineEdit(parent);
     e->setObjectName(QStringLiteral("editor"));
     e->setFrame(false);
+    if (modo_ == Modo::numerico) RegolaNumerica::applica(e, forma_quantita(s_.separatore_decimale), s_.testi, nome);
     editor_ = e;
     indice_ = index;
     return e;
@@ -99,13 +100,22 @@ void EditorGriglia::setEditorData(QWidget* editor, const QModelIndex& index) con
 void EditorGriglia::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     const QString testo = static_cast<QLineEdit*>(editor)->text();
     if (modo_ == Modo::numerico) {
-        // A text that is no quantity, or one out of the quantities the list
-        // takes, never reaches the lists: the cell keeps its old text.
-        if (!quantita_digitata(testo, s_.separatore_decimale)) {
-            servizi().segnaleAcustico();
+        const QString cella = index.data(Qt::EditRole).toString();
+        if (testo == cella) return;
+        // The box's rule has judged every edit; the whole change is judged
+        // once more by the same rule, whatever put the text in.
+        const FormaNumero forma = forma_quantita(s_.separatore_decimale);
+        const GiudizioModifica g = giudica_modifica(cella, testo, forma);
+        if (!g.preso) {
+            // Said once the editing has ended; the cell keeps its quantity.
+            const CampoRifiutato campo{nome ? nome() : QString(), testo, g.perche, forma};
+            QMetaObject::invokeMethod(
+                griglia_, [&testi = s_.testi, campo] { avvisa_rifiuti(testi, {campo}); }, Qt::QueuedConnection);
             return;
         }
-        model->setData(index, testo.trimmed(), Qt::EditRole);
+        // An emptied quantity is none: 0, as every numeric box reads it.
+        const QString quantita = g.testo.trimmed();
+        model->setData(index, quantita.isEmpty() ? QStringLiteral("0") : quantita, Qt::EditRole);
         return;
     }
     model->setData(index, testo, Qt::EditRole);
@@ -134,7 +144,8 @@ bool EditorGriglia::tasto_griglia(QKeyEvent* evento) {
     const int riga = griglia_->currentRow();
     const int colonna = griglia_->currentColumn();
     if (riga >= 0 && modificabile(colonna)) {
-        apri(codice);
+        // The first key of a quantity passes its key filter as the next ones do.
+        if (modo_ == Modo::testo || codice <= kSpazio || filtro_tasto_intero(codice) != 0) apri(codice);
         return true;  // also on a row with nothing to edit: the key does nothing else
     }
     emit carattere(riga, colonna, codice);
@@ -170,15 +181,12 @@ bool EditorGriglia::tasto_editor(QKeyEvent* evento) {
     }
     if (modo_ == Modo::numerico) {
         const QString testo = evento->text();
-        // The keypad's decimal key types the locale's separator, whatever the keyboard layout gives.
-        if ((evento->modifiers() & Qt::KeypadModifier) &&
-            (testo == QLatin1String(".") || testo == QLatin1String(","))) {
-            editor_->insert(QString(QChar(static_cast<char16_t>(s_.separatore_decimale))));
-            return true;
+        const bool scorciatoia = evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!scorciatoia && !testo.isEmpty() && testo.at(0).isPrint()) {
+            // A whole number: digits only, typing stops at the quantity's length.
+            if (testo.size() != 1 || filtro_tasto_intero(testo.at(0).unicode()) == 0) return true;
+            if (editor_->text().size() - editor_->selectedText().size() >= CIFRE_QUANTITA) return true;
         }
-        if (!testo.isEmpty() && testo.at(0).isPrint() &&
-            filtro_tasto_decimale(testo.at(0).unicode(), s_.separatore_decimale) == 0)
-            return true;  // the key is dropped
     }
     return false;
 }

@@ -6,9 +6,11 @@
 // Backspace and Enter keep the text, all selected. In the editor: Enter
 // commits, Esc drops, Up and Down commit and move one row within the grid,
 // Tab commits. Leaving the editor by the mouse (another cell, another
-// control) commits too. In the numeric mode the editor takes only digits and
-// the decimal separator, and a text that is no quantity, or a quantity out of
-// the list's bounds, is not committed: a beep, and the cell keeps its old text.
+// control) commits too. In the numeric mode the cell holds a quantity of the
+// list (a whole number of up to six digits) under the numeric rule of every
+// input box (RegolaNumerica): keys other than digits are dropped, the first
+// one too, and text put in without a key is cleaned to its digits or refused
+// with the message that names the box; an emptied quantity commits 0.
 #pragma once
 
 #include <QPersistentModelIndex>
@@ -33,6 +35,8 @@ public:
     EditorGriglia(QTableWidget* griglia, Modo modo, QSet<int> colonne, Stato& s);
 
     bool modificabile(int colonna) const { return colonne_.contains(colonna); }
+    // The caption a refusal names the numeric cell by.
+    std::function<QString()> nome;
     // Which rows hold something to edit (all when not set): a grid's blank
     // row is no product.
     std::function<bool(int riga)> riga_modificabile;

@@ -213,6 +213,9 @@ frmConferma::frmConferma(Stato& s, QList<Accessorio> accessori_catalogo, QWidget
     MSFlexGrid2->setHorizontalHeaderLabels({t[7], t[9], t[8]});
     TxtEdit1 = new EditorGriglia(MSFlexGrid2, EditorGriglia::Modo::numerico, {1}, s_);
     TxtEdit1->setObjectName(QStringLiteral("TxtEdit1"));
+    // A refused quantity is named by its column.
+    txtEdit->nome = [this] { return MSFlexGrid1->horizontalHeaderItem(1)->text(); };
+    TxtEdit1->nome = [this] { return MSFlexGrid2->horizontalHeaderItem(1)->text(); };
     // The blank row of an empty grid has no quantity.
     txtEdit->riga_modificabile = [this](int riga) { return riga < s_.n_selezionati; };
     TxtEdit1->riga_modificabile = [this](int riga) { return riga < numero_accessori(s_, selezionato_corrente_); };

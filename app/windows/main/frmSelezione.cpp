@@ -383,8 +383,10 @@ void frmSelezione::carica() {
     for (int i = 0; i < 8; ++i) {
         const auto u = static_cast<std::size_t>(i);
         s_.dati_input[u] = {s_.valori_default[u], 0};
+        valore_entrata_[u] = s_.valori_default[u];
         if (i != 4) MaskEdBox1[u]->setText(formato(i, s_.valori_default[u]));
         modificata_[u] = false;
+        non_numero_[u] = false;
     }
     MaskEdBox1[5]->setEnabled(false);
     Press_opt[0]->setChecked(true);
@@ -465,11 +467,15 @@ void frmSelezione::Combo1_Click(int indice) {
     s_.dati_input[i] = {v, static_cast<double>(nuova)};
     if (indice != 4) MaskEdBox1[i]->setText(formato(indice, v));
     modificata_[i] = false;
+    non_numero_[i] = false;
+    valore_entrata_[i] = v;
     if (indice == 0) {
         const double x = converti(s_, 0, vecchia, nuova, s_.dati_input[5][0]);
         MaskEdBox1[5]->setText(formato(5, x));
         s_.dati_input[5] = {x, static_cast<double>(nuova)};
         modificata_[5] = false;
+        non_numero_[5] = false;
+        valore_entrata_[5] = x;
     }
     // Temperature, altitude and density: the density shown follows, in the unit now shown.
     if (indice >= 2) mostra_densita();
@@ -569,6 +575,7 @@ void frmSelezione::aggiorna_intestazioni() {
 
 void frmSelezione::MaskEdBox1_GotFocus(int indice) {
     QLineEdit* e = MaskEdBox1[static_cast<std::size_t>(indice)];
+    valore_entrata_[static_cast<std::size_t>(indice)] = s_.dati_input[static_cast<std::size_t>(indice)][0];
     e->setText(testo_numero_pieno(s_.dati_input[static_cast<std::size_t>(indice)][0], s_.separatore_decimale));
     e->selectAll();
     // A mouse click would drop the selection again when it ends.
@@ -604,30 +611,46 @@ void frmSelezione::memorizza(int indice) {
     const auto i = static_cast<std::size_t>(indice);
     QLineEdit* e = MaskEdBox1[i];
     modificata_[i] = false;
-    if (e->text().isEmpty()) {
-        s_.dati_input[i][0] = 0;
-        return;
-    }
+    non_numero_[i] = false;
     QString t = e->text().trimmed();
-    const QChar sep(static_cast<char16_t>(s_.separatore_decimale));
     const qsizetype m = t.indexOf(QLatin1Char('-'));
-    if (t == QStringLiteral("-") || t == QString(sep)) {
-        s_.dati_input[i][0] = 0;
-        return;
-    }
     if (m > 0 && t.size() > 1) {
         // A minus only leads a number.
         t.remove(m, 1);
         e->setText(t);
     }
-    const std::optional<double> x = leggi_numero(t);
-    if (x) {
-        s_.dati_input[i][0] = *x;
-    } else if (indice <= 4) {
-        // Not a number: the run refuses it with the input's message.
-        s_.dati_input[i][0] = std::nan("");
+    // An empty box, a minus alone or the separator alone stand for 0.
+    if (t.isEmpty() || t == QStringLiteral("-") || t == QString(QChar(static_cast<char16_t>(s_.separatore_decimale)))) {
+        s_.dati_input[i][0] = 0;
+        return;
     }
-    // Inputs 5 to 7 have no message of their own: they keep the value stored.
+    // A text that is no number ("-," on the way to "-,5") stores nothing:
+    // leaving the box or Start says so.
+    if (const std::optional<double> x = leggi_numero(t)) s_.dati_input[i][0] = *x;
+    else non_numero_[i] = true;
+}
+
+bool frmSelezione::rifiuta_non_numero(int indice, bool dopo) {
+    const auto i = static_cast<std::size_t>(indice);
+    if (!non_numero_[i]) return false;
+    non_numero_[i] = false;
+    FormaNumero forma;
+    forma.separatore_decimale = s_.separatore_decimale;
+    forma.segno = indice == 2 || indice == 3;
+    forma.lunghezza = kCaratteri[indice];
+    const CampoRifiutato campo{nome_ingresso(indice), MaskEdBox1[i]->text(), RifiutoNumero::non_numero, forma};
+    // The box keeps its value from before the edit (a minus typed on the way
+    // stored 0) and shows it: the value the run uses.
+    s_.dati_input[i][0] = valore_entrata_[i];
+    if (indice == 2 || indice == 3 || indice == 4) mostra_densita();
+    if (indice != 4) MaskEdBox1[i]->setText(formato(indice, s_.dati_input[i][0]));
+    aggiorna_vista();
+    // Leaving a box: after the focus has moved, not in the middle of it.
+    if (dopo)
+        QMetaObject::invokeMethod(this, [this, campo] { avvisa_rifiuti(s_.testi, {campo}); }, Qt::QueuedConnection);
+    else
+        avvisa_rifiuti(s_.testi, {campo});
+    return true;
 }
 
 void frmSelezione::MaskEdBox1_KeyUp(int indice) {
@@ -642,8 +665,8 @@ void frmSelezione::MaskEdBox1_LostFocus(int indice) {
     const auto i = static_cast<std::size_t>(indice);
     // Text put in by the box's own menu arrives without a key.
     if (modificata_[i]) MaskEdBox1_KeyUp(indice);
+    if (rifiuta_non_numero(indice, true)) return;
     const double v = s_.dati_input[i][0];
-    // A value that is not a number stays as typed, so the user sees what the run refuses.
     if (std::isfinite(v)) {
         if (indice == 4) mostra_densita();
         else MaskEdBox1[i]->setText(formato(indice, v));
@@ -804,6 +827,8 @@ void frmSelezione::Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
                 MaskEdBox1[i]->setText(formato(campo, s_.dati_input[i][0]));
             }
             modificata_[i] = false;
+            non_numero_[i] = false;
+            valore_entrata_[i] = s_.dati_input[i][0];
         }
     }
     // One message for the paste, naming each field not taken.
@@ -833,6 +858,13 @@ void frmSelezione::Command_Start_Click() {
                             Servizi::Icona::Avviso);
         ListSoffil->setFocus();
         return;
+    }
+    // A box left holding no number (Start reached without leaving it).
+    for (int i = 0; i < 8; ++i) {
+        if (rifiuta_non_numero(i, false)) {
+            MaskEdBox1[static_cast<std::size_t>(i)]->setFocus();
+            return;
+        }
     }
     const auto positivo = [](double x) { return std::isfinite(x) && x > 0; };
     const auto& d = s_.dati_input;
@@ -1088,11 +1120,13 @@ bool frmSelezione::eventFilter(QObject* oggetto, QEvent* evento) {
     const int indice = static_cast<int>(it - MaskEdBox1.begin());
     QLineEdit* e = *it;
     switch (tipo) {
+    // A menu opened on the box (its Undo, Paste ..) takes the focus for a
+    // while: the user is still in the box, and its text and undo history stay.
     case QEvent::FocusIn:
-        MaskEdBox1_GotFocus(indice);
+        if (static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) MaskEdBox1_GotFocus(indice);
         break;
     case QEvent::FocusOut:
-        MaskEdBox1_LostFocus(indice);
+        if (static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) MaskEdBox1_LostFocus(indice);
         break;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(evento);
@@ -1101,6 +1135,8 @@ bool frmSelezione::eventFilter(QObject* oggetto, QEvent* evento) {
         const bool tastierino = (k->modifiers() & Qt::KeypadModifier) &&
                                 (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma);
         MaskEdBox1_KeyDown(indice, tastierino ? TASTO_DECIMALE_TASTIERINO : k->key());
+        // Shortcuts (Undo, Redo, Copy ..) are the box's own, whatever text they carry.
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
         const QString testo = k->text();
         int codice = testo.size() == 1 ? testo[0].unicode() : 0;
         if (tastierino) codice = '.';

@@ -127,10 +127,15 @@ private:
     void apri_scheda(int indice);
     // Stores the box's text as Storing on a key release does.
     void memorizza(int indice);
+    // A box whose text is no number shows its value again and the refusal
+    // is said (dopo: once the focus has moved); false when its text is a number.
+    bool rifiuta_non_numero(int indice, bool dopo);
     void rifiuta(int testo, int casella);
 
     Stato& s_;
     std::array<bool, 8> modificata_{};  // edited since the value was last stored
+    std::array<bool, 8> non_numero_{};  // the box's text, as last stored, is no number
+    std::array<double, 8> valore_entrata_{};  // the value stored when the box was entered or set
     bool risultati_mostrati_ = false;
     std::optional<double> ultima_densita_auto_;  // kg/m3, the last automatic density computed
 };
