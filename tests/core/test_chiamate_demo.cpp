@@ -259,18 +259,23 @@ TEST_F(Demo, PerformanceCurveAroundTheDutyPoint) {
 }
 
 // Duty points at the end of a fan's range (density from 20 °C at sea level,
-// free outlet, static pressure): the selection finds them a little past the
+// free or ducted outlet, static pressure): the selection finds them a little past the
 // last point of the curve grid. The table still holds 20 points in rising
 // air volume, the duty point the last of them, and no empty row.
 TEST_F(Demo, DutyPointAtTheEndOfTheRangeIsTheLastCurvePoint) {
     const struct {
         double portata, pressione_statica;
-    } casi[] = {{3500, 100}, {5000, 200}};
+        bool libera;
+        const char* ventola;
+    } casi[] = {{3500, 100, true, "DDM 9-9 T"},
+                {5000, 200, true, "DDM 9-9 T"},
+                {7000, 300, false, "DDM 10-10 T"},
+                {10000, 300, false, "DDM 12-12 T"}};
     for (const auto& c : casi) {
-        SCOPED_TRACE(testing::Message() << c.portata << " m3/h " << c.pressione_statica << " Pa");
-        fixture::puntoDiLavoro(s, c.portata, c.pressione_statica, false, true, 0);
+        SCOPED_TRACE(testing::Message() << c.ventola << " at " << c.portata << " m3/h " << c.pressione_statica << " Pa");
+        fixture::puntoDiLavoro(s, c.portata, c.pressione_statica, false, c.libera, 0);
         esegui({"DDM-T"});
-        const FanRecord* fan = trova("DDM 9-9 T");
+        const FanRecord* fan = trova(c.ventola);
         ASSERT_NE(fan, nullptr);
         s.flag_calcolo = 0;
         std::int16_t risposta = 0;
