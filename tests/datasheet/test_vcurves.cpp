@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -41,9 +42,31 @@ QString numero(double v, double fattore, int decimali) {
     return QString::number(std::floor(v * fattore * scala + 0.5) / scala, 'g', 15);
 }
 
+// The chart measured in the font of its box, as the window paints it.
+class CanvasNelFont : public charts::RecordingCanvas {
+public:
+    CanvasNelFont(QSizeF misura, const QFont& font) : RecordingCanvas(misura), metriche_(font) {}
+    QRectF inchiostro(QPointF angolo, const QString& testo) const {
+        const QString t = testo.trimmed();
+        const double prima = metriche_.horizontalAdvance(testo.left(testo.indexOf(t)));
+        return QRectF(angolo + QPointF(prima, 0.0), QSizeF(metriche_.horizontalAdvance(t), metriche_.height()));
+    }
+
+protected:
+    QSizeF measureText(const QString& testo, bool) const override {
+        return QSizeF(metriche_.horizontalAdvance(testo), metriche_.height());
+    }
+
+private:
+    QFontMetricsF metriche_;
+};
+
 class Curve : public fixture::Scheda {
 protected:
     QString cella(const frmVcurves2& f, int r, int c) const { return f.Grid1->item(r, c)->text(); }
+    using DisegnoNelFont =
+        std::function<void(const frmVcurves2& f, const CanvasNelFont& canvas, const charts::ScaleCurve& sc)>;
+    void nel_font(bool imperiali, int lingua, const DisegnoNelFont& prova);
 };
 
 TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
@@ -295,24 +318,20 @@ TEST_F(Curve, ChartTextsInsideItsBoxClearOfTheTable) {
     }
 }
 
-// The chart measured in the font of its box, as the window paints it.
-class CanvasNelFont : public charts::RecordingCanvas {
-public:
-    CanvasNelFont(QSizeF misura, const QFont& font) : RecordingCanvas(misura), metriche_(font) {}
-    QRectF inchiostro(QPointF angolo, const QString& testo) const {
-        const QString t = testo.trimmed();
-        const double prima = metriche_.horizontalAdvance(testo.left(testo.indexOf(t)));
-        return QRectF(angolo + QPointF(prima, 0.0), QSizeF(metriche_.horizontalAdvance(t), metriche_.height()));
-    }
 
-protected:
-    QSizeF measureText(const QString& testo, bool) const override {
-        return QSizeF(metriche_.horizontalAdvance(testo), metriche_.height());
-    }
-
-private:
-    QFontMetricsF metriche_;
-};
+// The current fan's curves window in a language and unit system, its chart
+// drawn in the font of its box, handed over with the chart's scales.
+void Curve::nel_font(bool imperiali, int lingua, const DisegnoNelFont& prova) {
+    unita(imperiali ? 3 : 0, imperiali ? 3 : 0, imperiali ? 1 : 0, imperiali);
+    carica_testi(lingua, "Soffil", s.testi);
+    frmVcurves2 f(s, DaScheda{1, 0});
+    f.Form_Load();
+    const CurveVentola& d = f.dati();
+    CanvasNelFont canvas(f.graph->size(), f.graph->font());
+    charts::disegna_curve(canvas, d.punti, d.riga_grafico, d.ventola, d.ingressi);
+    std::array<double, charts::kPuntiCurva> portate{};
+    prova(f, canvas, charts::scale_curve(portate, charts::valori_curve(d.punti, d.ingressi, portate)));
+}
 
 // In the box's own font, where the efficiency axis' title once took the place
 // of a power label: every labelled division of every axis keeps its label,
@@ -334,36 +353,29 @@ TEST_F(Curve, EveryAxisLabelInTheBoxsFont) {
             for (int lingua = 1; lingua <= 5; ++lingua) {
                 SCOPED_TRACE(testing::Message() << c.ventola << ", language " << lingua
                                                 << (imperiali ? " imperial" : " metric"));
-                unita(imperiali ? 3 : 0, imperiali ? 3 : 0, imperiali ? 1 : 0, imperiali);
-                carica_testi(lingua, "Soffil", s.testi);
-                frmVcurves2 f(s, DaScheda{1, 0});
-                f.Form_Load();
-                const CurveVentola& d = f.dati();
-                CanvasNelFont canvas(f.graph->size(), f.graph->font());
-                charts::disegna_curve(canvas, d.punti, d.riga_grafico, d.ventola, d.ingressi);
+                nel_font(imperiali, lingua, [&](const frmVcurves2& f, const CanvasNelFont& canvas,
+                                                const charts::ScaleCurve& sc) {
+                    const CurveVentola& d = f.dati();
+                    const auto ink = [&](QPointF angolo, const QString& t) { return canvas.inchiostro(angolo, t); };
+                    const etichette_curve::Lettura letta = etichette_curve::leggi(canvas.ops(), sc, d.ingressi.separatore, ink);
+                    for (const std::string& guasto : letta.guasti) ADD_FAILURE() << guasto;
+                    for (const auto& [asse, ogni] : letta.ogni)
+                        if (asse != "air volume") {
+                            EXPECT_EQ(ogni, 1) << asse;
+                        }
 
-                std::array<double, charts::kPuntiCurva> portate{};
-                const charts::ScaleCurve sc =
-                    charts::scale_curve(portate, charts::valori_curve(d.punti, d.ingressi, portate));
-                const auto ink = [&](QPointF angolo, const QString& t) { return canvas.inchiostro(angolo, t); };
-                const etichette_curve::Lettura letta = etichette_curve::leggi(canvas.ops(), sc, d.ingressi.separatore, ink);
-                for (const std::string& guasto : letta.guasti) ADD_FAILURE() << guasto;
-                for (const auto& [asse, ogni] : letta.ogni)
-                    if (asse != "air volume") {
-                        EXPECT_EQ(ogni, 1) << asse;
+                    std::vector<std::pair<QRectF, QString>> testi;
+                    for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Text))
+                        if (!op.text.trimmed().isEmpty()) testi.emplace_back(ink(op.deviceFrom, op.text), op.text.trimmed());
+                    const double cifra = canvas.inchiostro(QPointF(), QStringLiteral("0")).width();
+                    for (std::size_t a = 0; a < testi.size(); ++a) {
+                        EXPECT_TRUE(QRectF(QPointF(), QSizeF(f.graph->size())).adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(testi[a].first))
+                            << testi[a].second.toStdString();
+                        for (std::size_t b = 0; b < a; ++b)
+                            EXPECT_FALSE(testi[a].first.adjusted(-cifra, 0, cifra, 0).intersects(testi[b].first))
+                                << testi[b].second.toStdString() << " and " << testi[a].second.toStdString();
                     }
-
-                std::vector<std::pair<QRectF, QString>> testi;
-                for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Text))
-                    if (!op.text.trimmed().isEmpty()) testi.emplace_back(ink(op.deviceFrom, op.text), op.text.trimmed());
-                const double cifra = canvas.inchiostro(QPointF(), QStringLiteral("0")).width();
-                for (std::size_t a = 0; a < testi.size(); ++a) {
-                    EXPECT_TRUE(QRectF(QPointF(), QSizeF(f.graph->size())).adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(testi[a].first))
-                        << testi[a].second.toStdString();
-                    for (std::size_t b = 0; b < a; ++b)
-                        EXPECT_FALSE(testi[a].first.adjusted(-cifra, 0, cifra, 0).intersects(testi[b].first))
-                            << testi[b].second.toStdString() << " and " << testi[a].second.toStdString();
-                }
+                });
             }
     }
 }
@@ -388,48 +400,41 @@ TEST_F(Curve, PressureAxisTextsOffItsLineAndThePlot) {
             for (int lingua = 1; lingua <= 5; ++lingua) {
                 SCOPED_TRACE(testing::Message() << (libera ? "free" : "ducted") << ", language " << lingua
                                                 << (imperiali ? " imperial" : " metric"));
-                unita(imperiali ? 3 : 0, imperiali ? 3 : 0, imperiali ? 1 : 0, imperiali);
-                carica_testi(lingua, "Soffil", s.testi);
-                frmVcurves2 f(s, DaScheda{1, 0});
-                f.Form_Load();
-                const CurveVentola& d = f.dati();
-                CanvasNelFont canvas(f.graph->size(), f.graph->font());
-                charts::disegna_curve(canvas, d.punti, d.riga_grafico, d.ventola, d.ingressi);
+                nel_font(imperiali, lingua, [&](const frmVcurves2& f, const CanvasNelFont& canvas,
+                                                const charts::ScaleCurve& sc) {
+                    const CurveVentola& d = f.dati();
+                    std::vector<QRectF> linee{etichette_curve::riquadro_pressione(canvas.ops(), sc)};
+                    ASSERT_FALSE(linee.front().isEmpty());
+                    for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Line))
+                        if (op.lineWidth == 3)
+                            linee.push_back(QRectF(op.deviceFrom, op.deviceTo).normalized().adjusted(0, -1.5, 0, 1.5));
+                    ASSERT_EQ(linee.size(), 4u);
 
-                std::array<double, charts::kPuntiCurva> portate{};
-                const charts::ScaleCurve sc =
-                    charts::scale_curve(portate, charts::valori_curve(d.punti, d.ingressi, portate));
-                std::vector<QRectF> linee{etichette_curve::riquadro_pressione(canvas.ops(), sc)};
-                ASSERT_FALSE(linee.front().isEmpty());
-                for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Line))
-                    if (op.lineWidth == 3)
-                        linee.push_back(QRectF(op.deviceFrom, op.deviceTo).normalized().adjusted(0, -1.5, 0, 1.5));
-                ASSERT_EQ(linee.size(), 4u);
-
-                // The black texts: the numbers, a digit wide either side,
-                // and the others.
-                const double cifra = canvas.inchiostro(QPointF(), QStringLiteral("0")).width();
-                std::vector<QRectF> numeri;
-                std::vector<std::pair<QRectF, std::string>> altri;
-                for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Text)) {
-                    const QString testo = op.text.trimmed();
-                    if (op.colour != QColor(0, 0, 0) || testo.isEmpty()) continue;
-                    bool numero = false;
-                    QString(testo).replace(d.ingressi.separatore, QLatin1Char('.')).toDouble(&numero);
-                    const QRectF ink = canvas.inchiostro(op.deviceFrom, op.text);
-                    if (numero)
-                        numeri.push_back(ink.adjusted(-cifra, 0, cifra, 0));
-                    else
-                        altri.emplace_back(ink, testo.toStdString());
-                }
-                for (const auto& [ink, testo] : altri) {
-                    for (const QRectF& l : linee) EXPECT_FALSE(ink.intersects(l)) << testo << " crosses a line";
-                    for (const QRectF& n : numeri) EXPECT_FALSE(ink.intersects(n)) << testo << " against a number";
-                }
-                const std::size_t testi = altri.size();
-                // The legend's three, the unit text, the air volume's title
-                // and unit and their multipliers.
-                EXPECT_GE(testi, 7u);
+                    // The black texts: the numbers, a digit wide either side,
+                    // and the others.
+                    const double cifra = canvas.inchiostro(QPointF(), QStringLiteral("0")).width();
+                    std::vector<QRectF> numeri;
+                    std::vector<std::pair<QRectF, std::string>> altri;
+                    for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Text)) {
+                        const QString testo = op.text.trimmed();
+                        if (op.colour != QColor(0, 0, 0) || testo.isEmpty()) continue;
+                        bool numero = false;
+                        QString(testo).replace(d.ingressi.separatore, QLatin1Char('.')).toDouble(&numero);
+                        const QRectF ink = canvas.inchiostro(op.deviceFrom, op.text);
+                        if (numero)
+                            numeri.push_back(ink.adjusted(-cifra, 0, cifra, 0));
+                        else
+                            altri.emplace_back(ink, testo.toStdString());
+                    }
+                    for (const auto& [ink, testo] : altri) {
+                        for (const QRectF& l : linee) EXPECT_FALSE(ink.intersects(l)) << testo << " crosses a line";
+                        for (const QRectF& n : numeri) EXPECT_FALSE(ink.intersects(n)) << testo << " against a number";
+                    }
+                    const std::size_t testi = altri.size();
+                    // The legend's three, the unit text, the air volume's title
+                    // and unit and their multipliers.
+                    EXPECT_GE(testi, 7u);
+                });
             }
     }
 }
