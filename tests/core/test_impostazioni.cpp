@@ -32,6 +32,7 @@
 #include <cstring>
 #include <memory>
 
+#include "BloccoAltrui.h"
 #include "Global.h"
 #include "Impostazioni.h"
 
@@ -540,21 +541,11 @@ TEST_F(SettingsFile, TemporaryFilesOfKilledSavesAreRemoved) {
                                "orv_def.ini.20240101.copia1",
                                "orv_def.ini.a1B2c3"};
     for (const QString& nome : altri) scriviFile(dir.filePath(nome), "x");
-    const int fd = ::open(QFile::encodeName(dir.filePath(bloccato)).constData(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    // The lock of another process: flock locks of this process's own open
-    // files would not stop this process; a child holds it.
-    const pid_t custode = ::fork();
-    if (custode == 0) {
-        ::pause();
-        std::_Exit(0);
-    }
-    ::close(fd);
+    BloccoAltrui custode(QFile::encodeName(dir.filePath(bloccato)));
+    ASSERT_TRUE(custode.preso());
 
     EXPECT_EQ(rimuovi_salvataggi_interrotti(*s), 1);
-    ::kill(custode, SIGKILL);
-    ::waitpid(custode, nullptr, 0);
+    custode.rilascia();
     QStringList restano = QDir(dir.path()).entryList({"orv_def.ini*"}, QDir::Files | QDir::Hidden);
     restano.sort();
     QStringList attesi = altri;
@@ -1172,16 +1163,8 @@ TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
     dettaglio::attesa_turno = std::chrono::milliseconds(50);
     const auto a = avvia();
     const auto b = avvia();
-    // The lock held by another process: a child that keeps it open.
-    const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    const pid_t custode = ::fork();
-    if (custode == 0) {
-        ::pause();
-        std::_Exit(0);
-    }
-    ::close(fd);
+    BloccoAltrui custode(QFile::encodeName(dir.path()));
+    ASSERT_TRUE(custode.preso());
     struct stat prima {};
     ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &prima), 0);
 
@@ -1199,8 +1182,7 @@ TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
     EXPECT_EQ(durante.st_ino, prima.st_ino);
     EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
 
-    ::kill(custode, SIGKILL);
-    ::waitpid(custode, nullptr, 0);
+    custode.rilascia();
     ASSERT_TRUE(salva_default(*b));
     ASSERT_TRUE(salva_default(*a));
     std::vector<std::string> trovate = cambiate();

@@ -27,6 +27,7 @@
 
 #include "AppQt.h"
 #include "ArchiveFixture.h"
+#include "BloccoAltrui.h"
 #include "Global.h"
 #include "Impostazioni.h"
 #include "MDIfrm.h"
@@ -301,15 +302,8 @@ TEST_F(Chiusura, ASettingThatWaitedIsSavedWhenTheProgramEnds) {
     dettaglio::attesa_turno = std::chrono::milliseconds(20);
     ASSERT_TRUE(salva_default(s));
     // Another run's save under way: a process of its own holds the lock.
-    const int fd = ::open(QFile::encodeName(s.cartella_programma).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    const pid_t altro = ::fork();
-    if (altro == 0) {
-        ::pause();
-        std::_Exit(0);
-    }
-    ::close(fd);
+    BloccoAltrui altro(QFile::encodeName(s.cartella_programma));
+    ASSERT_TRUE(altro.preso());
     {
         frmGraphOptions opzioni(s);
         opzioni.Option1_Click(1);
@@ -319,8 +313,7 @@ TEST_F(Chiusura, ASettingThatWaitedIsSavedWhenTheProgramEnds) {
     letto.cartella_programma = s.cartella_programma;
     ASSERT_TRUE(leggi_default(letto));
     EXPECT_TRUE(letto.opzioni_grafico.bilog);
-    ::kill(altro, SIGKILL);
-    ::waitpid(altro, nullptr, 0);
+    altro.rilascia();
 
     MDIfrm m(s);
     m.show();
