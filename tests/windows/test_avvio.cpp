@@ -38,6 +38,7 @@
 #include "AppQt.h"
 #include "ArchiveFixture.h"
 #include "Avvio.h"
+#include "BloccoAltrui.h"
 #include "Filmato.h"
 #include "Finestre.h"
 #include "Global.h"
@@ -270,33 +271,6 @@ TEST_F(Avvio, ImpostazioniDiSolaLetturaSegnalateUnaVolta) {
 
 namespace {
 
-// A process that holds the lock of the settings' saves of cartella, as
-// another run does while it saves; it lets go when it ends.
-class AltroSalvataggio {
-public:
-    explicit AltroSalvataggio(const QString& cartella) {
-        const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::pause();
-            std::_Exit(0);
-        }
-        ::close(fd);
-    }
-    ~AltroSalvataggio() { finisce(); }
-    bool inCorso() const { return pid_ > 0; }
-    void finisce() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
 // The exit code of a child that could not set its case up.
 constexpr int kNonPreparabile = 77;
 
@@ -410,12 +384,12 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
                        run->subset_corrente == 2;
             };
             std::optional<QList<ServiziRegistrati::Messaggio>> messaggi;
-            AltroSalvataggio altro(cartella);
+            BloccoAltrui altro(QFile::encodeName(cartella));  // another run's save
             if (k.figlio) {
-                altro.finisce();
+                altro.rilascia();
                 messaggi = messaggiDelFiglio(registrati, [&] { return k.ostacolo() && cinque_salvataggi(); });
             } else {
-                ASSERT_TRUE(altro.inCorso());
+                ASSERT_TRUE(altro.preso());
                 EXPECT_TRUE(cinque_salvataggi());
                 messaggi = registrati.messaggi;
             }
@@ -435,7 +409,7 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
             if (k.figlio) continue;
             // The other save ends: the next save writes every change; a
             // later wait is said again.
-            altro.finisce();
+            altro.rilascia();
             registrati.messaggi.clear();
             run->lingua = static_cast<std::int16_t>(lingua % 5 + 1);
             salva_default_segnalando(*run);
@@ -445,7 +419,7 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
             EXPECT_EQ(dopo.sede_scelta, 4);
             EXPECT_EQ(dopo.dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
             EXPECT_EQ(dopo.lingua, lingua % 5 + 1);
-            AltroSalvataggio ancora(cartella);
+            BloccoAltrui ancora(QFile::encodeName(cartella));
             run->sede_scelta = 5;
             salva_default_segnalando(*run);
             run->sede_scelta = 6;
@@ -482,13 +456,13 @@ TEST_F(Avvio, ImpostazioniInAttesaSalvateAllaFine) {
         run->lingua = 3;
         ASSERT_TRUE(salva_default(*run));
         carica_testi(3, versione::titolo, run->testi);
-        AltroSalvataggio altro(cartella);
-        ASSERT_TRUE(altro.inCorso());
+        BloccoAltrui altro(QFile::encodeName(cartella));  // another run's save
+        ASSERT_TRUE(altro.preso());
         registrati.messaggi.clear();
         run->sede_scelta = 7;
         salva_default_segnalando(*run);
         ASSERT_EQ(registrati.messaggi.size(), 1);
-        if (k.finito) altro.finisce();
+        if (k.finito) altro.rilascia();
         registrati.risposte = k.risposte;
         salva_impostazioni_al_termine(*run);
         ASSERT_EQ(registrati.messaggi.size(), 1 + k.domande);
@@ -496,7 +470,7 @@ TEST_F(Avvio, ImpostazioniInAttesaSalvateAllaFine) {
             EXPECT_EQ(registrati.messaggi[i].testo, run->testi.testi_messaggi[48].arg(percorso_default(s)));
             EXPECT_EQ(registrati.messaggi[i].pulsanti, Servizi::Pulsanti::SiNo);
         }
-        altro.finisce();
+        altro.rilascia();
         EXPECT_EQ(leggi().sede_scelta, k.salvato ? 7 : 0);
         // Nothing waits any more: a second end asks nothing.
         registrati.messaggi.clear();
