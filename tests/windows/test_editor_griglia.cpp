@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -351,6 +353,59 @@ TEST_F(Editor, TextPutIntoAQuantityFollowsTheRuleOfEveryNumericBox) {
             EXPECT_EQ(registrati.messaggi.size(), c.rifiutato ? 1 : 0);
         }
     }
+}
+
+// The desktop's message: a real modal box over the active window, shown
+// while the services are asked, closed before they answer.
+struct ServiziConMessaggio : ServiziRegistrati {
+    std::function<void()> mentre;  // run while the box is up
+    Risposta messaggio(const QString& testo, const QString& titolo, Pulsanti pulsanti, Icona icona) override {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(testo);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        if (mentre) mentre();
+        box.close();
+        return ServiziRegistrati::messaggio(testo, titolo, pulsanti, icona);
+    }
+};
+
+// The message of a refused key shows over the window without ending the
+// edit: what is typed so far is not committed behind it, and typing goes on
+// in the editor once the message is closed.
+TEST_F(Editor, ARefusalsMessageDoesNotEndTheEdit) {
+    ServiziConMessaggio servizi;
+    impostaServizi(&servizi);
+    carica_testi(2, QStringLiteral("Soffil"), s.testi);
+    prepara(EditorGriglia::Modo::numerico);
+    griglia->setCurrentCell(0, 1);
+    griglia->setFocus();
+    for (const char c : std::string("999999")) QTest::keyClick(bersaglio(), c);
+    ASSERT_TRUE(editor->aperto());
+    bool aperto_durante = false;
+    QString cella_durante;
+    servizi.mentre = [&] {
+        QCoreApplication::processEvents();
+        aperto_durante = editor->aperto();
+        cella_durante = griglia->item(0, 1)->text();
+    };
+    QTest::keyClick(editor->editor(), Qt::Key_9);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(servizi.messaggi.size(), 1);
+    EXPECT_TRUE(servizi.messaggi[0].testo.contains(QStringLiteral("\u201C9999999\u201D is too large")));
+    EXPECT_TRUE(aperto_durante);
+    EXPECT_EQ(cella_durante, "1");
+    // The window manager's part: the window is active again.
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra.get()));
+    ASSERT_TRUE(editor->aperto());
+    EXPECT_EQ(editor->editor()->text(), "999999");
+    EXPECT_TRUE(editor->editor()->hasFocus());
+    QTest::keyClick(editor->editor(), Qt::Key_Backspace);
+    QTest::keyClick(editor->editor(), Qt::Key_8);
+    QTest::keyClick(editor->editor(), Qt::Key_Return);
+    EXPECT_EQ(griglia->item(0, 1)->text(), "999998");
 }
 
 TEST_F(Editor, RemovingTheEditedRowDropsTheEdit) {

@@ -1,5 +1,6 @@
 #include "EditorGriglia.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -140,6 +141,13 @@ bool EditorGriglia::eventFilter(QObject* oggetto, QEvent* evento) {
         if (editor_ && oggetto == editor_.data() && tasto_editor(tasto)) return true;
     }
     if (oggetto == griglia_) return false;
+    // A message over the window (a refused entry's) leaves the edit open:
+    // what is typed so far is not committed behind it, and the editor has
+    // the focus back when the message closes.
+    if (evento->type() == QEvent::FocusOut && editor_ && oggetto == editor_.data()) {
+        const QWidget* modale = QApplication::activeModalWidget();
+        if (modale && modale != editor_->window()) return false;
+    }
     return QStyledItemDelegate::eventFilter(oggetto, evento);
 }
 
