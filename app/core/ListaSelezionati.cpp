@@ -26,9 +26,14 @@ std::optional<double> leggi_quantita(const QString& testo, std::int16_t separato
 FormaNumero forma_quantita(std::int16_t separatore_decimale) {
     FormaNumero forma;
     forma.separatore_decimale = separatore_decimale;
-    forma.intero = true;
-    forma.lunghezza = CIFRE_QUANTITA;
+    forma.lunghezza = CARATTERI_QUANTITA;
+    forma.massimo = QUANTITA_MASSIMA;
     return forma;
+}
+
+QString quantita_confermata(const QString& testo, std::int16_t separatore_decimale) {
+    const QString t = testo.trimmed();
+    return leggi_quantita(t, separatore_decimale) ? t : QStringLiteral("0");
 }
 
 QString testo_quantita(double quantita, std::int16_t separatore_decimale) {

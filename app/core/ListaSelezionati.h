@@ -25,13 +25,19 @@ constexpr int MAX_ACCESSORI = 10;    // chosen accessories of one fan
 // malformed texts ("a", "", "-3", "1.2.3") give nothing.
 std::optional<double> leggi_quantita(const QString& testo, std::int16_t separatore_decimale);
 // A quantity as the list window takes it where it is typed (the numeric rule
-// of every input box, RegolaNumerica, with this form): a whole number of up
-// to CIFRE_QUANTITA digits, so from 0 to QUANTITA_MASSIMA. Within these bounds
-// an accessory's quantity (its number per fan times the fan's quantity) stays
-// a plain number, so every listed product reaches the offer request.
-constexpr int CIFRE_QUANTITA = 6;
+// of every input box, RegolaNumerica, with this form): digits and one decimal
+// separator (the locale's), up to CARATTERI_QUANTITA characters and up to
+// QUANTITA_MASSIMA. No positive quantity is too small: an accessory's
+// quantity (its number per fan times the fan's quantity) is written out in
+// plain digits however small (testo_quantita), so every listed product
+// reaches the offer request.
+constexpr int CARATTERI_QUANTITA = 10;
 constexpr double QUANTITA_MASSIMA = 999999;
 FormaNumero forma_quantita(std::int16_t separatore_decimale);
+// The quantity a committed text stands for: the text, or "0" for a text
+// that holds no number yet (empty, the separator alone), as every numeric box
+// reads it.
+QString quantita_confermata(const QString& testo, std::int16_t separatore_decimale);
 // A quantity written back: shortest plain form (never an exponent, which
 // leggi_quantita would refuse), the locale's separator.
 QString testo_quantita(double quantita, std::int16_t separatore_decimale);

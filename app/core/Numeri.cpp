@@ -121,7 +121,24 @@ GiudizioModifica giudica_modifica(const QString& prima, const QString& dopo, con
         digitabile = false;
         break;
     }
+    // The size of a number as typed, its minus aside: 0 before its first
+    // digit, infinite past what a double holds.
+    const auto valore = [&](QString t) {
+        t.remove(QLatin1Char('-'));
+        if (std::none_of(t.cbegin(), t.cend(), cifra)) return 0.0;
+        return leggi_decimale(t, forma.separatore_decimale, false).value_or(std::numeric_limits<double>::infinity());
+    };
+    // A value grows past the box's maximum only by an edit: one the program
+    // put in may be edited down.
+    const auto entro = [&](double v) { return v <= forma.massimo || v <= valore(prima); };
+    const auto rifiuta = [&](RifiutoNumero perche) {
+        g.preso = false;
+        g.testo = prima;
+        g.perche = perche;
+        return g;
+    };
     if (digitabile && corto(dopo)) {
+        if (!entro(valore(dopo))) return rifiuta(RifiutoNumero::troppo_grande);
         g.testo = dopo;
         return g;
     }
@@ -135,16 +152,12 @@ GiudizioModifica giudica_modifica(const QString& prima, const QString& dopo, con
     else if (!numero && forma.intero && perche == RifiutoNumero::non_numero) perche = RifiutoNumero::non_intero;
     else if (numero) {
         const QString pulito = (negativo ? QStringLiteral("-") : QString()) + numero->cifre;
-        if (corto(pulito)) {
-            g.testo = pulito;
-            return g;
-        }
-        perche = RifiutoNumero::troppo_lungo;
+        if (!negativo && !entro(numero->valore)) return rifiuta(RifiutoNumero::troppo_grande);
+        if (!corto(pulito)) return rifiuta(RifiutoNumero::troppo_lungo);
+        g.testo = pulito;
+        return g;
     }
-    g.preso = false;
-    g.testo = prima;
-    g.perche = perche;
-    return g;
+    return rifiuta(perche);
 }
 
 QString testo_numero(double x, std::int16_t separatore_decimale) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace soffil {
@@ -46,7 +47,7 @@ enum class RifiutoNumero {
     gruppi,        // blanks that do not group the thousands
     segno,         // a plus or minus sign
     troppo_lungo,  // more characters than the box takes
-    troppo_grande, // too large to be finite
+    troppo_grande, // above the box's maximum, or too large to be finite
     non_intero,    // a separator or other characters in a box of whole numbers
 };
 
@@ -72,13 +73,17 @@ struct FormaNumero {
     bool intero = false;  // digits only
     bool segno = false;   // a minus may be typed too
     int lunghezza = 10;   // typing stops at this many characters
+    // The largest value the box takes; a box that holds a larger one (the
+    // program put it there) may still be edited down.
+    double massimo = std::numeric_limits<double>::infinity();
 };
 
 // A user's edit of a numeric box by any road (keys, its own paste, a drop):
 // the box's text before and after it. A text that typing could have produced
 // stays; any other is read as a pasted number (leggi_incollato, with a
 // leading minus where the box takes one) and the box shows its digits, or it
-// is refused and the box keeps its text.
+// is refused and the box keeps its text. Either way a value above the box's
+// maximum is refused (troppo_grande).
 struct GiudizioModifica {
     bool preso = true;
     QString testo;  // what the box shows after the edit

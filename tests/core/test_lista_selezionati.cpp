@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Global.h"
 #include "ListaSelezionati.h"
@@ -63,33 +64,57 @@ TEST(Quantity, WrittenQuantitiesAreAlwaysReadBack) {
 }
 
 // The quantities the list window takes where they are typed, by the numeric
-// rule of every input box: whole numbers of up to six digits, 0 to 999999;
-// a pasted number is cleaned to its digits, anything else refused with why.
-TEST(Quantity, TypedQuantitiesAreWholeNumbersUpTo999999) {
+// rule of every input box: digits and one decimal separator (the locale's),
+// up to ten characters and up to 999999, however small above 0; a pasted
+// number is cleaned to its digits, anything else refused with why. The box
+// holds the quantity before the edit, "1", or what the program wrote.
+TEST(Quantity, TypedQuantitiesAreDecimalsUpTo999999) {
     struct Caso {
+        const char* prima;
         const char* testo;
         char separatore;
         const char* preso;  // the text kept, nullptr when refused
         RifiutoNumero perche;
     };
     const RifiutoNumero no = RifiutoNumero::non_numero;
+    const RifiutoNumero grande = RifiutoNumero::troppo_grande;
     const Caso casi[] = {
-        {"0", '.', "0", no},          {"1", '.', "1", no},
-        {"999999", '.', "999999", no}, {"12 345", ',', "12345", no},
-        {"", '.', "", no},            {"1000000", '.', nullptr, RifiutoNumero::troppo_lungo},
-        {"0.001", '.', nullptr, RifiutoNumero::non_intero}, {"2,5", ',', nullptr, RifiutoNumero::non_intero},
-        {"1e3", '.', nullptr, RifiutoNumero::non_intero},   {"-3", '.', nullptr, RifiutoNumero::segno},
-        {"99999999999999999999", '.', nullptr, RifiutoNumero::troppo_lungo},
+        {"1", "0", '.', "0", no},
+        {"1", "2.5", '.', "2.5", no},
+        {"1", "2,5", ',', "2,5", no},
+        {"1", ",5", ',', ",5", no},
+        {"1", "5.", '.', "5.", no},
+        {"1", "0.001", '.', "0.001", no},
+        {"1", "0.00000001", '.', "0.00000001", no},
+        {"1", "999999", '.', "999999", no},
+        {"1", "999999,999", ',', nullptr, grande},
+        {"1", "999999.5", '.', nullptr, grande},
+        {"1", "1000000", '.', nullptr, grande},
+        {"1", "99999999999999999999", '.', nullptr, grande},
+        {"1", "12 345,5", ',', "12345,5", no},
+        {"1", "12 345.5", '.', "12345.5", no},
+        {"1", "", '.', "", no},
+        {"1", ",", ',', ",", no},
+        {"1", "0.000000001", '.', nullptr, RifiutoNumero::troppo_lungo},
+        {"1", "2.5", ',', nullptr, no},
+        {"1", "1,2,3", ',', nullptr, no},
+        {"1", "1e3", '.', nullptr, no},
+        {"1", "-3", '.', nullptr, RifiutoNumero::segno},
+        // A quantity the program wrote above the maximum (an accessory's
+        // number per fan times its fan's quantity) may be edited down, not up.
+        {"3999996", "399999", '.', "399999", no},
+        {"39999960", "3999996", '.', "3999996", no},
+        {"3999996", "39999969", '.', nullptr, grande},
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(c.testo);
-        const GiudizioModifica g = giudica_modifica(QStringLiteral("1"), QString::fromLatin1(c.testo),
+        SCOPED_TRACE(std::string(c.prima) + " -> " + c.testo + " with '" + c.separatore + "'");
+        const GiudizioModifica g = giudica_modifica(QString::fromLatin1(c.prima), QString::fromLatin1(c.testo),
                                                     forma_quantita(c.separatore));
         EXPECT_EQ(g.preso, c.preso != nullptr);
         if (c.preso) {
             EXPECT_EQ(g.testo, QString::fromLatin1(c.preso));
-            EXPECT_LE(leggi_quantita(g.testo, c.separatore).value_or(0), QUANTITA_MASSIMA);
         } else {
+            EXPECT_EQ(g.testo, QString::fromLatin1(c.prima));
             EXPECT_EQ(g.perche, c.perche);
         }
     }
@@ -360,7 +385,7 @@ TEST(OfferProducts, SplitByMarkAndQuantity) {
 // number per fan that an archive writes: every product is listed, each with
 // its own quantity.
 TEST(OfferProducts, FansAtTheQuantityBoundsKeepEveryAccessory) {
-    for (const char* quantita : {"999999", "1", "12345"}) {
+    for (const char* quantita : {"999999", "0.001", "1", "12345.678", "0.00000001"}) {
         SCOPED_TRACE(quantita);
         auto p = std::make_unique<Stato>();
         Stato& s = *p;

@@ -137,6 +137,9 @@ TEST(PastedNumbers, EditsOfANumericBox) {
     FormaNumero intero;
     intero.intero = true;
     intero.lunghezza = 6;
+    FormaNumero cento;  // up to 100, decimal comma
+    cento.separatore_decimale = ',';
+    cento.massimo = 100;
     struct Caso {
         const char* nome;
         const FormaNumero* forma;
@@ -171,6 +174,13 @@ TEST(PastedNumbers, EditsOfANumericBox) {
         {"decimals in a whole box", &intero, u"0", u"2.5", false, u"0", RifiutoNumero::non_intero},
         {"letters in a whole box", &intero, u"0", u"12a", false, u"0", RifiutoNumero::non_intero},
         {"seven digits in six", &intero, u"0", u"1234567", false, u"0", RifiutoNumero::troppo_lungo},
+        {"the maximum", &cento, u"10", u"100", true, u"100", no},
+        {"typed past the maximum", &cento, u"100", u"100,5", false, u"100", RifiutoNumero::troppo_grande},
+        {"pasted past the maximum", &cento, u"5", u"1 000", false, u"5", RifiutoNumero::troppo_grande},
+        {"digits typed past the maximum", &cento, u"", u"9999999999", false, u"", RifiutoNumero::troppo_grande},
+        {"a larger value put in, edited down", &cento, u"2500", u"250", true, u"250", no},
+        {"a larger value put in, edited up", &cento, u"250", u"2500", false, u"250", RifiutoNumero::troppo_grande},
+        {"the separator alone", &cento, u"", u",", true, u",", no},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

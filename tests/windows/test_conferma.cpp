@@ -415,34 +415,49 @@ TEST_F(Conferma, EscNeverClosesTheWindow) {
     }
 }
 
-// Quantities are whole numbers of up to six digits where they are typed, by
-// the numeric rule of every input box, whatever put the text in: out of that
-// form the cell keeps its quantity and the message of every box names the
-// column, in the window's language (no beep alone); within it every
-// accessory's quantity (number per fan x fan quantity) stays a plain number
-// and every product with a quantity above 0 reaches the offer request.
-TEST_F(Conferma, TypedQuantitiesAreWholeNumbersAndEveryProductStaysListed) {
+// Quantities are decimals (digits and the locale's separator) up to 999999
+// where they are typed, by the numeric rule of every input box, whatever put
+// the text in: out of that form the cell keeps its quantity and the message
+// of every box names the column, in the window's language (no beep alone);
+// within it every accessory's quantity (number per fan x fan quantity) stays
+// a plain number and every product with a quantity above 0, however small,
+// reaches the offer request.
+TEST_F(Conferma, TypedQuantitiesAreDecimalsAndEveryProductStaysListed) {
     struct Caso {
         const char* digitato;
         const char* cella;  // the fan's quantity afterwards
         RifiutoNumero perche;
         bool rifiutato;
-    } casi[] = {
-        {"999999", "999999", RifiutoNumero::non_numero, false},
-        {"1000000", "1", RifiutoNumero::troppo_lungo, true},
-        {"1e16", "1", RifiutoNumero::non_intero, true},
-        {"0.001", "1", RifiutoNumero::non_intero, true},
-        {"0", "0", RifiutoNumero::non_numero, false},
-        {"2.5", "1", RifiutoNumero::non_intero, true},
-        {"99999999999999999999", "1", RifiutoNumero::troppo_lungo, true},
-        {"", "0", RifiutoNumero::non_numero, false},
+        char separatore = '.';
     };
-    for (int lingua : {2, 1}) {
+    const RifiutoNumero no = RifiutoNumero::non_numero;
+    const Caso casi[] = {
+        {"999999", "999999", no, false},
+        {"1000000", "1", RifiutoNumero::troppo_grande, true},
+        {"999999.5", "1", RifiutoNumero::troppo_grande, true},
+        {"1e16", "1", no, true},
+        {"0.001", "0.001", no, false},
+        {"0.00000001", "0.00000001", no, false},
+        {"0", "0", no, false},
+        {"2.5", "2.5", no, false},
+        {"12345.678", "12345.678", no, false},
+        {"99999999999999999999", "1", RifiutoNumero::troppo_grande, true},
+        {"0.000000001", "1", RifiutoNumero::troppo_lungo, true},
+        {"", "0", no, false},
+        {".", "0", no, false},
+        {"2,5", "2,5", no, false, ','},
+        {"0,5", "0,5", no, false, ','},
+        {"2.5", "1", no, true, ','},
+        {"999999,5", "1", RifiutoNumero::troppo_grande, true, ','},
+    };
+    // English, then German and Italian, which write the decimal comma.
+    for (int lingua : {2, 1, 5}) {
         carica_testi(lingua, QStringLiteral("Soffil"), s.testi);
         for (const Caso& c : casi) {
-            SCOPED_TRACE(std::to_string(lingua) + " " + c.digitato);
+            SCOPED_TRACE(std::to_string(lingua) + " " + c.digitato + " with '" + c.separatore + "'");
             f.reset();
             while (s.n_selezionati > 0) togli_ventola(s, 1);
+            s.separatore_decimale = c.separatore;
             registrati.segnali = 0;
             frmConferma& w = apri();
             w.Aggiungi_Click();
@@ -460,7 +475,7 @@ TEST_F(Conferma, TypedQuantitiesAreWholeNumbersAndEveryProductStaysListed) {
             if (c.rifiutato) {
                 ASSERT_EQ(registrati.messaggi.size(), 1);
                 const CampoRifiutato campo{s.testi.testi_conferma[9], QString::fromLatin1(c.digitato), c.perche,
-                                           forma_quantita('.')};
+                                           forma_quantita(c.separatore)};
                 EXPECT_EQ(registrati.messaggi[0].testo, testo_rifiuti(s.testi, {campo}));
                 EXPECT_TRUE(registrati.messaggi[0].testo.contains(s.testi.testi_conferma[9] + QStringLiteral(": ")));
             } else {
@@ -471,14 +486,15 @@ TEST_F(Conferma, TypedQuantitiesAreWholeNumbersAndEveryProductStaysListed) {
             w.Add_acces_Click();
             w.TxtEdit1->annulla();
             w.Esci_Click();
-            const double q = leggi_quantita(QString::fromLatin1(c.cella), '.').value();
+            EXPECT_EQ(s.lista_selezionati(1, 0), c.cella);
+            const double q = leggi_quantita(QString::fromLatin1(c.cella), c.separatore).value();
             const ProdottiOrdine prodotti = prodotti_ordine(s);
             EXPECT_EQ(prodotti.standard.size(), q > 0 ? 4 : 0);
             for (int j = 1; j <= 3; ++j) {
                 const QString testo = s.lista_accessori(1, j, 1);
-                ASSERT_TRUE(leggi_quantita(testo, '.')) << testo.toStdString();
+                ASSERT_TRUE(leggi_quantita(testo, c.separatore)) << testo.toStdString();
                 const double per_ventola = numero_accessorio(s.lista_accessori(1, j, 0)).toDouble();
-                EXPECT_NEAR(leggi_quantita(testo, '.').value(), q * per_ventola, q * per_ventola * 1e-12);
+                EXPECT_NEAR(leggi_quantita(testo, c.separatore).value(), q * per_ventola, q * per_ventola * 1e-12);
             }
         }
     }

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AnnullaRipeti.h"
 #include "AppQt.h"
@@ -44,6 +48,8 @@ struct Caso {
     bool aperto;
     const char* testo_editor;  // when open
     int riga_dopo;
+    char separatore = '.';  // the locale's
+    int messaggi = 0;       // refusals said
 };
 
 class Editor : public ::testing::Test {
@@ -147,11 +153,29 @@ TEST_F(Editor, KeySequences) {
          {"5", "2", "3"}, false, nullptr, 2},
         {"a click on a name cell commits too", M::numerico, 1, 1, {S("55"), C(0, 0)}, {"1", "55", "3"}, false, nullptr,
          0},
-        {"a quantity is whole: the separator is dropped", M::numerico, 0, 1, {S("2.5"), T(Qt::Key_Return)},
-         {"25", "2", "3"}, false, nullptr, 0},
-        {"a minus is dropped", M::numerico, 0, 1, {S("2.5.-1")}, {"1", "2", "3"}, true, "251", 0},
-        {"six digits at most", M::numerico, 0, 1, {S("12345678"), T(Qt::Key_Return)}, {"123456", "2", "3"},
-         false, nullptr, 0},
+        {"the decimal separator passes the filter", M::numerico, 0, 1, {S("2.5"), T(Qt::Key_Return)},
+         {"2.5", "2", "3"}, false, nullptr, 0},
+        {"the decimal comma passes the filter", M::numerico, 0, 1, {S("2,5"), T(Qt::Key_Return)},
+         {"2,5", "2", "3"}, false, nullptr, 0, ','},
+        {"the point is no separator where the comma is", M::numerico, 0, 1, {S("2.5"), T(Qt::Key_Return)},
+         {"25", "2", "3"}, false, nullptr, 0, ','},
+        {"a second separator and a minus are dropped", M::numerico, 0, 1, {S("2.5.-1")}, {"1", "2", "3"}, true,
+         "2.51", 0},
+        {"a second comma is dropped", M::numerico, 0, 1, {S("2,5,1")}, {"1", "2", "3"}, true, "2,51", 0, ','},
+        {"a separator opens the editor", M::numerico, 0, 1, {S(",5"), T(Qt::Key_Return)}, {",5", "2", "3"}, false,
+         nullptr, 0, ','},
+        {"a separator over the selected quantity", M::numerico, 1, 1,
+         {T(Qt::Key_Space), S("0.75"), T(Qt::Key_Return)}, {"1", "0.75", "3"}, false, nullptr, 1},
+        {"the separator alone commits 0", M::numerico, 0, 1, {S(","), T(Qt::Key_Return)}, {"0", "2", "3"}, false,
+         nullptr, 0, ','},
+        {"ten characters at most", M::numerico, 0, 1, {S("0.1234567891"), T(Qt::Key_Return)},
+         {"0.12345678", "2", "3"}, false, nullptr, 0},
+        {"a quantity as small as ten characters write", M::numerico, 0, 1, {S("0,00000001"), T(Qt::Key_Return)},
+         {"0,00000001", "2", "3"}, false, nullptr, 0, ','},
+        {"999999 at most, said by the rule", M::numerico, 0, 1, {S("9999999"), T(Qt::Key_Return)},
+         {"999999", "2", "3"}, false, nullptr, 0, '.', 1},
+        {"decimals past 999999 are refused", M::numerico, 0, 1, {S("999999,5"), T(Qt::Key_Return)},
+         {"999999,", "2", "3"}, false, nullptr, 0, ',', 1},
         {"double click on a name cell opens nothing", M::numerico, 0, 0, {DC(0, 0)}, {"1", "2", "3"}, false, nullptr,
          0},
         {"a key on a name cell opens nothing", M::numerico, 0, 0, {S("7")}, {"1", "2", "3"}, false, nullptr, 0},
@@ -164,12 +188,21 @@ TEST_F(Editor, KeySequences) {
                                                              T(Qt::Key_Return)},
          {"", "2", "3"}, false, nullptr, 0},
     };
+    carica_testi(2, QStringLiteral("Soffil"), s.testi);
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
+        s.separatore_decimale = c.separatore;
         prepara(c.modo);
         griglia->setCurrentCell(c.riga, c.colonna);
         griglia->setFocus();
+        registrati.messaggi.clear();
+        registrati.segnali = 0;
         for (const Azione& a : c.azioni) esegui(a);
+        ASSERT_EQ(registrati.messaggi.size(), c.messaggi);
+        if (c.messaggi > 0) {
+            EXPECT_TRUE(registrati.messaggi[0].testo.contains(QStringLiteral("is too large")));
+        }
+        EXPECT_EQ(registrati.segnali, 0);
         for (int r = 0; r < 3; ++r) EXPECT_EQ(griglia->item(r, 1)->text(), c.celle[static_cast<std::size_t>(r)]) << r;
         EXPECT_EQ(editor->aperto(), c.aperto);
         if (c.aperto && editor->aperto()) {
@@ -211,20 +244,39 @@ TEST_F(Editor, KeysOnOtherColumnsReachTheWindow) {
     EXPECT_FALSE(editor->aperto());
 }
 
-// A quantity is a whole number: no key types a separator into it, the
-// keypad's decimal key neither.
-TEST_F(Editor, NoKeyTypesASeparatorIntoAQuantity) {
-    s.separatore_decimale = ',';
-    prepara(EditorGriglia::Modo::numerico);
-    griglia->setCurrentCell(0, 1);
-    griglia->setFocus();
-    QTest::keyClick(griglia, Qt::Key_2);
-    QTest::keyClick(editor->editor(), Qt::Key_Period, Qt::KeypadModifier);
-    QTest::keyClick(editor->editor(), Qt::Key_Comma);
-    QTest::keyClick(editor->editor(), Qt::Key_5);
-    EXPECT_EQ(editor->editor()->text(), "25");
-    QTest::keyClick(editor->editor(), Qt::Key_Return);
-    EXPECT_EQ(griglia->item(0, 1)->text(), "25");
+// The keypad's decimal key types the locale's separator, whatever the
+// keyboard layout gives, the first key on the cell too; the main keyboard's
+// other mark is no separator.
+TEST_F(Editor, KeypadDecimalKeyTypesTheLocaleSeparator) {
+    struct Tasto {
+        Qt::Key tasto;
+        bool tastierino;
+    };
+    struct Caso {
+        char separatore;
+        std::vector<Tasto> tasti;  // the first one on the grid
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {',', {{Qt::Key_2, false}, {Qt::Key_Period, true}, {Qt::Key_Period, false}, {Qt::Key_5, false}}, "2,5"},
+        {'.', {{Qt::Key_2, false}, {Qt::Key_Comma, true}, {Qt::Key_Comma, false}, {Qt::Key_5, false}}, "2.5"},
+        {',', {{Qt::Key_Period, true}, {Qt::Key_5, false}}, ",5"},
+        {'.', {{Qt::Key_Comma, true}, {Qt::Key_5, false}}, ".5"},
+        {',', {{Qt::Key_Period, false}, {Qt::Key_5, false}}, "5"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(1, c.separatore) + " " + c.testo);
+        s.separatore_decimale = c.separatore;
+        prepara(EditorGriglia::Modo::numerico);
+        griglia->setCurrentCell(0, 1);
+        griglia->setFocus();
+        for (const Tasto& t : c.tasti)
+            QTest::keyClick(bersaglio(), t.tasto, t.tastierino ? Qt::KeypadModifier : Qt::NoModifier);
+        ASSERT_TRUE(editor->aperto());
+        EXPECT_EQ(editor->editor()->text(), c.testo);
+        QTest::keyClick(editor->editor(), Qt::Key_Return);
+        EXPECT_EQ(griglia->item(0, 1)->text(), c.testo);
+    }
 }
 
 // Text put into a quantity without a key goes through the numeric rule of
@@ -247,18 +299,26 @@ TEST_F(Editor, TextPutIntoAQuantityFollowsTheRuleOfEveryNumericBox) {
         const char* mostrato;  // in the editor
         RifiutoNumero perche;
         bool rifiutato;
+        char separatore = '.';
     };
+    const RifiutoNumero no = RifiutoNumero::non_numero;
     const Caso casi[] = {
-        {"thousands groups", "12 345", "12345", RifiutoNumero::non_numero, false},
-        {"a cell with its line break", "450\r\n", "450", RifiutoNumero::non_numero, false},
-        {"decimals", "2.5", "1", RifiutoNumero::non_intero, true},
-        {"letters", "12a", "1", RifiutoNumero::non_intero, true},
+        {"thousands groups", "12 345", "12345", no, false},
+        {"thousands groups and decimals", "12 345,5", "12345,5", no, false, ','},
+        {"a cell with its line break", "450\r\n", "450", no, false},
+        {"decimals", "2.5", "2.5", no, false},
+        {"a decimal comma", "0,75", "0,75", no, false, ','},
+        {"the point where the comma is the separator", "2.5", "1", no, true, ','},
+        {"letters", "12a", "1", no, true},
         {"a sign", "-5", "1", RifiutoNumero::segno, true},
-        {"seven digits", "1234567", "1", RifiutoNumero::troppo_lungo, true},
+        {"seven digits", "1234567", "1", RifiutoNumero::troppo_grande, true},
+        {"decimals past 999999", "999999,5", "1", RifiutoNumero::troppo_grande, true, ','},
+        {"more than ten characters", "0.000000001", "1", RifiutoNumero::troppo_lungo, true},
     };
     for (const Strada& strada : strade) {
         for (const Caso& c : casi) {
             SCOPED_TRACE(std::string(strada.nome) + ": " + c.nome);
+            s.separatore_decimale = c.separatore;
             prepara(EditorGriglia::Modo::numerico);
             editor->nome = [] { return QStringLiteral("Quantity"); };
             griglia->setCurrentCell(0, 1);
@@ -274,7 +334,7 @@ TEST_F(Editor, TextPutIntoAQuantityFollowsTheRuleOfEveryNumericBox) {
             EXPECT_EQ(e->text(), QString::fromLatin1(c.mostrato));
             if (c.rifiutato) {
                 ASSERT_EQ(registrati.messaggi.size(), 1);
-                FormaNumero forma = forma_quantita('.');
+                FormaNumero forma = forma_quantita(c.separatore);
                 const CampoRifiutato campo{QStringLiteral("Quantity"), QString::fromLatin1(c.messo), c.perche, forma};
                 EXPECT_EQ(registrati.messaggi[0].testo, testo_rifiuti(s.testi, {campo}));
                 EXPECT_EQ(registrati.messaggi[0].titolo, "WARNING!");
@@ -293,6 +353,59 @@ TEST_F(Editor, TextPutIntoAQuantityFollowsTheRuleOfEveryNumericBox) {
             EXPECT_EQ(registrati.messaggi.size(), c.rifiutato ? 1 : 0);
         }
     }
+}
+
+// The desktop's message: a real modal box over the active window, shown
+// while the services are asked, closed before they answer.
+struct ServiziConMessaggio : ServiziRegistrati {
+    std::function<void()> mentre;  // run while the box is up
+    Risposta messaggio(const QString& testo, const QString& titolo, Pulsanti pulsanti, Icona icona) override {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(testo);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        if (mentre) mentre();
+        box.close();
+        return ServiziRegistrati::messaggio(testo, titolo, pulsanti, icona);
+    }
+};
+
+// The message of a refused key shows over the window without ending the
+// edit: what is typed so far is not committed behind it, and typing goes on
+// in the editor once the message is closed.
+TEST_F(Editor, ARefusalsMessageDoesNotEndTheEdit) {
+    ServiziConMessaggio servizi;
+    impostaServizi(&servizi);
+    carica_testi(2, QStringLiteral("Soffil"), s.testi);
+    prepara(EditorGriglia::Modo::numerico);
+    griglia->setCurrentCell(0, 1);
+    griglia->setFocus();
+    for (const char c : std::string("999999")) QTest::keyClick(bersaglio(), c);
+    ASSERT_TRUE(editor->aperto());
+    bool aperto_durante = false;
+    QString cella_durante;
+    servizi.mentre = [&] {
+        QCoreApplication::processEvents();
+        aperto_durante = editor->aperto();
+        cella_durante = griglia->item(0, 1)->text();
+    };
+    QTest::keyClick(editor->editor(), Qt::Key_9);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(servizi.messaggi.size(), 1);
+    EXPECT_TRUE(servizi.messaggi[0].testo.contains(QStringLiteral("\u201C9999999\u201D is too large")));
+    EXPECT_TRUE(aperto_durante);
+    EXPECT_EQ(cella_durante, "1");
+    // The window manager's part: the window is active again.
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra.get()));
+    ASSERT_TRUE(editor->aperto());
+    EXPECT_EQ(editor->editor()->text(), "999999");
+    EXPECT_TRUE(editor->editor()->hasFocus());
+    QTest::keyClick(editor->editor(), Qt::Key_Backspace);
+    QTest::keyClick(editor->editor(), Qt::Key_8);
+    QTest::keyClick(editor->editor(), Qt::Key_Return);
+    EXPECT_EQ(griglia->item(0, 1)->text(), "999998");
 }
 
 TEST_F(Editor, RemovingTheEditedRowDropsTheEdit) {

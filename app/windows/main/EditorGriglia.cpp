@@ -1,5 +1,6 @@
 #include "EditorGriglia.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -20,6 +21,14 @@ int codice_carattere(const QKeyEvent* evento) {
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) return kInvio;
     const QString testo = evento->text();
     return testo.isEmpty() ? 0 : testo.at(0).unicode();
+}
+
+// The keypad's decimal key, which types the locale's separator in a quantity
+// whatever the keyboard layout gives.
+bool decimale_tastierino(const QKeyEvent* evento) {
+    const QString testo = evento->text();
+    return (evento->modifiers() & Qt::KeypadModifier) &&
+           (testo == QLatin1String(".") || testo == QLatin1String(","));
 }
 
 }  // namespace
@@ -114,8 +123,7 @@ void EditorGriglia::setModelData(QWidget* editor, QAbstractItemModel* model, con
             return;
         }
         // An emptied quantity is none: 0, as every numeric box reads it.
-        const QString quantita = g.testo.trimmed();
-        model->setData(index, quantita.isEmpty() ? QStringLiteral("0") : quantita, Qt::EditRole);
+        model->setData(index, quantita_confermata(g.testo, s_.separatore_decimale), Qt::EditRole);
         return;
     }
     model->setData(index, testo, Qt::EditRole);
@@ -133,11 +141,19 @@ bool EditorGriglia::eventFilter(QObject* oggetto, QEvent* evento) {
         if (editor_ && oggetto == editor_.data() && tasto_editor(tasto)) return true;
     }
     if (oggetto == griglia_) return false;
+    // A message over the window (a refused entry's) leaves the edit open:
+    // what is typed so far is not committed behind it, and the editor has
+    // the focus back when the message closes.
+    if (evento->type() == QEvent::FocusOut && editor_ && oggetto == editor_.data()) {
+        const QWidget* modale = QApplication::activeModalWidget();
+        if (modale && modale != editor_->window()) return false;
+    }
     return QStyledItemDelegate::eventFilter(oggetto, evento);
 }
 
 bool EditorGriglia::tasto_griglia(QKeyEvent* evento) {
-    const int codice = codice_carattere(evento);
+    int codice = codice_carattere(evento);
+    if (modo_ == Modo::numerico && decimale_tastierino(evento)) codice = s_.separatore_decimale;
     // Control characters other than Backspace and Enter (Tab, Esc) keep
     // their usual meaning in the window.
     if (codice == 0 || (codice < kSpazio && codice != 8 && codice != kInvio) || codice == 127) return false;
@@ -145,7 +161,8 @@ bool EditorGriglia::tasto_griglia(QKeyEvent* evento) {
     const int colonna = griglia_->currentColumn();
     if (riga >= 0 && modificabile(colonna)) {
         // The first key of a quantity passes its key filter as the next ones do.
-        if (modo_ == Modo::testo || codice <= kSpazio || filtro_tasto_intero(codice) != 0) apri(codice);
+        if (modo_ == Modo::testo || codice <= kSpazio || filtro_tasto_decimale(codice, s_.separatore_decimale) != 0)
+            apri(codice);
         return true;  // also on a row with nothing to edit: the key does nothing else
     }
     emit carattere(riga, colonna, codice);
@@ -180,12 +197,24 @@ bool EditorGriglia::tasto_editor(QKeyEvent* evento) {
         break;
     }
     if (modo_ == Modo::numerico) {
-        const QString testo = evento->text();
+        const QChar separatore(static_cast<char16_t>(s_.separatore_decimale));
+        const bool tastierino = decimale_tastierino(evento);
+        const QString testo = tastierino ? QString(separatore) : evento->text();
         const bool scorciatoia = evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (!scorciatoia && !testo.isEmpty() && testo.at(0).isPrint()) {
-            // A whole number: digits only, typing stops at the quantity's length.
-            if (testo.size() != 1 || filtro_tasto_intero(testo.at(0).unicode()) == 0) return true;
-            if (editor_->text().size() - editor_->selectedText().size() >= CIFRE_QUANTITA) return true;
+            // Digits and one separator; typing stops at the quantity's length.
+            // Whatever the key makes of the text is then judged by the rule
+            // (a value too large is refused with its message).
+            if (testo.size() != 1 || filtro_tasto_decimale(testo.at(0).unicode(), s_.separatore_decimale) == 0)
+                return true;
+            QString resto = editor_->text();
+            if (editor_->hasSelectedText()) resto.remove(editor_->selectionStart(), editor_->selectedText().size());
+            if (testo.at(0) == separatore && resto.contains(separatore)) return true;
+            if (resto.size() >= CARATTERI_QUANTITA) return true;
+            if (tastierino) {
+                editor_->insert(testo);
+                return true;
+            }
         }
     }
     return false;

@@ -6,11 +6,13 @@
 // Backspace and Enter keep the text, all selected. In the editor: Enter
 // commits, Esc drops, Up and Down commit and move one row within the grid,
 // Tab commits. Leaving the editor by the mouse (another cell, another
-// control) commits too. In the numeric mode the cell holds a quantity of the
-// list (a whole number of up to six digits) under the numeric rule of every
-// input box (RegolaNumerica): keys other than digits are dropped, the first
-// one too, and text put in without a key is cleaned to its digits or refused
-// with the message that names the box; an emptied quantity commits 0.
+// control) commits too; a message shown over the window does not end it. In the numeric mode the cell holds a quantity of the
+// list (digits and one decimal separator, up to 999999) under the numeric
+// rule of every input box (RegolaNumerica): other keys are dropped, the first
+// one too, the keypad's decimal key types the locale's separator; a value too
+// large, and text put in without a key that is no quantity, is refused with
+// the message that names the box, a pasted number cleaned to its digits; an
+// emptied quantity commits 0.
 #pragma once
 
 #include <QPersistentModelIndex>
