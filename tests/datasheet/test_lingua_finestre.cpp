@@ -23,6 +23,8 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "AppQt.h"
 #include "ArchiveFixture.h"
@@ -266,6 +268,57 @@ TEST_P(LinguaFinestre, AWindowTheUserSizedKeepsItsSizeGrownOnlyWhereTheNewLangua
         disposta_intera(w);
         fixture::pulsanti_raggiungibili(w);
         m->close();
+    }
+}
+
+// A cascade (an Open command) gives every window its own size again: a
+// window the user had sized then lays itself out at a change of language as
+// one he never sized, and keeps no size that a wider language gave it.
+TEST_P(LinguaFinestre, AfterACascadeAWindowOnceSizedLaysItselfOutAsOneNeverSized) {
+    if (!sullo_schermo) GTEST_SKIP() << "this process's screen is another's; CTest runs each test alone";
+    prepara_applicazione();
+    for (const char* finestra : {"selection", "offer request"}) {
+        SCOPED_TRACE(testing::Message() << GetParam().nome << ", " << finestra);
+        // English, the cascade, then German, Italian, Spanish and English
+        // again: with the user's drag before the cascade, and without.
+        std::vector<QSize> dopo[2];
+        for (const bool trascinata : {false, true}) {
+            const auto m = avvia(2);
+            ASSERT_NE(m, nullptr);
+            m->mnu_Ordine_Click();
+            QWidget* w = std::string(finestra) == "selection" ? static_cast<QWidget*>(m->selezione()) : m->ordine();
+            QMdiSubWindow* f = cornice(w);
+            ASSERT_NE(f, nullptr);
+            m->area->setActiveSubWindow(f);
+            QApplication::processEvents();
+            if (trascinata) {
+                const QSize prima = f->size();
+                const QRect vista(QPoint(0, 0), m->area->maximumViewportSize());
+                const QPoint spazio = vista.bottomRight() - f->geometry().bottomRight();
+                // Larger where the area has room, else a little smaller.
+                const bool spazio_libero = spazio.x() > 0 && spazio.y() > 0;
+                trascina_angolo(f, spazio_libero ? QPoint(std::min(60, spazio.x()), std::min(40, spazio.y()))
+                                                 : QPoint(-40, -20));
+                ASSERT_NE(f->size(), prima) << "not sized";
+            }
+            m->mnu_Ordine_Click();
+            QApplication::processEvents();
+            for (const int lingua : {1, 5, 3, 2}) {
+                avvio->avvio_in_corso = false;
+                frmLanguage dialogo(*avvio);
+                dialogo.Option1_Click(lingua - 1);
+                dialogo.Command1_Click();
+                ASSERT_EQ(avvio->lingua, lingua);
+                QApplication::processEvents();
+                dopo[trascinata ? 1 : 0].push_back(f->size());
+            }
+            m->close();
+        }
+        ASSERT_EQ(dopo[1].size(), dopo[0].size());
+        for (std::size_t i = 0; i < dopo[0].size(); ++i)
+            EXPECT_EQ(dopo[1][i], dopo[0][i]) << "after language change " << i + 1 << ": sized once "
+                                              << dopo[1][i].width() << "x" << dopo[1][i].height() << ", never sized "
+                                              << dopo[0][i].width() << "x" << dopo[0][i].height();
     }
 }
 

@@ -69,6 +69,9 @@ class FinestraFiglia : public QMdiSubWindow {
 public:
     explicit FinestraFiglia(QWidget* parent = nullptr) : QMdiSubWindow(parent) {}
     bool dimensionata() const { return dimensionata_; }
+    // The program has given the window a size of its own again (a cascade):
+    // the user's size is gone.
+    void dimensione_ripresa() { dimensionata_ = false; }
 
 protected:
     // Where the user sizes the window: each step of a drag, the release that

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -263,7 +264,13 @@ void MDIfrm::senza_massimizzate() {
 }
 
 void MDIfrm::cascata(QMdiSubWindow* davanti) {
+    QHash<const QMdiSubWindow*, QSize> prima;
+    for (const QMdiSubWindow* f : area->subWindowList()) prima.insert(f, f->size());
     area->cascadeSubWindows();
+    // A window the cascade gave its own size again no longer has the user's.
+    for (QMdiSubWindow* f : area->subWindowList())
+        if (auto* figlia = dynamic_cast<FinestraFiglia*>(f); figlia && f->size() != prima.value(f))
+            figlia->dimensione_ripresa();
     // The window the command brought up comes last, in front and lowest in
     // the cascade, so every window behind it shows its title bar.
     QList<QMdiSubWindow*> ordine;
