@@ -60,8 +60,39 @@ void CALCOLA_CPREST(std::int32_t, const FanRecord& f, PuntoCurva* punti, std::in
     }
     if (codice != 0) return;
     auto par = [&](int k) { return r.parametri_archivio[k]; };
-    const std::int16_t installazione = std::abs(r.area_uscita / area - 1) < 0.01 ? 2 : 0;
     const double d = par(31) / 1000.0;
+    // Both sides' spectra at one specific sound coefficient, fresh each call.
+    const auto spettri = [&](float k, std::int16_t installazione, orvesta::SpettroLato& asp,
+                             orvesta::SpettroLato& mand) {
+        orvesta::CacheSpettro cache;
+        return nsa ? orvesta::SPETTRO_AMCA301(k, installazione, 0, f.giri, *nsa, asp, mand,
+                                              static_cast<float>(r.area_uscita / std::sqrt(par(9))), par(74), cache)
+                   : orvesta::SPETTRO_BS848(k, installazione, 0, f.giri, *nse, asp, mand,
+                                            static_cast<float>(r.area_uscita), cache);
+    };
+    // The record does not say how the fan was installed; its outlet velocity
+    // tells it, the free outlet's area being the archive's one divided by the
+    // root of the free-outlet factor.
+    std::int16_t installazione = std::abs(r.area_uscita / area - 1) < 0.01 ? 2 : 0;
+    if ((nsa || nse) && installazione == 2 && std::abs(std::sqrt(par(9)) - 1) < 0.01) {
+        // With a factor of 1 both outlets have that area and the velocity is
+        // the same either way: the record's own levels, which the selection
+        // took from the noise tables at the duty point, tell it instead, so
+        // that the curve through the duty point is the duty point's sound.
+        const float kDuty = orvesta::coefficienteSonoro(r, f.pressione_totale, f.densita, f.portata);
+        const auto scarto = [&](std::int16_t inst) {
+            orvesta::SpettroLato asp{}, mand{};
+            if (spettri(kDuty, inst, asp, mand) != orvesta::kRumoreOk) return HUGE_VALF;
+            float somma = 0;
+            if (f.lwa_aspirazione > 0) somma += std::abs(asp[orvesta::kTotaleA] - f.lwa_aspirazione);
+            if (f.lwa_mandata > 0) somma += std::abs(mand[orvesta::kTotaleA] - f.lwa_mandata);
+            return somma;
+        };
+        if (f.lwa_mandata > 0 || f.lwa_aspirazione > 0) {
+            const float libera = scarto(0), canalizzata = scarto(2);
+            if (libera < 0.01f && libera < canalizzata) installazione = 0;
+        }
+    }
 
     const std::int32_t richiesta = riga_punto;
     riga_punto = 0;
@@ -103,12 +134,7 @@ void CALCOLA_CPREST(std::int32_t, const FanRecord& f, PuntoCurva* punti, std::in
             const double u = static_cast<double>(qu) / 3600.0;
             const float k = static_cast<float>(pt * d * d * d * d / (f.densita * u * u));
             orvesta::SpettroLato asp{}, mand{};
-            orvesta::CacheSpettro cache;
-            const std::int16_t esito =
-                nsa ? orvesta::SPETTRO_AMCA301(k, installazione, 0, f.giri, *nsa, asp, mand,
-                                               static_cast<float>(r.area_uscita / std::sqrt(par(9))), par(74), cache)
-                    : orvesta::SPETTRO_BS848(k, installazione, 0, f.giri, *nse, asp, mand,
-                                             static_cast<float>(r.area_uscita), cache);
+            const std::int16_t esito = spettri(k, installazione, asp, mand);
             // A point outside the noise table gets zero sound; the table goes on.
             if (esito == orvesta::kRumoreOk) suono = (latoAspirazione(richiesta, f) ? asp : mand)[orvesta::kTotaleA];
         } else {

@@ -74,9 +74,7 @@ void spettroDaLivello(double livello, const ArchivioRecord& r, int primo, float&
 bool spettriDaArchivio(const PercorsiRumore& rumore, ArchivioRumore& file, std::int32_t n_record,
                        const ArchivioRecord& r, const float* v, const PuntoRichiesto& punto,
                        SpettroLato& aspirazione, SpettroLato& mandata) {
-    const double q = punto.portata / 3600.0;
-    const double d = p(r, 31) / 1000.0;
-    const float ks = static_cast<float>(d * d * d * d * v[kPTotale] / (v[kDensita] * q * q));
+    const float ks = coefficienteSonoro(r, v[kPTotale], v[kDensita], punto.portata);
     const std::int16_t installazione = punto.uscita_libera ? 0 : 2;
     const std::string_view nome(r.nome, sizeof r.nome);
     // A fresh interpolation for every fan, as the cache cleared before each.
@@ -99,6 +97,16 @@ bool spettriDaArchivio(const PercorsiRumore& rumore, ArchivioRumore& file, std::
     }
     return false;
 }
+
+}  // namespace
+
+float coefficienteSonoro(const ArchivioRecord& r, float pressione_totale, float densita, float portata) {
+    const double q = portata / 3600.0;
+    const double d = p(r, 31) / 1000.0;
+    return static_cast<float>(d * d * d * d * pressione_totale / (densita * q * q));
+}
+
+namespace {
 
 // ORDINA_ARRAY's exchanges made on the rows' positions instead of the rows:
 // the same order, without moving 72-byte rows. The efficiencies move with

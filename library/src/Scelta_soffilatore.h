@@ -45,6 +45,11 @@ bool nomeFanRecordValido(const FanRecord& f);
 // velocities, air volume and density the selection writes (finite, above 0).
 bool fanRecordUsabile(const FanRecord& f);
 
+// The specific sound coefficient of a unit's duty point as the selection
+// gives it to the spectrum routines: D⁴ p_t / (ρ (Q / 3600)²), D the impeller
+// diameter p(31) in metres, Q the unit's air volume in m³/h.
+float coefficienteSonoro(const ArchivioRecord& r, float pressione_totale, float densita, float portata);
+
 struct RigaSelezione {
     float valori[12];
     std::int32_t n_record;
