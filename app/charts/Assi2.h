@@ -130,8 +130,9 @@ void asse_y_curve(Canvas& grafico, const AsseCurva& asse, const std::vector<Test
 // axes beside it are drawn, so that those axes' texts keep clear of them.
 std::vector<TestoAsse> testi_asse_y(const Canvas& grafico, const AsseCurva& asse);
 // The value labels of a vertical axis' labelled divisions, where asse_y_curve
-// would print them (before crowded ones are thinned out).
-std::vector<TestoAsse> etichette_asse_y(QChar separatore, const AsseCurva& asse);
+// would print them (before crowded ones are thinned out); a pressure axis'
+// measured in the box's font at its current scale.
+std::vector<TestoAsse> etichette_asse_y(const Canvas& grafico, const AsseCurva& asse);
 // The value labels that asse_y_curve prints: those left after crowded ones
 // are thinned out.
 std::vector<TestoAsse> etichette_scritte_y(const Canvas& grafico, const AsseCurva& asse);
@@ -151,6 +152,13 @@ void tacca_x(Canvas& grafico, double x, double y, double tacca, double estension
              bool senza_tacche, double valore, bool principale, bool con_etichetta);
 void tacca_y(Canvas& grafico, double x, double y, double tacca, double estensione_x, double estensione_y,
              int16_t modo_asse, double valore, bool principale, bool con_etichetta);
+
+// The device width of a text's ink, a hair more for the rounding.
+double larghezza_inchiostro(const Canvas& grafico, const QString& testo);
+// The least distance (device units) of a value label from the line beside
+// it, its axis' long tick's end or the next axis' line: a digit's width, and
+// the pixel that line holds either side.
+double spazio_etichetta(const Canvas& grafico);
 
 // Whether v is a whole multiple of n steps of passo. Zero is one; without a
 // step (0 or not finite) nothing is.

@@ -76,6 +76,10 @@ void scrivi_testo_asse(Canvas& g, const TestoAsse& t) {
 
 }  // namespace
 
+double larghezza_inchiostro(const Canvas& g, const QString& testo) { return g.inkRect(0.0, 0.0, testo).width() + 0.5; }
+
+double spazio_etichetta(const Canvas& g) { return larghezza_inchiostro(g, QStringLiteral("0")) + 1.0; }
+
 QString testo_etichetta(double valore, QChar separatore) {
     if (valore == 0.0) valore = 0.0;  // no "-0"
     char buffer[64];
@@ -111,17 +115,16 @@ TestoAsse etichetta_x(QChar separatore, double x, double y, double estensione_x,
     return {x - f / 1000.0 * estensione_x, y - 0.0275 * estensione_y, testo};
 }
 
-TestoAsse etichetta_y(QChar separatore, double x, double y, double tacca, double estensione_x, double estensione_y,
+// A pressure label, left of its axis, is measured in the box's font: its ink
+// ends a label's gap left of the long tick's end, short tick or long, so that
+// whatever the font the numbers stand in a column beside their ticks.
+TestoAsse etichetta_y(const Canvas& g, double x, double y, double tacca, double estensione_x, double estensione_y,
                       int16_t modo_asse, double valore, bool principale) {
-    const double lunghezza = (principale ? 1.5 : 1.0) * tacca / 100.0 * estensione_x;
-    const QString testo = testo_etichetta(valore, separatore);
+    const QString testo = testo_etichetta(valore, g.decimalSeparator());
     double sx, sy;
     if (modo_asse == kAssePressione) {
-        static const double lunga[5] = {55, 75, 93, 105, 115};
-        static const double corta[5] = {45, 65, 85, 105, 125};
-        const int n = static_cast<int>(testo.trimmed().size());
-        sx = n >= 1 && n <= 5 ? x - scostamento(principale ? lunga : corta, n) / 1000.0 * estensione_x
-                              : x - lunghezza;
+        const double lunga = 1.5 * tacca / 100.0 * estensione_x;
+        sx = x - lunga - (larghezza_inchiostro(g, testo) + spazio_etichetta(g)) / std::fabs(g.unitX());
         sy = y + (principale ? 0.023 : 0.025) * estensione_y;
     } else {
         sx = x + (principale ? 0.035 : 0.025) * estensione_x;
@@ -150,8 +153,7 @@ void tacca_y(Canvas& g, double x, double y, double tacca, double estensione_x, d
     const bool sinistra = modo_asse == kAssePressione;
     g.line(x, y, sinistra ? x - lunghezza : x + lunghezza, y);
     if (!con_etichetta) return;
-    const TestoAsse t =
-        etichetta_y(g.decimalSeparator(), x, y, tacca, estensione_x, estensione_y, modo_asse, valore, principale);
+    const TestoAsse t = etichetta_y(g, x, y, tacca, estensione_x, estensione_y, modo_asse, valore, principale);
     scrivi(g, t.x, t.y, t.testo);
 }
 
@@ -311,7 +313,7 @@ bool senza_divisioni(const AsseCurva& a) { return !passo_valido(a.passo_valori) 
 
 // The value labels that the divisions of a vertical axis would have, before
 // any is left out.
-std::vector<Etichettata> etichette_y(QChar separatore, const AsseCurva& a) {
+std::vector<Etichettata> etichette_y(const Canvas& g, const AsseCurva& a) {
     std::vector<Etichettata> etichette;
     if (senza_divisioni(a)) return etichette;
     const int n = divisioni_per_etichetta(a);
@@ -320,7 +322,7 @@ std::vector<Etichettata> etichette_y(QChar separatore, const AsseCurva& a) {
         const double y = a.origine_y + i * a.passo_tacche;
         const double v = a.valore_iniziale + i * a.passo_valori;
         if (multiplo_intero(v, a.passo_valori, n))
-            etichette.push_back({etichetta_y(separatore, a.origine_x, y, kTaccaCurve, a.ampiezza_altro, a.fine_asse,
+            etichette.push_back({etichetta_y(g, a.origine_x, y, kTaccaCurve, a.ampiezza_altro, a.fine_asse,
                                              a.modo_asse, valore_mostrato(v, a.divisore), i > 0),
                                  indice_etichetta(v, a.passo_valori, n)});
         if (i > 0 && y >= fine) break;
@@ -330,14 +332,14 @@ std::vector<Etichettata> etichette_y(QChar separatore, const AsseCurva& a) {
 
 }  // namespace
 
-std::vector<TestoAsse> etichette_asse_y(QChar separatore, const AsseCurva& a) {
+std::vector<TestoAsse> etichette_asse_y(const Canvas& g, const AsseCurva& a) {
     std::vector<TestoAsse> testi;
-    for (const Etichettata& e : etichette_y(separatore, a)) testi.push_back(e.testo);
+    for (const Etichettata& e : etichette_y(g, a)) testi.push_back(e.testo);
     return testi;
 }
 
 std::vector<TestoAsse> etichette_scritte_y(const Canvas& g, const AsseCurva& a) {
-    const std::vector<Etichettata> tutte = etichette_y(g.decimalSeparator(), a);
+    const std::vector<Etichettata> tutte = etichette_y(g, a);
     const long ogni = diradamento(g, tutte);
     std::vector<TestoAsse> testi;
     for (const Etichettata& e : tutte)
@@ -488,7 +490,7 @@ void asse_y_curve(Canvas& g, const AsseCurva& a, const std::vector<TestoAsse>* t
     const double e_x = am, e_y = t;
 
     const double fine = a.fine_asse - 1e-9 * std::fabs(a.passo_tacche);
-    const long ogni = senza ? 1 : diradamento(g, etichette_y(g.decimalSeparator(), a));
+    const long ogni = senza ? 1 : diradamento(g, etichette_y(g, a));
     auto scritta = [&](double v) { return indice_etichetta(v, a.passo_valori, n) % ogni == 0; };
 
     double v = a.valore_iniziale;

@@ -37,41 +37,48 @@ constexpr double kMargineDestro = 4.25;   // right: top + top / 4.25
 constexpr double kMargineAlto = 8.25;     // top: top + top / 8.25
 constexpr double kMargineBasso = 8.0;     // bottom: -top / 8
 
-// Vertical user coordinates that put `basso` at the bottom of the pressure
-// frame and `alto` at its top, with the frame's relative margins, from the
-// left margin to `destra`.
-void scala_verticale(Canvas& g, double q_cima, double destra, double basso, double alto) {
-    const double h = alto - basso;
-    g.setScale(-q_cima / kMargineSinistro, alto + h / kMargineAlto, destra, basso - h / kMargineBasso);
-}
-
-// Where the efficiency and sound axes stand right of the plot, and where the
-// user scale ends on the right.
-struct Destra {
+// Where the user scale starts on the left, where the efficiency and sound
+// axes stand right of the plot, and where the user scale ends on the right.
+struct Margini {
+    double sinistra = 0.0;
     double assi = 0.0;
     double scala = 0.0;
 };
 
+// Vertical user coordinates that put `basso` at the bottom of the pressure
+// frame and `alto` at its top, with the frame's relative margins, between
+// the chart's left and right margins.
+void scala_verticale(Canvas& g, const Margini& m, double basso, double alto) {
+    const double h = alto - basso;
+    g.setScale(m.sinistra, alto + h / kMargineAlto, m.scala, basso - h / kMargineBasso);
+}
+
 // The frame's places (the axes an eighth of the plot right of it, the scale a
-// margin further), or as much further as the value labels need to stand
-// beside their ticks, wholly inside the picture: the power axis' labels clear
-// of the axes right of them, theirs clear of the picture's edge (a sound axis
-// of about 100 dB in half decibels writes "100.5" where "85" would fit; a fan
-// of a few hundred watts "0.15" kW), and the titles and units of those axes
-// room right of the power axis' labels. The plot narrows for them by at most
-// a third.
-Destra destra_curve(const Canvas& g, double q_cima, double p_cima, const AsseCurva* potenza,
-                    std::vector<AsseCurva> assi) {
-    const double sinistra = -q_cima / kMargineSinistro;
+// margin further on either side), or as much further as the value labels
+// need to stand beside their ticks, wholly inside the picture: the pressure
+// axis' labels left of their ticks, clear of the picture's left edge (the
+// margin is a fixed share of the chart, the labels as wide as the box's font
+// makes them); the power axis' labels clear of the axes right of them, theirs
+// clear of the picture's edge (a sound axis of about 100 dB in half decibels
+// writes "100.5" where "85" would fit; a fan of a few hundred watts "0.15"
+// kW), and the titles and units of those axes room right of the power axis'
+// labels. The plot narrows for them by at most a third, the pressure axis'
+// labels taking their room first.
+Margini margini_curve(const Canvas& g, const AsseCurva& pressione, const AsseCurva* potenza,
+                      std::vector<AsseCurva> assi) {
+    const double q_cima = pressione.ampiezza_altro, p_cima = pressione.fine_asse;
+    const double sinistra_base = -q_cima / kMargineSinistro;
     const double assi_base = q_cima + q_cima / 8.0;
     const double base = q_cima + q_cima / kMargineDestro;
-    const double limite = sinistra + 1.5 * (base - sinistra);
+    const double in_piu = 0.5 * (base - sinistra_base);  // the most the scale may widen by
     const double larghezza = g.area().width();
-    // Device widths, the same at any scale; a hair for the rounding.
-    auto inchiostro = [&](const QString& t) { return g.inkRect(0.0, 0.0, t).width() + 0.5; };
-    // Labels keep a digit's width from the axis' line, which holds a pixel
-    // either side.
-    const double spazio = inchiostro(QStringLiteral("0")) + 1.0;
+    const double spazio = spazio_etichetta(g);
+    // The device width that the widest pressure label takes left of the long
+    // tick's end, with its gap; the tick's end in user units.
+    double w_pressione = 0.0;
+    for (const TestoAsse& t : etichette_asse_y(g, pressione))
+        w_pressione = std::max(w_pressione, larghezza_inchiostro(g, t.testo) + spazio);
+    const double fine_tacca = pressione.origine_x - 1.5 * kTaccaCurve / 100.0 * q_cima;
     // Where the efficiency axis' texts have less than two lines between its
     // top label and the sound axis' foot, its title and unit read as one row.
     // Device heights, whatever the horizontal scale.
@@ -80,43 +87,57 @@ Destra destra_curve(const Canvas& g, double q_cima, double p_cima, const AsseCur
     const double linea = g.inkRect(0.0, 0.0, QStringLiteral("0")).height();
     bool in_riga = false;
     if (assi.size() == 2 && assi[0].modo_asse == kAsseRendimento && assi[1].modo_asse == kAsseRumore) {
-        const std::vector<TestoAsse> sotto = etichette_asse_y(g.decimalSeparator(), assi[0]);
-        const std::vector<TestoAsse> sopra = etichette_asse_y(g.decimalSeparator(), assi[1]);
+        const std::vector<TestoAsse> sotto = etichette_asse_y(g, assi[0]);
+        const std::vector<TestoAsse> sopra = etichette_asse_y(g, assi[1]);
         if (!sotto.empty() && !sopra.empty())
             in_riga = y_dispositivo(sotto.back().y) - (y_dispositivo(sopra.front().y) + linea) < 2.0 * linea;
     }
-    Destra d{assi_base, base};
-    // Each pass narrows the plot a little more; the places settle in a few.
-    for (int passo = 0; passo < 4; ++passo) {
-        const double unita = larghezza / (d.scala - sinistra);  // device units per user unit
+    Margini d{sinistra_base, assi_base, base};
+    // Each pass widens the scale a little more on either side; the places
+    // settle as the room each side needs stops growing.
+    for (int passo = 0; passo < 50; ++passo) {
+        Margini nuova{sinistra_base, assi_base, base};
+        // Room from the picture's left edge to the tick's end for the
+        // pressure labels, the right edge where it is.
+        if (w_pressione < larghezza)
+            nuova.sinistra = std::min(sinistra_base, (fine_tacca * larghezza - w_pressione * d.scala) /
+                                                         (larghezza - w_pressione));
+        nuova.sinistra = std::max(nuova.sinistra, sinistra_base - in_piu);
+        const double sinistra = nuova.sinistra;
+        const double unita = larghezza / (d.scala - d.sinistra);  // device units per user unit
         double x = assi_base;
         if (potenza)
-            for (const TestoAsse& t : etichette_asse_y(g.decimalSeparator(), *potenza))
-                x = std::max(x, t.x + (inchiostro(t.testo) + spazio) / unita);
-        Destra nuova{x, base + (x - assi_base)};
+            for (const TestoAsse& t : etichette_asse_y(g, *potenza))
+                x = std::max(x, t.x + (larghezza_inchiostro(g, t.testo) + spazio) / unita);
+        nuova.assi = x;
+        nuova.scala = base + (x - assi_base);
         // Room from x to the edge for a text w device units wide.
         auto spazio_per = [&](double da, double w) {
             if (w < larghezza) nuova.scala = std::max(nuova.scala, sinistra + (da - sinistra) * larghezza / (larghezza - w));
         };
         for (AsseCurva& a : assi) {
             a.origine_x = x;
-            for (const TestoAsse& t : etichette_asse_y(g.decimalSeparator(), a)) spazio_per(t.x, inchiostro(t.testo));
+            for (const TestoAsse& t : etichette_asse_y(g, a)) spazio_per(t.x, larghezza_inchiostro(g, t.testo));
             // The axis' title and unit text may have to stand wholly right of
             // the power axis' labels, where one of those stands at their height.
             const std::vector<TestoAsse> testi = testi_asse_y(g, a);
-            for (const TestoAsse& t : testi) spazio_per(x, inchiostro(t.testo));
+            for (const TestoAsse& t : testi) spazio_per(x, larghezza_inchiostro(g, t.testo));
             if (in_riga && a.modo_asse == kAsseRendimento) {
                 double w = 0.0;
-                for (const TestoAsse& t : testi) w += inchiostro(t.testo) + (w > 0.0 ? 1.05 * spazio : 0.0);
+                for (const TestoAsse& t : testi)
+                    w += larghezza_inchiostro(g, t.testo) + (w > 0.0 ? 1.05 * spazio : 0.0);
                 spazio_per(x, w);
             }
         }
+        const double limite = base + in_piu - (sinistra_base - sinistra);
         if (nuova.scala > limite) {
             // No room for all: the frame's places, as far right as allowed.
             nuova.assi = std::min(nuova.assi, assi_base + (limite - base));
             nuova.scala = limite;
         }
+        const double mosso = std::fabs(nuova.sinistra - d.sinistra) + std::fabs(nuova.scala - d.scala);
         d = nuova;
+        if (mosso <= 1e-12 * (base - sinistra_base)) break;
     }
     return d;
 }
@@ -387,10 +408,9 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     if (s.con_rumore) a_destra.push_back(&rumore);
     std::vector<AsseCurva> copie;
     for (const AsseCurva* a : a_destra) copie.push_back(*a);
-    const Destra posto = destra_curve(g, q_cima, p_cima, s.con_potenza ? &potenza : nullptr, copie);
-    for (AsseCurva* a : a_destra) a->origine_x = posto.assi;
-    const double destra = posto.scala;
-    scala_verticale(g, q_cima, destra, 0.0, p_cima);
+    const Margini margini = margini_curve(g, y, s.con_potenza ? &potenza : nullptr, copie);
+    for (AsseCurva* a : a_destra) a->origine_x = margini.assi;
+    scala_verticale(g, margini, 0.0, p_cima);
     asse_x_curve(g, x);
     asse_y_curve(g, y);
 
@@ -471,15 +491,15 @@ void disegna_curve(Canvas& g, const PuntiCurva& punti_curva, int16_t riga_lavoro
     // Each secondary quantity mapped so that one of its steps takes the
     // height of one pressure interval, level with its own axis.
     if (s.con_potenza) {
-        scala_verticale(g, q_cima, destra, s.pw_inizio, s.pw_cima);
+        scala_verticale(g, margini, s.pw_inizio, s.pw_cima);
         curva(g, portate, valori, n, kCurvaPotenza, kBlu);
     }
     if (s.con_rendimento) {
-        scala_verticale(g, q_cima, destra, s.e_inizio, s.e_inizio + s.p_conteggio * s.e_passo);
+        scala_verticale(g, margini, s.e_inizio, s.e_inizio + s.p_conteggio * s.e_passo);
         curva(g, portate, valori, n, kCurvaRendimento, kVerde);
     }
     if (s.con_rumore) {
-        scala_verticale(g, q_cima, destra, s.n_cima - s.p_conteggio * s.n_passo, s.n_cima);
+        scala_verticale(g, margini, s.n_cima - s.p_conteggio * s.n_passo, s.n_cima);
         curva(g, portate, valori, n, kCurvaRumore, kRosso);
     }
     g.setLineWidth(1);

@@ -334,24 +334,35 @@ void Curve::nel_font(bool imperiali, int lingua, const DisegnoNelFont& prova) {
 }
 
 // In the box's own font, where the efficiency axis' title once took the place
-// of a power label: every labelled division of every axis keeps its label,
-// and no text touches another (a digit apart side by side), in every language,
-// metric and imperial.
+// of a power label, and where the pressure axis' numbers ran into its ticks
+// (total and static pressure, free outlet, entered in m3/h and Pa or in cfm
+// and in wg): every labelled division of every axis keeps its label beside
+// it, clear of the axis' line and ticks, and no text touches another (a digit
+// apart side by side), in every language, metric and imperial.
 TEST_F(Curve, EveryAxisLabelInTheBoxsFont) {
     const struct {
         const char *serie, *ventola;
-        double portata, pressione;  // m3/h, Pa
-    } casi[] = {{"DDM-T", "DDM 12-12 T", 5000, 900}, {"PLR-S", "PLR 400 S", 3000, 400}, {"CBR-S", "CBR 355 S", 3000, 400}};
+        double portata, pressione;
+        int unita;       // of the duty point: 0 m3/h and Pa, 3 cfm and in wg
+        bool totale;     // total, else static pressure
+        double densita;  // 0: from 20 degC at 0 m, as the selection window passes it
+    } casi[] = {{"DDM-T", "DDM 12-12 T", 5000, 900, 0, true, 1.2}, {"PLR-S", "PLR 400 S", 3000, 400, 0, true, 1.2},
+                {"CBR-S", "CBR 355 S", 3000, 400, 0, true, 1.2},   {"CBR-S", "CBR 450 S", 1000, 200, 0, false, 0.0},
+                {"DDM-T", "DDM 9-9 T", 5000, 200, 0, false, 0.0},  {"PLR-S", "PLR 400 S", 1766, 1.606, 3, false, 0.0},
+                {"DDM-T", "DDM 12-12 T", 2943, 3.613, 3, false, 0.0}};
     for (const auto& c : casi) {
-        unita(0, 0, 0, false);
-        seleziona({c.serie}, c.portata, c.pressione, true, true);
+        unita(c.unita, c.unita, c.unita == 3 ? 1 : 0, c.unita == 3);
+        fixture::puntoDiLavoro(s, converti(s, PORTATA, c.unita, 0, c.portata),
+                               converti(s, PRESSIONE, c.unita, 0, c.pressione), c.totale, true, c.densita);
+        fixture::seleziona_in_ordine(s, {c.serie});
         const int i = fixture::indice_risultato(s, c.ventola);
         ASSERT_GE(i, 0) << c.ventola;
         s.risultato_corrente = static_cast<std::int16_t>(i);
         carica_curve_scheda(s.risultati[static_cast<std::size_t>(i)]);
         for (const bool imperiali : {false, true})
             for (int lingua = 1; lingua <= 5; ++lingua) {
-                SCOPED_TRACE(testing::Message() << c.ventola << ", language " << lingua
+                SCOPED_TRACE(testing::Message() << c.ventola << " at " << c.portata << "/"
+                                                << QString::number(c.pressione).toStdString() << ", language " << lingua
                                                 << (imperiali ? " imperial" : " metric"));
                 nel_font(imperiali, lingua, [&](const frmVcurves2& f, const CanvasNelFont& canvas,
                                                 const charts::ScaleCurve& sc) {
@@ -470,7 +481,9 @@ std::vector<std::string> assi_mancanti(const charts::RecordingCanvas& c, const Q
 // the demo fans selected over a grid of duty points (static pressure, 20 degC
 // at 0 m, free and ducted outlet, every series; one point entered in cfm and
 // in wg), drawn in metric and in imperial units, has both axes and both
-// curves where its table has efficiencies and sound levels.
+// curves where its table has efficiencies and sound levels; drawn in its
+// box's font, every axis' labels stand beside their divisions, clear of the
+// axis' line and ticks.
 TEST_F(Curve, EfficiencyAndSoundAxesAtEveryDutyPoint) {
     const struct {
         double portata, pressione;
@@ -523,6 +536,19 @@ TEST_F(Curve, EfficiencyAndSoundAxesAtEveryDutyPoint) {
                               std::tuple{QColor(255, 0, 0), QStringLiteral("[dBA]"), std::string("sound")}})
                             for (const std::string& manca : assi_mancanti(c, colore, unita_testo, nome))
                                 ADD_FAILURE() << "no " << manca << " in " << in.nome_portata.toStdString();
+                        // In the box's font, every axis' labels beside their
+                        // divisions, clear of the axis' line and ticks.
+                        CanvasNelFont nel(f.graph->size(), f.graph->font());
+                        charts::disegna_curve(nel, d.punti, d.riga_grafico, d.ventola, in);
+                        std::array<double, charts::kPuntiCurva> portate{};
+                        const charts::ValoriCurva valori = charts::valori_curve(d.punti, in, portate);
+                        const charts::ScaleCurve sc =
+                            charts::scale_curve(portate, valori, charts::punti_scritti(d.punti));
+                        const auto ink = [&](QPointF angolo, const QString& t) { return nel.inchiostro(angolo, t); };
+                        const etichette_curve::Lettura letta =
+                            etichette_curve::leggi(nel.ops(), sc, in.separatore, ink);
+                        for (const std::string& guasto : letta.guasti)
+                            ADD_FAILURE() << guasto << " in " << in.nome_portata.toStdString();
                         ++grafici;
                     }
                     serie_viste.insert(serie);

@@ -2,7 +2,8 @@
 // every labelled division of each axis (every fifth, every fourth on a sound
 // axis in half decibels) and the numbers written beside it. A label shows a
 // division's value and stands nearer to it than to any other labelled
-// division; an axis whose labels run together may keep only every second
+// division, and a vertical axis' numbers touch neither its line nor any of
+// its ticks; an axis whose labels run together may keep only every second
 // (fourth, fifth, ...) one, counted from the value 0, but never leaves out a
 // single one.
 #pragma once
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -127,6 +129,23 @@ inline Lettura leggi(const std::vector<charts::CanvasOp>& ops, const charts::Sca
             divisioni.push_back({a.orizzontale ? p.x() : p.y(), charts::testo_etichetta(v / a.divisore, separatore),
                                  std::lround(v / (a.ogni * a.passo_valori))});
         }
+        // A vertical axis' line and its ticks: the lines a pixel wide in its
+        // colour that start on it (the pressure axis stands at 0, the others
+        // where their line is), each with the half pixel either side that
+        // its pen covers.
+        std::vector<QRectF> tratti;
+        if (!a.orizzontale) {
+            std::optional<double> x_asse;
+            if (a.colore == QColor(0, 0, 0)) x_asse = 0.0;
+            for (const CanvasOp& op : ops)
+                if (!x_asse && op.kind == CanvasOp::Kind::Line && op.colour == a.colore && op.lineWidth == 1 &&
+                    op.from.x() == op.to.x())
+                    x_asse = op.from.x();
+            for (const CanvasOp& op : ops)
+                if (x_asse && op.kind == CanvasOp::Kind::Line && op.colour == a.colore && op.lineWidth == 1 &&
+                    op.from.x() == *x_asse)
+                    tratti.push_back(QRectF(op.deviceFrom, op.deviceTo).normalized().adjusted(-0.5, -0.5, 0.5, 0.5));
+        }
         std::set<long> scritte;
         std::vector<std::pair<double, const Divisione*>> lette;  // the label's middle, its division
         for (const CanvasOp& op : ops) {
@@ -146,6 +165,12 @@ inline Lettura leggi(const std::vector<charts::CanvasOp>& ops, const charts::Sca
             }
             if (!scritte.insert(sua->indice).second)
                 out.guasti.push_back("'" + testo.toStdString() + "' twice on the " + a.nome + " axis");
+            for (const QRectF& t : tratti)
+                if (r.intersects(t)) {
+                    out.guasti.push_back("'" + testo.toStdString() + "' touches the " + a.nome +
+                                         " axis' line or a tick");
+                    break;
+                }
             lette.emplace_back(a.orizzontale ? r.center().x() : r.center().y(), sua);
         }
         // Each stands nearer its own division than any other labelled one.
