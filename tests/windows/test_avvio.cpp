@@ -84,6 +84,23 @@ protected:
         EXPECT_TRUE(girato) << "the application's event loops are left ending at once";
     }
 
+    // The settings file as an earlier run in that language left it, given
+    // mode modo; what it holds.
+    QByteArray preset(int lingua, mode_t modo) {
+        const QString file = percorso_default(s);
+        QFile::remove(file);
+        Stato prima;
+        prima.cartella_programma = cartella;
+        prima.lingua = static_cast<std::int16_t>(lingua);
+        EXPECT_TRUE(salva_default(prima));
+        EXPECT_EQ(::chmod(QFile::encodeName(file).constData(), modo), 0);
+        return leggi(file);
+    }
+    static QByteArray leggi(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     // The first-start dialogs, driven through their own handlers.
     DialoghiAvvio dialoghi(int opzione_lingua, int opzione_unita) {
         DialoghiAvvio d;
@@ -223,16 +240,8 @@ TEST_F(Avvio, ImpostazioniDiSolaLetturaSegnalateUnaVolta) {
     for (int lingua = 1; lingua <= 5; ++lingua) {
         SCOPED_TRACE(lingua);
         ::chmod(nome.constData(), 0644);
-        QFile::remove(percorso_default(s));
-        auto preset = std::make_unique<Stato>();
-        preset->cartella_programma = cartella;
-        preset->lingua = static_cast<std::int16_t>(lingua);
-        ASSERT_TRUE(salva_default(*preset));
-        ASSERT_EQ(::chmod(nome.constData(), 0444), 0);
-        QFile file(percorso_default(s));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray prima = file.readAll();
-        file.close();
+        const QByteArray prima = preset(lingua, 0444);
+        ASSERT_FALSE(prima.isEmpty());
 
         auto run = std::make_unique<Stato>();
         run->cartella_programma = cartella;
@@ -259,9 +268,7 @@ TEST_F(Avvio, ImpostazioniDiSolaLetturaSegnalateUnaVolta) {
         EXPECT_FALSE(run->opzioni_grafico.totale);
         EXPECT_EQ(run->sede_scelta, 4);
         EXPECT_EQ(run->subset_corrente, 2);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), prima);
-        file.close();
+        EXPECT_EQ(leggi(percorso_default(s)), prima);
         struct stat st {};
         ASSERT_EQ(::stat(nome.constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0444u);
@@ -351,16 +358,8 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
         for (int lingua = 1; lingua <= 5; ++lingua) {
             SCOPED_TRACE(testing::Message() << k.nome << ", language " << lingua);
             ::chmod(nome_cartella.constData(), 0755);
-            QFile::remove(file);
-            auto preset = std::make_unique<Stato>();
-            preset->cartella_programma = cartella;
-            preset->lingua = static_cast<std::int16_t>(lingua);
-            ASSERT_TRUE(salva_default(*preset));
-            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
-            QFile letto(file);
-            ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
-            const QByteArray prima = letto.readAll();
-            letto.close();
+            const QByteArray prima = preset(lingua, 0666);
+            ASSERT_FALSE(prima.isEmpty());
 
             auto run = std::make_unique<Stato>();
             run->cartella_programma = cartella;
@@ -403,9 +402,7 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
             ASSERT_EQ(messaggi->size(), 1);
             EXPECT_EQ(messaggi->at(0).testo, attesi.testi_messaggi[k.messaggio].arg(k.nominato));
             EXPECT_EQ(messaggi->at(0).titolo, attesi.titolo_avviso);
-            ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
-            EXPECT_EQ(letto.readAll(), prima);
-            letto.close();
+            EXPECT_EQ(leggi(file), prima);
             if (k.figlio) continue;
             // The other save ends: the next save writes every change; a
             // later wait is said again.
