@@ -96,6 +96,15 @@ protected:
         EXPECT_EQ(::chmod(QFile::encodeName(file).constData(), modo), 0);
         return leggi(file);
     }
+    // A run that starts on the settings file as it is, with nothing to say.
+    std::unique_ptr<Stato> avvia_run() {
+        auto run = std::make_unique<Stato>();
+        run->cartella_programma = cartella;
+        registrati.messaggi.clear();
+        EXPECT_TRUE(inizializza_configurazione(*run, DialoghiAvvio{}));
+        EXPECT_TRUE(registrati.messaggi.isEmpty());
+        return run;
+    }
     static QByteArray leggi(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -243,11 +252,8 @@ TEST_F(Avvio, ImpostazioniDiSolaLetturaSegnalateUnaVolta) {
         const QByteArray prima = preset(lingua, 0444);
         ASSERT_FALSE(prima.isEmpty());
 
-        auto run = std::make_unique<Stato>();
-        run->cartella_programma = cartella;
-        registrati.messaggi.clear();
-        ASSERT_TRUE(inizializza_configurazione(*run, DialoghiAvvio{}));
-        EXPECT_TRUE(registrati.messaggi.isEmpty());
+        auto run = avvia_run();
+        ASSERT_FALSE(HasFailure());
         // Several saves, from a window and on their own.
         {
             frmGraphOptions opzioni(*run);
@@ -361,11 +367,8 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
             const QByteArray prima = preset(lingua, 0666);
             ASSERT_FALSE(prima.isEmpty());
 
-            auto run = std::make_unique<Stato>();
-            run->cartella_programma = cartella;
-            registrati.messaggi.clear();
-            ASSERT_TRUE(inizializza_configurazione(*run, DialoghiAvvio{}));
-            ASSERT_TRUE(registrati.messaggi.isEmpty());
+            auto run = avvia_run();
+            ASSERT_FALSE(HasFailure());
             // Five settings changed, from windows and on their own.
             const auto cinque_salvataggi = [&run] {
                 {
