@@ -18,6 +18,7 @@
 
 #include "Global.h"
 #include "Unita.h"
+#include "platform/Descriptor.h"
 #include "platform/ProcessFiles.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplacementFile.h"
@@ -315,18 +316,12 @@ Permessi permessiClasse(const struct stat& st) {
 struct FileVecchio {
     bool regolare = false;
     struct stat st {};
-    int fd = -1;
-    FileVecchio() = default;
-    FileVecchio(const FileVecchio&) = delete;
-    FileVecchio& operator=(const FileVecchio&) = delete;
-    ~FileVecchio() {
-        if (fd >= 0) ::close(fd);
-    }
+    platform::Descriptor fd;
 };
 
 void leggiFileVecchio(int cartella, FileVecchio& f) {
-    f.fd = ::openat(cartella, QFile::encodeName(kNomeFile).constData(), O_PATH | O_CLOEXEC);
-    f.regolare = f.fd >= 0 && ::fstat(f.fd, &f.st) == 0 && S_ISREG(f.st.st_mode);
+    f.fd.reset(::openat(cartella, QFile::encodeName(kNomeFile).constData(), O_PATH | O_CLOEXEC));
+    f.regolare = f.fd.valid() && ::fstat(f.fd.get(), &f.st) == 0 && S_ISREG(f.st.st_mode);
 }
 
 // What keeps this user from replacing the file. The system decides, as it
@@ -390,7 +385,7 @@ bool scriviAtomico(int cartella, const QByteArray& contenuto, const FileVecchio&
         return false;
     };
     if (!nuovo.setPermissions(modoNuovoFile(vecchio), vecchio.regolare ? vecchio.st.st_gid : static_cast<gid_t>(-1),
-                              copiaModo(vecchio) ? vecchio.fd : -1))
+                              copiaModo(vecchio) ? vecchio.fd.get() : -1))
         return fallito();
     if (!nuovo.writeAll(std::string_view(contenuto.constData(), static_cast<std::size_t>(contenuto.size())),
                         dettaglio::scrivi_file))

@@ -18,6 +18,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/Descriptor.h"
 #include "platform/ProcessFiles.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplacementFile.h"
@@ -113,26 +114,6 @@ TestoStampa tipo_non_file(mode_t modo) {
                                                    : TestoStampa::non_file_socket;
 }
 
-// A descriptor that closes itself.
-class Descrittore {
-public:
-    explicit Descrittore(int fd = -1) : fd_(fd) {}
-    ~Descrittore() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descrittore(const Descrittore&) = delete;
-    Descrittore& operator=(const Descrittore&) = delete;
-    void operator=(int fd) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-    int get() const { return fd_; }
-    int lascia() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 // The file that a print replaces: its folder, open (O_PATH), its name there
 // and the whole name as messages give it.
 struct Bersaglio {
@@ -154,7 +135,7 @@ bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QStri
     // each name is looked up in the very folder that was checked, and as
     // messages name it.
     QStringList resto = assoluto.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    Descrittore cartella(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    platform::Descriptor cartella(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     QString mostrata;  // "" for the root
     QString link;      // the last link followed, if any
     // As many links as the kernel follows in one name.
@@ -165,7 +146,7 @@ bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QStri
         return false;
     };
     const auto trovato = [&](const QByteArray& nome, const QString& percorso) {
-        bersaglio.cartella = cartella.lascia();
+        bersaglio.cartella = cartella.release();
         bersaglio.nome = nome.toStdString();
         bersaglio.percorso = percorso;
         return true;
@@ -178,7 +159,7 @@ bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QStri
             if (nome == QLatin1String("..")) {
                 const int su = ::openat(cartella.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
                 if (su < 0) return irraggiungibile(mostrata + QStringLiteral("/.."), errno);
-                cartella = su;
+                cartella.reset(su);
                 mostrata.truncate(std::max<qsizetype>(mostrata.lastIndexOf(QLatin1Char('/')), 0));
             }
             if (ultimo) {
@@ -227,7 +208,7 @@ bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QStri
             if (destinazione.isEmpty()) return irraggiungibile(qui, errno);
             link = qui;
             if (destinazione.startsWith(QLatin1Char('/'))) {
-                cartella = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                cartella.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (cartella.get() < 0) return irraggiungibile(QStringLiteral("/"), errno);
                 mostrata.clear();
             }
@@ -245,7 +226,7 @@ bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QStri
                 }
                 return irraggiungibile(qui, errore);
             }
-            cartella = giu;
+            cartella.reset(giu);
             mostrata = qui;
             continue;
         }
@@ -355,16 +336,16 @@ bool FileStampa::sostituisci() {
     // The old file's permissions, group and ACL stay with the new one; a
     // new file gets the usual mode.
     struct stat vecchio {};
-    Descrittore acl;
+    platform::Descriptor acl;
     const bool regolare = ::fstatat(cartella_, nome_.c_str(), &vecchio, AT_SYMLINK_NOFOLLOW) == 0 &&
                           S_ISREG(vecchio.st_mode);
     if (regolare) {
-        acl = ::openat(cartella_, nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        acl.reset(::openat(cartella_, nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat aperto {};
         // Another file there by now: its permissions are no one's to keep.
         if (acl.get() >= 0 && (::fstat(acl.get(), &aperto) != 0 || aperto.st_ino != vecchio.st_ino ||
                                aperto.st_dev != vecchio.st_dev))
-            acl = -1;
+            acl.reset();
     }
     if (!file_->setPermissions(regolare ? (vecchio.st_mode & 07777) : modo_nuovo_file(),
                                regolare ? vecchio.st_gid : static_cast<gid_t>(-1), acl.get())) {

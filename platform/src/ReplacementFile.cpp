@@ -113,7 +113,10 @@ bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
     // the file keeps the user's.
     if (group != static_cast<gid_t>(-1) && ::fstat(fd_, &st) == 0 && st.st_gid != group)
         (void)::fchown(fd_, static_cast<uid_t>(-1), group);
-    if (::fchmod(fd_, mode) != 0) return false;
+    // A new file never carries a set-ID or sticky bit, whatever the file it
+    // replaces had: another user who may write the folder could have left
+    // those there to have the user's new file run as him.
+    if (::fchmod(fd_, mode & 0777) != 0) return false;
     if (aclFrom < 0) return true;
     // The ACL is read through the descriptor's own name in /proc, which
     // leads to that file even for a descriptor that cannot read it.

@@ -45,7 +45,7 @@ public:
     // test's that fails); false with errno.
     bool writeAll(std::string_view data, ssize_t (*write)(int, const void*, size_t) = ::write);
 
-    // Gives the file mode, the group (where the user may give it; none when
+    // Gives the file mode (its permission bits only), the group (where the user may give it; none when
     // group is -1) and the access ACL of the file that aclFrom is open on (a
     // descriptor of any kind; -1: none), so that a file replaced keeps who may
     // read and write it. False with errno when the ACL cannot be given.
