@@ -59,6 +59,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 32, "Die Adresse konnte nicht mit dem Browser des Desktops geöffnet werden:\r\n%1\r\nGrund: %2"},
     {T::testi_messaggi, 33, "in den Ordnern des Suchpfads (PATH) wurde kein Programm %1 gefunden, das sie öffnet"},
     {T::testi_messaggi, 34, "sie ist länger, als das System einem Programm übergeben kann"},
+    {T::testi_messaggi, 58, "ihr Hostname fehlt oder ist ungültig"},
+    {T::testi_messaggi, 59, "sie ist keine gültige Adresse"},
     // The automatic density: an input outside the formula's range, with that range.
     {T::testi_messaggi, 30,
      "Die Temperatur liegt außerhalb des Bereichs, in dem die Luftdichte berechnet wird (ab %1)."},

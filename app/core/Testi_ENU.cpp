@@ -59,6 +59,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 32, "The address could not be opened with the desktop's browser:\r\n%1\r\nReason: %2"},
     {T::testi_messaggi, 33, "no program %1 to open it was found in the folders of the search path (PATH)"},
     {T::testi_messaggi, 34, "it is longer than the system lets a program be given"},
+    {T::testi_messaggi, 58, "its host name is missing or not valid"},
+    {T::testi_messaggi, 59, "it is not a valid address"},
     // The automatic density: an input outside the formula's range, with that range.
     {T::testi_messaggi, 30,
      "The Temperature is outside the range in which the Air Density is computed (%1 or above)."},

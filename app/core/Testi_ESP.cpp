@@ -59,6 +59,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 32, "No se ha podido abrir la dirección con el navegador del escritorio:\r\n%1\r\nMotivo: %2"},
     {T::testi_messaggi, 33, "no se ha encontrado ningún programa %1 que la abra en las carpetas de la ruta de búsqueda (PATH)"},
     {T::testi_messaggi, 34, "es más larga de lo que el sistema puede pasar a un programa"},
+    {T::testi_messaggi, 58, "falta su nombre de host o no es válido"},
+    {T::testi_messaggi, 59, "no es una dirección válida"},
     // The automatic density: an input outside the formula's range, with that range.
     {T::testi_messaggi, 30,
      "La temperatura está fuera del rango en el que se calcula la densidad del aire (desde %1)."},

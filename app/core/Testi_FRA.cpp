@@ -59,6 +59,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 32, "L'adresse n'a pas pu être ouverte avec le navigateur du bureau :\r\n%1\r\nMotif : %2"},
     {T::testi_messaggi, 33, "aucun programme %1 pour l'ouvrir n'a été trouvé dans les dossiers du chemin de recherche (PATH)"},
     {T::testi_messaggi, 34, "elle est plus longue que ce que le système peut transmettre à un programme"},
+    {T::testi_messaggi, 58, "son nom d'hôte manque ou n'est pas valide"},
+    {T::testi_messaggi, 59, "ce n'est pas une adresse valide"},
     // The automatic density: an input outside the formula's range, with that range.
     {T::testi_messaggi, 30,
      "La température est en dehors de la plage dans laquelle la masse volumique de l'air est calculée (à partir de %1)."},

@@ -59,6 +59,8 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 32, "Non è stato possibile aprire l'indirizzo con il browser del desktop:\r\n%1\r\nMotivo: %2"},
     {T::testi_messaggi, 33, "nelle cartelle del percorso di ricerca (PATH) non è stato trovato alcun programma %1 che lo apra"},
     {T::testi_messaggi, 34, "è più lungo di quanto il sistema possa passare a un programma"},
+    {T::testi_messaggi, 58, "il nome dell'host manca o non è valido"},
+    {T::testi_messaggi, 59, "non è un indirizzo valido"},
     // The automatic density: an input outside the formula's range, with that range.
     {T::testi_messaggi, 30,
      "La temperatura è fuori dall'intervallo in cui si calcola la densità dell'aria (da %1 in su)."},

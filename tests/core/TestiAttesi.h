@@ -23,7 +23,7 @@ inline void aggiungi(Chiavi& c, TabellaId t, std::initializer_list<Intervallo> i
         for (int n = i.primo; n <= i.ultimo; ++n) c.insert({t, n});
 }
 
-// The 486 entries of every built-in language.
+// The 488 entries of every built-in language.
 inline Chiavi voci_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -40,6 +40,7 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_messaggi, {{30, 31}});  // the automatic density's range
     aggiungi(c, T::testi_messaggi, {{35, 37}});  // a duty point picked on the data sheet's chart
     aggiungi(c, T::testi_messaggi, {{32, 34}});  // a web address that could not be opened
+    aggiungi(c, T::testi_messaggi, {{58, 59}});  // a web address that is none
     aggiungi(c, T::testi_messaggi, {{38, 38}});  // no number in a box that takes a minus
     aggiungi(c, T::testi_messaggi, {{45, 45}});
     aggiungi(c, T::testi_messaggi, {{46, 49}});  // the settings folder and lock, a print's temporary file
@@ -62,7 +63,7 @@ inline Chiavi voci_incorporate() {
     return c;
 }
 
-// The 85 of them that the custom-language file does not hold.
+// The 87 of them that the custom-language file does not hold.
 inline Chiavi voci_solo_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -75,6 +76,7 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_messaggi, {{10, 31}});
     aggiungi(c, T::testi_messaggi, {{35, 37}});
     aggiungi(c, T::testi_messaggi, {{32, 34}});
+    aggiungi(c, T::testi_messaggi, {{58, 59}});
     aggiungi(c, T::testi_messaggi, {{38, 38}});
     aggiungi(c, T::testi_messaggi, {{45, 45}});
     aggiungi(c, T::testi_messaggi, {{46, 49}});

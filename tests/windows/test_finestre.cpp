@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QThread>
 
 #include <cerrno>
@@ -980,6 +983,107 @@ TEST_F(Finestre, InformationPageWebLinkThatCannotBeOpenedIsSaid) {
     QDir::setCurrent(corrente);
     // The openers planted in the program folder never ran.
     EXPECT_FALSE(std::filesystem::exists(piantato));
+}
+
+// A link whose address is no valid web address (a host name that is none,
+// a port out of range, no host at all) is said not to open, with the address
+// as the page writes it and the reason, in the user's language, whether it
+// is clicked, chosen with Tab and Enter, or followed otherwise; nothing is
+// asked and no opener is started.
+TEST_F(Finestre, InformationPageWebLinkThatIsNoAddressIsSaidAndNotOpened) {
+    prepara_processo();
+    const auto info = cartella.archive() / "Info";
+    std::filesystem::create_directories(info);
+    struct Caso {
+        const char* link;
+        const char* perche;  // English
+    };
+    const Caso casi[] = {
+        {"HTTP://--manual", "its host name is missing or not valid"},
+        {"https://-e/", "its host name is missing or not valid"},
+        {"http://exa mple.com/", "its host name is missing or not valid"},
+        {"http://", "its host name is missing or not valid"},
+        {"https:///page.html", "its host name is missing or not valid"},
+        {"http://1.2.3.4:99999/", "it is not a valid address"},
+    };
+    std::string pagina = "<html><body>";
+    for (const Caso& c : casi) pagina += std::string("<p><a href=\"") + c.link + "\">link</a></p>";
+    std::ofstream(info / "index.html") << pagina << "</body></html>";
+    const auto programmi = cartella.path() / "bin";
+    std::filesystem::create_directories(programmi);
+    const auto uscita = cartella.path() / "opener.txt";
+    std::ofstream(programmi / "xdg-open") << "#!/bin/sh\nprintf '[%s]\\n' \"$1\" >> '" << uscita.string() << "'\n";
+    ASSERT_EQ(::chmod((programmi / "xdg-open").c_str(), 0755), 0);
+    const QByteArray percorsi = qgetenv("PATH");
+    qputenv("PATH", QByteArray(programmi.c_str()) + ':' + percorsi);
+
+    frmBrowser f(s);
+    f.resize(600, 500);
+    f.show();
+    QApplication::processEvents();
+    BrowserConfinato* b = f.brwWebBrowser;
+    // Where the k-th link of the page shows, in the browser's viewport.
+    const auto punto_link = [b](int k) {
+        int visto = -1;
+        for (QTextBlock blocco = b->document()->begin(); blocco.isValid(); blocco = blocco.next())
+            for (auto it = blocco.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor() && ++visto == k) {
+                    QTextCursor c(b->document());
+                    c.setPosition(it.fragment().position() + 1);
+                    return b->cursorRect(c).center() - QPoint(2, 0);
+                }
+        return QPoint(-1, -1);
+    };
+    const auto atteso = [&](const TabellaTesti& t, int k, const QString& perche) {
+        return t[32].arg(QString::fromLatin1(casi[k].link), perche);
+    };
+    enum class Modo { clic, tastiera, diretto };
+    for (const Modo modo : {Modo::clic, Modo::tastiera, Modo::diretto}) {
+        for (int k = 0; k < static_cast<int>(std::size(casi)); ++k) {
+            SCOPED_TRACE(testing::Message() << casi[k].link << " mode " << static_cast<int>(modo));
+            registrati.messaggi.clear();
+            registrati.risposte = {Servizi::Risposta::Si};
+            switch (modo) {
+            case Modo::clic:
+                QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, punto_link(k));
+                break;
+            case Modo::tastiera:
+                b->setFocus();
+                b->moveCursor(QTextCursor::Start);
+                for (int i = 0; i <= k; ++i) QTest::keyClick(b, Qt::Key_Tab);
+                QTest::keyClick(b, Qt::Key_Return);
+                break;
+            case Modo::diretto:
+                b->segui(QUrl(QString::fromLatin1(casi[k].link)));
+                break;
+            }
+            ASSERT_EQ(registrati.messaggi.size(), 1) << "nothing said, or a question asked";
+            EXPECT_EQ(registrati.messaggi[0].testo.toStdString(),
+                      atteso(s.testi.testi_messaggi, k, QString::fromLatin1(casi[k].perche)).toStdString());
+            EXPECT_EQ(registrati.messaggi[0].pulsanti, Servizi::Pulsanti::Ok);
+            EXPECT_TRUE(b->ultimo_esterno.isEmpty());
+        }
+    }
+    // In the user's language.
+    const std::pair<int, const char*> lingue[] = {
+        {1, "ihr Hostname fehlt oder ist ung\u00fcltig"},
+        {3, "falta su nombre de host o no es v\u00e1lido"},
+        {4, "son nom d'h\u00f4te manque ou n'est pas valide"},
+        {5, "il nome dell'host manca o non \u00e8 valido"},
+    };
+    for (const auto& [lingua, perche] : lingue) {
+        SCOPED_TRACE(lingua);
+        carica_testi(lingua, versione::titolo, s.testi);
+        registrati.messaggi.clear();
+        QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, punto_link(1));
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        EXPECT_EQ(registrati.messaggi[0].testo.toStdString(),
+                  atteso(s.testi.testi_messaggi, 1, QString::fromUtf8(perche)).toStdString());
+    }
+    qputenv("PATH", percorsi);
+    // The opener is started detached: a moment for one that was started wrongly.
+    QThread::msleep(300);
+    EXPECT_FALSE(std::filesystem::exists(uscita)) << "an opener was started";
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTextCursor>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -41,7 +45,56 @@ QString indirizzo_da_mostrare(const QString& indirizzo) {
     return spezzato;
 }
 
+// Why a web address cannot go to the browser, in the user's language; empty
+// when it can. scritto is the address as the page writes it.
+QString web_non_valido(const QUrl& url, const QString& scritto, const TabellaTesti& t) {
+    const bool web = url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0;
+    if (url.isValid() && (!web || !url.host().isEmpty())) return {};
+    if (!web) return t[59];
+    // The host as written: after "//" and any user, before the port, path,
+    // query or fragment.
+    static const QRegularExpression kHost(
+        QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://(?:[^/?#@]*@)?(\\[[^\\]/?#]*\\]|[^/?#:]*)"));
+    const QRegularExpressionMatch m = kHost.match(scritto);
+    QUrl host;
+    host.setScheme(url.scheme());
+    if (m.hasMatch()) host.setHost(m.captured(1));
+    // The rest may be at fault only where the host is a valid one.
+    return !m.hasMatch() || host.host().isEmpty() || !host.isValid() ? t[58] : t[59];
+}
+
+// An address that is no valid one, as the page wrote it: QUrl keeps it only
+// in its error text ("...; source was "<address>"; scheme = ...").
+QString scritto_in_errore(const QUrl& url) {
+    const QString errore = url.errorString();
+    const QString prima = QStringLiteral("source was \"");
+    const qsizetype inizio = errore.indexOf(prima);
+    if (inizio < 0) return {};
+    const qsizetype da = inizio + prima.size();
+    const qsizetype fine = errore.lastIndexOf(QStringLiteral("\"; scheme = "));
+    return fine > da ? errore.mid(da, fine - da) : errore.mid(da);
+}
+
 }  // namespace
+
+void BrowserConfinato::mouseReleaseEvent(QMouseEvent* evento) {
+    attivato_ = anchorAt(evento->position().toPoint());
+    QTextBrowser::mouseReleaseEvent(evento);
+    attivato_.clear();
+}
+
+void BrowserConfinato::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        // The link that Tab selected: its first character carries it.
+        const QTextCursor cursore = textCursor();
+        QTextCursor primo(document());
+        primo.setPosition(cursore.selectionStart());
+        primo.movePosition(QTextCursor::NextCharacter);
+        attivato_ = primo.charFormat().anchorHref();
+    }
+    QTextBrowser::keyPressEvent(evento);
+    attivato_.clear();
+}
 
 BrowserConfinato::BrowserConfinato(const Testi& testi, QWidget* parent) : QTextBrowser(parent), testi_(testi) {
     setObjectName(QStringLiteral("brwWebBrowser"));
@@ -93,11 +146,20 @@ void BrowserConfinato::segui(const QUrl& link) {
     const QUrl url = source().resolved(link);
     const QString schema = url.scheme().toLower();
     if (schema == QLatin1String("http") || schema == QLatin1String("https") || schema == QLatin1String("mailto")) {
+        const TabellaTesti& t = testi_.testi_messaggi;
+        // One that is no valid address, or a web address without a host,
+        // would reach the opener empty or as something else: it is said
+        // as the page writes it, and nothing is started.
+        const QString scritto = link.isValid() ? link.toString() : !attivato_.isEmpty() ? attivato_ : scritto_in_errore(link);
+        if (const QString perche = web_non_valido(url, scritto, t); !perche.isEmpty()) {
+            servizi().messaggio(t[32].arg(indirizzo_da_mostrare(scritto), perche), QStringLiteral("INFO"),
+                                Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+            return;
+        }
         // Asked and said as it goes to the browser: an international domain
         // name as it is sent, every character that could pass for another
         // encoded.
         const QString indirizzo = QString::fromLatin1(url.toEncoded());
-        const TabellaTesti& t = testi_.testi_messaggi;
         const auto risposta = servizi().messaggio(t[19].arg(indirizzo_da_mostrare(indirizzo)), QStringLiteral("INFO"),
                                                   Servizi::Pulsanti::SiNo, Servizi::Icona::Domanda);
         if (risposta != Servizi::Risposta::Si) return;

@@ -45,7 +45,15 @@ public:
     // The last address offered to the desktop (tests).
     QUrl ultimo_esterno;
 
+protected:
+    // A link is activated by a click or by Enter on it: its address is noted
+    // as the page writes it, since one that is no valid address reaches
+    // segui without it.
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
 private:
+    QString attivato_;  // the address of the link being activated, as written
     const Testi& testi_;
     QString radice_;          // the Info folder as found
     QString radiceCanonica_;  // the same with every link resolved
