@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QInputDevice>
 
 namespace fixture {
@@ -10,6 +11,9 @@ inline QApplication& appQt() {
     // Qt's list of input devices must be made before the application so that
     // it is destroyed after it: the application's devices leave it at exit.
     [[maybe_unused]] static const bool dispositivi = (QInputDevice::devices(), true);
+    // So must Qt's cache of theme icons (a box's context menu fills it): the
+    // application empties it at exit.
+    [[maybe_unused]] static const bool icone = (QIcon::fromTheme(QString()), true);
     static int argc = 1;
     static char nome[] = "test";
     static char* argv[] = {nome, nullptr};

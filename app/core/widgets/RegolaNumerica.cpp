@@ -1,5 +1,6 @@
 #include "RegolaNumerica.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 
 #include "Servizi.h"
@@ -75,6 +76,8 @@ void avvisa_rifiuti(const Testi& testi, const QList<CampoRifiutato>& campi) {
     if (campi.isEmpty()) return;
     servizi().messaggio(testo_rifiuti(testi, campi), testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
 }
+
+bool entra_o_esce(const QFocusEvent* evento) { return evento->reason() != Qt::PopupFocusReason; }
 
 class RegolaNumerica::Validatore : public QValidator {
 public:

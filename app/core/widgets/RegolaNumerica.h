@@ -21,6 +21,7 @@
 
 #include "Numeri.h"
 
+class QFocusEvent;
 class QLineEdit;
 
 namespace soffil {
@@ -40,6 +41,13 @@ struct CampoRifiutato {
 QString testo_rifiuti(const Testi& testi, const QList<CampoRifiutato>& campi);
 // Shows it (the services' warning box); nothing when campi is empty.
 void avvisa_rifiuti(const Testi& testi, const QList<CampoRifiutato>& campi);
+
+// Whether a focus change is the user's entering or leaving a box. A menu
+// opened on the box (its Paste, Undo ..) takes the focus while it is open and
+// gives it back as it closes: the user stays in the box, whose text, caret
+// and undo history stay as he left them. Tab, a click and the program's
+// focus do enter and leave it.
+bool entra_o_esce(const QFocusEvent* evento);
 
 class RegolaNumerica : public QObject {
     Q_OBJECT

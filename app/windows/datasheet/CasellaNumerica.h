@@ -1,7 +1,8 @@
 // A one-line box for numbers: every typed key passes a key filter of the core
 // (whole numbers, or decimals with the locale's separator), typing stops at
-// the box's length, and receiving the focus selects the whole text so that
-// typing replaces it. Shortcuts (copy, paste) still reach the box; what a
+// the box's length, and entering the box (Tab, a click, the program's focus;
+// not the focus coming back from its own menu) selects the whole text so
+// that typing replaces it. Shortcuts (copy, paste) still reach the box; what a
 // paste or a drop brings is judged by the numeric rule of every input box
 // (RegolaNumerica): cleaned to its digits, or refused with a message.
 #pragma once

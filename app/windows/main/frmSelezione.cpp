@@ -1123,10 +1123,10 @@ bool frmSelezione::eventFilter(QObject* oggetto, QEvent* evento) {
     // A menu opened on the box (its Undo, Paste ..) takes the focus for a
     // while: the user is still in the box, and its text and undo history stay.
     case QEvent::FocusIn:
-        if (static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) MaskEdBox1_GotFocus(indice);
+        if (entra_o_esce(static_cast<QFocusEvent*>(evento))) MaskEdBox1_GotFocus(indice);
         break;
     case QEvent::FocusOut:
-        if (static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) MaskEdBox1_LostFocus(indice);
+        if (entra_o_esce(static_cast<QFocusEvent*>(evento))) MaskEdBox1_LostFocus(indice);
         break;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(evento);
