@@ -702,20 +702,31 @@ TEST(AsseYCurve, LabelsKeepTheirPlacesTextsGiveWay) {
     EXPECT_LT(testi[1].y, testi[0].y);  // the unit still under its title
 }
 
-// The pressure axis in the curves window's box, its top division labelled
-// (4.5 in wg): the unit text, which that label pushes from its place, and
-// the multiplier find room clear of the axis' line and ticks, the plot, the
-// legend's lines and the labels, inside the picture, as does the title.
+// The pressure axis, its top division labelled (4.5 in wg): the unit text,
+// which that label pushes from its place, and the multiplier find room clear
+// of the axis' line and ticks, the plot, the legend's lines and the labels,
+// inside the picture, as does the title. In the curves window's box the
+// nearest room clear of the label is beside it. In a picture as tall and
+// wider it is under the label, across the axis' ticks and line (the
+// multiplier on the plot); in a wider and lower one it is up beside the
+// title, on the total pressure's legend line: there only the places the axis
+// reserves for its line and for the legend's keep the texts off.
 TEST(AsseYCurve, PressureUnitKeepsClearOfItsAxis) {
+    const QSizeF box(368, 384), wider(600, 384), lower(736, 300);
     struct Case {
+        QSizeF picture;
         double top, step;
         int divisor;
         const char* unit;
-    } cases[] = {{4.5, 0.1, 1, "[in wg]"}, {2.25, 0.05, 1, "[in wg]"}, {45, 1, 1, "[mm wg]"},
-                 {125, 5, 1, "[mm wg]"},   {1250, 50, 1000, "[Pa]"}};
+    } cases[] = {{box, 4.5, 0.1, 1, "[in wg]"},   {box, 2.25, 0.05, 1, "[in wg]"},   {box, 45, 1, 1, "[mm wg]"},
+                 {box, 125, 5, 1, "[mm wg]"},     {box, 1250, 50, 1000, "[Pa]"},
+                 {wider, 4.5, 0.1, 1, "[in wg]"}, {wider, 2.25, 0.05, 1, "[in wg]"}, {wider, 45, 1, 1, "[mm wg]"},
+                 {wider, 125, 5, 1, "[mm wg]"},   {wider, 1250, 50, 1000, "[Pa]"},
+                 {lower, 4.5, 0.1, 1, "[in wg]"}};
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.unit);
-        RecordingCanvas c(QSizeF(368, 384));
+        SCOPED_TRACE(testing::Message() << k.unit << " up to " << k.top << ", " << k.picture.width() << " x "
+                                        << k.picture.height());
+        RecordingCanvas c(k.picture);
         const double q = 7500;
         frame(c, q, k.top);
         charts::AsseCurva a;
@@ -755,7 +766,7 @@ TEST(AsseYCurve, PressureUnitKeepsClearOfItsAxis) {
             if (t != a.testo_unita && t != "x1000" && t != a.titolo) continue;
             seen.push_back(t.toStdString());
             const QRectF r = text_layout::ink(op.deviceFrom, op.text);
-            EXPECT_TRUE(QRectF(0, 0, 368, 384).contains(r)) << t.toStdString();
+            EXPECT_TRUE(QRectF(QPointF(), k.picture).contains(r)) << t.toStdString();
             for (const QRectF& l : lines) EXPECT_FALSE(r.intersects(l)) << t.toStdString() << " crosses a line";
             for (const QRectF& l : labels) EXPECT_FALSE(r.intersects(l)) << t.toStdString() << " over a label";
         }

@@ -66,7 +66,7 @@ protected:
     QString cella(const frmVcurves2& f, int r, int c) const { return f.Grid1->item(r, c)->text(); }
     using DisegnoNelFont =
         std::function<void(const frmVcurves2& f, const CanvasNelFont& canvas, const charts::ScaleCurve& sc)>;
-    void nel_font(bool imperiali, int lingua, const DisegnoNelFont& prova);
+    void nel_font(bool imperiali, int lingua, const DisegnoNelFont& prova, int larghezza = 0);
 };
 
 TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
@@ -320,14 +320,17 @@ TEST_F(Curve, ChartTextsInsideItsBoxClearOfTheTable) {
 
 
 // The current fan's curves window in a language and unit system, its chart
-// drawn in the font of its box, handed over with the chart's scales.
-void Curve::nel_font(bool imperiali, int lingua, const DisegnoNelFont& prova) {
+// drawn in the font of its box (in a box as tall and `larghezza` pixels wide,
+// where that is given), handed over with the chart's scales.
+void Curve::nel_font(bool imperiali, int lingua, const DisegnoNelFont& prova, int larghezza) {
     unita(imperiali ? 3 : 0, imperiali ? 3 : 0, imperiali ? 1 : 0, imperiali);
     carica_testi(lingua, "Soffil", s.testi);
     frmVcurves2 f(s, DaScheda{1, 0});
     f.Form_Load();
     const CurveVentola& d = f.dati();
-    CanvasNelFont canvas(f.graph->size(), f.graph->font());
+    QSize misura = f.graph->size();
+    if (larghezza > 0) misura.setWidth(larghezza);
+    CanvasNelFont canvas(misura, f.graph->font());
     charts::disegna_curve(canvas, d.punti, d.riga_grafico, d.ventola, d.ingressi);
     std::array<double, charts::kPuntiCurva> portate{};
     prova(f, canvas, charts::scale_curve(portate, charts::valori_curve(d.punti, d.ingressi, portate)));
@@ -396,7 +399,10 @@ TEST_F(Curve, EveryAxisLabelInTheBoxsFont) {
 // every language, imperial and metric, free and ducted outlet, the pressure
 // axis' title, unit text and multiplier (and the other black texts) keep off
 // its line and ticks, off the plot and off the legend's lines, and a digit
-// beside its numbers.
+// beside its numbers. So too in a box as tall and wider (576 pixels): there,
+// in imperial units, the nearest place of the unit text clear of the top
+// label "4.5" is under that label, across the axis' ticks and line, and only
+// the places the axis reserves keep the text off.
 TEST_F(Curve, PressureAxisTextsOffItsLineAndThePlot) {
     for (const bool libera : {true, false}) {
         unita(3, 3, 1, true);
@@ -408,45 +414,49 @@ TEST_F(Curve, PressureAxisTextsOffItsLineAndThePlot) {
         s.risultato_corrente = static_cast<std::int16_t>(i);
         carica_curve_scheda(s.risultati[static_cast<std::size_t>(i)]);
         for (const bool imperiali : {true, false})
-            for (int lingua = 1; lingua <= 5; ++lingua) {
-                SCOPED_TRACE(testing::Message() << (libera ? "free" : "ducted") << ", language " << lingua
-                                                << (imperiali ? " imperial" : " metric"));
-                nel_font(imperiali, lingua, [&](const frmVcurves2& f, const CanvasNelFont& canvas,
-                                                const charts::ScaleCurve& sc) {
-                    const CurveVentola& d = f.dati();
-                    std::vector<QRectF> linee{etichette_curve::riquadro_pressione(canvas.ops(), sc)};
-                    ASSERT_FALSE(linee.front().isEmpty());
-                    for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Line))
-                        if (op.lineWidth == 3)
-                            linee.push_back(QRectF(op.deviceFrom, op.deviceTo).normalized().adjusted(0, -1.5, 0, 1.5));
-                    ASSERT_EQ(linee.size(), 4u);
+            for (int lingua = 1; lingua <= 5; ++lingua)
+                for (const int larghezza : {0, 576}) {
+                    SCOPED_TRACE(testing::Message() << (libera ? "free" : "ducted") << ", language " << lingua
+                                                    << (imperiali ? " imperial" : " metric")
+                                                    << (larghezza > 0 ? ", the wider box" : ""));
+                    nel_font(imperiali, lingua, [&](const frmVcurves2& f, const CanvasNelFont& canvas,
+                                                    const charts::ScaleCurve& sc) {
+                        const CurveVentola& d = f.dati();
+                        std::vector<QRectF> linee{etichette_curve::riquadro_pressione(canvas.ops(), sc)};
+                        ASSERT_FALSE(linee.front().isEmpty());
+                        for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Line))
+                            if (op.lineWidth == 3)
+                                linee.push_back(
+                                    QRectF(op.deviceFrom, op.deviceTo).normalized().adjusted(0, -1.5, 0, 1.5));
+                        ASSERT_EQ(linee.size(), 4u);
 
-                    // The black texts: the numbers, a digit wide either side,
-                    // and the others.
-                    const double cifra = canvas.inchiostro(QPointF(), QStringLiteral("0")).width();
-                    std::vector<QRectF> numeri;
-                    std::vector<std::pair<QRectF, std::string>> altri;
-                    for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Text)) {
-                        const QString testo = op.text.trimmed();
-                        if (op.colour != QColor(0, 0, 0) || testo.isEmpty()) continue;
-                        bool numero = false;
-                        QString(testo).replace(d.ingressi.separatore, QLatin1Char('.')).toDouble(&numero);
-                        const QRectF ink = canvas.inchiostro(op.deviceFrom, op.text);
-                        if (numero)
-                            numeri.push_back(ink.adjusted(-cifra, 0, cifra, 0));
-                        else
-                            altri.emplace_back(ink, testo.toStdString());
-                    }
-                    for (const auto& [ink, testo] : altri) {
-                        for (const QRectF& l : linee) EXPECT_FALSE(ink.intersects(l)) << testo << " crosses a line";
-                        for (const QRectF& n : numeri) EXPECT_FALSE(ink.intersects(n)) << testo << " against a number";
-                    }
-                    const std::size_t testi = altri.size();
-                    // The legend's three, the unit text, the air volume's title
-                    // and unit and their multipliers.
-                    EXPECT_GE(testi, 7u);
-                });
-            }
+                        // The black texts: the numbers, a digit wide either
+                        // side, and the others.
+                        const double cifra = canvas.inchiostro(QPointF(), QStringLiteral("0")).width();
+                        std::vector<QRectF> numeri;
+                        std::vector<std::pair<QRectF, std::string>> altri;
+                        for (const charts::CanvasOp& op : canvas.ops(charts::CanvasOp::Kind::Text)) {
+                            const QString testo = op.text.trimmed();
+                            if (op.colour != QColor(0, 0, 0) || testo.isEmpty()) continue;
+                            bool numero = false;
+                            QString(testo).replace(d.ingressi.separatore, QLatin1Char('.')).toDouble(&numero);
+                            const QRectF ink = canvas.inchiostro(op.deviceFrom, op.text);
+                            if (numero)
+                                numeri.push_back(ink.adjusted(-cifra, 0, cifra, 0));
+                            else
+                                altri.emplace_back(ink, testo.toStdString());
+                        }
+                        for (const auto& [ink, testo] : altri) {
+                            for (const QRectF& l : linee) EXPECT_FALSE(ink.intersects(l)) << testo << " crosses a line";
+                            for (const QRectF& n : numeri)
+                                EXPECT_FALSE(ink.intersects(n)) << testo << " against a number";
+                        }
+                        const std::size_t testi = altri.size();
+                        // The legend's three, the unit text, the air volume's
+                        // title and unit and their multipliers.
+                        EXPECT_GE(testi, 7u);
+                    }, larghezza);
+                }
     }
 }
 
