@@ -132,7 +132,7 @@ void disposta_intera(QWidget* finestra) {
 }
 
 TEST_P(LinguaFinestre, OpenWindowsLayThemselvesOutAsOnAFreshStartInTheNewLanguage) {
-    if (!sullo_schermo) GTEST_SKIP() << "this process's screen is another's; CTest runs each test alone";
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     prepara_applicazione();
     ASSERT_FALSE(fixture::file_lingua_custom(cartella_programma).isEmpty());
     const auto figlie = [](MDIfrm& m) {
@@ -207,7 +207,7 @@ void trascina_angolo(QMdiSubWindow* f, QPoint spostamento) {
 // larger only where its content in the new language needs more room, and
 // stays inside the area at its place.
 TEST_P(LinguaFinestre, AWindowTheUserSizedKeepsItsSizeGrownOnlyWhereTheNewLanguageNeedsIt) {
-    if (!sullo_schermo) GTEST_SKIP() << "this process's screen is another's; CTest runs each test alone";
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     prepara_applicazione();
     ASSERT_FALSE(fixture::file_lingua_custom(cartella_programma).isEmpty());
     struct Caso {
@@ -275,7 +275,7 @@ TEST_P(LinguaFinestre, AWindowTheUserSizedKeepsItsSizeGrownOnlyWhereTheNewLangua
 // window the user had sized then lays itself out at a change of language as
 // one he never sized, and keeps no size that a wider language gave it.
 TEST_P(LinguaFinestre, AfterACascadeAWindowOnceSizedLaysItselfOutAsOneNeverSized) {
-    if (!sullo_schermo) GTEST_SKIP() << "this process's screen is another's; CTest runs each test alone";
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     prepara_applicazione();
     for (const char* finestra : {"selection", "offer request"}) {
         SCOPED_TRACE(testing::Message() << GetParam().nome << ", " << finestra);
