@@ -14,16 +14,19 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QTableView>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppQt.h"
@@ -32,6 +35,7 @@
 #include "Global.h"
 #include "Impostazioni.h"
 #include "MDIfrm.h"
+#include "Notifiche.h"
 #include "Programma.h"
 #include "ProgrammaSuSchermo.h"
 #include "SchermiProva.h"
@@ -56,6 +60,15 @@ protected:
         m->show();
         QApplication::processEvents();
         return m;
+    }
+    // The user picks another language in the language dialog.
+    void scegli_lingua(int lingua) {
+        avvio->avvio_in_corso = false;
+        frmLanguage dialogo(*avvio);
+        dialogo.Option1_Click(lingua - 1);
+        dialogo.Command1_Click();
+        EXPECT_EQ(avvio->lingua, lingua);
+        QApplication::processEvents();
     }
 };
 
@@ -271,54 +284,81 @@ TEST_P(LinguaFinestre, AWindowTheUserSizedKeepsItsSizeGrownOnlyWhereTheNewLangua
     }
 }
 
-// A cascade (an Open command) gives every window its own size again: a
-// window the user had sized then lays itself out at a change of language as
-// one he never sized, and keeps no size that a wider language gave it.
+// A child window of the main window as the main window makes one, in the
+// frame every child window starts with (minimise, maximise and close buttons),
+// small enough for the window area of every screen: its one caption is the
+// names of two menu commands in the language in force, so its own size
+// follows the language. Its caption changes before the main window lays it
+// out again, as with the program's own windows.
+QMdiSubWindow* figlia_piccola(MDIfrm& m, const Stato& s) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("piccola"));
+    w->setWindowTitle(QStringLiteral("Soffil"));
+    auto* testo = new QLabel(w);
+    testo->setObjectName(QStringLiteral("testo"));
+    (new QVBoxLayout(w))->addWidget(testo);
+    const auto didascalia = [testo, &s] {
+        testo->setText(s.testi.testi_menu[2] + QLatin1Char(' ') + s.testi.testi_menu[3]);
+    };
+    didascalia();
+    QObject::connect(&Notifiche::istanza(), &Notifiche::testi_cambiati, testo, didascalia);
+    m.aggiungi_figlia(w);
+    QApplication::processEvents();
+    return cornice(w);
+}
+
+// A cascade (an Open command, the Info command too) gives every window its
+// own size again: a window the user had sized then lays itself out at a
+// change of language as one he never sized, and keeps no size that a wider
+// language gave it. The selection and offer-request windows are larger than
+// the area of a small screen, and there take the area's size sized or not; a
+// small window shows it on every screen.
 TEST_P(LinguaFinestre, AfterACascadeAWindowOnceSizedLaysItselfOutAsOneNeverSized) {
     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     prepara_applicazione();
-    for (const char* finestra : {"selection", "offer request"}) {
-        SCOPED_TRACE(testing::Message() << GetParam().nome << ", " << finestra);
-        // English, the cascade, then German, Italian, Spanish and English
-        // again: with the user's drag before the cascade, and without.
-        std::vector<QSize> dopo[2];
-        for (const bool trascinata : {false, true}) {
-            const auto m = avvia(2);
-            ASSERT_NE(m, nullptr);
-            m->mnu_Ordine_Click();
-            QWidget* w = std::string(finestra) == "selection" ? static_cast<QWidget*>(m->selezione()) : m->ordine();
-            QMdiSubWindow* f = cornice(w);
-            ASSERT_NE(f, nullptr);
-            m->area->setActiveSubWindow(f);
-            QApplication::processEvents();
-            if (trascinata) {
-                const QSize prima = f->size();
-                const QRect vista(QPoint(0, 0), m->area->maximumViewportSize());
-                const QPoint spazio = vista.bottomRight() - f->geometry().bottomRight();
-                // Larger where the area has room, else a little smaller.
-                const bool spazio_libero = spazio.x() > 0 && spazio.y() > 0;
-                trascina_angolo(f, spazio_libero ? QPoint(std::min(60, spazio.x()), std::min(40, spazio.y()))
-                                                 : QPoint(-40, -20));
-                ASSERT_NE(f->size(), prima) << "not sized";
-            }
-            m->mnu_Ordine_Click();
-            QApplication::processEvents();
-            for (const int lingua : {1, 5, 3, 2}) {
-                avvio->avvio_in_corso = false;
-                frmLanguage dialogo(*avvio);
-                dialogo.Option1_Click(lingua - 1);
-                dialogo.Command1_Click();
-                ASSERT_EQ(avvio->lingua, lingua);
+    const std::pair<const char*, void (MDIfrm::*)()> comandi[] = {{"Order", &MDIfrm::mnu_Ordine_Click},
+                                                                  {"Info", &MDIfrm::mnu_WebInfo_Click}};
+    for (const auto& [comando, cascata] : comandi) {
+        for (const std::string finestra : {"selection", "offer request", "small window"}) {
+            SCOPED_TRACE(testing::Message() << GetParam().nome << ", " << finestra << ", cascaded by " << comando);
+            // English, the cascade, then German, Italian, Spanish and English
+            // again: with the user's drag before the cascade, and without.
+            std::vector<QSize> dopo[2];
+            for (const bool trascinata : {false, true}) {
+                const auto m = avvia(2);
+                ASSERT_NE(m, nullptr);
+                QMdiSubWindow* piccola = finestra == "small window" ? figlia_piccola(*m, *avvio) : nullptr;
+                m->mnu_Ordine_Click();
+                QMdiSubWindow* f = finestra == "selection"       ? cornice(m->selezione())
+                                   : finestra == "offer request" ? cornice(m->ordine())
+                                                                 : piccola;
+                ASSERT_NE(f, nullptr);
+                m->area->setActiveSubWindow(f);
                 QApplication::processEvents();
-                dopo[trascinata ? 1 : 0].push_back(f->size());
+                if (trascinata) {
+                    const QSize prima = f->size();
+                    const QRect vista(QPoint(0, 0), m->area->maximumViewportSize());
+                    const QPoint spazio = vista.bottomRight() - f->geometry().bottomRight();
+                    // Larger where the area has room, else a little smaller.
+                    const bool spazio_libero = spazio.x() > 0 && spazio.y() > 0;
+                    trascina_angolo(f, spazio_libero ? QPoint(std::min(60, spazio.x()), std::min(40, spazio.y()))
+                                                     : QPoint(-40, -20));
+                    ASSERT_NE(f->size(), prima) << "not sized";
+                }
+                (m.get()->*cascata)();
+                QApplication::processEvents();
+                for (const int lingua : {1, 5, 3, 2}) {
+                    scegli_lingua(lingua);
+                    dopo[trascinata ? 1 : 0].push_back(f->size());
+                }
+                m->close();
             }
-            m->close();
+            ASSERT_EQ(dopo[1].size(), dopo[0].size());
+            for (std::size_t i = 0; i < dopo[0].size(); ++i)
+                EXPECT_EQ(dopo[1][i], dopo[0][i])
+                    << "after language change " << i + 1 << ": sized once " << dopo[1][i].width() << "x"
+                    << dopo[1][i].height() << ", never sized " << dopo[0][i].width() << "x" << dopo[0][i].height();
         }
-        ASSERT_EQ(dopo[1].size(), dopo[0].size());
-        for (std::size_t i = 0; i < dopo[0].size(); ++i)
-            EXPECT_EQ(dopo[1][i], dopo[0][i]) << "after language change " << i + 1 << ": sized once "
-                                              << dopo[1][i].width() << "x" << dopo[1][i].height() << ", never sized "
-                                              << dopo[0][i].width() << "x" << dopo[0][i].height();
     }
 }
 
