@@ -7,23 +7,32 @@
 // its grids inside the grid's view, every grid and frame inside its
 // container, no caption cut. In the five languages and a custom language file.
 // A window that the user sized keeps his size, grown only where the new
-// language needs more room.
+// language needs more room; maximised, minimised and restored it is no more
+// sized by him than before.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComplex>
+#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -359,6 +368,137 @@ TEST_P(LinguaFinestre, AfterACascadeAWindowOnceSizedLaysItselfOutAsOneNeverSized
                     << "after language change " << i + 1 << ": sized once " << dopo[1][i].width() << "x"
                     << dopo[1][i].height() << ", never sized " << dopo[0][i].width() << "x" << dopo[0][i].height();
         }
+    }
+}
+
+// The user clicks at p in widget w, the pointer coming over it first.
+void clic(QWidget* w, QPoint p) {
+    const auto topo = [w](QEvent::Type tipo, QPoint p, Qt::MouseButton pulsante, Qt::MouseButtons premuti) {
+        QMouseEvent e(tipo, p, w->mapToGlobal(p), pulsante, premuti, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    topo(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    topo(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    topo(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+// The centre of button b in the title bar of child window f, where the
+// window's style draws it.
+QPoint nel_titolo(const QMdiSubWindow* f, QStyle::SubControl b) {
+    QStyleOptionTitleBar o;
+    o.initFrom(f);
+    o.subControls = QStyle::SC_All;
+    o.titleBarFlags = f->windowFlags();
+    o.titleBarState = f->windowState() | QStyle::State_Active;
+    o.state |= QStyle::State_Active;
+    const int bordo = f->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, f) ? 0 : 4;
+    const int altezza = f->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, f) +
+                        (bordo ? (f->isMinimized() ? 8 : 4) : 0) - (f->isMinimized() ? 2 * bordo : bordo);
+    o.rect = QRect(bordo, bordo, f->width() - 2 * bordo, altezza);
+    return f->style()->subControlRect(QStyle::CC_TitleBar, &o, b, f).center();
+}
+
+// The centre of button b among pulsanti, the buttons that a maximised child
+// window shows in the main window's menu bar.
+QPoint nella_barra(QWidget* pulsanti, QStyle::SubControl b) {
+    QStyleOptionComplex o;
+    o.initFrom(pulsanti);
+    o.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    return pulsanti->style()->subControlRect(QStyle::CC_MdiControls, &o, b, pulsanti).center();
+}
+
+// The user sizes child window f with the keys, through its menu's Size: the
+// arrow keys given, then Enter.
+void dimensiona_con_tasti(QMdiSubWindow* f, std::initializer_list<Qt::Key> frecce) {
+    QAction* dimensione = nullptr;
+    for (QAction* a : f->systemMenu()->actions())
+        if (a->text() == QMdiSubWindow::tr("&Size")) dimensione = a;
+    ASSERT_NE(dimensione, nullptr);
+    ASSERT_TRUE(dimensione->isVisible() && dimensione->isEnabled());
+    dimensione->trigger();
+    for (Qt::Key tasto : frecce) {
+        QKeyEvent premuto(QEvent::KeyPress, tasto, Qt::ShiftModifier);
+        QApplication::sendEvent(f, &premuto);
+    }
+    QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f, &invio);
+    QApplication::processEvents();
+}
+
+// Maximised, minimised or restored by its buttons, a window is no more sized
+// by the user than before: at a change of language it lays itself out as one
+// never sized, side by side with its twin that nobody touched. A drag of its
+// frame, by the mouse or the keys, still makes the size his, kept as far as
+// the new language allows.
+TEST_P(LinguaFinestre, AWindowMaximisedMinimisedOrRestoredIsNoMoreSizedByTheUser) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    prepara_applicazione();
+    const struct {
+        const char* gesto;
+        std::function<void(QMdiSubWindow*)> fai;
+        bool dell_utente;
+    } casi[] = {
+        {"maximised by its button, restored by its button in the menu bar",
+         [](QMdiSubWindow* f) {
+             clic(f, nel_titolo(f, QStyle::SC_TitleBarMaxButton));
+             ASSERT_TRUE(f->isMaximized());
+             QWidget* pulsanti = f->maximizedButtonsWidget();
+             ASSERT_NE(pulsanti, nullptr);
+             clic(pulsanti, nella_barra(pulsanti, QStyle::SC_MdiNormalButton));
+             ASSERT_FALSE(f->isMaximized());
+         },
+         false},
+        {"minimised by its button, restored by its button",
+         [](QMdiSubWindow* f) {
+             clic(f, nel_titolo(f, QStyle::SC_TitleBarMinButton));
+             ASSERT_TRUE(f->isMinimized());
+             clic(f, nel_titolo(f, QStyle::SC_TitleBarNormalButton));
+             ASSERT_FALSE(f->isMinimized());
+         },
+         false},
+        // Wider than any language needs.
+        {"its corner dragged by the mouse", [](QMdiSubWindow* f) { trascina_angolo(f, QPoint(200, 40)); },
+         true},
+        {"sized by the keys through its menu",
+         [](QMdiSubWindow* f) {
+             dimensiona_con_tasti(f, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                                      Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                                      Qt::Key_Down, Qt::Key_Down});
+         },
+         true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testing::Message() << GetParam().nome << ", " << c.gesto);
+        const auto m = avvia(2);
+        ASSERT_NE(m, nullptr);
+        QMdiSubWindow* f = figlia_piccola(*m, *avvio);
+        QMdiSubWindow* gemella = figlia_piccola(*m, *avvio);
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(gemella, nullptr);
+        ASSERT_EQ(f->size(), gemella->size());
+        m->area->setActiveSubWindow(f);
+        QApplication::processEvents();
+        const QSize propria = f->size();
+        c.fai(f);
+        if (testing::Test::HasFatalFailure()) return;
+        QApplication::processEvents();
+        const QSize utente = f->size();
+        if (c.dell_utente) {
+            ASSERT_NE(utente, propria) << "not sized";
+        } else {
+            ASSERT_EQ(utente, propria);
+        }
+        // French, the widest, then German and English.
+        for (const int lingua : {4, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "language " << lingua);
+            scegli_lingua(lingua);
+            const QSize attesa = c.dell_utente ? utente : gemella->size();
+            EXPECT_EQ(f->size(), attesa) << "now " << f->width() << "x" << f->height() << ", expected "
+                                         << attesa.width() << "x" << attesa.height() << ", never sized "
+                                         << gemella->width() << "x" << gemella->height();
+        }
+        m->close();
     }
 }
 
