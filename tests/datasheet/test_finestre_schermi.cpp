@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_P(FinestreSchermi, EveryWindowOpensWholeWithItsButtonsWithinReach) {
-    if (!sullo_schermo) GTEST_SKIP() << "this process's screen is another's; CTest runs each test alone";
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     const fixture::Schermo& schermo = GetParam();
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(schermo.larghezza, schermo.altezza));
     const bool grande = schermo.larghezza >= 1280;

@@ -7,23 +7,35 @@
 // its grids inside the grid's view, every grid and frame inside its
 // container, no caption cut. In the five languages and a custom language file.
 // A window that the user sized keeps his size, grown only where the new
-// language needs more room.
+// language needs more room; maximised, minimised and restored it is no more
+// sized by him than before.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComplex>
+#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppQt.h"
@@ -32,6 +44,7 @@
 #include "Global.h"
 #include "Impostazioni.h"
 #include "MDIfrm.h"
+#include "Notifiche.h"
 #include "Programma.h"
 #include "ProgrammaSuSchermo.h"
 #include "SchermiProva.h"
@@ -56,6 +69,15 @@ protected:
         m->show();
         QApplication::processEvents();
         return m;
+    }
+    // The user picks another language in the language dialog.
+    void scegli_lingua(int lingua) {
+        avvio->avvio_in_corso = false;
+        frmLanguage dialogo(*avvio);
+        dialogo.Option1_Click(lingua - 1);
+        dialogo.Command1_Click();
+        EXPECT_EQ(avvio->lingua, lingua);
+        QApplication::processEvents();
     }
 };
 
@@ -132,7 +154,7 @@ void disposta_intera(QWidget* finestra) {
 }
 
 TEST_P(LinguaFinestre, OpenWindowsLayThemselvesOutAsOnAFreshStartInTheNewLanguage) {
-    if (!sullo_schermo) GTEST_SKIP() << "this process's screen is another's; CTest runs each test alone";
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     prepara_applicazione();
     ASSERT_FALSE(fixture::file_lingua_custom(cartella_programma).isEmpty());
     const auto figlie = [](MDIfrm& m) {
@@ -207,7 +229,7 @@ void trascina_angolo(QMdiSubWindow* f, QPoint spostamento) {
 // larger only where its content in the new language needs more room, and
 // stays inside the area at its place.
 TEST_P(LinguaFinestre, AWindowTheUserSizedKeepsItsSizeGrownOnlyWhereTheNewLanguageNeedsIt) {
-    if (!sullo_schermo) GTEST_SKIP() << "this process's screen is another's; CTest runs each test alone";
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     prepara_applicazione();
     ASSERT_FALSE(fixture::file_lingua_custom(cartella_programma).isEmpty());
     struct Caso {
@@ -271,54 +293,212 @@ TEST_P(LinguaFinestre, AWindowTheUserSizedKeepsItsSizeGrownOnlyWhereTheNewLangua
     }
 }
 
-// A cascade (an Open command) gives every window its own size again: a
-// window the user had sized then lays itself out at a change of language as
-// one he never sized, and keeps no size that a wider language gave it.
+// A child window of the main window as the main window makes one, in the
+// frame every child window starts with (minimise, maximise and close buttons),
+// small enough for the window area of every screen: its one caption is the
+// names of two menu commands in the language in force, so its own size
+// follows the language. Its caption changes before the main window lays it
+// out again, as with the program's own windows.
+QMdiSubWindow* figlia_piccola(MDIfrm& m, const Stato& s) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("piccola"));
+    w->setWindowTitle(QStringLiteral("Soffil"));
+    auto* testo = new QLabel(w);
+    testo->setObjectName(QStringLiteral("testo"));
+    (new QVBoxLayout(w))->addWidget(testo);
+    const auto didascalia = [testo, &s] {
+        testo->setText(s.testi.testi_menu[2] + QLatin1Char(' ') + s.testi.testi_menu[3]);
+    };
+    didascalia();
+    QObject::connect(&Notifiche::istanza(), &Notifiche::testi_cambiati, testo, didascalia);
+    m.aggiungi_figlia(w);
+    QApplication::processEvents();
+    return cornice(w);
+}
+
+// A cascade (an Open command, the Info command too) gives every window its
+// own size again: a window the user had sized then lays itself out at a
+// change of language as one he never sized, and keeps no size that a wider
+// language gave it. The selection and offer-request windows are larger than
+// the area of a small screen, and there take the area's size sized or not; a
+// small window shows it on every screen.
 TEST_P(LinguaFinestre, AfterACascadeAWindowOnceSizedLaysItselfOutAsOneNeverSized) {
-    if (!sullo_schermo) GTEST_SKIP() << "this process's screen is another's; CTest runs each test alone";
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     prepara_applicazione();
-    for (const char* finestra : {"selection", "offer request"}) {
-        SCOPED_TRACE(testing::Message() << GetParam().nome << ", " << finestra);
-        // English, the cascade, then German, Italian, Spanish and English
-        // again: with the user's drag before the cascade, and without.
-        std::vector<QSize> dopo[2];
-        for (const bool trascinata : {false, true}) {
-            const auto m = avvia(2);
-            ASSERT_NE(m, nullptr);
-            m->mnu_Ordine_Click();
-            QWidget* w = std::string(finestra) == "selection" ? static_cast<QWidget*>(m->selezione()) : m->ordine();
-            QMdiSubWindow* f = cornice(w);
-            ASSERT_NE(f, nullptr);
-            m->area->setActiveSubWindow(f);
-            QApplication::processEvents();
-            if (trascinata) {
-                const QSize prima = f->size();
-                const QRect vista(QPoint(0, 0), m->area->maximumViewportSize());
-                const QPoint spazio = vista.bottomRight() - f->geometry().bottomRight();
-                // Larger where the area has room, else a little smaller.
-                const bool spazio_libero = spazio.x() > 0 && spazio.y() > 0;
-                trascina_angolo(f, spazio_libero ? QPoint(std::min(60, spazio.x()), std::min(40, spazio.y()))
-                                                 : QPoint(-40, -20));
-                ASSERT_NE(f->size(), prima) << "not sized";
-            }
-            m->mnu_Ordine_Click();
-            QApplication::processEvents();
-            for (const int lingua : {1, 5, 3, 2}) {
-                avvio->avvio_in_corso = false;
-                frmLanguage dialogo(*avvio);
-                dialogo.Option1_Click(lingua - 1);
-                dialogo.Command1_Click();
-                ASSERT_EQ(avvio->lingua, lingua);
+    const std::pair<const char*, void (MDIfrm::*)()> comandi[] = {{"Order", &MDIfrm::mnu_Ordine_Click},
+                                                                  {"Info", &MDIfrm::mnu_WebInfo_Click}};
+    for (const auto& [comando, cascata] : comandi) {
+        for (const std::string finestra : {"selection", "offer request", "small window"}) {
+            SCOPED_TRACE(testing::Message() << GetParam().nome << ", " << finestra << ", cascaded by " << comando);
+            // English, the cascade, then German, Italian, Spanish and English
+            // again: with the user's drag before the cascade, and without.
+            std::vector<QSize> dopo[2];
+            for (const bool trascinata : {false, true}) {
+                const auto m = avvia(2);
+                ASSERT_NE(m, nullptr);
+                QMdiSubWindow* piccola = finestra == "small window" ? figlia_piccola(*m, *avvio) : nullptr;
+                m->mnu_Ordine_Click();
+                QMdiSubWindow* f = finestra == "selection"       ? cornice(m->selezione())
+                                   : finestra == "offer request" ? cornice(m->ordine())
+                                                                 : piccola;
+                ASSERT_NE(f, nullptr);
+                m->area->setActiveSubWindow(f);
                 QApplication::processEvents();
-                dopo[trascinata ? 1 : 0].push_back(f->size());
+                if (trascinata) {
+                    const QSize prima = f->size();
+                    const QRect vista(QPoint(0, 0), m->area->maximumViewportSize());
+                    const QPoint spazio = vista.bottomRight() - f->geometry().bottomRight();
+                    // Larger where the area has room, else a little smaller.
+                    const bool spazio_libero = spazio.x() > 0 && spazio.y() > 0;
+                    trascina_angolo(f, spazio_libero ? QPoint(std::min(60, spazio.x()), std::min(40, spazio.y()))
+                                                     : QPoint(-40, -20));
+                    ASSERT_NE(f->size(), prima) << "not sized";
+                }
+                (m.get()->*cascata)();
+                QApplication::processEvents();
+                for (const int lingua : {1, 5, 3, 2}) {
+                    scegli_lingua(lingua);
+                    dopo[trascinata ? 1 : 0].push_back(f->size());
+                }
+                m->close();
             }
-            m->close();
+            ASSERT_EQ(dopo[1].size(), dopo[0].size());
+            for (std::size_t i = 0; i < dopo[0].size(); ++i)
+                EXPECT_EQ(dopo[1][i], dopo[0][i])
+                    << "after language change " << i + 1 << ": sized once " << dopo[1][i].width() << "x"
+                    << dopo[1][i].height() << ", never sized " << dopo[0][i].width() << "x" << dopo[0][i].height();
         }
-        ASSERT_EQ(dopo[1].size(), dopo[0].size());
-        for (std::size_t i = 0; i < dopo[0].size(); ++i)
-            EXPECT_EQ(dopo[1][i], dopo[0][i]) << "after language change " << i + 1 << ": sized once "
-                                              << dopo[1][i].width() << "x" << dopo[1][i].height() << ", never sized "
-                                              << dopo[0][i].width() << "x" << dopo[0][i].height();
+    }
+}
+
+// The user clicks at p in widget w, the pointer coming over it first.
+void clic(QWidget* w, QPoint p) {
+    const auto topo = [w](QEvent::Type tipo, QPoint p, Qt::MouseButton pulsante, Qt::MouseButtons premuti) {
+        QMouseEvent e(tipo, p, w->mapToGlobal(p), pulsante, premuti, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    topo(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    topo(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    topo(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+// The centre of button b in the title bar of child window f, where the
+// window's style draws it.
+QPoint nel_titolo(const QMdiSubWindow* f, QStyle::SubControl b) {
+    QStyleOptionTitleBar o;
+    o.initFrom(f);
+    o.subControls = QStyle::SC_All;
+    o.titleBarFlags = f->windowFlags();
+    o.titleBarState = f->windowState() | QStyle::State_Active;
+    o.state |= QStyle::State_Active;
+    const int bordo = f->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, f) ? 0 : 4;
+    const int altezza = f->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, f) +
+                        (bordo ? (f->isMinimized() ? 8 : 4) : 0) - (f->isMinimized() ? 2 * bordo : bordo);
+    o.rect = QRect(bordo, bordo, f->width() - 2 * bordo, altezza);
+    return f->style()->subControlRect(QStyle::CC_TitleBar, &o, b, f).center();
+}
+
+// The centre of button b among pulsanti, the buttons that a maximised child
+// window shows in the main window's menu bar.
+QPoint nella_barra(QWidget* pulsanti, QStyle::SubControl b) {
+    QStyleOptionComplex o;
+    o.initFrom(pulsanti);
+    o.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    return pulsanti->style()->subControlRect(QStyle::CC_MdiControls, &o, b, pulsanti).center();
+}
+
+// The user sizes child window f with the keys, through its menu's Size: the
+// arrow keys given, then Enter.
+void dimensiona_con_tasti(QMdiSubWindow* f, std::initializer_list<Qt::Key> frecce) {
+    QAction* dimensione = nullptr;
+    for (QAction* a : f->systemMenu()->actions())
+        if (a->text() == QMdiSubWindow::tr("&Size")) dimensione = a;
+    ASSERT_NE(dimensione, nullptr);
+    ASSERT_TRUE(dimensione->isVisible() && dimensione->isEnabled());
+    dimensione->trigger();
+    for (Qt::Key tasto : frecce) {
+        QKeyEvent premuto(QEvent::KeyPress, tasto, Qt::ShiftModifier);
+        QApplication::sendEvent(f, &premuto);
+    }
+    QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f, &invio);
+    QApplication::processEvents();
+}
+
+// Maximised, minimised or restored by its buttons, a window is no more sized
+// by the user than before: at a change of language it lays itself out as one
+// never sized, side by side with its twin that nobody touched. A drag of its
+// frame, by the mouse or the keys, still makes the size his, kept as far as
+// the new language allows.
+TEST_P(LinguaFinestre, AWindowMaximisedMinimisedOrRestoredIsNoMoreSizedByTheUser) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    prepara_applicazione();
+    const struct {
+        const char* gesto;
+        std::function<void(QMdiSubWindow*)> fai;
+        bool dell_utente;
+    } casi[] = {
+        {"maximised by its button, restored by its button in the menu bar",
+         [](QMdiSubWindow* f) {
+             clic(f, nel_titolo(f, QStyle::SC_TitleBarMaxButton));
+             ASSERT_TRUE(f->isMaximized());
+             QWidget* pulsanti = f->maximizedButtonsWidget();
+             ASSERT_NE(pulsanti, nullptr);
+             clic(pulsanti, nella_barra(pulsanti, QStyle::SC_MdiNormalButton));
+             ASSERT_FALSE(f->isMaximized());
+         },
+         false},
+        {"minimised by its button, restored by its button",
+         [](QMdiSubWindow* f) {
+             clic(f, nel_titolo(f, QStyle::SC_TitleBarMinButton));
+             ASSERT_TRUE(f->isMinimized());
+             clic(f, nel_titolo(f, QStyle::SC_TitleBarNormalButton));
+             ASSERT_FALSE(f->isMinimized());
+         },
+         false},
+        // Wider than any language needs.
+        {"its corner dragged by the mouse", [](QMdiSubWindow* f) { trascina_angolo(f, QPoint(200, 40)); },
+         true},
+        {"sized by the keys through its menu",
+         [](QMdiSubWindow* f) {
+             dimensiona_con_tasti(f, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                                      Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                                      Qt::Key_Down, Qt::Key_Down});
+         },
+         true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testing::Message() << GetParam().nome << ", " << c.gesto);
+        const auto m = avvia(2);
+        ASSERT_NE(m, nullptr);
+        QMdiSubWindow* f = figlia_piccola(*m, *avvio);
+        QMdiSubWindow* gemella = figlia_piccola(*m, *avvio);
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(gemella, nullptr);
+        ASSERT_EQ(f->size(), gemella->size());
+        m->area->setActiveSubWindow(f);
+        QApplication::processEvents();
+        const QSize propria = f->size();
+        c.fai(f);
+        if (testing::Test::HasFatalFailure()) return;
+        QApplication::processEvents();
+        const QSize utente = f->size();
+        if (c.dell_utente) {
+            ASSERT_NE(utente, propria) << "not sized";
+        } else {
+            ASSERT_EQ(utente, propria);
+        }
+        // French, the widest, then German and English.
+        for (const int lingua : {4, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "language " << lingua);
+            scegli_lingua(lingua);
+            const QSize attesa = c.dell_utente ? utente : gemella->size();
+            EXPECT_EQ(f->size(), attesa) << "now " << f->width() << "x" << f->height() << ", expected "
+                                         << attesa.width() << "x" << attesa.height() << ", never sized "
+                                         << gemella->width() << "x" << gemella->height();
+        }
+        m->close();
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 namespace fixture {
@@ -36,7 +39,8 @@ struct NomeSchermo {
 // application exists, so a test process has one screen: the first test that
 // makes the application chooses it. CTest runs each test in a process of its
 // own; in a run of several tests in one process a test made for another
-// screen finds this false and must skip.
+// screen finds this false and runs in a process of its own
+// (in_un_processo_proprio).
 inline bool schermo_di_prova(const Schermo& s) {
     if (!QCoreApplication::instance()) {
         const std::filesystem::path file = std::filesystem::path(SOFFIL_TEST_TMP) /
@@ -50,6 +54,50 @@ inline bool schermo_di_prova(const Schermo& s) {
     }
     const QScreen* q = QGuiApplication::primaryScreen();
     return q && q->size() == QSize(s.larghezza, s.altezza);
+}
+
+// A case made for screen s in a process whose screen is another's (the test
+// program run whole, as a developer runs it): the case runs in a process of
+// its own, the same test program on this case alone, whose first case makes
+// its screen s, as CTest runs every case. Its outcome is this case's: its
+// failures fail it, its skip skips it. Called as the case's first step:
+//     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+inline void in_un_processo_proprio(const Schermo& s) {
+    const testing::TestInfo* caso = testing::UnitTest::GetInstance()->current_test_info();
+    const QString nome = QString::fromStdString(std::string(caso->test_suite_name()) + "." + caso->name());
+    constexpr const char* kSoloQuesto = "SOFFIL_CASO_PER_SCHERMO";
+    if (qEnvironmentVariable(kSoloQuesto) == nome) {
+        const QScreen* q = QGuiApplication::primaryScreen();
+        GTEST_SKIP() << "this process was started to run this case alone on a " << s.nome
+                     << " screen, yet its screen is " << (q ? q->size().width() : 0) << "x"
+                     << (q ? q->size().height() : 0);
+    }
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    // The platform as CTest sets it: the screen is the new process's own.
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ambiente.insert(QString::fromLatin1(kSoloQuesto), nome);
+    // This case alone, whatever filter, sharding or report this run has.
+    for (const char* v : {"GTEST_FILTER", "GTEST_OUTPUT", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX",
+                          "GTEST_SHARD_STATUS_FILE", "GTEST_REPEAT", "GTEST_ALSO_RUN_DISABLED_TESTS"})
+        ambiente.remove(QString::fromLatin1(v));
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.setProcessChannelMode(QProcess::MergedChannels);
+    processo.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=") + nome, QStringLiteral("--gtest_color=no")});
+    ASSERT_TRUE(processo.waitForStarted(-1)) << "the case could not run in a process of its own: "
+                                             << processo.errorString().toStdString();
+    processo.waitForFinished(-1);
+    const QString uscita = QString::fromLocal8Bit(processo.readAll());
+    std::cout << "[ screen   ] " << nome.toStdString() << " ran in a process of its own on a " << s.nome
+              << " screen\n";
+    if (processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0 &&
+        uscita.contains(QStringLiteral("[  SKIPPED ] ") + nome)) {
+        GTEST_SKIP() << "in a process of its own on a " << s.nome << " screen:\n" << uscita.toStdString();
+    }
+    EXPECT_TRUE(processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0 &&
+                uscita.contains(QStringLiteral("[       OK ] ") + nome))
+        << "in a process of its own on a " << s.nome << " screen:\n" << uscita.toStdString();
 }
 
 // b's rectangle in the coordinates of ancestor a.

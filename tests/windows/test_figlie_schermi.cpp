@@ -57,7 +57,7 @@ void dentro_area(const MDIfrm& m) {
 }
 
 TEST_P(FiglieSchermi, EveryChildWindowOpensInsideTheAreaInEveryLanguage) {
-    if (!sullo_schermo) GTEST_SKIP() << "this process's screen is another's; CTest runs each test alone";
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     const fixture::Schermo& schermo = GetParam();
     // 1280 x 1024 starts in the normal state, the smaller screens maximised.
     const bool grande = schermo.larghezza >= 1280;

@@ -207,20 +207,30 @@ void entro_area(QMdiSubWindow* f, const QRect& area) {
     if (posto != f->geometry()) f->setGeometry(posto);
 }
 
+void FinestraFiglia::segna(const Prima& prima) {
+    // A change of state resizes the window on its own (maximised it fills
+    // the area, minimised it shrinks to its title bar, restored it takes back
+    // the size it had): a size is the user's only where the window was in
+    // its normal state before the event and still is after it.
+    constexpr Qt::WindowStates stati = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if ((windowState() & stati) || (prima.stato & stati)) return;
+    dimensionata_ = dimensionata_ || size() != prima.dimensione;
+}
+
 void FinestraFiglia::mouseMoveEvent(QMouseEvent* evento) {
-    const QSize prima = size();
+    const Prima prima = adesso();
     QMdiSubWindow::mouseMoveEvent(evento);
     segna(prima);
 }
 
 void FinestraFiglia::mouseReleaseEvent(QMouseEvent* evento) {
-    const QSize prima = size();
+    const Prima prima = adesso();
     QMdiSubWindow::mouseReleaseEvent(evento);
     segna(prima);
 }
 
 void FinestraFiglia::keyPressEvent(QKeyEvent* evento) {
-    const QSize prima = size();
+    const Prima prima = adesso();
     QMdiSubWindow::keyPressEvent(evento);
     segna(prima);
 }

@@ -65,6 +65,8 @@ void entro_lo_schermo(QWidget* w);
 void entro_area(QMdiSubWindow* f, const QRect& area);
 // A child window of the main window that knows whether the user has given
 // it a size of his own, by dragging its frame or through its menu's Size.
+// Maximised, minimised or restored (by its buttons or its menu) it changes
+// size too, but that size is the state's: the user's stays as it was.
 class FinestraFiglia : public QMdiSubWindow {
 public:
     explicit FinestraFiglia(QWidget* parent = nullptr) : QMdiSubWindow(parent) {}
@@ -75,13 +77,20 @@ public:
 
 protected:
     // Where the user sizes the window: each step of a drag, the release that
-    // ends one, the keys of a sizing through the window's menu.
+    // ends one, the keys of a sizing through the window's menu. The release
+    // of a click on a button of the title bar changes the state instead.
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    void segna(QSize prima) { dimensionata_ = dimensionata_ || size() != prima; }
+    // The window's size and state before one of the user's events.
+    struct Prima {
+        QSize dimensione;
+        Qt::WindowStates stato;
+    };
+    Prima adesso() const { return {size(), windowState()}; }
+    void segna(const Prima& prima);
     bool dimensionata_ = false;
 };
 

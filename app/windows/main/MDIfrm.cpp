@@ -390,7 +390,9 @@ void MDIfrm::mnu_WebInfo_Click() {
         for (QMdiSubWindow* f : area->subWindowList())
             if (f->widget() == browser_) finestra = f;
     }
-    area->cascadeSubWindows();
+    // The cascade of every command: each window at its own size again,
+    // inside the area.
+    cascata(finestra);
     // The information page fills the window area, over the cascade.
     if (finestra) {
         finestra->showMaximized();
