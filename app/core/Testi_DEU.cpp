@@ -507,6 +507,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" ist ein Gerät, keine Datei"},
     {T::testi_opzioni_stampa, 30, "\"%1\" ist ein Socket, keine Datei"},
     {T::testi_opzioni_stampa, 31, "\"%1\" ist nicht erreichbar (%2)"},
+    {T::testi_opzioni_stampa, 32, "\"%1\" ist ein symbolischer Link eines anderen Benutzers in einem Ordner, in den andere Benutzer schreiben dürfen, und wird nicht verfolgt"},
 
     {T::testi_stampa, 0, "Betriebsbedingungen"},
     {T::testi_stampa, 1, "Einzelventilator"},

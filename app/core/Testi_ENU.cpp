@@ -503,6 +503,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" is a device, not a file"},
     {T::testi_opzioni_stampa, 30, "\"%1\" is a socket, not a file"},
     {T::testi_opzioni_stampa, 31, "\"%1\" cannot be reached (%2)"},
+    {T::testi_opzioni_stampa, 32, "\"%1\" is another user's link in a folder that other users may write to; it is not followed"},
 
     {T::testi_stampa, 0, "Operational Conditions"},
     {T::testi_stampa, 1, "Single Unit"},

@@ -512,6 +512,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" es un dispositivo, no un archivo"},
     {T::testi_opzioni_stampa, 30, "\"%1\" es un socket, no un archivo"},
     {T::testi_opzioni_stampa, 31, "no se puede acceder a \"%1\" (%2)"},
+    {T::testi_opzioni_stampa, 32, "\"%1\" es un enlace de otro usuario en una carpeta en la que otros usuarios pueden escribir; no se sigue"},
 
     {T::testi_stampa, 0, "Condiciones de funcionamiento"},
     {T::testi_stampa, 1, "Unidad simple"},

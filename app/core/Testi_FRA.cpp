@@ -512,6 +512,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "« %1 » est un périphérique, pas un fichier"},
     {T::testi_opzioni_stampa, 30, "« %1 » est un socket, pas un fichier"},
     {T::testi_opzioni_stampa, 31, "« %1 » est inaccessible (%2)"},
+    {T::testi_opzioni_stampa, 32, "« %1 » est un lien d'un autre utilisateur dans un dossier où d'autres utilisateurs peuvent écrire ; il n'est pas suivi"},
 
     {T::testi_stampa, 0, "Conditions de fonctionnement"},
     {T::testi_stampa, 1, "Unité simple"},

@@ -518,6 +518,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" è un dispositivo, non un file"},
     {T::testi_opzioni_stampa, 30, "\"%1\" è un socket, non un file"},
     {T::testi_opzioni_stampa, 31, "\"%1\" non è raggiungibile (%2)"},
+    {T::testi_opzioni_stampa, 32, "\"%1\" è un collegamento di un altro utente in una cartella in cui altri utenti possono scrivere; non viene seguito"},
 
     {T::testi_stampa, 0, "Condizioni di funzionamento"},
     {T::testi_stampa, 1, "Unità singola"},
