@@ -97,6 +97,8 @@ constexpr VoceTesto voci[] = {
      "¿Desea volver a intentarlo? Si responde No, se perderán los cambios hechos desde que se inició el programa."},
     // A print's temporary file replaced by another before it took its place.
     {T::testi_messaggi, 49, "su archivo temporal \"%1\" fue sustituido entretanto por otro"},
+    // A settings file that is another user's link in a folder others may write.
+    {T::testi_messaggi, 60, "\"%1\" es un enlace de otro usuario en una carpeta en la que otros usuarios pueden escribir; no se sigue"},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},
