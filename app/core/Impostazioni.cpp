@@ -47,7 +47,8 @@ QString linkAltrui(const Stato& s, const std::string& link) {
     const QString testo =
         tabella.contiene(kIndice) && !tabella[kIndice].isEmpty()
             ? tabella[kIndice]
-            : QStringLiteral("\"%1\" is another user's link in a folder that other users may write to; it is not followed");
+            : QStringLiteral("\"%1\" is another user's link in a folder that other users may write to; "
+                             "it is not followed");
     const QString nome = QDir(s.cartella_programma).filePath(QFile::decodeName(QByteArray::fromStdString(link)));
     return testo.arg(QDir::toNativeSeparators(QDir::cleanPath(nome)));
 }
@@ -491,9 +492,8 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti) {
     const platform::Descriptor cartella(
         ::open(QFile::encodeName(QFileInfo(percorso).path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     int motivo = errno;
-    const int fd = cartella.valid() ? platform::openRegularFileAt(cartella.get(), QFile::encodeName(kNomeFile).toStdString(),
-                                                                  nullptr, &motivo, &link)
-                                    : -1;
+    const std::string nome = QFile::encodeName(kNomeFile).toStdString();
+    const int fd = cartella.valid() ? platform::openRegularFileAt(cartella.get(), nome, nullptr, &motivo, &link) : -1;
     if (fd < 0) {
         segnala(errore, !link.empty()   ? linkAltrui(s, link)
                         : motivo != 0 ? erroreSistema(motivo)

@@ -93,8 +93,9 @@ TEST(SharedProgramFolder, AnotherUsersLinkUnderTheSettingsNameIsNotFollowed) {
             }
             EXPECT_FALSE(letto);
             EXPECT_EQ(s->lingua, 4);
-            const QString perche = QStringLiteral("\"%1\" is another user's link in a folder that other users may write to")
-                                       .arg(QDir::toNativeSeparators(link));
+            const QString perche =
+                QStringLiteral("\"%1\" is another user's link in a folder that other users may write to")
+                    .arg(QDir::toNativeSeparators(link));
             EXPECT_TRUE(errore.contains(perche)) << errore.toStdString();
 
             errore.clear();
