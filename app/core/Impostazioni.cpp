@@ -19,6 +19,7 @@
 #include "Global.h"
 #include "Unita.h"
 #include "platform/Descriptor.h"
+#include "platform/FollowedLinks.h"
 #include "platform/ProcessFiles.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplacementFile.h"
@@ -37,6 +38,20 @@ void segnala(QString* errore, const QString& testo) {
 }
 
 QString erroreSistema(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
+
+// Why the settings file is neither read nor replaced: link (as reached from
+// the program folder) is another user's, in a folder that others may write.
+QString linkAltrui(const Stato& s, const std::string& link) {
+    const TabellaTesti& tabella = s.testi.testi_messaggi;
+    constexpr int kIndice = 60;
+    const QString testo =
+        tabella.contiene(kIndice) && !tabella[kIndice].isEmpty()
+            ? tabella[kIndice]
+            : QStringLiteral("\"%1\" is another user's link in a folder that other users may write to; "
+                             "it is not followed");
+    const QString nome = QDir(s.cartella_programma).filePath(QFile::decodeName(QByteArray::fromStdString(link)));
+    return testo.arg(QDir::toNativeSeparators(QDir::cleanPath(nome)));
+}
 
 constexpr std::int16_t kLinguaPredefinita = 2;  // English, as a first start without a choice
 constexpr std::array<std::int16_t, 5> kUnitaMetriche{0, 0, 0, 0, 0};
@@ -176,9 +191,10 @@ QByteArray leggiDa(int fd, qint64 offset, qint64 n) {
 
 FileOra fileOra(int cartella) {
     FileOra f;
-    // Only a regular file, opened without waiting for a FIFO's writer.
-    const int fd = ::openat(cartella, QFile::encodeName(kNomeFile).constData(),
-                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Only a regular file, opened without waiting for a FIFO's writer, nor
+    // through another user's link where others may write.
+    const int fd = platform::openFollowingAllowedLinks(cartella, QFile::encodeName(kNomeFile).toStdString(),
+                                                       O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return f;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -317,10 +333,12 @@ struct FileVecchio {
     bool regolare = false;
     struct stat st {};
     platform::Descriptor fd;
+    std::string link_altrui;  // another user's link on the way, not followed
 };
 
 void leggiFileVecchio(int cartella, FileVecchio& f) {
-    f.fd.reset(::openat(cartella, QFile::encodeName(kNomeFile).constData(), O_PATH | O_CLOEXEC));
+    f.fd.reset(platform::openFollowingAllowedLinks(cartella, QFile::encodeName(kNomeFile).toStdString(),
+                                                   O_PATH | O_CLOEXEC, &f.link_altrui));
     f.regolare = f.fd.valid() && ::fstat(f.fd.get(), &f.st) == 0 && S_ISREG(f.st.st_mode);
 }
 
@@ -447,6 +465,11 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo) {
         // replace it all the same.
         FileVecchio vecchio;
         leggiFileVecchio(turno.cartella(), vecchio);
+        if (!vecchio.link_altrui.empty()) {
+            if (ostacolo) *ostacolo = Ostacolo::errore;
+            segnala(errore, linkAltrui(s, vecchio.link_altrui));
+            return false;
+        }
         int numero = 0;
         if (const Ostacolo o = ostacoloScrittura(turno.cartella(), vecchio, numero); o != Ostacolo::nessuno)
             return fermato(o, numero);
@@ -464,10 +487,17 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti) {
     s.impostazioni_lette.clear();
     // Only a regular file: a FIFO would block the start, a device or a folder
     // is no settings file.
-    int motivo = 0;
-    const int fd = platform::openRegularFile(QFile::encodeName(percorso).toStdString(), nullptr, &motivo);
+    // Nor through another user's link where others may write.
+    std::string link;
+    const platform::Descriptor cartella(
+        ::open(QFile::encodeName(QFileInfo(percorso).path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    int motivo = errno;
+    const std::string nome = QFile::encodeName(kNomeFile).toStdString();
+    const int fd = cartella.valid() ? platform::openRegularFileAt(cartella.get(), nome, nullptr, &motivo, &link) : -1;
     if (fd < 0) {
-        segnala(errore, motivo != 0 ? erroreSistema(motivo) : QStringLiteral("it is not a regular file"));
+        segnala(errore, !link.empty()   ? linkAltrui(s, link)
+                        : motivo != 0 ? erroreSistema(motivo)
+                                      : QStringLiteral("it is not a regular file"));
         return false;
     }
     QByteArray byte(DefaultRecord::kLunghezza, '\0');

@@ -99,6 +99,8 @@ constexpr VoceTesto voci[] = {
      "Erneut versuchen? Wenn Sie mit Nein antworten, gehen die Änderungen seit dem Programmstart verloren."},
     // A print's temporary file replaced by another before it took its place.
     {T::testi_messaggi, 49, "ihre temporäre Datei \"%1\" wurde inzwischen durch eine andere ersetzt"},
+    // A settings file that is another user's link in a folder others may write.
+    {T::testi_messaggi, 60, "\"%1\" ist ein symbolischer Link eines anderen Benutzers in einem Ordner, in den andere Benutzer schreiben dürfen, und wird nicht verfolgt"},
 
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},
@@ -509,6 +511,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" ist ein Gerät, keine Datei"},
     {T::testi_opzioni_stampa, 30, "\"%1\" ist ein Socket, keine Datei"},
     {T::testi_opzioni_stampa, 31, "\"%1\" ist nicht erreichbar (%2)"},
+    {T::testi_opzioni_stampa, 32, "\"%1\" ist ein symbolischer Link eines anderen Benutzers in einem Ordner, in den andere Benutzer schreiben dürfen, und wird nicht verfolgt"},
 
     {T::testi_stampa, 0, "Betriebsbedingungen"},
     {T::testi_stampa, 1, "Einzelventilator"},

@@ -101,6 +101,8 @@ constexpr VoceTesto voci[] = {
      "Try again? If you answer No, the changes made since the program started are lost."},
     // A print's temporary file replaced by another before it took its place.
     {T::testi_messaggi, 49, "its temporary file \"%1\" was replaced by another file meanwhile"},
+    // A settings file that is another user's link in a folder others may write.
+    {T::testi_messaggi, 60, "\"%1\" is another user's link in a folder that other users may write to; it is not followed"},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},
@@ -505,6 +507,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" is a device, not a file"},
     {T::testi_opzioni_stampa, 30, "\"%1\" is a socket, not a file"},
     {T::testi_opzioni_stampa, 31, "\"%1\" cannot be reached (%2)"},
+    {T::testi_opzioni_stampa, 32, "\"%1\" is another user's link in a folder that other users may write to; it is not followed"},
 
     {T::testi_stampa, 0, "Operational Conditions"},
     {T::testi_stampa, 1, "Single Unit"},

@@ -99,6 +99,8 @@ constexpr VoceTesto voci[] = {
      "¿Desea volver a intentarlo? Si responde No, se perderán los cambios hechos desde que se inició el programa."},
     // A print's temporary file replaced by another before it took its place.
     {T::testi_messaggi, 49, "su archivo temporal \"%1\" fue sustituido entretanto por otro"},
+    // A settings file that is another user's link in a folder others may write.
+    {T::testi_messaggi, 60, "\"%1\" es un enlace de otro usuario en una carpeta en la que otros usuarios pueden escribir; no se sigue"},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},
@@ -514,6 +516,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" es un dispositivo, no un archivo"},
     {T::testi_opzioni_stampa, 30, "\"%1\" es un socket, no un archivo"},
     {T::testi_opzioni_stampa, 31, "no se puede acceder a \"%1\" (%2)"},
+    {T::testi_opzioni_stampa, 32, "\"%1\" es un enlace de otro usuario en una carpeta en la que otros usuarios pueden escribir; no se sigue"},
 
     {T::testi_stampa, 0, "Condiciones de funcionamiento"},
     {T::testi_stampa, 1, "Unidad simple"},

@@ -98,6 +98,8 @@ constexpr VoceTesto voci[] = {
      "Réessayer ? Si vous répondez Non, les modifications faites depuis le démarrage du programme seront perdues."},
     // A print's temporary file replaced by another before it took its place.
     {T::testi_messaggi, 49, "son fichier temporaire « %1 » a été remplacé entre-temps par un autre"},
+    // A settings file that is another user's link in a folder others may write.
+    {T::testi_messaggi, 60, "« %1 » est un lien d'un autre utilisateur dans un dossier où d'autres utilisateurs peuvent écrire ; il n'est pas suivi"},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},
@@ -514,6 +516,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "« %1 » est un périphérique, pas un fichier"},
     {T::testi_opzioni_stampa, 30, "« %1 » est un socket, pas un fichier"},
     {T::testi_opzioni_stampa, 31, "« %1 » est inaccessible (%2)"},
+    {T::testi_opzioni_stampa, 32, "« %1 » est un lien d'un autre utilisateur dans un dossier où d'autres utilisateurs peuvent écrire ; il n'est pas suivi"},
 
     {T::testi_stampa, 0, "Conditions de fonctionnement"},
     {T::testi_stampa, 1, "Unité simple"},

@@ -99,6 +99,8 @@ constexpr VoceTesto voci[] = {
      "Riprovare? Rispondendo No, le modifiche fatte dall'avvio del programma vanno perse."},
     // A print's temporary file replaced by another before it took its place.
     {T::testi_messaggi, 49, "il suo file temporaneo \"%1\" è stato nel frattempo sostituito da un altro"},
+    // A settings file that is another user's link in a folder others may write.
+    {T::testi_messaggi, 60, "\"%1\" è un collegamento di un altro utente in una cartella in cui altri utenti possono scrivere; non viene seguito"},
 
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},
@@ -520,6 +522,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" è un dispositivo, non un file"},
     {T::testi_opzioni_stampa, 30, "\"%1\" è un socket, non un file"},
     {T::testi_opzioni_stampa, 31, "\"%1\" non è raggiungibile (%2)"},
+    {T::testi_opzioni_stampa, 32, "\"%1\" è un collegamento di un altro utente in una cartella in cui altri utenti possono scrivere; non viene seguito"},
 
     {T::testi_stampa, 0, "Condizioni di funzionamento"},
     {T::testi_stampa, 1, "Unità singola"},

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/Descriptor.h"
+#include "platform/FollowedLinks.h"
 #include "platform/ProcessFiles.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplacementFile.h"
@@ -39,9 +40,6 @@ QString perche_corto(const struct statvfs* disco, qint64 dimensione) {
         return qt_error_string(EFBIG);
     return {};
 }
-
-// The mode of a new file: 0666 less the umask.
-mode_t modo_nuovo_file() { return 0666 & ~platform::fileCreationMask(); }
 
 }  // namespace
 
@@ -97,8 +95,8 @@ QString pdf_intero_byte(const QByteArray& pdf) {
 // A name as a message gives it: "a/../b" as "b".
 QString nativo(const QString& percorso) { return QDir::toNativeSeparators(QDir::cleanPath(percorso)); }
 
-// Where the link nome in cartella leads, as it is written in it; empty with
-// errno when it cannot be read.
+// Where the link nome in cartella leads, as it is written in it (nome empty:
+// the link cartella is open on); empty with errno when it cannot be read.
 QString destinazione_link(int cartella, const QByteArray& nome) {
     QByteArray bersaglio(PATH_MAX, Qt::Uninitialized);
     const ssize_t n = ::readlinkat(cartella, nome.constData(), bersaglio.data(), static_cast<size_t>(bersaglio.size()));
@@ -125,10 +123,11 @@ struct Bersaglio {
 // The file that a print to the chosen name replaces, found as the kernel
 // finds a name, one name at a time: the name itself (a regular file or a
 // name not yet taken) or the regular file that its links lead to, each link
-// (the last name's and every folder's on the way) followed only where the
-// kernel would follow it. False, with perche saying why in the user's
-// language, for anything else: a link of another user in a shared sticky
-// folder, a link that leads nowhere, a folder, a pipe, a device or a socket.
+// (the last name's and every folder's on the way) followed only as
+// platform::linkRefusal allows. False, with perche saying why in the user's
+// language, for anything else: a link of another user in a folder that
+// others may write, a link that leads nowhere, a folder, a pipe, a device or
+// a socket.
 bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QString& perche) {
     const QString assoluto = QFileInfo(scelto).absoluteFilePath();
     // The names still to walk, and the folder reached so far: open, so that
@@ -193,18 +192,32 @@ bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QStri
         }
         if (S_ISLNK(info.st_mode)) {
             if (seguiti++ == kLinkMassimi) return irraggiungibile(scelto, ELOOP);
-            // The kernel's rule for links in a folder that everyone may write
-            // and only owners may delete from (such as /tmp), for every link
-            // a path follows: followed only when they belong to the user or
-            // to the folder's owner, so that no one plants a name there that
-            // leads to the user's files.
+            // The link itself, open: the owner checked and the target read
+            // are those of one link, whatever takes its name meanwhile.
+            const platform::Descriptor l(::openat(cartella.get(), n.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            if (!l.valid() || ::fstat(l.get(), &info) != 0) return irraggiungibile(qui, errno);
+            if (!S_ISLNK(info.st_mode)) {
+                // Another entry took the name since it was looked at: looked at again.
+                resto.prepend(nome);
+                continue;
+            }
+            // For every link a path follows, in a folder that others may
+            // write: the kernel's rule in a sticky folder that everyone may
+            // write (such as /tmp), the same care in any other, so that no
+            // one plants a name there that leads to the user's files.
             struct stat padre {};
-            if (::fstat(cartella.get(), &padre) == 0 && (padre.st_mode & S_ISVTX) && (padre.st_mode & S_IWOTH) &&
-                info.st_uid != ::geteuid() && info.st_uid != padre.st_uid) {
+            if (::fstat(cartella.get(), &padre) != 0) return irraggiungibile(qui, errno);
+            switch (platform::linkRefusal(padre, info)) {
+            case platform::LinkRefusal::none:
+                break;
+            case platform::LinkRefusal::stickyFolder:
                 perche = testo_stampa(TestoStampa::link_altrui).arg(nativo(qui));
                 return false;
+            case platform::LinkRefusal::sharedFolder:
+                perche = testo_stampa(TestoStampa::link_altrui_condivisa).arg(nativo(qui));
+                return false;
             }
-            const QString destinazione = destinazione_link(cartella.get(), n);
+            const QString destinazione = destinazione_link(l.get(), QByteArray());
             if (destinazione.isEmpty()) return irraggiungibile(qui, errno);
             link = qui;
             if (destinazione.startsWith(QLatin1Char('/'))) {
@@ -254,50 +267,73 @@ QString pdf_intero(const QString& file) {
 
 FileStampa::FileStampa(QString destinazione) : destinazione_(std::move(destinazione)) {}
 
-FileStampa::~FileStampa() {
-    file_.reset();
-    if (cartella_ >= 0) ::close(cartella_);
-}
+FileStampa::~FileStampa() = default;
 
 bool FileStampa::crea() {
     QString cartella;  // as messages name it
+    // The document of a printer is the user's alone; a file chosen gets the
+    // rights of any file the user makes there (the umask, the folder's
+    // default ACL and set-group-ID group, as the kernel gives them), unless
+    // it replaces a file of his own, whose rights it takes at the end
+    // (private until then).
+    mode_t modo = 0600;
     if (!destinazione_.isEmpty()) {
         // A link chosen as the target: the file it leads to is replaced, as
         // a write through the link would, and the link stays. What may not
         // be replaced is refused before anything is drawn.
         Bersaglio b;
         if (!trova_file_da_sostituire(destinazione_, b, errore_)) return false;
-        cartella_ = b.cartella;
+        cartella_.reset(b.cartella);
         nome_ = b.nome;
         destinazione_ = b.percorso;
         cartella = QFileInfo(destinazione_).path();
         // A file the user protected from writing stays as it is: the rename
         // would replace it all the same.
         struct stat info {};
-        if (::fstatat(cartella_, nome_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            ::faccessat(cartella_, nome_.c_str(), W_OK, AT_EACCESS) != 0) {
+        const bool esiste = ::fstatat(cartella_.get(), nome_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (esiste && ::faccessat(cartella_.get(), nome_.c_str(), W_OK, AT_EACCESS) != 0) {
             errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
             return false;
         }
+        if (!esiste || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            modo = 0666;
+        else  // should the file be no longer his at the end
+            modo_finale_ = 0666 & ~platform::fileCreationMask();
     } else {
         // A printer's document in the temporary folder.
         cartella = QDir::tempPath();
-        cartella_ = ::open(QFile::encodeName(cartella).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (cartella_ < 0) {
+        cartella_.reset(::open(QFile::encodeName(cartella).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!cartella_.valid()) {
             errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella), qt_error_string(errno));
             return false;
         }
     }
-    // Beside the target, so that the rename stays on its disk.
-    const std::string nome = nome_.empty() ? std::string("Soffil") : nome_;
+    // Beside the target, so that the rename stays on its disk; without a
+    // name until then where the file system allows it, so that a print
+    // killed meanwhile leaves nothing. Elsewhere the files that earlier
+    // prints of this name left so go first.
+    const std::string prefisso = "." + (nome_.empty() ? std::string("Soffil") : nome_) + ".";
+    platform::ReplacementFile::removeLeftovers(cartella_.get(), prefisso);
     file_ = std::make_unique<platform::ReplacementFile>();
-    if (!file_->create(cartella_, "." + nome + ".")) {
+    if (!file_->create(cartella_.get(), prefisso, modo, platform::ReplacementFile::Naming::atTheEnd)) {
         errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella), qt_error_string(errno));
         file_.reset();
         return false;
     }
+    // The writer opens the file anew (through its descriptor's name): a
+    // umask that takes the user's own reading or writing away is undone
+    // until the end.
+    struct stat info {};
+    if (::fstat(file_->descriptor(), &info) == 0 && (info.st_mode & 0600) != 0600) {
+        modo_finale_ = info.st_mode & 0777;
+        if (::fchmod(file_->descriptor(), *modo_finale_ | 0600) != 0) {
+            errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella), qt_error_string(errno));
+            file_.reset();
+            return false;
+        }
+    }
     percorso_ = QFile::decodeName(QByteArray::fromStdString(file_->descriptorPath()));
-    temporaneo_ = cartella + QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(file_->name()));
+    cartella_mostrata_ = cartella;
     return true;
 }
 
@@ -333,29 +369,35 @@ bool FileStampa::controlla() {
 
 bool FileStampa::sostituisci() {
     if (!controllato_ || !file_ || nome_.empty()) return false;
-    // The old file's permissions, group and ACL stay with the new one; a
-    // new file gets the usual mode.
+    // A file of the user's own keeps its permissions (never a set-ID or
+    // sticky bit), group and ACL; any other file, or none, leaves the new
+    // one the rights it was made with: what another user gave his file is
+    // not given to the user's.
     struct stat vecchio {};
     platform::Descriptor acl;
-    const bool regolare = ::fstatat(cartella_, nome_.c_str(), &vecchio, AT_SYMLINK_NOFOLLOW) == 0 &&
-                          S_ISREG(vecchio.st_mode);
-    if (regolare) {
-        acl.reset(::openat(cartella_, nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const bool suo = ::fstatat(cartella_.get(), nome_.c_str(), &vecchio, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     S_ISREG(vecchio.st_mode) && vecchio.st_uid == ::geteuid();
+    if (suo) {
+        acl.reset(::openat(cartella_.get(), nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat aperto {};
         // Another file there by now: its permissions are no one's to keep.
         if (acl.get() >= 0 && (::fstat(acl.get(), &aperto) != 0 || aperto.st_ino != vecchio.st_ino ||
                                aperto.st_dev != vecchio.st_dev))
             acl.reset();
     }
-    if (!file_->setPermissions(regolare ? (vecchio.st_mode & 07777) : modo_nuovo_file(),
-                               regolare ? vecchio.st_gid : static_cast<gid_t>(-1), acl.get())) {
+    const bool dati = suo ? file_->setPermissions(vecchio.st_mode, vecchio.st_gid, acl.get())
+                          : !modo_finale_ || file_->setPermissions(*modo_finale_);
+    if (!dati) {
         errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
         return false;
     }
     // What took the chosen name since the check (a pipe, a folder) is not
     // replaced either; nor is anything but this file put there.
     struct stat trovato {};
-    switch (file_->replace(nome_, true, &trovato)) {
+    const platform::ReplacementFile::Outcome esito = file_->replace(nome_, true, &trovato);
+    const QString temporaneo =
+        cartella_mostrata_ + QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(file_->name()));
+    switch (esito) {
     case platform::ReplacementFile::Outcome::replaced:
         return true;
     case platform::ReplacementFile::Outcome::targetNoFile:
@@ -363,7 +405,7 @@ bool FileStampa::sostituisci() {
         return false;
     case platform::ReplacementFile::Outcome::nameTaken:
     case platform::ReplacementFile::Outcome::renamedOther:
-        errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(testo_temporaneo_sostituito(nativo(temporaneo_)));
+        errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(testo_temporaneo_sostituito(nativo(temporaneo)));
         return false;
     case platform::ReplacementFile::Outcome::failed:
         break;

@@ -35,6 +35,9 @@ QString testo_stampa(TestoStampa t, const Stato& s) {
     case TestoStampa::non_file_dispositivo: return QStringLiteral("\"%1\" is a device, not a file");
     case TestoStampa::non_file_socket: return QStringLiteral("\"%1\" is a socket, not a file");
     case TestoStampa::file_irraggiungibile: return QStringLiteral("\"%1\" cannot be reached (%2)");
+    case TestoStampa::link_altrui_condivisa:
+        return QStringLiteral(
+            "\"%1\" is another user's link in a folder that other users may write to; it is not followed");
     }
     return {};
 }

@@ -36,6 +36,7 @@ enum class TestoStampa {
     non_file_dispositivo = 29,   // "%1" the name
     non_file_socket = 30,        // "%1" the name
     file_irraggiungibile = 31,   // "%1" the name, "%2" the system's reason
+    link_altrui_condivisa = 32,  // "%1" the link, in a folder others may write without the sticky bit
 };
 
 // The text in the current language (testi_opzioni_stampa); the English one

@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/FollowedLinks.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,12 +9,15 @@
 
 namespace platform {
 
-int openRegularFile(const std::string& path, struct stat* info, int* why) {
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type
-    // is checked on what was opened, so a swap after a check cannot slip in.
-    // The flag then stays: on a regular file Linux ignores it, and the
-    // readers of the records retry without it should a file system not.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+namespace {
+
+// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type is
+// checked on what was opened, so a swap after a check cannot slip in. The
+// flag then stays: on a regular file Linux ignores it, and the readers of the
+// records retry without it should a file system not.
+constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+int onlyRegular(int fd, struct stat* info, int* why) {
     if (fd < 0) {
         if (why) *why = errno;
         return -1;
@@ -25,6 +30,16 @@ int openRegularFile(const std::string& path, struct stat* info, int* why) {
     }
     if (info) *info = st;
     return fd;
+}
+
+}  // namespace
+
+int openRegularFile(const std::string& path, struct stat* info, int* why) {
+    return onlyRegular(::open(path.c_str(), kFlags), info, why);
+}
+
+int openRegularFileAt(int folder, const std::string& name, struct stat* info, int* why, std::string* refused) {
+    return onlyRegular(openFollowingAllowedLinks(folder, name, kFlags, refused), info, why);
 }
 
 std::optional<std::string> readDescriptor(int fd, std::size_t maxBytes) {

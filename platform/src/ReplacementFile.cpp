@@ -1,9 +1,12 @@
 #include "platform/ReplacementFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -45,57 +48,138 @@ bool isNoAcl(int error) { return error == ENODATA || error == ENOTSUP || error =
 
 ReplacementFile::~ReplacementFile() {
     const int error = errno;
-    if (fd_ >= 0) {
-        if (!placed_ && nameIsMine()) ::unlinkat(folder_, name_.c_str(), 0);
-        ::close(fd_);
-    }
-    if (folder_ >= 0) ::close(folder_);
+    if (fd_.valid() && !placed_ && !name_.empty() && nameIsMine()) ::unlinkat(folder_.get(), name_.c_str(), 0);
     errno = error;
 }
 
-bool ReplacementFile::create(int folder, std::string_view prefix) {
-    if (fd_ >= 0 || folder_ >= 0) {
+namespace {
+
+// The lock that tells a file at work from a leftover. A file system without
+// locks has none to give, and none for removeLeftovers to take either.
+void lock(int fd) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+bool isAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+namespace detail {
+int namelessRefused = 0;
+}
+
+bool ReplacementFile::create(int folder, std::string_view prefix, mode_t mode, Naming naming) {
+    if (fd_.valid() || folder_.valid()) {
         errno = EBUSY;
         return false;
     }
-    folder_ = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-    if (folder_ < 0) return false;
+    folder_.reset(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (!folder_.valid()) return false;
+    prefix_ = prefix;
+    if (naming == Naming::atTheEnd) {
+        // Without O_EXCL, so that linkat can give it a name at the end.
+        Descriptor fd;
+        if (detail::namelessRefused != 0)
+            errno = detail::namelessRefused;
+        else
+            fd.reset(::openat(folder_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+        if (fd.valid()) {
+            lock(fd.get());
+            struct stat st {};
+            if (::fstat(fd.get(), &st) != 0) {
+                folder_.reset();
+                return false;
+            }
+            fd_ = std::move(fd);
+            dev_ = st.st_dev;
+            ino_ = st.st_ino;
+            return true;
+        }
+        // The file systems (and kernels) that make no nameless file say so
+        // in one of these ways; anything else is a failure of its own.
+        if (errno != EOPNOTSUPP && errno != ENOTSUP && errno != EISDIR && errno != EINVAL) {
+            folder_.reset();
+            return false;
+        }
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name(prefix);
         name += randomPart();
-        const int fd = ::openat(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                                0600);
-        if (fd < 0) {
+        Descriptor fd(::openat(folder_.get(), name.c_str(),
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
+        if (!fd.valid()) {
             if (errno == EEXIST) continue;
             break;
         }
+        // Locked, the file is no leftover to anyone; one that another
+        // process's clean-up removed before the lock was taken is given up.
+        lock(fd.get());
         struct stat st {};
-        if (::fstat(fd, &st) != 0) {
-            const int error = errno;
-            ::unlinkat(folder_, name.c_str(), 0);
-            ::close(fd);
-            errno = error;
-            break;
-        }
-        fd_ = fd;
+        struct stat named {};
+        if (::fstat(fd.get(), &st) != 0) break;
+        if (::fstatat(folder_.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != st.st_dev ||
+            named.st_ino != st.st_ino)
+            continue;
+        fd_ = std::move(fd);
         name_ = std::move(name);
         dev_ = st.st_dev;
         ino_ = st.st_ino;
         return true;
     }
-    const int error = errno;
-    ::close(folder_);
-    folder_ = -1;
-    errno = error;
+    folder_.reset();
     return false;
 }
 
-std::string ReplacementFile::descriptorPath() const { return procPath(fd_); }
+bool ReplacementFile::giveName() {
+    const std::string self = procPath(fd_.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix_ + randomPart();
+        if (::linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            name_ = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+int ReplacementFile::removeLeftovers(int folder, std::string_view prefix) {
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return 0;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return 0;
+    }
+    int removed = 0;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix) ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), isAlnum))
+            continue;
+        const std::string n(name);
+        // Never through a link, never waiting on a FIFO.
+        Descriptor fd(::openat(folder, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st {};
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        // A file at work is locked by its maker.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        struct stat named {};
+        if (::fstatat(folder, n.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino && ::unlinkat(folder, n.c_str(), 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+std::string ReplacementFile::descriptorPath() const { return procPath(fd_.get()); }
 
 bool ReplacementFile::writeAll(std::string_view data, ssize_t (*write)(int, const void*, size_t)) {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = write(fd_, data.data() + done, data.size() - done);
+        const ssize_t n = write(fd_.get(), data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) {
@@ -111,12 +195,12 @@ bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
     struct stat st {};
     // Only a member of the group may give it (root any group); otherwise
     // the file keeps the user's.
-    if (group != static_cast<gid_t>(-1) && ::fstat(fd_, &st) == 0 && st.st_gid != group)
-        (void)::fchown(fd_, static_cast<uid_t>(-1), group);
+    if (group != static_cast<gid_t>(-1) && ::fstat(fd_.get(), &st) == 0 && st.st_gid != group)
+        (void)::fchown(fd_.get(), static_cast<uid_t>(-1), group);
     // A new file never carries a set-ID or sticky bit, whatever the file it
     // replaces had: another user who may write the folder could have left
     // those there to have the user's new file run as him.
-    if (::fchmod(fd_, mode & 0777) != 0) return false;
+    if (::fchmod(fd_.get(), mode & 0777) != 0) return false;
     if (aclFrom < 0) return true;
     // The ACL is read through the descriptor's own name in /proc, which
     // leads to that file even for a descriptor that cannot read it.
@@ -141,38 +225,41 @@ bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
             break;
         }
     }
-    if (!acl.empty()) return ::fsetxattr(fd_, kAcl, acl.data(), acl.size(), 0) == 0;
+    if (!acl.empty()) return ::fsetxattr(fd_.get(), kAcl, acl.data(), acl.size(), 0) == 0;
     // The old file had none: one that the folder's default ACL gave the new
     // file goes, so that no one gains a right the old file did not give.
-    return ::fremovexattr(fd_, kAcl) == 0 || isNoAcl(errno);
+    return ::fremovexattr(fd_.get(), kAcl) == 0 || isNoAcl(errno);
 }
 
-bool ReplacementFile::sync() { return ::fsync(fd_) == 0; }
+bool ReplacementFile::sync() { return ::fsync(fd_.get()) == 0; }
 
 bool ReplacementFile::nameIsMine() const {
     struct stat st {};
-    return ::fstatat(folder_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == dev_ && st.st_ino == ino_;
+    return ::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == dev_ &&
+           st.st_ino == ino_;
 }
 
 ReplacementFile::Outcome ReplacementFile::replace(const std::string& target, bool regularOnly, struct stat* found) {
-    if (fd_ < 0 || placed_) {
+    if (!fd_.valid() || placed_) {
         errno = EBADF;
         return Outcome::failed;
     }
+    if (name_.empty() && !giveName()) return Outcome::failed;
     if (!nameIsMine()) return Outcome::nameTaken;
     if (regularOnly) {
         struct stat st {};
-        if (::fstatat(folder_, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
+        if (::fstatat(folder_.get(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
             !S_ISLNK(st.st_mode)) {
             if (found) *found = st;
             return Outcome::targetNoFile;
         }
     }
-    if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) return Outcome::failed;
+    if (::renameat(folder_.get(), name_.c_str(), folder_.get(), target.c_str()) != 0) return Outcome::failed;
     placed_ = true;
     // What the rename moved is what the temporary name held at that moment.
     struct stat st {};
-    if (::fstatat(folder_, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != dev_ || st.st_ino != ino_)
+    if (::fstatat(folder_.get(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != dev_ ||
+        st.st_ino != ino_)
         return Outcome::renamedOther;
     return Outcome::replaced;
 }

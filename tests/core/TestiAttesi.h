@@ -44,6 +44,7 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_messaggi, {{38, 38}});  // no number in a box that takes a minus
     aggiungi(c, T::testi_messaggi, {{45, 45}});
     aggiungi(c, T::testi_messaggi, {{46, 49}});  // the settings folder and lock, a print's temporary file
+    aggiungi(c, T::testi_messaggi, {{60, 60}});  // another user's link under the settings file's name
     aggiungi(c, T::testi_selezione, {{-3, 28}, {30, 38}});
     aggiungi(c, T::testi_scheda, {{-1, 75}});
     aggiungi(c, T::testi_errori_dll, {{1, 5}});
@@ -57,7 +58,7 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_ordine, {{-2, 17}, {19, 24}});
     aggiungi(c, T::testi_errori_cinghie, {{200, 206}, {210, 223}});
     aggiungi(c, T::testi_grafico, {{-2, 11}});
-    aggiungi(c, T::testi_opzioni_stampa, {{-1, 31}});
+    aggiungi(c, T::testi_opzioni_stampa, {{-1, 32}});
     aggiungi(c, T::testi_stampa, {{0, 11}});
     aggiungi(c, T::testi_subset, {{0, 4}});
     return c;
@@ -71,7 +72,7 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_scheda, {{61, 75}});
     aggiungi(c, T::testi_curve, {{17, 20}});
     aggiungi(c, T::testi_grafico, {{10, 11}});
-    aggiungi(c, T::testi_opzioni_stampa, {{8, 31}});
+    aggiungi(c, T::testi_opzioni_stampa, {{8, 32}});
     aggiungi(c, T::testi_conferma, {{11, 12}});
     aggiungi(c, T::testi_messaggi, {{10, 31}});
     aggiungi(c, T::testi_messaggi, {{35, 37}});
@@ -80,6 +81,7 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_messaggi, {{38, 38}});
     aggiungi(c, T::testi_messaggi, {{45, 45}});
     aggiungi(c, T::testi_messaggi, {{46, 49}});
+    aggiungi(c, T::testi_messaggi, {{60, 60}});
     return c;
 }
 

@@ -30,10 +30,15 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <grp.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
+#include <sys/xattr.h>
+#include <cstdint>
 #include <tuple>
 #include <unistd.h>
 
 #include "AppQt.h"
+#include "BloccoAltrui.h"
 #include "Canvas.h"
 #include "FileStampa.h"
 #include "Global.h"
@@ -49,6 +54,7 @@
 #include "Stampa_trasmissione.h"
 #include "SuperficieStampante.h"
 #include "frm_printbox.h"
+#include "platform/ReplacementFile.h"
 
 using namespace soffil;
 
@@ -468,6 +474,22 @@ bool come_altro_utente(const std::function<bool()>& azione) {
            WEXITSTATUS(stato_figlio) == 0;
 }
 
+// While it lives, files without a name are refused with errore (0: not at
+// all), as on a file system that has none: the print names its temporary
+// file at once.
+class SenzaNomeRifiutato {
+public:
+    explicit SenzaNomeRifiutato(int errore) : prima_(platform::detail::namelessRefused) {
+        platform::detail::namelessRefused = errore;
+    }
+    ~SenzaNomeRifiutato() { platform::detail::namelessRefused = prima_; }
+    SenzaNomeRifiutato(const SenzaNomeRifiutato&) = delete;
+    SenzaNomeRifiutato& operator=(const SenzaNomeRifiutato&) = delete;
+
+private:
+    int prima_;
+};
+
 // The steps of a print to a file, as the print dialog takes them, with a
 // moment between each for someone else to act.
 enum class Momento { dopo_la_creazione, dopo_la_scrittura, dopo_il_controllo };
@@ -516,12 +538,231 @@ const char* nome_momento(Momento m) {
 
 }  // namespace
 
+namespace {
+
+// An access or default ACL as the kernel keeps it among a file's attributes.
+struct VoceAcl {
+    std::uint16_t tipo;      // ACL_USER_OBJ ..
+    std::uint16_t permessi;  // ACL_READ | ACL_WRITE ..
+    std::uint32_t id = ACL_UNDEFINED_ID;
+};
+
+QByteArray acl(std::initializer_list<VoceAcl> voci) {
+    QByteArray b;
+    const auto aggiungi = [&b](std::uint32_t v, int byte) {
+        for (int i = 0; i < byte; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    aggiungi(POSIX_ACL_XATTR_VERSION, 4);
+    for (const VoceAcl& v : voci) {
+        aggiungi(v.tipo, 2);
+        aggiungi(v.permessi, 2);
+        aggiungi(v.id, 4);
+    }
+    return b;
+}
+
+constexpr char kAclAccesso[] = "system.posix_acl_access";
+constexpr char kAclPredefinito[] = "system.posix_acl_default";
+constexpr std::uint16_t kRWX = ACL_READ | ACL_WRITE | ACL_EXECUTE;
+
+// An ACL that lets the user uid read, write and enter as well as the owner.
+QByteArray acl_aperta_a(uid_t uid) {
+    return acl({{ACL_USER_OBJ, kRWX}, {ACL_USER, kRWX, uid}, {ACL_GROUP_OBJ, ACL_READ | ACL_EXECUTE},
+                {ACL_MASK, kRWX}, {ACL_OTHER, ACL_READ | ACL_EXECUTE}});
+}
+
+// The ACL attribute nome of file; empty when it has none.
+QByteArray acl_di(const QString& file, const char* nome = kAclAccesso) {
+    QByteArray b(4096, '\0');
+    const ssize_t n = ::getxattr(QFile::encodeName(file).constData(), nome, b.data(), static_cast<size_t>(b.size()));
+    return n > 0 ? b.left(n) : QByteArray();
+}
+
+// False, with errno, where the file system keeps no ACLs.
+bool imposta_acl(const QString& file, const QByteArray& a, const char* nome = kAclAccesso) {
+    return ::setxattr(QFile::encodeName(file).constData(), nome, a.constData(), static_cast<size_t>(a.size()), 0) == 0;
+}
+
+// A link named nome to bersaglio, owned by proprietario, in the folder
+// "common" under base: made the first time with mode, owner and group.
+QString link_in_cartella(const QString& base, mode_t modo, uid_t padrone, gid_t gruppo, const QString& bersaglio,
+                         uid_t proprietario, const QString& nome = QStringLiteral("report.pdf")) {
+    const QString c = base + QStringLiteral("/common");
+    const QByteArray n = QFile::encodeName(c);
+    if (!QFileInfo::exists(c)) {
+        EXPECT_EQ(::mkdir(n.constData(), 0700), 0);
+        EXPECT_EQ(::chown(n.constData(), padrone, gruppo), 0);
+        EXPECT_EQ(::chmod(n.constData(), modo), 0);
+    }
+    const QString link = collega(bersaglio, c + QLatin1Char('/') + nome);
+    EXPECT_EQ(::lchown(QFile::encodeName(link).constData(), proprietario, proprietario), 0);
+    return link;
+}
+
+}  // namespace
+
+// A folder without the sticky bit that someone besides the user may write
+// (open to everyone, a team's, another user's, one that an ACL opens to
+// another user): there another user may put a link, under the name the user
+// then chooses, that leads to a file of his. Only the user's own links and
+// root's are followed there (the superuser prints here: his own links stand
+// for both), for the chosen name and every folder on the way; in a folder
+// that only the user may write, every link.
+TEST_F(DestinazioneStampa, AnotherUsersLinkInAFolderOthersMayWriteIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link and a folder to another user";
+    const QString vittima = QStringLiteral("../elsewhere/victim.pdf");
+    const QString perche = QStringLiteral("is another user's link in a folder that other users may write to");
+    const uid_t io = ::geteuid();
+    const CasoDestinazione casi[] = {
+        {"another user's link in a folder open to everyone",
+         [&](const QString& b) { return link_in_cartella(b, 0777, io, 0, vittima, kAltroUtente); }, {},
+         "common/report.pdf", perche},
+        {"another user's link in a team's folder",
+         [&](const QString& b) { return link_in_cartella(b, 02775, io, kGruppoCondiviso, vittima, kAltroUtente); }, {},
+         "common/report.pdf", perche},
+        {"another user's link to a new name",
+         [&](const QString& b) { return link_in_cartella(b, 0777, io, 0, "../elsewhere/new.pdf", kAltroUtente); }, {},
+         "common/report.pdf", perche},
+        {"the folder owner's link in his folder open to everyone",
+         [&](const QString& b) {
+             return link_in_cartella(b, 0777, kProprietarioCartella, 0, vittima, kProprietarioCartella);
+         },
+         {}, "common/report.pdf", perche},
+        {"another user's link in his own folder",
+         [&](const QString& b) { return link_in_cartella(b, 0755, kAltroUtente, 0, vittima, kAltroUtente); }, {},
+         "common/report.pdf", perche},
+        {"another user's link to a folder on the way",
+         [&](const QString& b) {
+             return link_in_cartella(b, 0777, io, 0, "../elsewhere", kAltroUtente, "docs") + "/victim.pdf";
+         },
+         {}, "common/docs", perche},
+        {"own link that leads through another user's link",
+         [&](const QString& b) {
+             link_in_cartella(b, 0777, io, 0, vittima, kAltroUtente);
+             return collega("../common/report.pdf", b + "/mine/link.pdf");
+         },
+         {}, "common/report.pdf", perche},
+        {"own link in a folder open to everyone",
+         [&](const QString& b) { return link_in_cartella(b, 0777, io, 0, vittima, io); }, "elsewhere/victim.pdf", {},
+         {}},
+        {"another user's link in a folder only the user may write",
+         [&](const QString& b) { return link_in_cartella(b, 0755, io, 0, vittima, kAltroUtente); },
+         "elsewhere/victim.pdf", {}, {}},
+    };
+    for (const CasoDestinazione& caso : casi) prova(caso);
+
+    // The user's own folder, which an ACL lets another user write.
+    const QString sonda = QStringLiteral(SOFFIL_TEST_TMP "/print-target/acl-probe");
+    QDir(sonda).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(sonda));
+    if (!imposta_acl(sonda, acl_aperta_a(kAltroUtente))) {
+        std::printf("the folder with an ACL is left out: %s\n", std::strerror(errno));
+        return;
+    }
+    prova({"another user's link in the user's folder that an ACL opens to him",
+           [&](const QString& b) {
+               const QString link = link_in_cartella(b, 0755, io, 0, vittima, kAltroUtente);
+               EXPECT_TRUE(imposta_acl(b + "/common", acl_aperta_a(kAltroUtente))) << std::strerror(errno);
+               return link;
+           },
+           {}, "common/report.pdf", perche});
+}
+
+// Another user who may write a folder without the sticky bit leaves a file
+// of his there under the name the user then chooses: set-user-ID and
+// set-group-ID, open to all, with an ACL that names a third user. The
+// user's new file takes none of it: it gets the rights of any file he makes
+// in that folder (his umask, the folder's default ACL, the folder's group
+// where the folder is set-group-ID), as a file made there beside it shows.
+// A file of the user's own keeps its permissions, group and ACL, but never
+// a set-ID bit.
+TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can act as another user in a shared folder";
+    struct Caso {
+        const char* nome;
+        mode_t modo_cartella;
+        gid_t gruppo_cartella;
+        bool acl_predefinita;
+        bool altrui;  // the old file is another user's; else the user's own
+    };
+    const Caso casi[] = {
+        {"another user's file in a folder open to everyone", 0777, 0, false, true},
+        {"another user's file in a team's folder", 02775, kGruppoCondiviso, false, true},
+        {"another user's file in a folder with a default ACL", 0777, 0, true, true},
+        {"the user's own file in a team's folder", 02775, kGruppoCondiviso, false, false},
+        {"the user's own file in a folder with a default ACL", 0777, 0, true, false},
+    };
+    int n = 0;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        const QString c = QStringLiteral(SOFFIL_TEST_TMP "/print-rights/%1").arg(n++);
+        QDir(c).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(c));
+        const QByteArray cn = QFile::encodeName(c);
+        ASSERT_EQ(::chown(cn.constData(), 0, k.gruppo_cartella), 0);
+        ASSERT_EQ(::chmod(cn.constData(), k.modo_cartella), 0);
+        if (k.acl_predefinita && !imposta_acl(c, acl_aperta_a(kProprietarioCartella), kAclPredefinito)) {
+            std::printf("%s is left out: %s\n", k.nome, std::strerror(errno));
+            continue;
+        }
+        const QString file = c + QStringLiteral("/report.pdf");
+        const QByteArray fn = QFile::encodeName(file);
+        const QByteArray sua_acl = acl_aperta_a(kProprietarioCartella);
+        const auto lascia = [&](mode_t modo) {
+            const int fd = ::open(fn.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            const bool ok = fd >= 0 && ::write(fd, kVecchio.constData(), static_cast<size_t>(kVecchio.size())) ==
+                                           static_cast<ssize_t>(kVecchio.size()) &&
+                            ::fsetxattr(fd, kAclAccesso, sua_acl.constData(), static_cast<size_t>(sua_acl.size()), 0) ==
+                                0 &&
+                            ::fchmod(fd, modo) == 0;
+            if (fd >= 0) ::close(fd);
+            return ok;
+        };
+        if (k.altrui)
+            ASSERT_TRUE(come_altro_utente([&] { return lascia(06777); }));
+        else
+            ASSERT_TRUE(lascia(06754));
+        struct stat prima {};
+        ASSERT_EQ(::stat(fn.constData(), &prima), 0);
+        ASSERT_EQ(prima.st_mode & 06000, 06000u);
+        const QByteArray acl_prima = acl_di(file);
+        ASSERT_FALSE(acl_prima.isEmpty());
+
+        // A file the user makes there himself.
+        const QString fatto = c + QStringLiteral("/made.pdf");
+        const int fd = ::open(QFile::encodeName(fatto).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        struct stat nuovo {};
+        ASSERT_EQ(::stat(QFile::encodeName(fatto).constData(), &nuovo), 0);
+
+        registrati.messaggi.clear();
+        ASSERT_TRUE(stampa(3, file)) << registrati.messaggi.value(0).testo.toStdString();
+        EXPECT_EQ(pdf_intero(file), QString());
+        struct stat dopo {};
+        ASSERT_EQ(::stat(fn.constData(), &dopo), 0);
+        EXPECT_EQ(dopo.st_uid, ::geteuid());
+        EXPECT_EQ(dopo.st_mode & 07000, 0u);
+        if (k.altrui) {
+            EXPECT_EQ(dopo.st_mode & 07777, nuovo.st_mode & 07777);
+            EXPECT_EQ(dopo.st_gid, nuovo.st_gid);
+            EXPECT_EQ(acl_di(file).toHex(), acl_di(fatto).toHex());
+        } else {
+            EXPECT_EQ(dopo.st_mode & 07777, prima.st_mode & 0777);
+            EXPECT_EQ(dopo.st_gid, prima.st_gid);
+            EXPECT_EQ(acl_di(file).toHex(), acl_prima.toHex());
+        }
+    }
+}
+
 // A folder that another user may write and that has no sticky bit (open to
 // everyone, or a team's shared through its group): at each moment between
-// the temporary file's making and its rename, that user replaces it by a
-// link to a private file of the user who prints. The print fails with a
-// message that names the temporary file; the private file, the chosen one
-// and the link stay as they were.
+// the temporary file's making and its rename, that user would replace it by
+// a link to a private file of the user who prints. Where the file system
+// makes files without a name, the temporary file has none to replace until
+// the print puts it in place. Elsewhere (here: nameless files refused) the
+// print fails with a message that names the temporary file; the private
+// file, the chosen one and the link stay as they were.
 TEST_F(StampaFile, ItsTemporaryFileIsNeverReopenedByName) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can act as another user in a shared folder";
     struct Cartella {
@@ -532,54 +773,67 @@ TEST_F(StampaFile, ItsTemporaryFileIsNeverReopenedByName) {
     const Cartella cartelle[] = {{"open to everyone", 0777, 0}, {"a team's", 02775, kGruppoCondiviso}};
     const QByteArray segreto = "%PDF-1.4 the user's private document\n%%EOF\n";
     int n = 0;
-    for (const Cartella& c : cartelle)
-        for (const Momento m : {Momento::dopo_la_creazione, Momento::dopo_la_scrittura, Momento::dopo_il_controllo}) {
-            SCOPED_TRACE(std::string(c.nome) + ", " + nome_momento(m));
-            const QString base = QStringLiteral(SOFFIL_TEST_TMP "/print-swap/%1").arg(n++);
-            QDir(base).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/private")));
-            ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/shared")));
-            ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
-            ASSERT_EQ(::chmod(QFile::encodeName(base + "/private").constData(), 0700), 0);
-            const QByteArray condivisa = QFile::encodeName(base + "/shared");
-            ASSERT_EQ(::chown(condivisa.constData(), 0, c.gruppo), 0);
-            ASSERT_EQ(::chmod(condivisa.constData(), c.modo), 0);
-            const QString privato = base + QStringLiteral("/private/secret.pdf");
-            const QString scelto = base + QStringLiteral("/shared/report.pdf");
-            for (const auto& [file, contenuto, modo] :
-                 {std::tuple{privato, segreto, 0600}, std::tuple{scelto, kVecchio, 0644}}) {
-                QFile f(file);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write(contenuto);
-                f.close();
-                ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(modo)), 0);
+    for (const bool senza_nome : {true, false})
+        for (const Cartella& c : cartelle)
+            for (const Momento m :
+                 {Momento::dopo_la_creazione, Momento::dopo_la_scrittura, Momento::dopo_il_controllo}) {
+                SCOPED_TRACE(std::string(senza_nome ? "nameless" : "named") + ", " + c.nome + ", " + nome_momento(m));
+                const SenzaNomeRifiutato rifiuto(senza_nome ? 0 : EOPNOTSUPP);
+                const QString base = QStringLiteral(SOFFIL_TEST_TMP "/print-swap/%1").arg(n++);
+                QDir(base).removeRecursively();
+                ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/private")));
+                ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/shared")));
+                ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(base + "/private").constData(), 0700), 0);
+                const QByteArray condivisa = QFile::encodeName(base + "/shared");
+                ASSERT_EQ(::chown(condivisa.constData(), 0, c.gruppo), 0);
+                ASSERT_EQ(::chmod(condivisa.constData(), c.modo), 0);
+                const QString privato = base + QStringLiteral("/private/secret.pdf");
+                const QString scelto = base + QStringLiteral("/shared/report.pdf");
+                for (const auto& [file, contenuto, modo] :
+                     {std::tuple{privato, segreto, 0600}, std::tuple{scelto, kVecchio, 0644}}) {
+                    QFile f(file);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write(contenuto);
+                    f.close();
+                    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(modo)), 0);
+                }
+
+                QString temporaneo;
+                const auto scambia = [&] {
+                    const QStringList nascosti = QDir(base + "/shared").entryList(
+                        {".report.pdf.*"}, QDir::Files | QDir::Hidden | QDir::System);
+                    if (senza_nome) {
+                        EXPECT_EQ(nascosti, QStringList{});
+                        return;
+                    }
+                    ASSERT_EQ(nascosti.size(), 1);
+                    temporaneo = base + QStringLiteral("/shared/") + nascosti[0];
+                    const QByteArray t = QFile::encodeName(temporaneo);
+                    const QByteArray v = QFile::encodeName(privato);
+                    ASSERT_TRUE(come_altro_utente(
+                        [&] { return ::unlink(t.constData()) == 0 && ::symlink(v.constData(), t.constData()) == 0; }));
+                };
+                const EsitoPassi e = stampa_a_passi(scelto, m, scambia);
+
+                EXPECT_EQ(leggi(privato), segreto);
+                struct stat info {};
+                ASSERT_EQ(::stat(QFile::encodeName(privato).constData(), &info), 0);
+                EXPECT_EQ(info.st_mode & 07777, 0600u);
+                ASSERT_EQ(::lstat(QFile::encodeName(scelto).constData(), &info), 0);
+                EXPECT_TRUE(S_ISREG(info.st_mode));
+                if (senza_nome) {
+                    EXPECT_TRUE(e.sostituito) << e.errore.toStdString();
+                    EXPECT_EQ(pdf_intero(scelto), QString());
+                    EXPECT_EQ(file_in(base + "/shared"), QStringList{"report.pdf"});
+                    continue;
+                }
+                EXPECT_FALSE(e.sostituito);
+                EXPECT_TRUE(e.errore.contains('"' + temporaneo + '"')) << e.errore.toStdString();
+                EXPECT_TRUE(e.errore.contains(QStringLiteral("replaced by another file"))) << e.errore.toStdString();
+                EXPECT_EQ(leggi(scelto), kVecchio);
+                EXPECT_EQ(QFile::symLinkTarget(temporaneo), privato);
             }
-
-            QString temporaneo;
-            const auto scambia = [&] {
-                const QStringList nascosti =
-                    QDir(base + "/shared").entryList({".report.pdf.*"}, QDir::Files | QDir::Hidden | QDir::System);
-                ASSERT_EQ(nascosti.size(), 1);
-                temporaneo = base + QStringLiteral("/shared/") + nascosti[0];
-                const QByteArray t = QFile::encodeName(temporaneo);
-                const QByteArray v = QFile::encodeName(privato);
-                ASSERT_TRUE(come_altro_utente(
-                    [&] { return ::unlink(t.constData()) == 0 && ::symlink(v.constData(), t.constData()) == 0; }));
-            };
-            const EsitoPassi e = stampa_a_passi(scelto, m, scambia);
-
-            EXPECT_FALSE(e.sostituito);
-            EXPECT_TRUE(e.errore.contains('"' + temporaneo + '"')) << e.errore.toStdString();
-            EXPECT_TRUE(e.errore.contains(QStringLiteral("replaced by another file"))) << e.errore.toStdString();
-            EXPECT_EQ(leggi(privato), segreto);
-            struct stat info {};
-            ASSERT_EQ(::stat(QFile::encodeName(privato).constData(), &info), 0);
-            EXPECT_EQ(info.st_mode & 07777, 0600u);
-            ASSERT_EQ(::lstat(QFile::encodeName(scelto).constData(), &info), 0);
-            EXPECT_TRUE(S_ISREG(info.st_mode));
-            EXPECT_EQ(leggi(scelto), kVecchio);
-            EXPECT_EQ(QFile::symLinkTarget(temporaneo), privato);
-        }
 }
 
 // What takes the chosen file's place after the check and before the rename
@@ -797,6 +1051,84 @@ TEST_F(StampaFileLimite, ADocumentStoppedAtANewPageSaysWhy) {
             EXPECT_EQ(::umount(punto.constData()), 0) << std::strerror(errno);
         }
     }
+}
+
+namespace {
+
+// In a child: a print to c/report.pdf, with files without a name (or, with
+// senza_nome false, refused as where a file system has none), ended by
+// segnale once it has written part of its document.
+void stampa_interrotta(const QString& c, int segnale, bool senza_nome) {
+    avvio_del_programma();
+    platform::detail::namelessRefused = senza_nome ? 0 : EOPNOTSUPP;
+    FileStampa file(c + QStringLiteral("/report.pdf"));
+    if (!file.crea()) std::_Exit(1);
+    auto p = pdfcheck::stampante_pdf(file.percorso());
+    SuperficieStampante sup(*p);
+    ordine_lungo()(sup, campi());
+    if (QFileInfo(file.percorso()).size() == 0) std::_Exit(2);
+    ::raise(segnale);
+    std::_Exit(3);
+}
+
+}  // namespace
+
+// A print killed while it draws its document leaves nothing in the folder:
+// its temporary file had no name yet.
+TEST_F(StampaFileLimite, APrintKilledWhileDrawingLeavesNothingBehind) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int segnale : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(sigabbrev_np(segnale));
+        const QString c = cartella(QStringLiteral("killed-%1").arg(segnale));
+        EXPECT_EXIT(stampa_interrotta(c, segnale, true), ::testing::KilledBySignal(segnale), "");
+        EXPECT_EQ(file_in(c), QStringList{"old.pdf"});
+        EXPECT_EQ(leggi(c + QStringLiteral("/old.pdf")), kVecchio);
+    }
+}
+
+// Where the file system makes no file without a name, a print killed while
+// it draws leaves its temporary file; the next print of that file removes it.
+// Nothing else goes: the file of a print still at work (locked), another
+// user's, a link, and any file of another form.
+TEST_F(StampaFileLimite, WithoutNamelessFilesTheNextPrintRemovesWhatAKilledOneLeft) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString c = cartella(QStringLiteral("killed-named"));
+    EXPECT_EXIT(stampa_interrotta(c, SIGKILL, false), ::testing::KilledBySignal(SIGKILL), "");
+    const QStringList lasciati = QDir(c).entryList({".report.pdf.*"}, QDir::Files | QDir::Hidden | QDir::System);
+    ASSERT_EQ(lasciati.size(), 1);
+    EXPECT_GT(QFileInfo(c + QLatin1Char('/') + lasciati[0]).size(), 0);
+
+    const QString al_lavoro = QStringLiteral(".report.pdf.Wrk123");
+    QStringList restano = {"old.pdf",           al_lavoro,           ".report.pdf.abc12", ".report.pdf.abc1234",
+                           ".report.pdf.ab-12", "report.pdf.AbC123", ".other.pdf.AbC123", ".report.pdf.AbC123.bak"};
+    for (const QString& nome : restano.mid(1)) {
+        QFile f(c + QLatin1Char('/') + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+    }
+    restano << QString(collega("old.pdf", c + QStringLiteral("/.report.pdf.Lnk123")).section('/', -1));
+    if (::geteuid() == 0) {
+        const QString suo = c + QStringLiteral("/.report.pdf.Oth123");
+        QFile f(suo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+        f.close();
+        ASSERT_EQ(::chown(QFile::encodeName(suo).constData(), kAltroUtente, kAltroUtente), 0);
+        restano << QStringLiteral(".report.pdf.Oth123");
+    }
+    BloccoAltrui custode(QFile::encodeName(c + QLatin1Char('/') + al_lavoro));
+    ASSERT_TRUE(custode.preso());
+
+    {
+        const SenzaNomeRifiutato rifiuto(EOPNOTSUPP);
+        ASSERT_TRUE(stampa(3, c + QStringLiteral("/report.pdf"))) << messaggi().value(0).testo.toStdString();
+    }
+    EXPECT_EQ(pdf_intero(c + QStringLiteral("/report.pdf")), QString());
+    restano << QStringLiteral("report.pdf");
+    restano.sort();
+    QStringList trovati = file_in(c);
+    trovati.sort();
+    EXPECT_EQ(trovati, restano);
 }
 
 TEST(PdfIntero, APdfCutAnywhereIsNotWhole) {

@@ -20,6 +20,12 @@ namespace platform {
 // when what was opened is no regular file.
 int openRegularFile(const std::string& path, struct stat* info = nullptr, int* why = nullptr);
 
+// As openRegularFile, for name in the folder that folder is open on,
+// following links only as openFollowingAllowedLinks does (FollowedLinks.h):
+// a link refused gives why EACCES and its name in *refused.
+int openRegularFileAt(int folder, const std::string& name, struct stat* info = nullptr, int* why = nullptr,
+                      std::string* refused = nullptr);
+
 // The whole content of what fd reads, when it holds at most maxBytes; nothing
 // for a larger file or a failed read. fd stays open.
 std::optional<std::string> readDescriptor(int fd, std::size_t maxBytes);

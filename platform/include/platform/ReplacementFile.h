@@ -8,6 +8,12 @@
 // be overwritten and have its mode changed). Here no step reopens the file by
 // its name, every step takes place in the folder as it was opened, and the
 // rename happens only while the temporary name still is this very file.
+//
+// Where the file system allows it the file has no name at all until the end
+// (O_TMPFILE): a process killed meanwhile leaves nothing behind. Elsewhere it
+// is named at once, and locked (flock) from its making to its end, so that
+// what a killed process left can be told from the file of one still at work
+// (removeLeftovers).
 #pragma once
 
 #include <sys/stat.h>
@@ -16,6 +22,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "platform/Descriptor.h"
 
 namespace platform {
 
@@ -28,14 +36,20 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Makes the file, empty, mode 0600, open for reading and writing, in the
+    enum class Naming {
+        atOnce,    // the file has its temporary name from its making
+        atTheEnd,  // it gets it only in replace(), where the file system allows
+    };
+    // Makes the file, empty, open for reading and writing and locked, in the
     // folder that folder is open on (a descriptor of any kind, O_PATH too; it
-    // is duplicated and kept), named prefix followed by six letters and
-    // digits. False with errno.
-    bool create(int folder, std::string_view prefix);
+    // is duplicated and kept), named (as naming says) prefix followed by six
+    // letters and digits. It has mode as the kernel gives it to any new file:
+    // less the umask, or masking the folder's default ACL, and the folder's
+    // group where the folder is set-group-ID. False with errno.
+    bool create(int folder, std::string_view prefix, mode_t mode = 0600, Naming naming = Naming::atOnce);
 
-    int descriptor() const { return fd_; }
-    // The temporary name in the folder.
+    int descriptor() const { return fd_.get(); }
+    // The temporary name in the folder; empty while the file has none.
     const std::string& name() const { return name_; }
     // A name that leads to this very file whatever becomes of its name in
     // the folder, for writers that take nothing but a name.
@@ -65,17 +79,32 @@ public:
     // left as it was, when the temporary name no longer is this file, and,
     // with regularOnly, when target is there and is no regular file or link
     // (its status then in *found).
+    // A file without a name gets its temporary name first (failed: errno).
     Outcome replace(const std::string& target, bool regularOnly, struct stat* found = nullptr);
+
+    // Removes from the folder that folder is open on what makers of these
+    // files left when their process ended before the end: files named
+    // prefix followed by six letters and digits, regular, of this user, that
+    // no live process holds locked. Any other file stays. How many went.
+    static int removeLeftovers(int folder, std::string_view prefix);
 
 private:
     bool nameIsMine() const;
+    bool giveName();
 
-    int folder_ = -1;
-    int fd_ = -1;
+    Descriptor folder_;
+    Descriptor fd_;
+    std::string prefix_;
     std::string name_;
     dev_t dev_ = 0;
     ino_t ino_ = 0;
     bool placed_ = false;
 };
+
+namespace detail {
+// Tests set an errno here to have the nameless making of a file refused with
+// it, as on a file system that has no such files; 0: the system decides.
+extern int namelessRefused;
+}  // namespace detail
 
 }  // namespace platform
