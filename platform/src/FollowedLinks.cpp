@@ -32,9 +32,11 @@ void splitInto(const std::string& path, std::deque<std::string>& parts) {
 LinkRefusal linkRefusal(const struct stat& folder, const struct stat& link) {
     const uid_t me = ::geteuid();
     if (link.st_uid == me) return LinkRefusal::none;
-    if (folder.st_mode & S_ISVTX)
-        return (folder.st_mode & S_IWOTH) && link.st_uid != folder.st_uid ? LinkRefusal::stickyFolder
-                                                                           : LinkRefusal::none;
+    // The kernel's own rule, where it applies. A sticky folder that only a
+    // team may write is no safer than one without the bit: a member may
+    // still put a link under a name not yet taken.
+    if ((folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH))
+        return link.st_uid != folder.st_uid ? LinkRefusal::stickyFolder : LinkRefusal::none;
     const bool othersWrite = folder.st_uid != me || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     return othersWrite && link.st_uid != 0 ? LinkRefusal::sharedFolder : LinkRefusal::none;
 }

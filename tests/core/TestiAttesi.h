@@ -23,7 +23,7 @@ inline void aggiungi(Chiavi& c, TabellaId t, std::initializer_list<Intervallo> i
         for (int n = i.primo; n <= i.ultimo; ++n) c.insert({t, n});
 }
 
-// The 488 entries of every built-in language.
+// The 490 entries of every built-in language.
 inline Chiavi voci_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -64,7 +64,7 @@ inline Chiavi voci_incorporate() {
     return c;
 }
 
-// The 87 of them that the custom-language file does not hold.
+// The 89 of them that the custom-language file does not hold.
 inline Chiavi voci_solo_incorporate() {
     using T = TabellaId;
     Chiavi c;

@@ -399,13 +399,15 @@ TEST_F(DestinazioneStampa, ALinkInASharedFolderIsFollowedOnlyWhereTheKernelWould
              return collega("../common/report.pdf", b + "/mine/link.pdf");
          },
          {}, "common/report.pdf", "another user's link"},
-        {"another user's link in a shared folder not open to everyone",
+        // Sticky, but only a team may write it: the kernel follows the link
+        // there, yet a member may put one under a name not yet taken.
+        {"another user's link in a sticky folder not open to everyone",
          [&](const QString& b) {
              const QString link = link_condiviso(b, vittima, kAltroUtente);
              EXPECT_EQ(::chmod(QFile::encodeName(b + "/common").constData(), 01775), 0);
              return link;
          },
-         "elsewhere/victim.pdf", {}, {}},
+         {}, "common/report.pdf", "is another user's link in a folder that other users may write to"},
         // The rule holds for every link a path follows, not only its last
         // name: a folder on the way that is another user's link.
         {"another user's link to a folder on the way",

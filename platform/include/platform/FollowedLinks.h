@@ -23,8 +23,8 @@ enum class LinkRefusal {
 
 // Whether this process follows a link (its status: link) that lies in a
 // folder (its status: folder):
-// - in a sticky folder: the kernel's rule, only where everyone may write the
-//   folder, and there only the process's own links and the folder owner's;
+// - in a sticky folder that everyone may write: the kernel's rule, only the
+//   process's own links and the folder owner's;
 // - in any other folder that someone besides the user may write (it is not
 //   his, or its group or others may write it; with an ACL that names users
 //   or groups, the group bits are the ACL's mask): only his own links and
