@@ -125,6 +125,79 @@ protected:
     Servizi* precedenti = nullptr;
 };
 
+TEST_F(TastiDialoghi, LanguageOptionsAreOneGroupOfChoices) {
+    // The options in their order: 1 Deutsch, 2 English, 3 Espanol,
+    // 4 Francais, 5 Italiano, 6 Custom (greyed out without its file).
+    struct Caso {
+        const char* nome;
+        std::int16_t lingua;  // chosen when the dialog opens; 0 none (first start)
+        bool custom;          // the custom-language file was found at start-up
+        std::vector<Passo> tasti;
+        bool aperto;
+        const char* fuoco;  // the focused option or button while it stays open
+        std::int16_t lingua_dopo;
+        bool salvato;
+    };
+    const Caso casi[] = {
+        {"opened: the focus on the chosen language", 5, false, {}, true, "Option1_4", 5, false},
+        {"opened with none chosen: the focus on the first", 0, false, {}, true, "Option1_0", 0, false},
+        {"opened on a greyed-out choice: the focus on the first", 6, false, {}, true, "Option1_0", 6, false},
+        {"Up x4 from Italian chooses German", 5, false, {tasto(Qt::Key_Up, 4)}, true, "Option1_0", 1, false},
+        {"Up stops at the first", 2, false, {tasto(Qt::Key_Up, 3)}, true, "Option1_0", 1, false},
+        {"Down past the greyed-out Custom: none", 4, false, {tasto(Qt::Key_Down, 3)}, true, "Option1_4", 5, false},
+        {"Down to Custom where its file is", 5, true, {tasto(Qt::Key_Down)}, true, "Option1_5", 6, false},
+        {"Right, Right, Left", 2, false,
+         {tasto(Qt::Key_Right), tasto(Qt::Key_Right), tasto(Qt::Key_Left)}, true, "Option1_2", 3, false},
+        {"none chosen: Down chooses", 0, false, {tasto(Qt::Key_Down, 2)}, true, "Option1_2", 3, false},
+        {"Tab leaves the group for OK", 5, false, {tasto(Qt::Key_Tab)}, true, "Command1", 5, false},
+        {"Tab, Tab: back on the chosen language", 5, false, {tasto(Qt::Key_Tab, 2)}, true, "Option1_4", 5, false},
+        {"Shift+Tab leaves the group for OK", 5, false, {indietro()}, true, "Command1", 5, false},
+        {"Shift+Tab twice: back on the chosen language", 5, false, {indietro(), indietro()}, true, "Option1_4", 5,
+         false},
+        {"a choice moves the group's stop", 5, false, {tasto(Qt::Key_Up), tasto(Qt::Key_Tab, 2)}, true, "Option1_3",
+         4, false},
+        {"Tab, Tab, Up x4, Enter: German", 5, false,
+         {tasto(Qt::Key_Tab, 2), tasto(Qt::Key_Up, 4), tasto(Qt::Key_Return)}, false, nullptr, 1, true},
+        {"Down, keypad Enter: French", 2, false, {tasto(Qt::Key_Down, 2), invio_tastierino()}, false, nullptr, 4,
+         true},
+        {"Up, Tab to OK, Enter: Spanish", 4, false, {tasto(Qt::Key_Up), tasto(Qt::Key_Tab), tasto(Qt::Key_Return)},
+         false, nullptr, 3, true},
+        {"Enter at once: the language stays", 5, false, {tasto(Qt::Key_Return)}, false, nullptr, 5, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.lingua = c.lingua;
+        s.avvio_in_corso = c.lingua == 0;
+        s.lingua_custom_presente = c.custom;
+        QFile::remove(percorso_default(s));
+        frmLanguage d(s);
+        apri(&d);
+        digita(&d, c.tasti);
+        EXPECT_EQ(d.isVisible(), c.aperto);
+        EXPECT_EQ(s.lingua, c.lingua_dopo);
+        if (c.lingua_dopo >= 1 && c.lingua_dopo <= 6) {
+            EXPECT_TRUE(d.Option1[c.lingua_dopo - 1]->isChecked());
+        }
+        EXPECT_EQ(impostazioniScritte(), c.salvato);
+        if (c.aperto) {
+            EXPECT_EQ(fuoco_in(&d), QString::fromLatin1(c.fuoco));
+            // The focus frame shows, from the opening on.
+            EXPECT_TRUE(d.testAttribute(Qt::WA_KeyboardFocusChange));
+        } else {
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+        }
+        if (c.salvato) {
+            Testi nuovi;
+            carica_testi(c.lingua_dopo, versione::titolo, nuovi);
+            EXPECT_EQ(s.testi.testi_menu[20], nuovi.testi_menu[20]);
+            Stato letto;
+            letto.cartella_programma = s.cartella_programma;
+            EXPECT_TRUE(leggi_default(letto));
+            EXPECT_EQ(letto.lingua, c.lingua_dopo);
+        }
+    }
+}
+
 TEST_F(TastiDialoghi, UserDataEnterOnOkClosesEnterInTheAddressBreaksTheLine) {
     struct Caso {
         const char* nome;
