@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -430,10 +431,28 @@ public:
     SoloPulsante(QDialog* d, BarraTitolo* barra, QAbstractButton* uscita)
         : QObject(d), barra_(barra), uscita_(uscita) {
         d->installEventFilter(this);
+        if (uscita) uscita->installEventFilter(this);
     }
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == uscita_) {
+            // Enter on the focused button presses it, as Space does, also
+            // where it is not the dialog's default button.
+            if (e->type() != QEvent::KeyPress) return false;
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+            uscita_->click();
+            return true;
+        }
         auto* d = static_cast<QWidget*>(o);
         switch (e->type()) {
+        case QEvent::KeyPress:
+            // Escape reaches the dialog when no control wanted it: it closes
+            // nothing here, and says so as a refused close request does.
+            if (static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) {
+                servizi().segnaleAcustico();
+                return true;
+            }
+            break;
         case QEvent::Resize: metti_barra(barra_); break;
         case QEvent::Paint: {
             // The single border that the manager does not draw; the

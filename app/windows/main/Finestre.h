@@ -45,7 +45,8 @@ void cornice_fissa(QWidget* w);
 // border alone and shows its title in a caption bar of its own, by which it
 // moves; its size is fixed as cornice_fissa's. A request to close it
 // (Alt+F4) is refused with the warning sound, and its button takes the
-// focus. Called once the dialog has its layout.
+// focus; Escape gives the same sound and does nothing else. Enter on the
+// focused button presses it. Called once the dialog has its layout.
 void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita);
 
 // The frame that the window manager puts around top-level window w (title
