@@ -302,7 +302,7 @@ TEST_F(Chiusura, ASettingThatWaitedIsSavedWhenTheProgramEnds) {
     dettaglio::attesa_turno = std::chrono::milliseconds(20);
     ASSERT_TRUE(salva_default(s));
     // Another run's save under way: a process of its own holds the lock.
-    BloccoAltrui altro(QFile::encodeName(s.cartella_programma));
+    BloccoAltrui altro(QFile::encodeName(percorso_default(s)), BloccoAltrui::Tipo::scrittura);
     ASSERT_TRUE(altro.preso());
     {
         frmGraphOptions opzioni(s);
