@@ -23,6 +23,8 @@ Stato::Stato() {
     nomi_unita(*this);
 }
 
+RiprovaImpostazioni::~RiprovaImpostazioni() { delete timer.data(); }
+
 Stato& stato() {
     static Stato condiviso;
     return condiviso;

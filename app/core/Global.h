@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QPointer>
 #include <QStringList>
 #include <QString>
 #include <QVariant>
@@ -22,6 +23,18 @@
 namespace soffil {
 
 class Subset;  // one product subset, loaded from its subset file
+
+// The timer of one state that tries its waiting settings save again. It goes
+// with its state; a copy of the state starts without one.
+class RiprovaImpostazioni {
+public:
+    RiprovaImpostazioni() = default;
+    RiprovaImpostazioni(const RiprovaImpostazioni&) noexcept {}
+    RiprovaImpostazioni& operator=(const RiprovaImpostazioni&) noexcept { return *this; }
+    ~RiprovaImpostazioni();
+    // Null until a save has waited; gone with the application too.
+    QPointer<QObject> timer;
+};
 
 constexpr int N_RISULTATI = 301;  // selection results, indexes 0..300
 
@@ -152,12 +165,22 @@ struct Stato {
     // saying it again.
     bool impostazioni_sola_lettura_segnalate = false;
     bool impostazioni_cartella_segnalata = false;
+    // Likewise a settings file this run may not read, and another user's link
+    // in its place.
+    bool impostazioni_illeggibili_segnalate = false;
+    bool impostazioni_link_segnalato = false;
     // The last save wrote nothing (another run held the lock of the saves, or
     // the file could not be written): the settings wait in memory for the
     // next save and for the program's end. A wait for another run's save is
     // said once until a save gets through.
     bool impostazioni_in_sospeso = false;
     bool impostazioni_occupate_segnalate = false;
+    // Tries a save that another run's save kept waiting again from the event
+    // loop, until it gets through.
+    RiprovaImpostazioni riprova_impostazioni;
+    // The program ends on a signal (a logout, a shutdown): settings that wait
+    // are tried once at the end, and nothing is asked.
+    bool fine_per_segnale = false;
     std::array<std::shared_ptr<Subset>, 10> subsets;
     std::int16_t n_subset = 0;
 

@@ -39,20 +39,6 @@ void segnala(QString* errore, const QString& testo) {
 
 QString erroreSistema(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
 
-// Why the settings file is neither read nor replaced: link (as reached from
-// the program folder) is another user's, in a folder that others may write.
-QString linkAltrui(const Stato& s, const std::string& link) {
-    const TabellaTesti& tabella = s.testi.testi_messaggi;
-    constexpr int kIndice = 60;
-    const QString testo =
-        tabella.contiene(kIndice) && !tabella[kIndice].isEmpty()
-            ? tabella[kIndice]
-            : QStringLiteral("\"%1\" is another user's link in a folder that other users may write to; "
-                             "it is not followed");
-    const QString nome = QDir(s.cartella_programma).filePath(QFile::decodeName(QByteArray::fromStdString(link)));
-    return testo.arg(QDir::toNativeSeparators(QDir::cleanPath(nome)));
-}
-
 constexpr std::int16_t kLinguaPredefinita = 2;  // English, as a first start without a choice
 constexpr std::array<std::int16_t, 5> kUnitaMetriche{0, 0, 0, 0, 0};
 constexpr std::array<std::int16_t, 5> kUnitaImperiali{3, 3, 1, 1, 1};
@@ -189,13 +175,9 @@ QByteArray leggiDa(int fd, qint64 offset, qint64 n) {
     return byte;
 }
 
-FileOra fileOra(int cartella) {
+// What the settings file open on fd (for reading) holds.
+FileOra fileOra(int fd) {
     FileOra f;
-    // Only a regular file, opened without waiting for a FIFO's writer, nor
-    // through another user's link where others may write.
-    const int fd = platform::openFollowingAllowedLinks(cartella, QFile::encodeName(kNomeFile).toStdString(),
-                                                       O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return f;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         f.record = leggiDa(fd, 0, DefaultRecord::kLunghezza);
@@ -203,7 +185,6 @@ FileOra fileOra(int cartella) {
         if (f.intero && st.st_size > LUNGHEZZA_SLOT_DEFAULT && st.st_size - LUNGHEZZA_SLOT_DEFAULT <= kMassimaCoda)
             f.coda = leggiDa(fd, LUNGHEZZA_SLOT_DEFAULT, st.st_size - LUNGHEZZA_SLOT_DEFAULT);
     }
-    ::close(fd);
     return f;
 }
 
@@ -261,47 +242,129 @@ QByteArray unito(const FileOra& ora, const QByteArray& nostro, const QByteArray&
     return byte;
 }
 
-// Saves of the runs that share the program folder take turns: each reads the
-// file and puts its own in place before the next one reads it, so no save
-// loses what another wrote a moment before. The turn is a lock on the folder
-// (the settings file itself is replaced by every save), whose descriptor is
-// also where the save reads and writes. A save that cannot have its turn
-// within dettaglio::attesa_turno writes nothing: its settings stay for the
-// next save. Only a file system that has no locks at all (there is nothing
-// another run could hold) lets a save go on without one.
-class TurnoCartella {
-public:
-    explicit TurnoCartella(const QString& cartella) {
-        fd_ = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        errore_ = fd_ < 0 ? errno : 0;
-    }
-    ~TurnoCartella() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    TurnoCartella(const TurnoCartella&) = delete;
-    TurnoCartella& operator=(const TurnoCartella&) = delete;
+// A name that leads to the file fd is open on (of any kind, O_PATH too),
+// whatever becomes of its name in the folder meanwhile.
+std::string percorsoDescrittore(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-    // The folder, open; -1 with errore() when it cannot be opened.
-    int cartella() const { return fd_; }
-    int errore() const { return errore_; }
+bool stessoFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-    // False when another process held the lock all the while.
-    bool prendi() {
-        const auto fine = std::chrono::steady_clock::now() + dettaglio::attesa_turno;
-        for (;;) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-            if (errno == EINTR) continue;
-            if (errno != EWOULDBLOCK) return true;  // no locks on this file system
-            if (std::chrono::steady_clock::now() >= fine) return false;
-            ::usleep(kPausaUs);
-        }
-    }
-
-private:
-    static constexpr useconds_t kPausaUs = 5000;
-    int fd_ = -1;
-    int errore_ = 0;
+// What the settings file's name leads to at a save.
+struct FileTrovato {
+    enum class Tipo {
+        manca,        // no such name
+        regolare,     // a regular file, or a link followed to one
+        altro,        // a FIFO, a device, a socket, a folder, a link that leads to none of these or nowhere
+        link_altrui,  // another user's link where others may write the folder: not followed
+        errore,       // numero says why
+    };
+    Tipo tipo = Tipo::errore;
+    int numero = 0;
+    struct stat voce {};            // the name itself, a link not followed
+    struct stat st {};              // regolare: the file it leads to
+    platform::Descriptor percorso;  // regolare: O_PATH on that file
+    std::string link_rifiutato;     // link_altrui: that link, as reached from the folder
 };
+
+// A save that finds the name changed under it (another run's save put its
+// file there) looks again; these many times at most in one save.
+constexpr int kProveNome = 100;
+
+// Finds the settings file without opening anything but a regular file (a
+// device is never opened), and only through a link that may be followed.
+FileTrovato trovaFile(int cartella) {
+    const QByteArray nome = QFile::encodeName(kNomeFile);
+    FileTrovato f;
+    for (int prova = 0; prova < kProveNome; ++prova) {
+        f.percorso.reset();
+        if (::fstatat(cartella, nome.constData(), &f.voce, AT_SYMLINK_NOFOLLOW) != 0) {
+            f.numero = errno;
+            f.tipo = f.numero == ENOENT ? FileTrovato::Tipo::manca : FileTrovato::Tipo::errore;
+            return f;
+        }
+        const bool link = S_ISLNK(f.voce.st_mode);
+        if (!link && !S_ISREG(f.voce.st_mode)) {
+            f.tipo = FileTrovato::Tipo::altro;
+            return f;
+        }
+        // Where others may write a folder on the way, anyone of them may put
+        // a link there that leads to a file of his choosing.
+        f.percorso.reset(platform::openFollowingAllowedLinks(cartella, nome.toStdString(), O_PATH | O_CLOEXEC,
+                                                             &f.link_rifiutato));
+        if (!f.link_rifiutato.empty()) {
+            f.tipo = FileTrovato::Tipo::link_altrui;
+            return f;
+        }
+        if (!f.percorso.valid()) {
+            const int numero = errno;
+            if (link && (numero == ENOENT || numero == ELOOP || numero == ENOTDIR)) {
+                f.tipo = FileTrovato::Tipo::altro;  // a link that leads nowhere
+                return f;
+            }
+            if (numero == ENOENT) continue;  // gone meanwhile
+            f.numero = numero;
+            f.tipo = FileTrovato::Tipo::errore;
+            return f;
+        }
+        // What was opened is what the name was when it was looked at.
+        struct stat ancora {};
+        if (::fstatat(cartella, nome.constData(), &ancora, AT_SYMLINK_NOFOLLOW) != 0 || !stessoFile(ancora, f.voce))
+            continue;
+        if (::fstat(f.percorso.get(), &f.st) != 0) {
+            f.numero = errno;
+            f.tipo = FileTrovato::Tipo::errore;
+            return f;
+        }
+        if (!S_ISREG(f.st.st_mode)) {
+            f.percorso.reset();
+            f.tipo = FileTrovato::Tipo::altro;
+            return f;
+        }
+        f.tipo = FileTrovato::Tipo::regolare;
+        return f;
+    }
+    f.numero = EAGAIN;
+    f.tipo = FileTrovato::Tipo::errore;
+    return f;
+}
+
+// The file that percorso (O_PATH) is open on, opened anew with modo: the very
+// file found, whatever its name leads to by now.
+int riapri(int percorso, int modo) {
+    return ::open(percorsoDescrittore(percorso).c_str(), modo | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Saves of the runs that share the settings file take turns: each reads the
+// file and puts its own in place before the next one reads it, so no save
+// loses what another wrote a moment before. The turn is a write lock on the
+// settings file, which only a descriptor open for writing can take: a user
+// who may only read the file (or the folder) cannot keep it from the users
+// who may write it. A lock that another save holds makes this one wait
+// until fine, and then give up: its settings stay for a later save.
+//
+// Saves take write locks only: a read lock is someone's who may read the
+// file, and it would keep every save out for as long as he likes. The save
+// then goes on without the lock: it does not write the file he holds, it
+// puts a new one in its place. So does a save on a file system that has no
+// locks at all (there is nothing another run could hold).
+enum class Turno { preso, occupato, senza };
+
+Turno prendiTurno(int fd, std::chrono::steady_clock::time_point fine) {
+    constexpr useconds_t kPausaUs = 5000;
+    for (;;) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return Turno::preso;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EACCES) return Turno::senza;
+        struct flock altro {};
+        altro.l_type = F_WRLCK;
+        altro.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_GETLK, &altro) == 0 && altro.l_type == F_RDLCK) return Turno::senza;
+        if (std::chrono::steady_clock::now() >= fine) return Turno::occupato;
+        ::usleep(kPausaUs);
+    }
+}
 
 // Whether the user who saves may read and write the file, by the mode bits
 // of the class he falls into (owner, group, others).
@@ -326,39 +389,22 @@ Permessi permessiClasse(const struct stat& st) {
     return {(m & S_IROTH) != 0, (m & S_IWOTH) != 0};
 }
 
-// The settings file as it stands before a save, links followed: its
-// permissions, group and ACL, kept by the new file, and whether it was made
-// read-only. fd is open on it (O_PATH) while the save lasts.
-struct FileVecchio {
-    bool regolare = false;
-    struct stat st {};
-    platform::Descriptor fd;
-    std::string link_altrui;  // another user's link on the way, not followed
-};
-
-void leggiFileVecchio(int cartella, FileVecchio& f) {
-    f.fd.reset(platform::openFollowingAllowedLinks(cartella, QFile::encodeName(kNomeFile).toStdString(),
-                                                   O_PATH | O_CLOEXEC, &f.link_altrui));
-    f.regolare = f.fd.valid() && ::fstat(f.fd.get(), &f.st) == 0 && S_ISREG(f.st.st_mode);
-}
-
-// What keeps this user from replacing the file. The system decides, as it
-// would for a write (ACLs and read-only mounts count): a file made read-only
-// is one he may read but not write; a file he may not even read (mode 000)
-// is no preset and is replaced, readable. Root, whom the system lets write
-// anything on a writable mount, goes by the mode bits of his class, so that
-// a preset made read-only for every user stays so for him too. The folder
-// must let him make and rename files.
-Ostacolo ostacoloScrittura(int cartella, const FileVecchio& vecchio, int& numero) {
-    const QByteArray nome = QFile::encodeName(kNomeFile);
-    if (vecchio.regolare) {
-        const bool scrive = ::faccessat(cartella, nome.constData(), W_OK, AT_EACCESS) == 0;
+// What keeps this user from replacing the file (vecchio, when there is one).
+// The system decides, as it would for a write (ACLs and read-only mounts
+// count): a file made read-only is one he may read but not write. Root,
+// whom the system lets write anything on a writable mount, goes by the mode
+// bits of his class, so that a preset made read-only for every user stays so
+// for him too. The folder must let him make and rename files.
+Ostacolo ostacoloScrittura(int cartella, const FileTrovato* vecchio, int& numero) {
+    if (vecchio) {
+        const std::string file = percorsoDescrittore(vecchio->percorso.get());
+        const bool scrive = ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
         if (!scrive && errno == EROFS) {
             numero = EROFS;
             return Ostacolo::sola_lettura;
         }
-        Permessi p{::faccessat(cartella, nome.constData(), R_OK, AT_EACCESS) == 0, scrive};
-        if (::geteuid() == 0) p = permessiClasse(vecchio.st);
+        Permessi p{::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) == 0, scrive};
+        if (::geteuid() == 0) p = permessiClasse(vecchio->st);
         if (p.lettura && !p.scrittura) {
             numero = EACCES;
             return Ostacolo::sola_lettura;
@@ -373,52 +419,72 @@ Ostacolo ostacoloScrittura(int cartella, const FileVecchio& vecchio, int& numero
 }
 
 // The permissions of the new file: the old file's when they let its owner
-// read and write it, else the usual ones. A file made unreadable (mode 000)
-// is not copied so: every start would find its settings unreadable again.
-bool copiaModo(const FileVecchio& vecchio) { return vecchio.regolare && (vecchio.st.st_mode & 0600) == 0600; }
+// read and write it, else the usual ones. A file made unreadable for its
+// owner is not copied so: every start would find its settings unreadable.
+bool copiaModo(const FileTrovato* vecchio) { return vecchio && (vecchio->st.st_mode & 0600) == 0600; }
 
-mode_t modoNuovoFile(const FileVecchio& vecchio) {
-    if (copiaModo(vecchio)) return vecchio.st.st_mode & 0777;
+mode_t modoNuovoFile(const FileTrovato* vecchio) {
+    if (copiaModo(vecchio)) return vecchio->st.st_mode & 0777;
     return 0644 & ~platform::fileCreationMask();
 }
 
+enum class Posa { posato, nome_preso, fallito };
+
 // Writes all of contenuto to a fresh file beside the settings file, forces it
-// to disk and only then puts it in place of the old one: a full disk, a failed
-// write or a crash leaves the old file whole. Every step goes through the
-// fresh file's descriptor, and the rename only while its name still is that
-// file: in a folder that others may write, no one can put a link there that
-// the save would follow. The fresh file gets the old file's group (where the
-// user may give it) and, with its permissions, its ACL. It is locked while it
-// is written, so a start of the program never takes it for a stale one.
-bool scriviAtomico(int cartella, const QByteArray& contenuto, const FileVecchio& vecchio, QString* errore) {
+// to disk and only then puts it in the settings file's place: a full disk, a
+// failed write or a crash leaves the old file whole. Every step goes through
+// the fresh file's descriptor. It takes the place of vecchio, the file the
+// save holds its turn on, by a rename that happens only while the fresh
+// file's name still is that file; it gets vecchio's group (where the user may
+// give it) and, with its permissions, its ACL. Where there was no regular
+// file (none, or the entry al_posto_di, which goes first), it is put there
+// only while the name is free: of two saves that find no file, the later one
+// finds the other's (nome_preso). It is locked while it is written, so a
+// start of the program never takes it for a stale one.
+Posa scriviNuovo(int cartella, const QByteArray& contenuto, const FileTrovato* vecchio,
+                 const struct stat* al_posto_di, const Stato& s, QString* errore) {
+    const QByteArray nome = QFile::encodeName(kNomeFile);
     platform::ReplacementFile nuovo;
     const std::string prefisso = kPrefissoTemporaneo + std::to_string(::getpid()) + kMarcaTemporaneo;
-    if (!nuovo.create(cartella, prefisso)) {
-        segnala(errore, erroreSistema(errno));
-        return false;
-    }
-    ::flock(nuovo.descriptor(), LOCK_EX);
     const auto fallito = [&] {
         segnala(errore, erroreSistema(errno));
-        return false;
+        return Posa::fallito;
     };
-    if (!nuovo.setPermissions(modoNuovoFile(vecchio), vecchio.regolare ? vecchio.st.st_gid : static_cast<gid_t>(-1),
-                              copiaModo(vecchio) ? vecchio.fd.get() : -1))
+    if (!nuovo.create(cartella, prefisso)) return fallito();
+    ::flock(nuovo.descriptor(), LOCK_EX);
+    if (!nuovo.setPermissions(modoNuovoFile(vecchio), vecchio ? vecchio->st.st_gid : static_cast<gid_t>(-1),
+                              copiaModo(vecchio) ? vecchio->percorso.get() : -1))
         return fallito();
     if (!nuovo.writeAll(std::string_view(contenuto.constData(), static_cast<std::size_t>(contenuto.size())),
                         dettaglio::scrivi_file))
         return fallito();
     if (!nuovo.sync()) return fallito();
-    switch (nuovo.replace(QFile::encodeName(kNomeFile).toStdString(), false)) {
+    if (!vecchio) {
+        if (al_posto_di) {
+            struct stat ora {};
+            if (::fstatat(cartella, nome.constData(), &ora, AT_SYMLINK_NOFOLLOW) == 0 && stessoFile(ora, *al_posto_di) &&
+                ::unlinkat(cartella, nome.constData(), 0) != 0 && errno != ENOENT)
+                return fallito();
+        }
+        // A link to the file, made only where the name is free; its own
+        // name goes with it.
+        if (::linkat(AT_FDCWD, nuovo.descriptorPath().c_str(), cartella, nome.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return Posa::posato;
+        if (errno == EEXIST) return Posa::nome_preso;
+        return fallito();
+    }
+    switch (nuovo.replace(nome.toStdString(), false)) {
     case platform::ReplacementFile::Outcome::replaced:
-        return true;
+        return Posa::posato;
     case platform::ReplacementFile::Outcome::failed:
         return fallito();
-    default:
+    default: {
         // Someone else's file took the temporary name before the rename.
-        segnala(errore, QStringLiteral("the temporary file %1 was replaced by another before it took its place")
-                            .arg(QFile::decodeName(QByteArray::fromStdString(nuovo.name()))));
-        return false;
+        const QString temporaneo = QFile::decodeName(QByteArray::fromStdString(nuovo.name()));
+        const QString& testo = s.testi.testi_messaggi[49];
+        segnala(errore, testo.isEmpty() ? temporaneo : testo.arg(temporaneo));
+        return Posa::fallito;
+    }
     }
 }
 
@@ -426,7 +492,7 @@ bool scriviAtomico(int cartella, const QByteArray& contenuto, const FileVecchio&
 
 QString percorso_default(const Stato& s) { return QDir(s.cartella_programma).filePath(kNomeFile); }
 
-bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo) {
+bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::milliseconds attesa) {
     if (ostacolo) *ostacolo = Ostacolo::nessuno;
     const auto fermato = [&](Ostacolo perche, int numero) {
         if (ostacolo) *ostacolo = perche;
@@ -443,61 +509,119 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo) {
         s.file_impostazioni_lette = percorso;
         return true;
     };
+    // Only record 1 changes: what the file holds after it stays.
+    const auto contenuto = [](const QByteArray& record, const QByteArray& coda) {
+        QByteArray c = record;
+        c.append(LUNGHEZZA_SLOT_DEFAULT - DefaultRecord::kLunghezza, '\0');
+        c.append(coda);
+        return c;
+    };
 
-    TurnoCartella turno(QFileInfo(percorso).path());
-    if (turno.cartella() < 0) return fermato(Ostacolo::errore, turno.errore());
-    // A file that holds these settings already needs no write, and no turn.
-    if (const FileOra prima = fileOra(turno.cartella()); prima.intero && unito(prima, nostro, noto) == prima.record)
-        return fatto();
-    if (!turno.prendi()) return fermato(Ostacolo::occupato, EWOULDBLOCK);
+    const platform::Descriptor cartella(
+        ::open(QFile::encodeName(QFileInfo(percorso).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!cartella.valid()) return fermato(Ostacolo::errore, errno);
+    const QByteArray nome = QFile::encodeName(kNomeFile);
+    const auto fine = std::chrono::steady_clock::now() + attesa;
+    for (int prova = 0; prova < kProveNome; ++prova) {
+        const FileTrovato f = trovaFile(cartella.get());
+        int numero = 0;
+        switch (f.tipo) {
+        case FileTrovato::Tipo::errore:
+            return fermato(Ostacolo::errore, f.numero);
+        case FileTrovato::Tipo::link_altrui:
+            if (ostacolo) *ostacolo = Ostacolo::link_altrui;
+            segnala(errore, QDir::toNativeSeparators(QDir::cleanPath(
+                                QDir(QFileInfo(percorso).path()).filePath(QFile::decodeName(QByteArray::fromStdString(f.link_rifiutato))))));
+            return false;
+        case FileTrovato::Tipo::manca:
+        case FileTrovato::Tipo::altro: {
+            // No settings to keep: the file gets all of this run's.
+            if (S_ISDIR(f.voce.st_mode)) return fermato(Ostacolo::errore, EISDIR);
+            if (const Ostacolo o = ostacoloScrittura(cartella.get(), nullptr, numero); o != Ostacolo::nessuno)
+                return fermato(o, numero);
+            const bool altro = f.tipo == FileTrovato::Tipo::altro;
+            switch (scriviNuovo(cartella.get(), contenuto(nostro, {}), nullptr, altro ? &f.voce : nullptr, s, errore)) {
+            case Posa::posato:
+                return fatto();
+            case Posa::nome_preso:
+                continue;
+            case Posa::fallito:
+                if (ostacolo) *ostacolo = Ostacolo::errore;
+                return false;
+            }
+            continue;
+        }
+        case FileTrovato::Tipo::regolare:
+            break;
+        }
 
-    // Another run in the same folder may have saved its settings since this
-    // one read them: the file as it is now is the base, and only what this
-    // run changed goes over it.
-    const FileOra ora = fileOra(turno.cartella());
-    const QByteArray record = unito(ora, nostro, noto);
-    if (!ora.intero || record != ora.record) {
-        // Only record 1 changes: what the file holds after it stays.
-        QByteArray contenuto = record;
-        contenuto.append(LUNGHEZZA_SLOT_DEFAULT - DefaultRecord::kLunghezza, '\0');
-        contenuto.append(ora.coda);
+        // A file this run may not read holds settings it cannot keep.
+        // (An open that would wait for a lease to be broken is a turn taken.)
+        const platform::Descriptor lettura(riapri(f.percorso.get(), O_RDONLY));
+        if (!lettura.valid()) {
+            numero = errno;
+            if (numero == EWOULDBLOCK) return fermato(Ostacolo::occupato, numero);
+            return fermato(numero == EACCES || numero == EPERM ? Ostacolo::illeggibile : Ostacolo::errore, numero);
+        }
+        // A file that holds these settings already needs no write, and no turn.
+        if (const FileOra prima = fileOra(lettura.get()); prima.intero && unito(prima, nostro, noto) == prima.record)
+            return fatto();
         // A file made read-only on purpose stays as it is: the rename would
         // replace it all the same.
-        FileVecchio vecchio;
-        leggiFileVecchio(turno.cartella(), vecchio);
-        if (!vecchio.link_altrui.empty()) {
-            if (ostacolo) *ostacolo = Ostacolo::errore;
-            segnala(errore, linkAltrui(s, vecchio.link_altrui));
-            return false;
-        }
-        int numero = 0;
-        if (const Ostacolo o = ostacoloScrittura(turno.cartella(), vecchio, numero); o != Ostacolo::nessuno)
+        if (const Ostacolo o = ostacoloScrittura(cartella.get(), &f, numero); o != Ostacolo::nessuno)
             return fermato(o, numero);
-        if (!scriviAtomico(turno.cartella(), contenuto, vecchio, errore)) {
+        const platform::Descriptor scrittura(riapri(f.percorso.get(), O_RDWR));
+        if (!scrittura.valid()) {
+            numero = errno;
+            if (numero == EWOULDBLOCK) return fermato(Ostacolo::occupato, numero);
+            return fermato(numero == EROFS || numero == EACCES || numero == EPERM ? Ostacolo::sola_lettura
+                                                                                  : Ostacolo::errore,
+                           numero);
+        }
+        if (prendiTurno(scrittura.get(), fine) == Turno::occupato) return fermato(Ostacolo::occupato, EWOULDBLOCK);
+        // The turn is this file's only while the name still leads to it:
+        // another save may have put its own in place meanwhile.
+        struct stat ora_st {};
+        if (::fstatat(cartella.get(), nome.constData(), &ora_st, 0) != 0 || !stessoFile(ora_st, f.st)) continue;
+
+        // Another run in the same folder may have saved its settings since
+        // this one read them: the file as it is now is the base, and only
+        // what this run changed goes over it.
+        const FileOra ora = fileOra(scrittura.get());
+        const QByteArray record = unito(ora, nostro, noto);
+        if (ora.intero && record == ora.record) return fatto();
+        switch (scriviNuovo(cartella.get(), contenuto(record, ora.coda), &f, nullptr, s, errore)) {
+        case Posa::posato:
+            return fatto();
+        case Posa::nome_preso:
+            continue;
+        case Posa::fallito:
             if (ostacolo) *ostacolo = Ostacolo::errore;
             return false;
         }
     }
-    return fatto();
+    // The name changed under every try: other saves go on all the while.
+    return fermato(Ostacolo::occupato, EWOULDBLOCK);
 }
 
-bool leggi_default(Stato& s, QString* errore, QStringList* corretti) {
+bool leggi_default(Stato& s, QString* errore, QStringList* corretti, int* numero) {
     const QString percorso = percorso_default(s);
     // What the file holds is unknown until it has been read.
     s.impostazioni_lette.clear();
+    if (numero) *numero = 0;
     // Only a regular file: a FIFO would block the start, a device or a folder
-    // is no settings file.
-    // Nor through another user's link where others may write.
-    std::string link;
+    // is no settings file. Nor another user's link where others may write:
+    // it is no more readable to this run than a file it may not read.
     const platform::Descriptor cartella(
         ::open(QFile::encodeName(QFileInfo(percorso).path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     int motivo = errno;
-    const std::string nome = QFile::encodeName(kNomeFile).toStdString();
-    const int fd = cartella.valid() ? platform::openRegularFileAt(cartella.get(), nome, nullptr, &motivo, &link) : -1;
+    std::string link;
+    const int fd = cartella.valid() ? platform::openRegularFileAt(cartella.get(), QFile::encodeName(kNomeFile).toStdString(),
+                                                                  nullptr, &motivo, &link)
+                                    : -1;
     if (fd < 0) {
-        segnala(errore, !link.empty()   ? linkAltrui(s, link)
-                        : motivo != 0 ? erroreSistema(motivo)
-                                      : QStringLiteral("it is not a regular file"));
+        if (numero) *numero = motivo;
+        segnala(errore, motivo != 0 ? erroreSistema(motivo) : QStringLiteral("it is not a regular file"));
         return false;
     }
     QByteArray byte(DefaultRecord::kLunghezza, '\0');
@@ -506,9 +630,10 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti) {
         const ssize_t n = ::read(fd, byte.data() + letti, static_cast<size_t>(byte.size() - letti));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            const int numero = errno;
+            const int letto = errno;
             ::close(fd);
-            segnala(errore, erroreSistema(numero));
+            if (numero) *numero = letto;
+            segnala(errore, erroreSistema(letto));
             return false;
         }
         if (n == 0) break;

@@ -28,6 +28,13 @@ enum class Ostacolo {
     cartella_protetta,
     // Another run held the lock of the saves all the while.
     occupato,
+    // The file is there but this run may not read it: what it holds (another
+    // user's settings) cannot be kept, so it is not replaced.
+    illeggibile,
+    // The settings file is, or leads through, a link that belongs to another
+    // user, in a folder that users other than this one may write: it is not
+    // followed. *errore then names that link.
+    link_altrui,
     // Anything else: a full disk, a failed write, a missing folder.
     errore,
 };
@@ -43,26 +50,38 @@ enum class Ostacolo {
 // the user data (all ten lines), the branch office, the units (unit system
 // and units together), each chart option and the subset. A file that is not
 // whole then (missing, cut short, no regular file) gets all the settings of
-// s. Saves of several runs take turns on a lock of the folder; a save that
-// does not get it within dettaglio::attesa_turno writes nothing (occupato).
+// s.
+//
+// Saves of several runs take turns on a write lock of the settings file
+// itself, which only a user who may write the file can take (a descriptor
+// open for writing); a read lock that someone who may only read it keeps on
+// it is no save's and does not stop one. A save that does not get the lock
+// within attesa (none: at once) writes nothing (occupato). A first save puts
+// its file in place only while the name is still free, so of two first saves
+// the later one starts over on the other's file.
 //
 // Nothing is written when the record is the one the file already holds. The
 // new content is written whole to a file beside it and put in its place only
 // once it is on disk, so a failed write (a full disk) leaves the old file
 // whole; it gets the old file's permissions and ACL when they let its owner
 // read and write it, else 0644 less the umask, and the old file's group where
-// the user may give it (a member of that group). False, with the reason in
-// *errore (the system's) and why in *ostacolo, when the file cannot be
-// written; the settings changed stay changed for the next save.
+// the user may give it (a member of that group). A file system that keeps no
+// modes or no ACLs (FAT, one without extended attributes) takes the file as
+// it can. False, with the reason in *errore (the system's) and why in
+// *ostacolo, when the file cannot be written; the settings changed stay
+// changed for the next save.
 //
 // Whether the user may replace the file is the system's answer, ACLs and
 // read-only mounts counted; for root, whom the system lets write anything,
 // the mode bits of his class decide, so that a file made read-only for
 // every user stays so for him too. A file he may read but not write, or one
-// on a read-only mount, is not replaced (sola_lettura); a file he may not even
-// read (mode 000) is replaced as above. A folder he may not write gives
-// cartella_protetta.
-bool salva_default(Stato& s, QString* errore = nullptr, Ostacolo* ostacolo = nullptr);
+// on a read-only mount, is not replaced (sola_lettura); nor is a file he may
+// not read (illeggibile), whose settings would be lost. A folder he may not
+// write gives cartella_protetta. A link in the settings file's place, or on
+// its way, that lies in a folder users other than he may write is followed
+// only when it is his own or root's (link_altrui; as FollowedLinks.h says).
+bool salva_default(Stato& s, QString* errore = nullptr, Ostacolo* ostacolo = nullptr,
+                   std::chrono::milliseconds attesa = std::chrono::milliseconds(0));
 
 // Reads record 1 of the settings file into the settings of s. False, with the
 // reason in *errore (the system's, as "Permission denied") and the settings
@@ -73,8 +92,10 @@ bool salva_default(Stato& s, QString* errore = nullptr, Ostacolo* ostacolo = nul
 // defaults. A language, branch office, unit system, unit or subset
 // out of its range takes its fallback (English, 0, metric, the unit system's
 // units, subset 0) and the rest of the file is kept. The fields completed or
-// corrected are named in *corretti.
-bool leggi_default(Stato& s, QString* errore = nullptr, QStringList* corretti = nullptr);
+// corrected are named in *corretti; the system's error number of a file that
+// could not be opened or read goes to *numero (0 for a damaged file). Another
+// user's link where others may write is not followed, as at a save: EACCES.
+bool leggi_default(Stato& s, QString* errore = nullptr, QStringList* corretti = nullptr, int* numero = nullptr);
 
 // Removes the temporary files that saves of the settings left beside the
 // settings file when their process was killed (orv_def.ini.<pid>.XXXXXX of a
@@ -85,7 +106,8 @@ int rimuovi_salvataggi_interrotti(const Stato& s);
 namespace dettaglio {
 // The write used for the settings file; tests replace it to fail.
 extern ssize_t (*scrivi_file)(int, const void*, size_t);
-// How long a save waits for another run's save to end (2 s).
+// How long a save at the program's end waits for another run's save to end
+// (2 s); the saves while the program runs never wait.
 extern std::chrono::milliseconds attesa_turno;
 }  // namespace dettaglio
 

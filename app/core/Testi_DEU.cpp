@@ -93,14 +93,22 @@ constexpr VoceTesto voci[] = {
      "Ihre Änderungen gelten, bis das Programm geschlossen wird."},
     {T::testi_messaggi, 47,
      "Die Einstellungen konnten noch nicht gespeichert werden: Eine andere Instanz des Programms speichert gerade ihre eigenen in %1.\r\n"
-     "Ihre Änderungen bleiben erhalten und werden mit Ihrer nächsten Änderung oder beim Schließen des Programms gespeichert."},
+     "Ihre Änderungen bleiben erhalten und werden gespeichert, sobald diese Speicherung beendet ist."},
     {T::testi_messaggi, 48,
      "Die Einstellungen konnten nicht in %1 gespeichert werden: Eine andere Instanz des Programms speichert noch ihre eigenen.\r\n"
      "Erneut versuchen? Wenn Sie mit Nein antworten, gehen die Änderungen seit dem Programmstart verloren."},
     // A print's temporary file replaced by another before it took its place.
     {T::testi_messaggi, 49, "ihre temporäre Datei \"%1\" wurde inzwischen durch eine andere ersetzt"},
-    // A settings file that is another user's link in a folder others may write.
-    {T::testi_messaggi, 60, "\"%1\" ist ein symbolischer Link eines anderen Benutzers in einem Ordner, in den andere Benutzer schreiben dürfen, und wird nicht verfolgt"},
+    // A failed save of the settings; an unreadable settings file; another user's link.
+    {T::testi_messaggi, 50, "Die Einstellungen konnten nicht in %1 gespeichert werden:\r\n%2"},
+    {T::testi_messaggi, 51,
+     "Die Einstellungsdatei %1 kann nicht gelesen werden (%2), daher können die Einstellungen nicht gespeichert werden, "
+     "ohne ihren Inhalt zu verlieren: Die Datei bleibt, wie sie ist.\r\n"
+     "Ihre Änderungen gelten, bis das Programm geschlossen wird."},
+    {T::testi_messaggi, 52,
+     "Die Einstellungen können nicht in %1 gespeichert werden: \"%2\" ist eine symbolische Verknüpfung eines anderen "
+     "Benutzers in einem Ordner, in den auch andere Benutzer schreiben dürfen, und ihr wird nicht gefolgt.\r\n"
+     "Ihre Änderungen gelten, bis das Programm geschlossen wird."},
 
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},

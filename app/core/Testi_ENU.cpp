@@ -95,14 +95,24 @@ constexpr VoceTesto voci[] = {
      "The changes you make apply until the program is closed."},
     {T::testi_messaggi, 47,
      "The settings could not be saved yet: another run of the program is saving its own to %1.\r\n"
-     "Your changes are kept and saved with your next change or when the program is closed."},
+     "Your changes are kept and saved as soon as that save has ended."},
     {T::testi_messaggi, 48,
      "The settings could not be saved to %1: another run of the program is still saving its own.\r\n"
      "Try again? If you answer No, the changes made since the program started are lost."},
     // A print's temporary file replaced by another before it took its place.
     {T::testi_messaggi, 49, "its temporary file \"%1\" was replaced by another file meanwhile"},
-    // A settings file that is another user's link in a folder others may write.
-    {T::testi_messaggi, 60, "\"%1\" is another user's link in a folder that other users may write to; it is not followed"},
+    // A save of the settings that failed, with the system's reason; a settings
+    // file this run may not read; another user's link in the settings file's
+    // place, in a folder that others may write.
+    {T::testi_messaggi, 50, "The settings could not be saved to %1:\r\n%2"},
+    {T::testi_messaggi, 51,
+     "The settings file %1 cannot be read (%2), so the settings cannot be saved without losing what it holds: "
+     "the file is left as it is.\r\n"
+     "The changes you make apply until the program is closed."},
+    {T::testi_messaggi, 52,
+     "The settings cannot be saved to %1: \"%2\" is a symbolic link of another user, in a folder that other users "
+     "may write, and it is not followed.\r\n"
+     "The changes you make apply until the program is closed."},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},

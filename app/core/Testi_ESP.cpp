@@ -93,14 +93,22 @@ constexpr VoceTesto voci[] = {
      "Los cambios que haga se aplican hasta que se cierre el programa."},
     {T::testi_messaggi, 47,
      "La configuración todavía no se ha podido guardar: otra ejecución del programa está guardando la suya en %1.\r\n"
-     "Sus cambios se conservan y se guardarán con su próximo cambio o al cerrar el programa."},
+     "Sus cambios se conservan y se guardarán en cuanto termine ese guardado."},
     {T::testi_messaggi, 48,
      "No se ha podido guardar la configuración en %1: otra ejecución del programa sigue guardando la suya.\r\n"
      "¿Desea volver a intentarlo? Si responde No, se perderán los cambios hechos desde que se inició el programa."},
     // A print's temporary file replaced by another before it took its place.
     {T::testi_messaggi, 49, "su archivo temporal \"%1\" fue sustituido entretanto por otro"},
-    // A settings file that is another user's link in a folder others may write.
-    {T::testi_messaggi, 60, "\"%1\" es un enlace de otro usuario en una carpeta en la que otros usuarios pueden escribir; no se sigue"},
+    // A failed save of the settings; an unreadable settings file; another user's link.
+    {T::testi_messaggi, 50, "No se ha podido guardar la configuración en %1:\r\n%2"},
+    {T::testi_messaggi, 51,
+     "El archivo de configuración %1 no se puede leer (%2), por lo que la configuración no se puede guardar sin perder "
+     "lo que contiene: el archivo se deja como está.\r\n"
+     "Los cambios que haga se aplican hasta que se cierre el programa."},
+    {T::testi_messaggi, 52,
+     "La configuración no se puede guardar en %1: \"%2\" es un enlace simbólico de otro usuario, en una carpeta en la "
+     "que otros usuarios pueden escribir, y no se sigue.\r\n"
+     "Los cambios que haga se aplican hasta que se cierre el programa."},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},

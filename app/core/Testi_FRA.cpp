@@ -92,14 +92,22 @@ constexpr VoceTesto voci[] = {
      "Vos modifications restent valables jusqu'à la fermeture du programme."},
     {T::testi_messaggi, 47,
      "Les paramètres n'ont pas encore pu être enregistrés : une autre instance du programme enregistre les siens dans %1.\r\n"
-     "Vos modifications sont conservées et seront enregistrées à votre prochaine modification ou à la fermeture du programme."},
+     "Vos modifications sont conservées et seront enregistrées dès que cet enregistrement sera terminé."},
     {T::testi_messaggi, 48,
      "Les paramètres n'ont pas pu être enregistrés dans %1 : une autre instance du programme enregistre encore les siens.\r\n"
      "Réessayer ? Si vous répondez Non, les modifications faites depuis le démarrage du programme seront perdues."},
     // A print's temporary file replaced by another before it took its place.
     {T::testi_messaggi, 49, "son fichier temporaire « %1 » a été remplacé entre-temps par un autre"},
-    // A settings file that is another user's link in a folder others may write.
-    {T::testi_messaggi, 60, "« %1 » est un lien d'un autre utilisateur dans un dossier où d'autres utilisateurs peuvent écrire ; il n'est pas suivi"},
+    // A failed save of the settings; an unreadable settings file; another user's link.
+    {T::testi_messaggi, 50, "Les paramètres n'ont pas pu être enregistrés dans %1 :\r\n%2"},
+    {T::testi_messaggi, 51,
+     "Le fichier des paramètres %1 ne peut pas être lu (%2) : les paramètres ne peuvent pas être enregistrés sans "
+     "perdre son contenu, et le fichier reste tel quel.\r\n"
+     "Vos modifications restent valables jusqu'à la fermeture du programme."},
+    {T::testi_messaggi, 52,
+     "Les paramètres ne peuvent pas être enregistrés dans %1 : « %2 » est un lien symbolique d'un autre utilisateur, "
+     "dans un dossier où d'autres utilisateurs peuvent écrire, et il n'est pas suivi.\r\n"
+     "Vos modifications restent valables jusqu'à la fermeture du programme."},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},

@@ -93,14 +93,22 @@ constexpr VoceTesto voci[] = {
      "Le modifiche apportate valgono fino alla chiusura del programma."},
     {T::testi_messaggi, 47,
      "Le impostazioni non sono ancora state salvate: un'altra esecuzione del programma sta salvando le proprie in %1.\r\n"
-     "Le modifiche vengono conservate e salvate alla prossima modifica o alla chiusura del programma."},
+     "Le modifiche vengono conservate e salvate non appena quel salvataggio è terminato."},
     {T::testi_messaggi, 48,
      "Non è stato possibile salvare le impostazioni in %1: un'altra esecuzione del programma sta ancora salvando le proprie.\r\n"
      "Riprovare? Rispondendo No, le modifiche fatte dall'avvio del programma vanno perse."},
     // A print's temporary file replaced by another before it took its place.
     {T::testi_messaggi, 49, "il suo file temporaneo \"%1\" è stato nel frattempo sostituito da un altro"},
-    // A settings file that is another user's link in a folder others may write.
-    {T::testi_messaggi, 60, "\"%1\" è un collegamento di un altro utente in una cartella in cui altri utenti possono scrivere; non viene seguito"},
+    // A failed save of the settings; an unreadable settings file; another user's link.
+    {T::testi_messaggi, 50, "Non è stato possibile salvare le impostazioni in %1:\r\n%2"},
+    {T::testi_messaggi, 51,
+     "Il file delle impostazioni %1 non può essere letto (%2), quindi le impostazioni non possono essere salvate senza "
+     "perderne il contenuto: il file resta com'è.\r\n"
+     "Le modifiche apportate valgono fino alla chiusura del programma."},
+    {T::testi_messaggi, 52,
+     "Le impostazioni non possono essere salvate in %1: \"%2\" è un collegamento simbolico di un altro utente, in una "
+     "cartella in cui possono scrivere altri utenti, e non viene seguito.\r\n"
+     "Le modifiche apportate valgono fino alla chiusura del programma."},
 
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},

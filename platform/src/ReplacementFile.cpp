@@ -44,6 +44,10 @@ std::string randomPart() {
 
 bool isNoAcl(int error) { return error == ENODATA || error == ENOTSUP || error == EOPNOTSUPP; }
 
+// A file system without extended attributes (or without ACLs) has no ACL to
+// keep.
+bool keepsNoAcl(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
 }  // namespace
 
 ReplacementFile::~ReplacementFile() {
@@ -200,7 +204,9 @@ bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
     // A new file never carries a set-ID or sticky bit, whatever the file it
     // replaces had: another user who may write the folder could have left
     // those there to have the user's new file run as him.
-    if (::fchmod(fd_.get(), mode & 0777) != 0) return false;
+    // A file system that keeps no modes (FAT) refuses even the owner a mode
+    // it cannot store: the file has what the mount gives every file.
+    if (::fchmod(fd_.get(), mode & 0777) != 0 && errno != EPERM && !keepsNoAcl(errno)) return false;
     if (aclFrom < 0) return true;
     // The ACL is read through the descriptor's own name in /proc, which
     // leads to that file even for a descriptor that cannot read it.
@@ -225,7 +231,7 @@ bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
             break;
         }
     }
-    if (!acl.empty()) return ::fsetxattr(fd_.get(), kAcl, acl.data(), acl.size(), 0) == 0;
+    if (!acl.empty()) return ::fsetxattr(fd_.get(), kAcl, acl.data(), acl.size(), 0) == 0 || keepsNoAcl(errno);
     // The old file had none: one that the folder's default ACL gave the new
     // file goes, so that no one gains a right the old file did not give.
     return ::fremovexattr(fd_.get(), kAcl) == 0 || isNoAcl(errno);

@@ -10,16 +10,21 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <linux/filter.h>
 #include <linux/posix_acl.h>
 #include <linux/posix_acl_xattr.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <chrono>
 #include <cstdio>
 #include <array>
@@ -124,6 +129,23 @@ int nelFiglio(const std::function<int()>& corpo) {
 
 // The exit code of a child that could not set its case up.
 constexpr int kNonPreparabile = 77;
+
+// From now on the system answers the calls numeri of this process with
+// errore, as a file system that cannot do them does. False where it cannot
+// be set. (Only this machine's own calls are made here: no check of the
+// architecture.)
+bool rifiutaChiamate(std::initializer_list<long> numeri, int errore) {
+    std::vector<sock_filter> filtro;
+    filtro.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)));
+    for (const long n : numeri) {
+        filtro.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(n), 0, 1));
+        filtro.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<__u32>(errore) & SECCOMP_RET_DATA)));
+    }
+    filtro.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog programma{static_cast<unsigned short>(filtro.size()), filtro.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programma) == 0;
+}
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -331,10 +353,12 @@ TEST_F(SettingsFile, ShortFileKeepsEveryWholeField) {
     }
 }
 
-// A file its owner cannot read is reported with the system's reason, and the
-// save that follows writes the new file with the usual permissions, not the
-// unreadable ones, so the next start reads it. Checked in a child process
-// that runs as an ordinary user when the tests run as root.
+// A file its owner cannot read is reported with the system's reason. Root,
+// whom the system lets read it all the same, replaces it with a new file of
+// the usual permissions, not the unreadable ones, so the next start reads it
+// (a user who may not read it leaves it be: AFileTheRunCannotReadIsNotReplaced).
+// The read is checked in a child process that runs as an ordinary user when
+// the tests run as root.
 TEST_F(SettingsFile, UnreadableFileIsReportedAndReplacedReadable) {
     scriviFile(percorso(), recordValido());
     ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0), 0);
@@ -364,6 +388,7 @@ TEST_F(SettingsFile, UnreadableFileIsReportedAndReplacedReadable) {
     ASSERT_TRUE(WIFEXITED(stato_figlio));
     ASSERT_EQ(WEXITSTATUS(stato_figlio), 0);
     EXPECT_EQ(QString::fromUtf8(buffer, n > 0 ? n : 0), QString::fromLocal8Bit(std::strerror(EACCES)));
+    if (::geteuid() != 0) return;
 
     const mode_t maschera = ::umask(022);
     ::umask(maschera);
@@ -385,8 +410,9 @@ TEST_F(SettingsFile, UnreadableFileIsReportedAndReplacedReadable) {
 // A settings file made read-only on purpose (a preset an administrator
 // shares) is not replaced, by root neither: the save fails and says so, the
 // file stays as it is and the settings changed stay changed for a later save.
-// The mode bits of the user's class count, here the owner's: a file its owner
-// may not even read is no preset and is replaced, readable.
+// The mode bits of the user's class count, here the owner's. A file its owner
+// may not even read is no preset: root, who reads it all the same, replaces
+// it, readable (for the owner himself it stays: AFileTheRunCannotReadIsNotReplaced).
 TEST_F(SettingsFile, AFileMadeReadOnlyIsNotReplaced) {
     const mode_t maschera = ::umask(022);
     ::umask(maschera);
@@ -404,6 +430,7 @@ TEST_F(SettingsFile, AFileMadeReadOnlyIsNotReplaced) {
     const QByteArray contenuto = recordValido() + QByteArray(78, '\0') + "tail";
     for (const Caso& k : casi) {
         SCOPED_TRACE(testing::Message() << "mode " << std::oct << k.modo);
+        if (::geteuid() != 0 && !(k.modo & 0400)) continue;
         ::chmod(nome.constData(), 0600);
         scriviFile(percorso(), contenuto);
         auto run = std::make_unique<Stato>();
@@ -1089,6 +1116,161 @@ TEST_F(SettingsFile, AReplacedFileKeepsItsAcl) {
     }
 }
 
+// A file system that keeps no modes (a FAT volume: fchmod refused) or no
+// extended attributes (no ACL to give the new file) takes the new file as it
+// can: the save goes through. For real on a ramfs (no extended attributes),
+// where the settings file is a link to a file with an ACL elsewhere, as root;
+// everywhere with the system made to refuse those calls in a child.
+TEST_F(SettingsFile, AModeOrAclTheFileSystemCannotKeepDoesNotFailTheSave) {
+    const QByteArray mio = acl({{ACL_USER_OBJ, kRW}, {ACL_USER, kRW, 65534}, {ACL_GROUP_OBJ, ACL_READ}, {ACL_MASK, kRW},
+                                {ACL_OTHER, 0}});
+    struct Caso {
+        const char* nome;
+        bool ramfs;                        // the folder a ramfs of its own, the file a link to one with an ACL
+        std::initializer_list<long> chiamate;  // refused in the child
+        int errore;
+        bool con_acl;  // the file has an ACL to keep
+    };
+    const Caso casi[] = {
+        {"a ramfs, which keeps no extended attributes", true, {}, 0, true},
+        {"fchmod refused, as a FAT volume refuses it", false, {SYS_fchmod, SYS_fchmodat}, EPERM, false},
+        {"fchmod not supported", false, {SYS_fchmod, SYS_fchmodat}, EOPNOTSUPP, false},
+        {"no extended attributes for the new file's ACL", false, {SYS_fsetxattr}, EOPNOTSUPP, true},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QTemporaryDir cartella, altrove;
+        ASSERT_TRUE(cartella.isValid() && altrove.isValid());
+        const QByteArray punto = QFile::encodeName(cartella.path());
+        if (k.ramfs && (::geteuid() != 0 || ::mount("ramfs", punto.constData(), "ramfs", 0, nullptr) != 0)) {
+            std::printf("%s is left out: it needs root to mount a ramfs\n", k.nome);
+            continue;
+        }
+        s->cartella_programma = cartella.path();
+        const QString file = percorso_default(*s);
+        const QString vero = k.ramfs ? altrove.filePath("orv_def.ini") : file;
+        scriviFile(vero, recordValido());
+        ASSERT_EQ(::chmod(QFile::encodeName(vero).constData(), 0640), 0);
+        if (k.con_acl && !impostaAcl(vero, mio)) {
+            if (k.ramfs) ::umount(punto.constData());
+            std::printf("%s is left out: the file system keeps no ACLs: %s\n", k.nome, std::strerror(errno));
+            continue;
+        }
+        if (k.ramfs) {
+            ASSERT_EQ(::symlink(QFile::encodeName(vero).constData(), QFile::encodeName(file).constData()), 0);
+        }
+        ASSERT_TRUE(leggi_default(*s));
+        const int esito = nelFiglio([&] {
+            if (k.chiamate.size() > 0 && !rifiutaChiamate(k.chiamate, k.errore)) return kNonPreparabile;
+            s->lingua = 4;
+            QString errore;
+            if (!salva_default(*s, &errore)) {
+                std::printf("%s\n", errore.toLocal8Bit().constData());
+                return 1;
+            }
+            return 0;
+        });
+        if (esito == kNonPreparabile) {
+            std::printf("%s is left out: the system's calls cannot be filtered here\n", k.nome);
+        } else {
+            EXPECT_EQ(esito, 0) << "the save failed";
+            EXPECT_EQ(intero(leggiFile(file), 0), 4);
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(QDir(cartella.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
+        }
+        if (k.ramfs) ::umount(punto.constData());
+    }
+}
+
+// Where users other than this one may write the folder (another owner, the
+// group, everyone, with or without the sticky bit), a link in the settings
+// file's place, or one it leads through, is followed only when it is the
+// user's own or root's: another user's is neither read at start nor replaced
+// by a save, which names it; the file it leads to (the user's private one)
+// and the link stay as they were. Where only the user may write the folder,
+// a link there is followed as before (the save puts a file in its place).
+// Root plants the links as the user nobody.
+TEST_F(SettingsFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a link that belongs to another user";
+    constexpr uid_t kAltro = 65534;
+    constexpr gid_t kSquadra = 4242;
+    struct Caso {
+        const char* nome;
+        mode_t cartella;
+        uid_t proprietario_cartella;
+        gid_t gruppo_cartella;
+        uid_t proprietario_link;
+        bool attraverso;  // the settings name is the user's own link to another's link beside it
+        bool seguito;
+    };
+    const Caso casi[] = {
+        {"another's link, a folder everyone may write", 0777, 0, 0, kAltro, false, false},
+        {"another's link, a sticky folder everyone may write", 01777, 0, 0, kAltro, false, false},
+        {"another's link, a folder the group may write", 0775, 0, 0, kAltro, false, false},
+        {"another's link, a team's folder", 02775, 0, kSquadra, kAltro, false, false},
+        {"another's link, a team's sticky folder", 01775, 0, kSquadra, kAltro, false, false},
+        {"another's link, a folder of his own", 0755, kAltro, 0, kAltro, false, false},
+        {"the user's own link through another's", 0777, 0, 0, kAltro, true, false},
+        {"another's link, a folder only the user may write", 0755, 0, 0, kAltro, false, true},
+        {"the user's own link, a folder everyone may write", 0777, 0, 0, 0, false, true},
+    };
+    QTemporaryDir altrove;
+    ASSERT_TRUE(altrove.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(altrove.path()).constData(), 0700), 0);
+    const QString bersaglio = altrove.filePath("elsewhere.ini");
+    QByteArray privato = recordValido();
+    scriviIntero(privato, 0, 3);  // German: a language the run would take on
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QTemporaryDir cartella;
+        ASSERT_TRUE(cartella.isValid());
+        const QByteArray c = QFile::encodeName(cartella.path());
+        ASSERT_EQ(::chown(c.constData(), k.proprietario_cartella, k.gruppo_cartella), 0);
+        ASSERT_EQ(::chmod(c.constData(), k.cartella), 0);
+        s->cartella_programma = cartella.path();
+        const QByteArray file = QFile::encodeName(percorso_default(*s));
+        const QByteArray altrui = k.attraverso ? c + "/theirs.ini" : file;
+        scriviFile(bersaglio, privato);
+        ASSERT_EQ(::chmod(QFile::encodeName(bersaglio).constData(), 0600), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(bersaglio).constData(), altrui.constData()), 0);
+        ASSERT_EQ(::lchown(altrui.constData(), k.proprietario_link, k.proprietario_link), 0);
+        if (k.attraverso) {
+            ASSERT_EQ(::symlink("theirs.ini", file.constData()), 0);
+        }
+        struct stat prima {};
+        ASSERT_EQ(::stat(QFile::encodeName(bersaglio).constData(), &prima), 0);
+
+        s->lingua = 4;
+        int numero = 0;
+        EXPECT_EQ(leggi_default(*s, nullptr, nullptr, &numero), k.seguito);
+        EXPECT_EQ(s->lingua, k.seguito ? 3 : 4);
+        if (!k.seguito) {
+            EXPECT_EQ(numero, EACCES);
+        }
+
+        s->lingua = 4;
+        Ostacolo ostacolo = Ostacolo::errore;
+        QString errore;
+        EXPECT_EQ(salva_default(*s, &errore, &ostacolo), k.seguito);
+        EXPECT_EQ(ostacolo, k.seguito ? Ostacolo::nessuno : Ostacolo::link_altrui);
+        EXPECT_EQ(leggiFile(bersaglio), privato);
+        struct stat dopo {};
+        ASSERT_EQ(::stat(QFile::encodeName(bersaglio).constData(), &dopo), 0);
+        EXPECT_EQ(dopo.st_mode, prima.st_mode);
+        struct stat voce {};
+        ASSERT_EQ(::lstat(file.constData(), &voce), 0);
+        EXPECT_EQ(S_ISLNK(voce.st_mode), !k.seguito);
+        if (k.seguito) {
+            EXPECT_EQ(intero(leggiFile(QFile::decodeName(file)), 0), 4);
+        } else {
+            EXPECT_EQ(errore, QDir::toNativeSeparators(QFile::decodeName(altrui)));
+        }
+        ::chmod(c.constData(), 0700);
+    }
+}
+
 // What keeps a save from writing is named, nothing is written and the
 // settings stay for a later save: a read-only mount counts as a file made
 // read-only (the root's, in a mount namespace of a child's own), a folder
@@ -1159,11 +1341,9 @@ TEST_F(SettingsFile, WhatKeepsASaveFromWritingIsNamed) {
 // each run writes them, and no run's change is lost.
 TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
     scriviFile(percorso(), recordValido());
-    const auto attesa = dettaglio::attesa_turno;
-    dettaglio::attesa_turno = std::chrono::milliseconds(50);
     const auto a = avvia();
     const auto b = avvia();
-    BloccoAltrui custode(QFile::encodeName(dir.path()));
+    BloccoAltrui custode(QFile::encodeName(percorso()), BloccoAltrui::Tipo::scrittura);
     ASSERT_TRUE(custode.preso());
     struct stat prima {};
     ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &prima), 0);
@@ -1188,7 +1368,109 @@ TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
     std::vector<std::string> trovate = cambiate();
     std::sort(trovate.begin(), trovate.end());
     EXPECT_EQ(trovate, (std::vector<std::string>{"branch office", "language", "product subset"}));
-    dettaglio::attesa_turno = attesa;
+}
+
+// Anyone who may read the settings file and its folder can take every lock
+// that a descriptor open for reading takes: an exclusive flock of the folder
+// or of the file, a read lock on the file. None of them keeps the saves of a
+// user who may write the file out: each goes through at once, and the reader
+// keeps the old file he holds. The saves' own lock, which needs the file
+// open for writing, he cannot take. Root runs the reader as the user nobody,
+// another user runs him as himself with the same read-only descriptors.
+TEST_F(SharedSettingsFile, AReaderCannotHoldTheSaves) {
+    scriviFile(percorso(), recordValido());
+    const QByteArray file = QFile::encodeName(percorso());
+    ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const uid_t lettore = ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1);
+    BloccoAltrui cartella(QFile::encodeName(dir.path()), BloccoAltrui::Tipo::esclusivo, lettore);
+    BloccoAltrui esclusivo(file, BloccoAltrui::Tipo::esclusivo, lettore);
+    BloccoAltrui lettura(file, BloccoAltrui::Tipo::lettura, lettore);
+    ASSERT_TRUE(cartella.preso());
+    ASSERT_TRUE(esclusivo.preso());
+    ASSERT_TRUE(lettura.preso());
+    if (lettore != static_cast<uid_t>(-1)) {
+        BloccoAltrui scrittura(file, BloccoAltrui::Tipo::scrittura, lettore);
+        EXPECT_FALSE(scrittura.preso());
+    }
+
+    const auto run = avvia();
+    std::vector<std::string> attese;
+    for (const Impostazione& i : kImpostazioni) {
+        SCOPED_TRACE(i.nome);
+        i.cambia(*run);
+        Ostacolo ostacolo = Ostacolo::errore;
+        EXPECT_TRUE(salva_default(*run, nullptr, &ostacolo));
+        EXPECT_EQ(ostacolo, Ostacolo::nessuno);
+        attese.emplace_back(i.nome);
+        EXPECT_EQ(cambiate(), attese);
+    }
+}
+
+// A file this run may not read is never replaced: it holds what others saved
+// there (a member of the file's group saved it, mode 0660, the group kept),
+// which the save would lose. Whether the run read it at its start or never
+// could, a save writes nothing, says why with the system's reason and keeps
+// the settings changed; the file stays as it is. Root saves as the user
+// nobody, no member of the file's group; another user saves a file of his
+// own that he may write but not read.
+TEST_F(SharedSettingsFile, AFileTheRunCannotReadIsNotReplaced) {
+    const bool root = ::geteuid() == 0;
+    const QByteArray nome = QFile::encodeName(percorso());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    QByteArray del_gruppo = recordValido();
+    del_gruppo.replace(2, 9, "The group");
+    del_gruppo += QByteArray(78, '\0') + "tail";
+    for (const bool letto_all_avvio : {true, false}) {
+        SCOPED_TRACE(letto_all_avvio ? "read at the start, unreadable since" : "never readable");
+        QFile::remove(percorso());
+        scriviFile(percorso(), del_gruppo);
+        ASSERT_EQ(::chmod(nome.constData(), 0666), 0);
+        int letto[2], via[2];
+        ASSERT_EQ(::pipe(letto), 0);
+        ASSERT_EQ(::pipe(via), 0);
+        const pid_t figlio = ::fork();
+        if (figlio == 0) {
+            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+            Stato run;
+            run.cartella_programma = dir.path();
+            if (letto_all_avvio && !leggi_default(run)) std::_Exit(3);
+            char c = 'x';
+            if (::write(letto[1], &c, 1) != 1 || ::read(via[0], &c, 1) != 1) std::_Exit(4);
+            run.sede_scelta = 5;
+            QString errore;
+            Ostacolo ostacolo = Ostacolo::nessuno;
+            if (salva_default(run, &errore, &ostacolo)) std::_Exit(5);
+            if (ostacolo != Ostacolo::illeggibile) std::_Exit(10 + static_cast<int>(ostacolo));
+            if (errore != QString::fromLocal8Bit(std::strerror(EACCES))) std::_Exit(6);
+            if (run.sede_scelta != 5) std::_Exit(7);
+            std::_Exit(0);
+        }
+        ASSERT_GT(figlio, 0);
+        char c = 'x';
+        ASSERT_EQ(::read(letto[0], &c, 1), 1);
+        if (root) {
+            ASSERT_EQ(::chown(nome.constData(), 0, 4242), 0);
+            ASSERT_EQ(::chmod(nome.constData(), 0660), 0);
+        } else {
+            ASSERT_EQ(::chmod(nome.constData(), 0200), 0);
+        }
+        struct stat prima {};
+        ASSERT_EQ(::stat(nome.constData(), &prima), 0);
+        ASSERT_EQ(::write(via[1], &c, 1), 1);
+        int stato_figlio = 0;
+        ASSERT_EQ(::waitpid(figlio, &stato_figlio, 0), figlio);
+        for (const int fd : {letto[0], letto[1], via[0], via[1]}) ::close(fd);
+        ASSERT_TRUE(WIFEXITED(stato_figlio));
+        EXPECT_EQ(WEXITSTATUS(stato_figlio), 0) << "5: saved; 1x: the obstacle named x; 6: another reason";
+        struct stat dopo {};
+        ASSERT_EQ(::stat(nome.constData(), &dopo), 0);
+        EXPECT_EQ(dopo.st_ino, prima.st_ino);
+        EXPECT_EQ(dopo.st_mode, prima.st_mode);
+        ::chmod(nome.constData(), 0644);
+        EXPECT_EQ(leggiFile(percorso()), del_gruppo);
+        EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
+    }
 }
 
 // Whether another user may replace the file is the system's answer, ACL

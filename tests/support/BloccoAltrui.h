@@ -1,12 +1,20 @@
-// A lock held by another process: a child keeps an exclusive flock on a file
-// or folder until it is released (at the end of the scope at the latest).
-// flock locks of this process's own open files would not stop this process.
+// A lock held by another process: a child keeps a lock on a file or folder
+// until it is released (at the end of the scope at the latest). Locks of this
+// process's own open files would not stop this process.
+//
+// esclusivo: an exclusive flock, which any descriptor that can read takes;
+// scrittura: the write lock of the settings saves (an open file description's
+// own, on a descriptor open for writing); lettura: a read lock of the same
+// kind, which anyone who may read the file can take. The child may take it as
+// another user (utente, when the test runs as root).
 #pragma once
 
 #include <QByteArray>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,17 +22,22 @@
 
 class BloccoAltrui {
 public:
-    explicit BloccoAltrui(const QByteArray& percorso) {
-        const int fd = ::open(percorso.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        if (::flock(fd, LOCK_EX) == 0) {
-            custode_ = ::fork();
-            if (custode_ == 0) {
-                ::pause();
-                std::_Exit(0);
-            }
+    enum class Tipo { esclusivo, scrittura, lettura };
+
+    explicit BloccoAltrui(const QByteArray& percorso, Tipo tipo = Tipo::esclusivo, uid_t utente = static_cast<uid_t>(-1)) {
+        int pronto[2];
+        if (::pipe2(pronto, O_CLOEXEC) != 0) return;
+        custode_ = ::fork();
+        if (custode_ == 0) {
+            ::close(pronto[0]);
+            char esito = prendi(percorso, tipo, utente) ? '1' : '0';
+            if (::write(pronto[1], &esito, 1) != 1 || esito != '1') std::_Exit(1);
+            for (;;) ::pause();
         }
-        ::close(fd);
+        ::close(pronto[1]);
+        char esito = '0';
+        if (custode_ < 0 || ::read(pronto[0], &esito, 1) != 1 || esito != '1') rilascia();
+        ::close(pronto[0]);
     }
     BloccoAltrui(const BloccoAltrui&) = delete;
     BloccoAltrui& operator=(const BloccoAltrui&) = delete;
@@ -39,5 +52,18 @@ public:
     }
 
 private:
+    static bool prendi(const QByteArray& percorso, Tipo tipo, uid_t utente) {
+        if (utente != static_cast<uid_t>(-1) &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(utente) != 0 || ::setuid(utente) != 0))
+            return false;
+        const int fd = ::open(percorso.constData(), (tipo == Tipo::scrittura ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        if (fd < 0) return false;
+        if (tipo == Tipo::esclusivo) return ::flock(fd, LOCK_EX) == 0;
+        struct flock lock {};
+        lock.l_type = tipo == Tipo::scrittura ? F_WRLCK : F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        return ::fcntl(fd, F_OFD_SETLKW, &lock) == 0;
+    }
+
     pid_t custode_ = -1;
 };

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QDir>
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -232,10 +235,12 @@ TEST_F(Avvio, ImpostazioniNonScrivibiliSonoSegnalate) {
     // Read error, the note on the unreadable file, then each failed write
     // (the user data and the end of the first start).
     ASSERT_EQ(registrati.messaggi.size(), 4);
+    Testi spagnolo;
+    carica_testi(3, versione::titolo, spagnolo);
     for (int i : {2, 3}) {
-        EXPECT_TRUE(registrati.messaggi[i].testo.startsWith(
-            QStringLiteral("The settings could not be written to ") + percorso_default(s)));
-        EXPECT_EQ(registrati.messaggi[i].titolo, QStringLiteral("Error"));
+        EXPECT_EQ(registrati.messaggi[i].testo,
+                  spagnolo.testi_messaggi[50].arg(percorso_default(s), QString::fromLocal8Bit(std::strerror(EISDIR))));
+        EXPECT_EQ(registrati.messaggi[i].titolo, spagnolo.titolo_avviso);
     }
     EXPECT_EQ(passi.size(), 5);
     EXPECT_EQ(s.lingua, 3);
@@ -386,7 +391,7 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
                        run->subset_corrente == 2;
             };
             std::optional<QList<ServiziRegistrati::Messaggio>> messaggi;
-            BloccoAltrui altro(QFile::encodeName(cartella));  // another run's save
+            BloccoAltrui altro(QFile::encodeName(file), BloccoAltrui::Tipo::scrittura);  // another run's save
             if (k.figlio) {
                 altro.rilascia();
                 messaggi = messaggiDelFiglio(registrati, [&] { return k.ostacolo() && cinque_salvataggi(); });
@@ -419,7 +424,7 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
             EXPECT_EQ(dopo.sede_scelta, 4);
             EXPECT_EQ(dopo.dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
             EXPECT_EQ(dopo.lingua, lingua % 5 + 1);
-            BloccoAltrui ancora(QFile::encodeName(cartella));
+            BloccoAltrui ancora(QFile::encodeName(file), BloccoAltrui::Tipo::scrittura);
             run->sede_scelta = 5;
             salva_default_segnalando(*run);
             run->sede_scelta = 6;
@@ -456,7 +461,7 @@ TEST_F(Avvio, ImpostazioniInAttesaSalvateAllaFine) {
         run->lingua = 3;
         ASSERT_TRUE(salva_default(*run));
         carica_testi(3, versione::titolo, run->testi);
-        BloccoAltrui altro(QFile::encodeName(cartella));  // another run's save
+        BloccoAltrui altro(QFile::encodeName(percorso_default(s)), BloccoAltrui::Tipo::scrittura);  // another run's save
         ASSERT_TRUE(altro.preso());
         registrati.messaggi.clear();
         run->sede_scelta = 7;
@@ -478,6 +483,169 @@ TEST_F(Avvio, ImpostazioniInAttesaSalvateAllaFine) {
         EXPECT_TRUE(registrati.messaggi.isEmpty());
     }
     dettaglio::attesa_turno = attesa;
+}
+
+// A save that another run's save keeps waiting does not wait itself: it says
+// so once, and the event loop tries it again, the windows going on
+// meanwhile, until it gets through; the settings changed meanwhile go with it.
+TEST_F(Avvio, ImpostazioniInAttesaRiprovateDalCicloDegliEventi) {
+    const QString file = percorso_default(s);
+    const QByteArray prima = preset(3, 0644);
+    auto run = avvia_run();
+    ASSERT_FALSE(HasFailure());
+    BloccoAltrui altro(QFile::encodeName(file), BloccoAltrui::Tipo::scrittura);  // another run's save
+    ASSERT_TRUE(altro.preso());
+    {
+        frmGraphOptions opzioni(*run);
+        opzioni.Option1_Click(1);
+    }
+    run->sede_scelta = 4;
+    salva_default_segnalando(*run);
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_EQ(registrati.messaggi[0].testo, run->testi.testi_messaggi[47].arg(file));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(leggi(file), prima);
+
+    altro.rilascia();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return leggi().sede_scelta == 4; }, 20000));
+    const Stato dopo = leggi();
+    EXPECT_FALSE(dopo.opzioni_grafico.bilog);
+    EXPECT_EQ(dopo.sede_scelta, 4);
+    EXPECT_FALSE(run->impostazioni_in_sospeso);
+    EXPECT_EQ(registrati.messaggi.size(), 1);
+}
+
+namespace {
+
+// A write of the settings that fails as on a full disk.
+ssize_t discoPieno(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+// A write of the settings during which another file takes the place of the
+// save's temporary file, whose name it keeps in temporaneo_sostituito (none
+// where the temporary file has no name in the folder).
+QString cartella_salvataggio;
+QString temporaneo_sostituito;
+ssize_t temporaneoSostituito(int fd, const void* dati, size_t n) {
+    for (const QString& nome : QDir(cartella_salvataggio).entryList({"orv_def.ini.*.save-*"}, QDir::Files | QDir::Hidden)) {
+        const QString altro = cartella_salvataggio + QStringLiteral("/another");
+        QFile f(altro);
+        if (!f.open(QIODevice::WriteOnly) || f.write("another") != 7) break;
+        f.close();
+        if (::rename(QFile::encodeName(altro).constData(),
+                     QFile::encodeName(cartella_salvataggio + QLatin1Char('/') + nome).constData()) == 0)
+            temporaneo_sostituito = nome;
+        break;
+    }
+    return ::write(fd, dati, n);
+}
+
+}  // namespace
+
+// What keeps a save from writing comes in the user's language, the system's
+// reason quoted in it: a full disk, the save's temporary file replaced by
+// another, another user's link in the settings file's place (root plants it
+// as the user nobody, in a folder everyone may write).
+TEST_F(Avvio, ErroriDelSalvataggioNellaLinguaDellUtente) {
+    const QString file = percorso_default(s);
+    const QByteArray nome_file = QFile::encodeName(file);
+    struct Caso {
+        const char* nome;
+        std::function<bool()> prepara;  // false: not possible here
+        std::function<QString(const Testi&)> atteso;
+    };
+    const Caso casi[] = {
+        {"a full disk",
+         [] {
+             dettaglio::scrivi_file = discoPieno;
+             return true;
+         },
+         [&](const Testi& t) { return t.testi_messaggi[50].arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC))); }},
+        {"the temporary file replaced",
+         [&] {
+             cartella_salvataggio = cartella;
+             temporaneo_sostituito.clear();
+             dettaglio::scrivi_file = temporaneoSostituito;
+             return true;
+         },
+         [&](const Testi& t) { return t.testi_messaggi[50].arg(file, t.testi_messaggi[49].arg(temporaneo_sostituito)); }},
+        {"another user's link",
+         [&] {
+             if (::geteuid() != 0) return false;
+             QFile::remove(file);
+             return ::symlink("elsewhere.ini", nome_file.constData()) == 0 && ::lchown(nome_file.constData(), 65534, 65534) == 0 &&
+                    ::chmod(QFile::encodeName(cartella).constData(), 0777) == 0;
+         },
+         [&](const Testi& t) { return t.testi_messaggi[52].arg(file, QDir::toNativeSeparators(file)); }},
+    };
+    for (const Caso& k : casi)
+        for (int lingua = 1; lingua <= 5; ++lingua) {
+            SCOPED_TRACE(testing::Message() << k.nome << ", language " << lingua);
+            ::chmod(QFile::encodeName(cartella).constData(), 0755);
+            preset(lingua, 0644);
+            auto run = avvia_run();
+            ASSERT_FALSE(HasFailure());
+            if (!k.prepara()) {
+                std::printf("%s is left out: it needs root to make another user's link\n", k.nome);
+                break;
+            }
+            run->sede_scelta = 4;
+            salva_default_segnalando(*run);
+            dettaglio::scrivi_file = ::write;
+            if (std::string_view(k.nome) == "the temporary file replaced" && temporaneo_sostituito.isEmpty()) {
+                std::printf("%s is left out: the save's temporary file has no name in the folder\n", k.nome);
+                break;
+            }
+            Testi attesi;
+            carica_testi(lingua, versione::titolo, attesi);
+            ASSERT_EQ(registrati.messaggi.size(), 1);
+            EXPECT_EQ(registrati.messaggi[0].testo, k.atteso(attesi));
+            EXPECT_EQ(registrati.messaggi[0].titolo, attesi.titolo_avviso);
+            EXPECT_TRUE(run->impostazioni_in_sospeso);
+            EXPECT_EQ(run->sede_scelta, 4);
+            for (const QString& n : QDir(cartella).entryList({"orv_def.ini*"}, QDir::Files | QDir::Hidden | QDir::System))
+                QFile::remove(cartella + QLatin1Char('/') + n);
+        }
+    ::chmod(QFile::encodeName(cartella).constData(), 0755);
+}
+
+// A settings file that this user may not read (another user's, who shares it
+// through a group he is no member of) is not taken for a damaged one: the
+// start asks for the settings, says nothing of erasing the file, and says
+// once, in the language chosen, that the settings cannot be saved; the file
+// stays as it is. Root starts as the user nobody in a child; another user
+// starts on a file of his own that he may write but not read.
+TEST_F(Avvio, ImpostazioniIlleggibiliNonSonoSostituite) {
+    const QString file = percorso_default(s);
+    const QByteArray nome = QFile::encodeName(file);
+    const bool root = ::geteuid() == 0;
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        SCOPED_TRACE(lingua);
+        ::chmod(nome.constData(), 0644);
+        const QByteArray prima = preset(lingua % 5 + 1, 0644);
+        ASSERT_EQ(::chmod(QFile::encodeName(cartella).constData(), 0777), 0);
+        if (root) {
+            ASSERT_EQ(::chown(nome.constData(), 0, 4242), 0);
+            ASSERT_EQ(::chmod(nome.constData(), 0660), 0);
+        } else {
+            ASSERT_EQ(::chmod(nome.constData(), 0200), 0);
+        }
+        const auto messaggi = messaggiDelFiglio(registrati, [&] {
+            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) return false;
+            return inizializza_configurazione(s, dialoghi(lingua - 1, 0)) && passi.size() == 5 && s.lingua == lingua;
+        });
+        ASSERT_TRUE(messaggi);
+        Testi attesi;
+        carica_testi(lingua, versione::titolo, attesi);
+        ASSERT_EQ(messaggi->size(), 1);
+        EXPECT_EQ(messaggi->at(0).testo, attesi.testi_messaggi[51].arg(file, QString::fromLocal8Bit(std::strerror(EACCES))));
+        EXPECT_EQ(messaggi->at(0).titolo, attesi.titolo_avviso);
+        ::chmod(nome.constData(), 0644);
+        EXPECT_EQ(leggi(file), prima);
+    }
+    ::chmod(QFile::encodeName(cartella).constData(), 0755);
 }
 
 TEST_F(Avvio, ImpostazioniBuoneNonApronoDialoghi) {

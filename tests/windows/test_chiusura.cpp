@@ -18,8 +18,13 @@
 
 #include <functional>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -302,7 +307,7 @@ TEST_F(Chiusura, ASettingThatWaitedIsSavedWhenTheProgramEnds) {
     dettaglio::attesa_turno = std::chrono::milliseconds(20);
     ASSERT_TRUE(salva_default(s));
     // Another run's save under way: a process of its own holds the lock.
-    BloccoAltrui altro(QFile::encodeName(s.cartella_programma));
+    BloccoAltrui altro(QFile::encodeName(percorso_default(s)), BloccoAltrui::Tipo::scrittura);
     ASSERT_TRUE(altro.preso());
     {
         frmGraphOptions opzioni(s);
@@ -324,6 +329,136 @@ TEST_F(Chiusura, ASettingThatWaitedIsSavedWhenTheProgramEnds) {
     EXPECT_EQ(registrati.messaggi.size(), 1);
     eliminaRinviati();
     dettaglio::attesa_turno = attesa;
+}
+
+// The services of a run whose question at the end stays open, as a modal
+// box does, until the application's event loops end; then the answer is the
+// one that would keep the end going (try again). When it is shown the run
+// says so on descriptor 8, and its saves from then on wait attesa.
+class ServiziConDomandaAperta : public ServiziRegistrati {
+public:
+    std::chrono::milliseconds attesa{0};
+    int domande = 0;
+    Risposta messaggio(const QString& testo, const QString& titolo, Pulsanti pulsanti, Icona icona) override {
+        ServiziRegistrati::messaggio(testo, titolo, pulsanti, icona);
+        if (pulsanti != Pulsanti::SiNo) return Risposta::Ok;
+        ++domande;
+        dettaglio::attesa_turno = attesa;
+        QEventLoop aperta;
+        QTimer::singleShot(0, [] {
+            if (::write(8, "q", 1) != 1) std::_Exit(3);
+        });
+        aperta.exec();
+        return Risposta::Si;
+    }
+};
+
+// The run that the ending signals reach, in a process of its own: a chart
+// option changed while another run's save holds the lock waits; then the
+// program runs, and either says on descriptor 8 that its event loop runs or
+// is closed and asks at its end whether to try again. Its exit code: the
+// program's, or 2 when it asked other than once at a closing, never while
+// it ran on.
+[[noreturn]] void corsa_del_segnale(Stato& s, const char* parametri) {
+    const QStringList p = QString::fromLocal8Bit(parametri).split(QLatin1Char('|'));
+    if (p.size() != 3) std::_Exit(4);
+    s.cartella_programma = p[0];
+    const bool domanda = p[1] == QLatin1String("question");
+    ServiziConDomandaAperta servizi_figlio;
+    servizi_figlio.attesa = std::chrono::milliseconds(p[2].toInt());
+    impostaServizi(&servizi_figlio);
+    if (!leggi_default(s)) std::_Exit(5);
+    {
+        frmGraphOptions opzioni(s);
+        opzioni.Option1_Click(1);
+    }
+    if (!s.impostazioni_in_sospeso) std::_Exit(6);
+    MDIfrm m(s);
+    m.show();
+    if (domanda) {
+        dettaglio::attesa_turno = std::chrono::milliseconds(20);
+        QTimer::singleShot(0, &m, [&m] { m.close(); });
+    } else {
+        dettaglio::attesa_turno = servizi_figlio.attesa;
+        QTimer::singleShot(0, &m, [] {
+            if (::write(8, "r", 1) != 1) std::_Exit(3);
+        });
+    }
+    const int codice = esegui_programma(m, s);
+    std::_Exit(codice != 0 ? codice : servizi_figlio.domande == (domanda ? 1 : 0) ? 0 : 2);
+}
+
+// SIGTERM and SIGHUP (a logout, a shutdown) end the program as its Exit does:
+// a setting that waits for another run's save is tried once, nothing is
+// asked, and the program ends by itself; the same when the signal comes
+// while the end asks whether to try again. Each case runs the program's own
+// end in a process of its own (this test program, run again), which another
+// run's lock keeps from saving until the signal has been sent, or all along:
+// then the change is lost, and the program ends all the same.
+TEST_F(Chiusura, TheEndingSignalsEndTheProgramAsItsExitDoes) {
+    if (const char* parametri = std::getenv("SOFFIL_TEST_FINE_SEGNALE")) corsa_del_segnale(s, parametri);
+    struct Caso {
+        const char* nome;
+        int segnale;
+        bool domanda;  // the signal comes while the end asks
+        bool libero;   // the other save ends as the signal is sent
+    };
+    const Caso casi[] = {
+        {"SIGTERM while the program runs", SIGTERM, false, true},
+        {"SIGHUP while the program runs", SIGHUP, false, true},
+        {"SIGTERM while the end asks", SIGTERM, true, true},
+        {"SIGHUP while the end asks", SIGHUP, true, true},
+        {"SIGTERM while the program runs, the other save going on", SIGTERM, false, false},
+        {"SIGHUP while the end asks, the other save going on", SIGHUP, true, false},
+    };
+    const std::string filtro = "--gtest_filter=" +
+                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+                               "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string eseguibile = std::filesystem::read_symlink("/proc/self/exe").string();
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(salva_default(s));
+        BloccoAltrui altro(QFile::encodeName(percorso_default(s)), BloccoAltrui::Tipo::scrittura);
+        ASSERT_TRUE(altro.preso());
+        // A try that has the other save end during it waits long enough for that.
+        const std::string parametri = "SOFFIL_TEST_FINE_SEGNALE=" + s.cartella_programma.toStdString() + "|" +
+                                      (k.domanda ? "question" : "loop") + "|" + (k.libero ? "60000" : "50");
+        std::vector<std::string> variabili{parametri};
+        for (char** e = environ; *e; ++e) variabili.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& v : variabili) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::vector<char*> argv{eseguibile.data(), const_cast<char*>(filtro.c_str()), nullptr};
+        int pronto[2];
+        ASSERT_EQ(::pipe2(pronto, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t azioni;
+        posix_spawn_file_actions_init(&azioni);
+        posix_spawn_file_actions_adddup2(&azioni, pronto[1], 8);
+        posix_spawn_file_actions_addopen(&azioni, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t figlio = 0;
+        ASSERT_EQ(::posix_spawn(&figlio, argv[0], &azioni, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&azioni);
+        ::close(pronto[1]);
+        char letto = 0;
+        const bool pronto_letto = ::read(pronto[0], &letto, 1) == 1;
+        ::close(pronto[0]);
+        if (pronto_letto) {
+            EXPECT_EQ(letto, k.domanda ? 'q' : 'r');
+            ::kill(figlio, k.segnale);
+            if (k.libero) altro.rilascia();
+        }
+        int stato_figlio = 0;
+        ASSERT_EQ(::waitpid(figlio, &stato_figlio, 0), figlio);
+        altro.rilascia();
+        ASSERT_TRUE(pronto_letto) << "the run ended before it was ready";
+        EXPECT_TRUE(WIFEXITED(stato_figlio)) << "ended by signal " << (WIFSIGNALED(stato_figlio) ? WTERMSIG(stato_figlio) : 0);
+        EXPECT_EQ(WEXITSTATUS(stato_figlio), 0) << "2: asked other than once at a closing";
+        Stato letto_dopo;
+        letto_dopo.cartella_programma = s.cartella_programma;
+        ASSERT_TRUE(leggi_default(letto_dopo));
+        EXPECT_EQ(letto_dopo.opzioni_grafico.bilog, !k.libero);
+        QFile::remove(percorso_default(s));
+    }
 }
 
 // A damaged custom-language file chosen while the program runs: the message,

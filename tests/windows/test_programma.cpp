@@ -8,12 +8,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStringList>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -32,6 +34,7 @@
 #include "Programma.h"
 #include "Servizi.h"
 #include "Versione.h"
+#include "frmGraphOptions.h"
 #include "frmLanguage.h"
 #include "frmSubset.h"
 #include "frmUnitsData.h"
@@ -260,7 +263,8 @@ TEST_F(Programma, StartWritesOnlyChangesAndReportsAFailureOnce) {
         EXPECT_LE(scritture_tentate, c.scritture_massime);
         ASSERT_EQ(registrati.messaggi.size(), c.messaggi);
         if (c.messaggi > 0) {
-            EXPECT_TRUE(registrati.messaggi[0].testo.startsWith(QStringLiteral("The settings could not be written")));
+            EXPECT_EQ(registrati.messaggi[0].testo,
+                      avvio.testi.testi_messaggi[50].arg(percorso_default(s), QString::fromLocal8Bit(std::strerror(EROFS))));
         }
         QFile f(percorso_default(s));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -270,6 +274,75 @@ TEST_F(Programma, StartWritesOnlyChangesAndReportsAFailureOnce) {
             EXPECT_EQ(avvio.sede_scelta, 0);
         }
     }
+}
+
+// One action of the user writes the settings once at most, however many
+// windows follow it: the units dialog and every unit box of the selection
+// window it sets, a product subset and the windows it rebuilds, a language
+// and the windows it captions anew, the user data, a chart option, a unit
+// box, a branch office. Counted as the writes tried where each one fails:
+// the file keeps its settings, from which every action's differ.
+TEST_F(Programma, OneActionWritesTheSettingsOnce) {
+    s.lingua = 2;
+    Stato avvio;
+    ASSERT_TRUE(salva_e_prepara(avvio));
+    const auto principale = avvia_programma(avvio, dialoghi(0));
+    ASSERT_NE(principale, nullptr);
+    ASSERT_GE(avvio.n_subset, 1);
+    frmSelezione* selezione = principale->selezione();
+    frmOrdine* ordine = principale->ordine();
+    ASSERT_TRUE(selezione && ordine);
+    struct Azione {
+        const char* nome;
+        std::function<void()> esegui;
+    };
+    const Azione azioni[] = {
+        {"the units dialog, all units imperial",
+         [&] {
+             frmUnitsData f(avvio);
+             f.Option1_Click(1);
+             f.Command1_Click();
+         }},
+        {"a product subset", [&] { principale->mnu_subsets_subset_Click(0); }},
+        {"a language",
+         [&] {
+             frmLanguage f(avvio);
+             f.Option1_Click(2);
+             f.Command1_Click();
+         }},
+        {"the user data",
+         [&] {
+             frmUserData f(avvio);
+             f.impostaTesto(0, QStringLiteral("Other Fans Ltd"));
+             f.Command1_Click();
+         }},
+        {"a chart option",
+         [&] {
+             frmGraphOptions f(avvio);
+             f.Option2_Click(1);
+         }},
+        {"a unit box",
+         [&] {
+             selezione->Combo1[1]->setCurrentIndex(2);
+             selezione->Combo1_Click(1);
+         }},
+        {"a branch office",
+         [&] {
+             ordine->Combo1->setCurrentIndex(6);
+             ordine->Combo1_Click(6);
+         }},
+    };
+    scritture_riescono = false;
+    dettaglio::scrivi_file = scritturaContata;
+    for (const Azione& a : azioni) {
+        SCOPED_TRACE(a.nome);
+        scritture_tentate = 0;
+        a.esegui();
+        EXPECT_EQ(scritture_tentate, 1);
+    }
+    dettaglio::scrivi_file = ::write;
+    scritture_riescono = true;
+    principale->close();
 }
 
 TEST_F(Programma, EveryChildWindowCanBeReachedWhole) {

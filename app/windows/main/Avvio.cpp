@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -173,8 +175,14 @@ bool inizializza_configurazione(Stato& s, const DialoghiAvvio& d) {
 
     if (QFileInfo::exists(percorso_default(s))) {
         QString errore;
-        if (leggi_default(s, &errore)) {
+        int numero = 0;
+        if (leggi_default(s, &errore, nullptr, &numero)) {
             if (!costruisci_testi(s)) return false;
+        } else if (numero == EACCES || numero == EPERM) {
+            // Another user's settings, which this one may not read: they are
+            // asked for, and the file is kept (the first save says so).
+            s.lingua = -1;
+            if (!primoAvvio(s, d)) return false;
         } else {
             erroreImpostazioni(errore);
             servizi().messaggio(QStringLiteral("Configuration file Orv_def.ini was unreadable. It will be erased and "
@@ -227,7 +235,9 @@ void segnala_ostacolo(Stato& s, Ostacolo ostacolo, const QString& errore) {
         return;
     // A settings file made read-only on purpose (a preset shared by an
     // administrator), one on a read-only mount, or a folder the user may not
-    // write, is said once in the run; the settings hold until its end.
+    // write, is said once in the run; the settings hold until its end. So
+    // are a file the user may not read, whose settings a save would lose,
+    // and another user's link that a save does not follow.
     case Ostacolo::sola_lettura:
         avviso(s.impostazioni_sola_lettura_segnalate, s.testi.testi_messaggi[45].arg(file));
         return;
@@ -235,57 +245,111 @@ void segnala_ostacolo(Stato& s, Ostacolo ostacolo, const QString& errore) {
         avviso(s.impostazioni_cartella_segnalata,
                s.testi.testi_messaggi[46].arg(QDir::toNativeSeparators(QFileInfo(percorso_default(s)).path())));
         return;
-    // Another run's save under way: said once; every later save, and the
-    // program's end, tries again.
+    case Ostacolo::illeggibile:
+        avviso(s.impostazioni_illeggibili_segnalate, s.testi.testi_messaggi[51].arg(file, errore));
+        return;
+    case Ostacolo::link_altrui:
+        avviso(s.impostazioni_link_segnalato, s.testi.testi_messaggi[52].arg(file, errore));
+        return;
+    // Another run's save under way: said once; the save is tried again until
+    // it gets through.
     case Ostacolo::occupato:
         avviso(s.impostazioni_occupate_segnalate, s.testi.testi_messaggi[47].arg(file));
         return;
     case Ostacolo::errore:
         break;
     }
-    // One user action may write the same settings several times (the units
-    // dialog and each unit box it sets): a failure is reported once, and
-    // again only for settings that changed since.
+    // A failure is reported once, and again only for settings that changed
+    // since.
     const QByteArray record = s.record_default.byte();
     if (record == s.impostazioni_non_scritte) return;
     s.impostazioni_non_scritte = record;
-    servizi().messaggio(QStringLiteral("The settings could not be written to %1:\r\n%2").arg(percorso_default(s), errore),
-                        QStringLiteral("Error"), Servizi::Pulsanti::Ok, Servizi::Icona::Errore);
+    servizi().messaggio(s.testi.testi_messaggi[50].arg(file, errore), s.testi.titolo_avviso, Servizi::Pulsanti::Ok,
+                        Servizi::Icona::Errore);
+}
+
+// How often a save that waits for another run's save is tried again.
+constexpr int kRiprovaMs = 250;
+
+QTimer* timer_riprova(Stato& s) { return qobject_cast<QTimer*>(s.riprova_impostazioni.timer.data()); }
+
+void ferma_riprova(Stato& s) {
+    if (QTimer* t = timer_riprova(s)) t->stop();
+}
+
+bool salva_e_segnala(Stato& s);
+
+// The save that waits is tried again from the event loop, never waiting
+// itself: the windows stay live meanwhile.
+void riprova_piu_tardi(Stato& s) {
+    if (!QCoreApplication::instance()) return;
+    QTimer* t = timer_riprova(s);
+    if (!t) {
+        t = new QTimer(QCoreApplication::instance());
+        t->setInterval(kRiprovaMs);
+        QObject::connect(t, &QTimer::timeout, t, [&s] {
+            if (!s.impostazioni_in_sospeso) {
+                ferma_riprova(s);
+                return;
+            }
+            salva_e_segnala(s);
+        });
+        s.riprova_impostazioni.timer = t;
+    }
+    if (!t->isActive()) t->start();
+}
+
+bool salva_e_segnala(Stato& s) {
+    QString errore;
+    Ostacolo ostacolo = Ostacolo::nessuno;
+    if (salva_default(s, &errore, &ostacolo)) {
+        ferma_riprova(s);
+        s.impostazioni_non_scritte.clear();
+        s.impostazioni_in_sospeso = false;
+        s.impostazioni_occupate_segnalate = false;
+        return true;
+    }
+    s.impostazioni_in_sospeso = true;
+    // Only another run's save ends by itself; anything else waits for the
+    // user's next change or the end. A message shows after the timer stops.
+    if (ostacolo != Ostacolo::occupato) ferma_riprova(s);
+    segnala_ostacolo(s, ostacolo, errore);
+    if (ostacolo == Ostacolo::occupato) riprova_piu_tardi(s);
+    return false;
 }
 
 }  // namespace
 
-void salva_default_segnalando(Stato& s) {
-    QString errore;
-    Ostacolo ostacolo = Ostacolo::nessuno;
-    if (salva_default(s, &errore, &ostacolo)) {
-        s.impostazioni_non_scritte.clear();
-        s.impostazioni_in_sospeso = false;
-        s.impostazioni_occupate_segnalate = false;
-        return;
-    }
-    s.impostazioni_in_sospeso = true;
-    segnala_ostacolo(s, ostacolo, errore);
-}
+void salva_default_segnalando(Stato& s) { salva_e_segnala(s); }
 
 void salva_impostazioni_al_termine(Stato& s) {
+    ferma_riprova(s);
     // While another run's save keeps the lock, the user decides whether to
-    // wait for it or to leave the changes unsaved.
+    // wait for it or to leave the changes unsaved. At the end by a signal (a
+    // logout, a shutdown) nobody is there to answer: the settings are tried
+    // once, and what another run's save still keeps waiting then is lost.
+    const auto prova = [&s](QString& errore, Ostacolo& ostacolo) {
+        if (!salva_default(s, &errore, &ostacolo, dettaglio::attesa_turno)) return false;
+        s.impostazioni_in_sospeso = false;
+        return true;
+    };
     while (s.impostazioni_in_sospeso) {
         QString errore;
         Ostacolo ostacolo = Ostacolo::nessuno;
-        if (salva_default(s, &errore, &ostacolo)) {
-            s.impostazioni_in_sospeso = false;
-            return;
-        }
+        if (prova(errore, ostacolo) || s.fine_per_segnale) return;
         if (ostacolo != Ostacolo::occupato) {
             segnala_ostacolo(s, ostacolo, errore);
             return;
         }
-        if (servizi().messaggio(s.testi.testi_messaggi[48].arg(QDir::toNativeSeparators(percorso_default(s))),
-                                s.testi.titolo_avviso, Servizi::Pulsanti::SiNo,
-                                Servizi::Icona::Domanda) != Servizi::Risposta::Si)
+        const Servizi::Risposta risposta =
+            servizi().messaggio(s.testi.testi_messaggi[48].arg(QDir::toNativeSeparators(percorso_default(s))),
+                                s.testi.titolo_avviso, Servizi::Pulsanti::SiNo, Servizi::Icona::Domanda);
+        if (s.fine_per_segnale) {
+            // The signal came while the question was shown.
+            prova(errore, ostacolo);
             return;
+        }
+        if (risposta != Servizi::Risposta::Si) return;
     }
 }
 

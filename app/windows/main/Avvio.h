@@ -55,15 +55,20 @@ bool inizializza_configurazione(Stato& s, const DialoghiAvvio& d);
 // s.testi is then left as it was.
 bool costruisci_testi(Stato& s);
 
-// Writes the settings; a failure is reported, the program goes on. A
-// settings file made read-only, or its folder, is said once in the run; a
+// Writes the settings, never waiting; a failure is reported, the program
+// goes on. A settings file made read-only, or its folder, one the run may
+// not read and another user's link in its place are said once in the run; a
 // save that another run's save kept waiting is said once until a save gets
-// through, and its settings wait for the next save.
+// through, and is tried again from the event loop (the windows live on
+// meanwhile) until it does. Other failures wait for the next save.
 void salva_default_segnalando(Stato& s);
 
 // At the program's end: writes the settings that a save could not write
-// yet. While another run's save keeps them waiting it asks whether to try
-// again; any other failure is reported as a save reports it.
+// yet, waiting a moment for another run's save under way. While that save
+// keeps them waiting it asks whether to try again; any other failure is
+// reported as a save reports it. At an end by a signal (s.fine_per_segnale,
+// also when it comes while the question is shown) they are tried once and
+// nothing is asked.
 void salva_impostazioni_al_termine(Stato& s);
 
 // Ends the program after a fatal message while its windows are open: every

@@ -10,6 +10,15 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <functional>
 
 #include "Catalogo.h"
 #include "Finestre.h"
@@ -19,6 +28,70 @@
 #include "Subset.h"
 
 namespace soffil {
+namespace {
+
+// The write end of the pipe that the handler of the ending signals writes to.
+int fine_scrittura = -1;
+
+void segnale_di_fine(int numero) {
+    const int errore = errno;
+    const auto byte = static_cast<unsigned char>(numero);
+    if (::write(fine_scrittura, &byte, 1) < 0) {
+        // Full: an ending is on its way already.
+    }
+    errno = errore;
+}
+
+// SIGTERM and SIGHUP (a logout, a shutdown) end the program as its Exit does,
+// from the event loop: the handler only writes to a pipe, which a notifier
+// of the main thread reads. A signal that the program was started with
+// ignored (nohup) stays ignored. A program started from here gets both at
+// their defaults (a caught signal is reset at every start) and never the
+// pipe.
+class FineSuSegnale {
+public:
+    explicit FineSuSegnale(std::function<void()> fine) {
+        int via[2];
+        if (::pipe2(via, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        lettura_ = via[0];
+        fine_scrittura = via[1];
+        notifica_ = std::make_unique<QSocketNotifier>(lettura_, QSocketNotifier::Read);
+        QObject::connect(notifica_.get(), &QSocketNotifier::activated, notifica_.get(), [this, fine = std::move(fine)] {
+            unsigned char letti[16];
+            while (::read(lettura_, letti, sizeof letti) > 0) {
+            }
+            fine();
+        });
+        struct sigaction azione {};
+        azione.sa_handler = segnale_di_fine;
+        sigemptyset(&azione.sa_mask);
+        azione.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < kSegnali.size(); ++i) {
+            if (::sigaction(kSegnali[i], nullptr, &precedenti_[i]) != 0 || precedenti_[i].sa_handler == SIG_IGN) continue;
+            presi_[i] = ::sigaction(kSegnali[i], &azione, nullptr) == 0;
+        }
+    }
+    ~FineSuSegnale() {
+        for (std::size_t i = 0; i < kSegnali.size(); ++i)
+            if (presi_[i]) ::sigaction(kSegnali[i], &precedenti_[i], nullptr);
+        notifica_.reset();
+        if (lettura_ < 0) return;
+        ::close(lettura_);
+        ::close(fine_scrittura);
+        fine_scrittura = -1;
+    }
+    FineSuSegnale(const FineSuSegnale&) = delete;
+    FineSuSegnale& operator=(const FineSuSegnale&) = delete;
+
+private:
+    static constexpr std::array<int, 2> kSegnali{SIGTERM, SIGHUP};
+    int lettura_ = -1;
+    std::unique_ptr<QSocketNotifier> notifica_;
+    std::array<struct sigaction, 2> precedenti_{};
+    std::array<bool, 2> presi_{};
+};
+
+}  // namespace
 
 void stato_iniziale(Stato& s) {
     s.primo_avvio = false;
@@ -78,6 +151,12 @@ int esegui_programma(MDIfrm& principale, Stato& s) {
     QApplication::setQuitOnLastWindowClosed(false);
     const QMetaObject::Connection fine = QObject::connect(
         &principale, &MDIfrm::programma_chiuso, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    // An ending signal stops every event loop, a dialog's and the question
+    // of the end's too, and ends as Exit does.
+    const FineSuSegnale segnale([&s] {
+        s.fine_per_segnale = true;
+        QCoreApplication::exit(0);
+    });
     const int codice = QApplication::exec();
     QObject::disconnect(fine);
     QApplication::setQuitOnLastWindowClosed(prima);

@@ -25,6 +25,8 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d);
 // code. Hidden windows that live for the run, or a window that will not
 // close, never keep the program alive once the main window has gone. The
 // settings of s that a save could not write yet are written at the end.
+// SIGTERM and SIGHUP (a logout, a shutdown) end it the same way, whatever
+// dialog or question is open, and ask nothing at the end.
 int esegui_programma(MDIfrm& principale, Stato& s = stato());
 
 }  // namespace soffil

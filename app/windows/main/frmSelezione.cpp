@@ -87,10 +87,11 @@ frmSelezione::frmSelezione(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
         // With "All units" the units dialog sets the unit boxes and takes each
         // as the unit of its input, so stored values follow their units;
         // without it no unit changes and no box handler runs.
+        // The units dialog has written the settings: one action, one save.
         for (int i = 0; i < 5 && caselle; ++i) {
             const QSignalBlocker blocco(Combo1[i]);
             Combo1[i]->setCurrentIndex(s_.unita_scelte[static_cast<std::size_t>(i)]);
-            Combo1_Click(i);
+            cambia_unita(i);
         }
         ini_units();
         change_units();
@@ -398,7 +399,7 @@ void frmSelezione::carica() {
     for (int i = 0; i < 5; ++i) {
         const int scelta = s_.unita_scelte[static_cast<std::size_t>(i)];
         Combo1[static_cast<std::size_t>(i)]->setCurrentIndex(scelta >= 0 && scelta < N_UNITA[i] ? scelta : 0);
-        Combo1_Click(i);
+        cambia_unita(i);
     }
     Outlet[0]->setChecked(true);
     Outlet_Click(0);
@@ -455,12 +456,17 @@ std::optional<double> frmSelezione::leggi_numero(const QString& testo) const {
 // ---- units -----------------------------------------------------------------
 
 void frmSelezione::Combo1_Click(int indice) {
+    if (indice < 0 || indice > 4 || Combo1[static_cast<std::size_t>(indice)]->currentIndex() < 0) return;
+    cambia_unita(indice);
+    salva_default_segnalando(s_);
+}
+
+void frmSelezione::cambia_unita(int indice) {
     if (indice < 0 || indice > 4) return;
     const auto i = static_cast<std::size_t>(indice);
     const int nuova = Combo1[i]->currentIndex();
     if (nuova < 0) return;
     s_.unita_scelte[i] = static_cast<std::int16_t>(nuova);
-    salva_default_segnalando(s_);
     if (indice == 0) Label3->setText(QStringLiteral(" ") + Combo1[0]->itemText(nuova));
     const int vecchia = static_cast<int>(s_.dati_input[i][1]);
     const double v = converti(s_, indice, vecchia, nuova, s_.dati_input[i][0]);

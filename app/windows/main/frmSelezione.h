@@ -106,6 +106,10 @@ protected:
 private:
     void costruisci();
     void carica();
+    // The unit of box indice taken as the unit of its input, the settings not
+    // written: Combo1_Click without its save, for the windows that set every
+    // box in one action and write the settings once.
+    void cambia_unita(int indice);
     void prepara_input();
     void evidenzia_riga(bool si);
     void scrivi_unita_griglia();

@@ -62,7 +62,9 @@ public:
     // Gives the file mode (its permission bits only), the group (where the user may give it; none when
     // group is -1) and the access ACL of the file that aclFrom is open on (a
     // descriptor of any kind; -1: none), so that a file replaced keeps who may
-    // read and write it. False with errno when the ACL cannot be given.
+    // read and write it. A file system that keeps no modes (FAT) or no ACLs
+    // (no extended attributes) takes the file as it can. False with errno
+    // when the mode or the ACL cannot be given otherwise.
     bool setPermissions(mode_t mode, gid_t group = static_cast<gid_t>(-1), int aclFrom = -1);
 
     // Flushes the file to the disk; false with errno.
