@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -517,6 +518,21 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         return c;
     };
 
+    // What a new file put in place means for the save: done, failed, or
+    // (nothing) the name was taken meanwhile and the save starts over.
+    const auto posa = [&](Posa p) -> std::optional<bool> {
+        switch (p) {
+        case Posa::posato:
+            return fatto();
+        case Posa::fallito:
+            if (ostacolo) *ostacolo = Ostacolo::errore;
+            return false;
+        case Posa::nome_preso:
+            break;
+        }
+        return std::nullopt;
+    };
+
     const platform::Descriptor cartella(
         ::open(QFile::encodeName(QFileInfo(percorso).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!cartella.valid()) return fermato(Ostacolo::errore, errno);
@@ -540,15 +556,9 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
             if (const Ostacolo o = ostacoloScrittura(cartella.get(), nullptr, numero); o != Ostacolo::nessuno)
                 return fermato(o, numero);
             const bool altro = f.tipo == FileTrovato::Tipo::altro;
-            switch (scriviNuovo(cartella.get(), contenuto(nostro, {}), nullptr, altro ? &f.voce : nullptr, s, errore)) {
-            case Posa::posato:
-                return fatto();
-            case Posa::nome_preso:
-                continue;
-            case Posa::fallito:
-                if (ostacolo) *ostacolo = Ostacolo::errore;
-                return false;
-            }
+            if (const auto esito = posa(scriviNuovo(cartella.get(), contenuto(nostro, {}), nullptr,
+                                                    altro ? &f.voce : nullptr, s, errore)))
+                return *esito;
             continue;
         }
         case FileTrovato::Tipo::regolare:
@@ -590,15 +600,8 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         const FileOra ora = fileOra(scrittura.get());
         const QByteArray record = unito(ora, nostro, noto);
         if (ora.intero && record == ora.record) return fatto();
-        switch (scriviNuovo(cartella.get(), contenuto(record, ora.coda), &f, nullptr, s, errore)) {
-        case Posa::posato:
-            return fatto();
-        case Posa::nome_preso:
-            continue;
-        case Posa::fallito:
-            if (ostacolo) *ostacolo = Ostacolo::errore;
-            return false;
-        }
+        if (const auto esito = posa(scriviNuovo(cartella.get(), contenuto(record, ora.coda), &f, nullptr, s, errore)))
+            return *esito;
     }
     // The name changed under every try: other saves go on all the while.
     return fermato(Ostacolo::occupato, EWOULDBLOCK);

@@ -11,8 +11,6 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <linux/filter.h>
-#include <linux/posix_acl.h>
-#include <linux/posix_acl_xattr.h>
 #include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -37,6 +35,7 @@
 #include <cstring>
 #include <memory>
 
+#include "AclProva.h"
 #include "BloccoAltrui.h"
 #include "Global.h"
 #include "Impostazioni.h"
@@ -79,43 +78,11 @@ QByteArray recordValido() {
     return b;
 }
 
-// An access or default ACL as the kernel keeps it among a file's attributes.
-struct VoceAcl {
-    std::uint16_t tipo;      // ACL_USER_OBJ ..
-    std::uint16_t permessi;  // ACL_READ | ACL_WRITE ..
-    std::uint32_t id = ACL_UNDEFINED_ID;
-};
+using fixture::acl;
+using fixture::kAclAccesso;
+using fixture::kAclPredefinito;
 
-QByteArray acl(std::initializer_list<VoceAcl> voci) {
-    QByteArray b;
-    const auto aggiungi = [&b](std::uint32_t v, int byte) {
-        for (int i = 0; i < byte; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    aggiungi(POSIX_ACL_XATTR_VERSION, 4);
-    for (const VoceAcl& v : voci) {
-        aggiungi(v.tipo, 2);
-        aggiungi(v.permessi, 2);
-        aggiungi(v.id, 4);
-    }
-    return b;
-}
-
-constexpr char kAclAccesso[] = "system.posix_acl_access";
-constexpr char kAclPredefinito[] = "system.posix_acl_default";
 constexpr std::uint16_t kRW = ACL_READ | ACL_WRITE;
-
-// The ACL attribute nome of file; empty when it has none.
-QByteArray aclDi(const QString& file, const char* nome = kAclAccesso) {
-    const QByteArray f = QFile::encodeName(file);
-    QByteArray b(4096, '\0');
-    const ssize_t n = ::getxattr(f.constData(), nome, b.data(), static_cast<size_t>(b.size()));
-    return n > 0 ? b.left(n) : QByteArray();
-}
-
-// False, with the reason, where the file system keeps no ACLs.
-bool impostaAcl(const QString& file, const QByteArray& a, const char* nome = kAclAccesso) {
-    return ::setxattr(QFile::encodeName(file).constData(), nome, a.constData(), static_cast<size_t>(a.size()), 0) == 0;
-}
 
 // Runs corpo in a child process and returns its exit code (-1 when it did
 // not exit).
@@ -1089,19 +1056,19 @@ TEST_F(SettingsFile, AReplacedFileKeepsItsAcl) {
         ASSERT_TRUE(cartella.isValid());
         s->cartella_programma = cartella.path();
         const QString file = percorso_default(*s);
-        if (!k.acl_del_file && !impostaAcl(cartella.path(), mio, kAclPredefinito))
+        if (!k.acl_del_file && !fixture::imposta_acl(cartella.path(), mio, kAclPredefinito))
             GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
         scriviFile(file, recordValido());
         if (k.acl_del_file) {
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
-            if (!impostaAcl(file, mio)) GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
+            if (!fixture::imposta_acl(file, mio)) GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
         } else {
             ASSERT_EQ(::removexattr(QFile::encodeName(file).constData(), kAclAccesso), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
         }
         struct stat prima {};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &prima), 0);
-        const QByteArray acl_prima = aclDi(file);
+        const QByteArray acl_prima = fixture::acl_di(file);
         ASSERT_EQ(acl_prima.isEmpty(), !k.acl_del_file);
 
         ASSERT_TRUE(leggi_default(*s));
@@ -1111,7 +1078,7 @@ TEST_F(SettingsFile, AReplacedFileKeepsItsAcl) {
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &dopo), 0);
         EXPECT_NE(dopo.st_ino, prima.st_ino);
         EXPECT_EQ(dopo.st_mode & 07777, prima.st_mode & 07777);
-        EXPECT_EQ(aclDi(file).toHex(), acl_prima.toHex());
+        EXPECT_EQ(fixture::acl_di(file).toHex(), acl_prima.toHex());
         EXPECT_EQ(intero(leggiFile(file), 802), 5);
     }
 }
@@ -1151,7 +1118,7 @@ TEST_F(SettingsFile, AModeOrAclTheFileSystemCannotKeepDoesNotFailTheSave) {
         const QString vero = k.ramfs ? altrove.filePath("orv_def.ini") : file;
         scriviFile(vero, recordValido());
         ASSERT_EQ(::chmod(QFile::encodeName(vero).constData(), 0640), 0);
-        if (k.con_acl && !impostaAcl(vero, mio)) {
+        if (k.con_acl && !fixture::imposta_acl(vero, mio)) {
             if (k.ramfs) ::umount(punto.constData());
             std::printf("%s is left out: the file system keeps no ACLs: %s\n", k.nome, std::strerror(errno));
             continue;
@@ -1507,11 +1474,11 @@ TEST_F(SharedSettingsFile, TheSystemDecidesWhoMayReplaceTheFile) {
         scriviFile(percorso(), recordValido());
         ASSERT_EQ(::chown(nome.constData(), 0, k.gruppo), 0);
         ASSERT_EQ(::chmod(nome.constData(), 0644), 0);
-        if (!impostaAcl(percorso(), k.acl)) GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
+        if (!fixture::imposta_acl(percorso(), k.acl)) GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
         struct stat prima {};
         ASSERT_EQ(::stat(nome.constData(), &prima), 0);
         ASSERT_EQ(prima.st_mode & 0777, 0664u);  // the mask shows as the group's bits
-        const QByteArray acl_prima = aclDi(percorso());
+        const QByteArray acl_prima = fixture::acl_di(percorso());
         const int esito = nelFiglio([&] {
             const gid_t gruppi[] = {kCondiviso};
             if (::setgroups(k.membro ? 1 : 0, gruppi) != 0 || ::setgid(65534) != 0 || ::setuid(kAltro) != 0) return 2;
@@ -1528,7 +1495,7 @@ TEST_F(SharedSettingsFile, TheSystemDecidesWhoMayReplaceTheFile) {
         ASSERT_EQ(::stat(nome.constData(), &dopo), 0);
         EXPECT_EQ(dopo.st_ino == prima.st_ino, !k.salvato);
         EXPECT_EQ(dopo.st_mode & 07777, prima.st_mode & 07777);
-        EXPECT_EQ(aclDi(percorso()).toHex(), acl_prima.toHex());
+        EXPECT_EQ(fixture::acl_di(percorso()).toHex(), acl_prima.toHex());
         EXPECT_EQ(cambiate(), k.salvato ? std::vector<std::string>{"branch office"} : std::vector<std::string>{});
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -16,6 +17,16 @@ inline void attendi(int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Where the pictures go: the folder SOFFIL_SCHERMATE names, to look at them;
+// otherwise one of the test build's own, so that every run still builds,
+// shows and checks the windows they show.
+inline QString cartella_fotografie() {
+    QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");
+    if (cartella.isEmpty()) cartella = QStringLiteral(SOFFIL_TEST_TMP "/schermate");
+    QDir().mkpath(cartella);
+    return cartella;
 }
 
 inline void fotografa(QWidget& w, const QString& file) {

@@ -1,5 +1,5 @@
-// Pictures of the data-sheet windows for a look by eye, written only when
-// SOFFIL_SCHERMATE names a folder: the data sheet and its noise detail in
+// Pictures of the data-sheet windows for a look by eye, in the folder
+// SOFFIL_SCHERMATE names (see Fotografia.h): the data sheet and its noise detail in
 // German, English and Italian; the data sheet, the belt-drive results of a
 // drive whose motor bearings outlast a million hours, the dimension drawing
 // and the performance curves in Spanish and French, with a decimal comma. On a real display the whole screen is
@@ -51,12 +51,11 @@ protected:
         };
     }
 
-    const QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");
+    const QString cartella = fixture::cartella_fotografie();
     int mostrate = 0;
 };
 
 TEST_F(Schermate, DataSheetAndNoiseDetail) {
-    if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
     for (int l : {1, 2, 5}) {
         auto scheda = scheda_fotografata(l, "DDM", "S");
         ASSERT_TRUE(scheda);
@@ -70,7 +69,6 @@ TEST_F(Schermate, DataSheetAndNoiseDetail) {
 }
 
 TEST_F(Schermate, BeltDriveDrawingAndCurvesInSpanishAndFrench) {
-    if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
     s.separatore_decimale = ',';  // as a Spanish or French desktop writes numbers
     for (int l : {3, 4}) {
         auto scheda = scheda_fotografata(l, "CBR", "S");
@@ -95,7 +93,6 @@ TEST_F(Schermate, BeltDriveDrawingAndCurvesInSpanishAndFrench) {
 // English, Spanish and French, the languages whose captions run longest and
 // the one whose captions fit as drawn.
 TEST_F(Schermate, DataSheetAndBeltDriveInFourLanguages) {
-    if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
     for (int l : {1, 2, 3, 4}) {
         auto scheda = scheda_fotografata(l, "DDM", "S");
         ASSERT_TRUE(scheda);

@@ -1,6 +1,7 @@
 // Pictures for a look by eye: a certified fan's data sheet before and after a
 // pick on its chart, its statement window, the catalogue chart and the
-// certification window; written only when SOFFIL_SCHERMATE names a folder.
+// certification window; in the folder SOFFIL_SCHERMATE names (see
+// Fotografia.h).
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -25,8 +26,7 @@ void fotografa(QWidget& w, const QString& file) {
 }
 
 TEST_F(SchermateCertificazione, CertifiedDataSheetPickAndCatalogueChart) {
-    const QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");
-    if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
+    const QString cartella = fixture::cartella_fotografie();
     seleziona(fixture::kSerieDemo, 3000, 500);
     const int i = fixture::indice_risultato(s, "PLR 400 S");
     ASSERT_GE(i, 0);

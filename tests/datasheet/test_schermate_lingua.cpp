@@ -1,5 +1,5 @@
 // Pictures of the program after a change of language, for a look by eye,
-// written only when SOFFIL_SCHERMATE names a folder: the main window with the
+// in the folder SOFFIL_SCHERMATE names (see Fotografia.h): the main window with the
 // offer request in front, started in English and changed through the language
 // dialog to German, Spanish and French, as ordine_<language>.png. On a real
 // display the whole screen is taken, window frames included.
@@ -26,8 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(SchermateLingua, OfferRequestAfterALanguageChange) {
-    const QString cartella = qEnvironmentVariable("SOFFIL_SCHERMATE");
-    if (cartella.isEmpty()) GTEST_SKIP() << "SOFFIL_SCHERMATE not set";
+    const QString cartella = fixture::cartella_fotografie();
     fixture::appQt();
     ServiziRegistrati registrati;
     Servizi* precedenti = impostaServizi(&registrati);

@@ -30,13 +30,12 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <grp.h>
-#include <linux/posix_acl.h>
-#include <linux/posix_acl_xattr.h>
 #include <sys/xattr.h>
 #include <cstdint>
 #include <tuple>
 #include <unistd.h>
 
+#include "AclProva.h"
 #include "AppQt.h"
 #include "BloccoAltrui.h"
 #include "Canvas.h"
@@ -542,47 +541,18 @@ const char* nome_momento(Momento m) {
 
 namespace {
 
-// An access or default ACL as the kernel keeps it among a file's attributes.
-struct VoceAcl {
-    std::uint16_t tipo;      // ACL_USER_OBJ ..
-    std::uint16_t permessi;  // ACL_READ | ACL_WRITE ..
-    std::uint32_t id = ACL_UNDEFINED_ID;
-};
+using fixture::acl;
+using fixture::acl_di;
+using fixture::imposta_acl;
+using fixture::kAclAccesso;
+using fixture::kAclPredefinito;
 
-QByteArray acl(std::initializer_list<VoceAcl> voci) {
-    QByteArray b;
-    const auto aggiungi = [&b](std::uint32_t v, int byte) {
-        for (int i = 0; i < byte; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    aggiungi(POSIX_ACL_XATTR_VERSION, 4);
-    for (const VoceAcl& v : voci) {
-        aggiungi(v.tipo, 2);
-        aggiungi(v.permessi, 2);
-        aggiungi(v.id, 4);
-    }
-    return b;
-}
-
-constexpr char kAclAccesso[] = "system.posix_acl_access";
-constexpr char kAclPredefinito[] = "system.posix_acl_default";
 constexpr std::uint16_t kRWX = ACL_READ | ACL_WRITE | ACL_EXECUTE;
 
 // An ACL that lets the user uid read, write and enter as well as the owner.
 QByteArray acl_aperta_a(uid_t uid) {
     return acl({{ACL_USER_OBJ, kRWX}, {ACL_USER, kRWX, uid}, {ACL_GROUP_OBJ, ACL_READ | ACL_EXECUTE},
                 {ACL_MASK, kRWX}, {ACL_OTHER, ACL_READ | ACL_EXECUTE}});
-}
-
-// The ACL attribute nome of file; empty when it has none.
-QByteArray acl_di(const QString& file, const char* nome = kAclAccesso) {
-    QByteArray b(4096, '\0');
-    const ssize_t n = ::getxattr(QFile::encodeName(file).constData(), nome, b.data(), static_cast<size_t>(b.size()));
-    return n > 0 ? b.left(n) : QByteArray();
-}
-
-// False, with errno, where the file system keeps no ACLs.
-bool imposta_acl(const QString& file, const QByteArray& a, const char* nome = kAclAccesso) {
-    return ::setxattr(QFile::encodeName(file).constData(), nome, a.constData(), static_cast<size_t>(a.size()), 0) == 0;
 }
 
 // A link named nome to bersaglio, owned by proprietario, in the folder

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QInputDevice>
+#include <QOpenGLContext>
 
 namespace fixture {
 
@@ -14,6 +15,9 @@ inline QApplication& appQt() {
     // So must Qt's cache of theme icons (a box's context menu fills it): the
     // application empties it at exit.
     [[maybe_unused]] static const bool icone = (QIcon::fromTheme(QString()), true);
+    // And the thread storage of the current GL context, which a window still
+    // open at exit (one that lives for the run) asks for as it goes.
+    [[maybe_unused]] static const bool contesto = (QOpenGLContext::currentContext(), true);
     static int argc = 1;
     static char nome[] = "test";
     static char* argv[] = {nome, nullptr};
