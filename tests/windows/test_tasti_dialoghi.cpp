@@ -1,9 +1,12 @@
-// The language, units and user-data dialogs driven from the keyboard alone:
-// each key goes to the control that has the focus in the active dialog, as
-// a key typed by the user does. The language options are one group of
-// choices (the focus starts on the chosen one, the arrow keys choose, Tab
-// enters and leaves the group as one stop), Enter on the focused OK button
-// presses it, and Escape, which closes none of them, gives the warning sound
+// The language, units, user-data and chart-options dialogs, and the option
+// buttons of the selection and offer-request windows, driven from the
+// keyboard alone: each key goes to the control that has the focus in the
+// active window, as a key typed by the user does. Every set of options is one
+// group of choices (Tab enters and leaves the group as one stop, on the chosen
+// option; the arrow keys choose, through the option's own handler; a dialog
+// that opens on a group opens on its chosen option with the focus frame
+// shown), Enter on the focused OK button presses it, and Escape, which closes
+// none of the language, units and user-data dialogs, gives the warning sound
 // of a refused close request and does nothing else.
 #include <gtest/gtest.h>
 
@@ -15,12 +18,14 @@
 #include <QPushButton>
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 
 #include <functional>
 #include <ostream>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "AppQt.h"
@@ -31,8 +36,12 @@
 #include "Impostazioni.h"
 #include "Servizi.h"
 #include "Testi.h"
+#include "Unita.h"
 #include "Versione.h"
+#include "frmGraphOptions.h"
 #include "frmLanguage.h"
+#include "frmOrdine.h"
+#include "frmSelezione.h"
 #include "frmUnitsData.h"
 #include "frmUserData.h"
 
@@ -43,17 +52,20 @@ void PrintTo(const QString& testo, std::ostream* os) { *os << '"' << testo.toStd
 
 namespace {
 
-// One step of a key sequence: a key pressed some times, or a text typed.
+// One step of a key sequence: a key pressed some times, or a text typed; or
+// a control pressed with the mouse and let go off it, which clicks nothing.
 struct Passo {
     Qt::Key tasto = Qt::Key_unknown;
     int volte = 1;
     Qt::KeyboardModifiers modificatori = Qt::NoModifier;
     const char* testo = nullptr;
+    const char* premuto = nullptr;
 };
 Passo tasto(Qt::Key k, int volte = 1) { return {k, volte, Qt::NoModifier, nullptr}; }
 Passo indietro() { return {Qt::Key_Tab, 1, Qt::ShiftModifier, nullptr}; }
 Passo invio_tastierino() { return {Qt::Key_Enter, 1, Qt::KeypadModifier, nullptr}; }
 Passo scrivi(const char* testo) { return {Qt::Key_unknown, 1, Qt::NoModifier, testo}; }
+Passo premuto(const char* controllo) { return {Qt::Key_unknown, 1, Qt::NoModifier, nullptr, controllo}; }
 
 class TastiDialoghi : public ::testing::Test {
 protected:
@@ -79,7 +91,7 @@ protected:
     bool impostazioniScritte() const { return QFileInfo::exists(percorso_default(s)); }
 
     // Shows d as the active window, as the program opens it.
-    void apri(QDialog* d) {
+    void apri(QWidget* d) {
         centra_form(d);
         d->show();
         d->activateWindow();
@@ -87,14 +99,19 @@ protected:
     }
 
     // Types the steps into the focused control of d, while d is open.
-    void digita(QDialog* d, const std::vector<Passo>& passi) {
+    void digita(QWidget* d, const std::vector<Passo>& passi) {
         for (const Passo& p : passi)
             for (int n = 0; n < p.volte; ++n) {
                 ASSERT_TRUE(d->isVisible()) << "closed before the last key";
                 QWidget* fuoco = QApplication::focusWidget();
                 ASSERT_NE(fuoco, nullptr);
                 ASSERT_EQ(fuoco->window(), d);
-                if (p.testo)
+                if (p.premuto) {
+                    auto* w = d->findChild<QWidget*>(QString::fromLatin1(p.premuto));
+                    ASSERT_NE(w, nullptr) << p.premuto;
+                    QTest::mousePress(w, Qt::LeftButton);
+                    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(w->width() + 20, w->height() / 2));
+                } else if (p.testo)
                     QTest::keyClicks(fuoco, QString::fromUtf8(p.testo));
                 else
                     QTest::keyClick(fuoco, p.tasto, p.modificatori);
@@ -103,7 +120,7 @@ protected:
     }
 
     // The name of the focused control, empty when d does not hold the focus.
-    static QString fuoco_in(const QDialog* d) {
+    static QString fuoco_in(const QWidget* d) {
         QWidget* w = QApplication::focusWidget();
         return w && w->window() == d ? w->objectName() : QString();
     }
@@ -304,6 +321,218 @@ TEST_F(TastiDialoghi, EscapeGivesTheWarningSoundAndNothingElse) {
         EXPECT_EQ(s.unita_scelte, (std::array<std::int16_t, 5>{2, 1, 0, 0, 0}));
         EXPECT_EQ(s.dati_utente[0], QString());
         EXPECT_FALSE(impostazioniScritte());
+    }
+}
+
+TEST_F(TastiDialoghi, UnitsOptionsAreOneGroupOfChoices) {
+    // Option1_0 Metric, Option1_1 Imperial; "All units" ticked.
+    struct Caso {
+        const char* nome;
+        std::int16_t sistema;  // chosen when the dialog opens
+        std::vector<Passo> tasti;
+        bool aperto;
+        const char* fuoco;  // the focused control while it stays open
+        std::int16_t sistema_dopo;  // the option chosen, and the system stored by OK
+    };
+    const Caso casi[] = {
+        {"opened: the focus on Imperial, the chosen system", 1, {}, true, "Option1_1", 1},
+        {"opened: the focus on Metric, the chosen system", 0, {}, true, "Option1_0", 0},
+        {"Right chooses Imperial", 0, {tasto(Qt::Key_Right)}, true, "Option1_1", 1},
+        {"Left chooses Metric", 1, {tasto(Qt::Key_Left)}, true, "Option1_0", 0},
+        {"Up stops at Metric", 1, {tasto(Qt::Key_Up, 2)}, true, "Option1_0", 0},
+        {"Right stops at Imperial", 1, {tasto(Qt::Key_Right, 2)}, true, "Option1_1", 1},
+        {"Tab x3 from Imperial: back on it", 1, {tasto(Qt::Key_Tab, 3)}, true, "Option1_1", 1},
+        {"Shift+Tab x3 from Imperial: back on it", 1, {indietro(), indietro(), indietro()}, true, "Option1_1", 1},
+        {"a choice moves the group's stop", 1, {tasto(Qt::Key_Up), tasto(Qt::Key_Tab, 3)}, true, "Option1_0", 0},
+        {"Tab x3, Left: Metric", 1, {tasto(Qt::Key_Tab, 3), tasto(Qt::Key_Left)}, true, "Option1_0", 0},
+        {"Metric pressed, let go off it: Tab leaves, Shift+Tab is back on Imperial", 1,
+         {premuto("Option1_0"), tasto(Qt::Key_Tab), indietro()}, true, "Option1_1", 1},
+        {"Up, Enter: Metric", 1, {tasto(Qt::Key_Up), tasto(Qt::Key_Return)}, false, nullptr, 0},
+        {"Right, keypad Enter: Imperial", 0, {tasto(Qt::Key_Right), invio_tastierino()}, false, nullptr, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.sistema_unita = c.sistema;
+        s.primo_avvio = false;
+        QFile::remove(percorso_default(s));
+        frmUnitsData d(s);
+        apri(&d);
+        digita(&d, c.tasti);
+        EXPECT_EQ(d.isVisible(), c.aperto);
+        EXPECT_TRUE(d.Option1[static_cast<std::size_t>(c.sistema_dopo)]->isChecked());
+        if (c.aperto) {
+            EXPECT_EQ(fuoco_in(&d), QString::fromLatin1(c.fuoco));
+            EXPECT_TRUE(d.testAttribute(Qt::WA_KeyboardFocusChange));
+            EXPECT_EQ(s.sistema_unita, c.sistema);
+            EXPECT_FALSE(impostazioniScritte());
+        } else {
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            EXPECT_EQ(s.sistema_unita, c.sistema_dopo);
+            EXPECT_EQ(s.unita_scelte, frmUnitsData::preimpostate(c.sistema_dopo));
+            EXPECT_TRUE(impostazioniScritte());
+        }
+    }
+}
+
+// Each arrow key that chooses writes the choice at once, as a click does.
+TEST_F(TastiDialoghi, ChartOptionsAreTwoGroupsOfChoices) {
+    // Option1_0 Bilog, Option1_1 Linear; Option2_0 Total, Option2_1 Static.
+    struct Caso {
+        const char* nome;
+        bool bilog, totale;  // chosen when the dialog opens
+        std::vector<Passo> tasti;
+        bool aperto;
+        const char* fuoco;  // the focused control while it stays open
+        bool bilog_dopo, totale_dopo;
+        bool salvato;
+    };
+    const Caso casi[] = {
+        {"opened: the focus on Linear, the chosen scale", false, false, {}, true, "Option1_1", false, false, false},
+        {"Tab: on Static, the chosen pressure", false, false, {tasto(Qt::Key_Tab)}, true, "Option2_1", false, false,
+         false},
+        {"Tab x3: back on Linear", false, false, {tasto(Qt::Key_Tab, 3)}, true, "Option1_1", false, false, false},
+        {"Shift+Tab x2: on Total, the chosen pressure", true, true, {indietro(), indietro()}, true, "Option2_0", true,
+         true, false},
+        {"Up chooses Bilog", false, false, {tasto(Qt::Key_Up)}, true, "Option1_0", true, false, true},
+        {"Tab, Left chooses Total", false, false, {tasto(Qt::Key_Tab), tasto(Qt::Key_Left)}, true, "Option2_0", false,
+         true, true},
+        {"Tab, Right on Static: none", false, false, {tasto(Qt::Key_Tab), tasto(Qt::Key_Right)}, true, "Option2_1",
+         false, false, false},
+        {"Right on Bilog chooses Linear", true, true, {tasto(Qt::Key_Right)}, true, "Option1_1", false, true, true},
+        {"Tab, Up, Enter: Total, closed", false, false, {tasto(Qt::Key_Tab), tasto(Qt::Key_Up), tasto(Qt::Key_Return)},
+         false, nullptr, false, true, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.opzioni_grafico.bilog = c.bilog;
+        s.opzioni_grafico.totale = c.totale;
+        QFile::remove(percorso_default(s));
+        // It deletes itself when closed.
+        QPointer<frmGraphOptions> d = new frmGraphOptions(s);
+        apri(d);
+        digita(d, c.tasti);
+        EXPECT_EQ(d && d->isVisible(), c.aperto);
+        EXPECT_EQ(s.opzioni_grafico.bilog, c.bilog_dopo);
+        EXPECT_EQ(s.opzioni_grafico.totale, c.totale_dopo);
+        EXPECT_EQ(impostazioniScritte(), c.salvato);
+        if (c.salvato) {
+            Stato letto;
+            letto.cartella_programma = s.cartella_programma;
+            EXPECT_TRUE(leggi_default(letto));
+            EXPECT_EQ(letto.opzioni_grafico.bilog, c.bilog_dopo);
+            EXPECT_EQ(letto.opzioni_grafico.totale, c.totale_dopo);
+        }
+        if (c.aperto) {
+            ASSERT_TRUE(d);
+            EXPECT_EQ(fuoco_in(d), QString::fromLatin1(c.fuoco));
+            EXPECT_TRUE(d->testAttribute(Qt::WA_KeyboardFocusChange));
+            EXPECT_TRUE(d->Option1[c.bilog_dopo ? 0 : 1]->isChecked());
+            EXPECT_TRUE(d->Option2[c.totale_dopo ? 0 : 1]->isChecked());
+        }
+        delete d;
+    }
+}
+
+// The selection window's four pairs of options, as it loads: Static, Auto,
+// Automatic and Ducted chosen. The keys start in a box clicked with the mouse.
+TEST_F(TastiDialoghi, SelectionOptionsAreGroupsOfChoices) {
+    inizializza_conversioni(s);
+    nomi_unita(s);
+    s.separatore_decimale = '.';
+    struct Caso {
+        const char* nome;
+        const char* prima;  // an option clicked with the mouse before the window loads anew (a subset chosen)
+        const char* da;     // the box clicked
+        std::vector<Passo> tasti;
+        const char* fuoco;
+        const char* scelte;  // the chosen option of each group
+    };
+    const char* iniziali = "Press_opt_0 RO_opt_0 FCP_opt_0 Outlet_0";
+    const Caso casi[] = {
+        {"pressure: Shift+Tab enters on Static, the chosen one", nullptr, "MaskEdBox1_6", {indietro()}, "Press_opt_0",
+         iniziali},
+        {"pressure: Down chooses Total, Tab leaves", nullptr, "MaskEdBox1_1",
+         {tasto(Qt::Key_Tab, 2), tasto(Qt::Key_Down), tasto(Qt::Key_Tab)}, "MaskEdBox1_6",
+         "Press_opt_1 RO_opt_0 FCP_opt_0 Outlet_0"},
+        {"density: Tab enters on Auto after the window loaded anew", "RO_opt_1", "MaskEdBox1_6", {tasto(Qt::Key_Tab)},
+         "RO_opt_0", iniziali},
+        {"density: Shift+Tab enters on Auto, the chosen one", nullptr, "MaskEdBox1_2", {indietro()}, "RO_opt_0",
+         iniziali},
+        {"density: Down chooses Fixed", nullptr, "MaskEdBox1_6", {tasto(Qt::Key_Tab), tasto(Qt::Key_Down)}, "RO_opt_1",
+         "Press_opt_0 RO_opt_1 FCP_opt_0 Outlet_0"},
+        {"density: Fixed, on to its box and back, Up: Auto", nullptr, "MaskEdBox1_6",
+         {tasto(Qt::Key_Tab), tasto(Qt::Key_Right), tasto(Qt::Key_Tab), indietro(), tasto(Qt::Key_Up)}, "RO_opt_0",
+         iniziali},
+        {"power correction: Down chooses Custom, Tab goes to its box", nullptr, "MaskEdBox1_3",
+         {tasto(Qt::Key_Tab, 2), tasto(Qt::Key_Down), tasto(Qt::Key_Tab)}, "MaskEdBox1_7",
+         "Press_opt_0 RO_opt_0 FCP_opt_1 Outlet_0"},
+        {"power correction: Custom, on to its box and back, Up: Automatic", nullptr, "MaskEdBox1_3",
+         {tasto(Qt::Key_Tab, 2), tasto(Qt::Key_Right), tasto(Qt::Key_Tab), indietro(), tasto(Qt::Key_Up)},
+         "FCP_opt_0", iniziali},
+        {"outlet: Tab enters on Ducted after the window loaded anew", "Outlet_1", "MaskEdBox1_3",
+         {tasto(Qt::Key_Tab, 3)}, "Outlet_0", iniziali},
+        {"outlet: Down chooses Free", nullptr, "MaskEdBox1_3", {tasto(Qt::Key_Tab, 3), tasto(Qt::Key_Down)},
+         "Outlet_1", "Press_opt_0 RO_opt_0 FCP_opt_0 Outlet_1"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        frmSelezione f(s);
+        apri(&f);
+        if (c.prima) {
+            auto* opzione = f.findChild<QRadioButton*>(QString::fromLatin1(c.prima));
+            ASSERT_NE(opzione, nullptr);
+            QTest::mouseClick(opzione, Qt::LeftButton);
+            ASSERT_TRUE(opzione->isChecked());
+            f.ricarica();
+        }
+        auto* casella = f.findChild<QLineEdit*>(QString::fromLatin1(c.da));
+        ASSERT_NE(casella, nullptr);
+        QTest::mouseClick(casella, Qt::LeftButton);
+        ASSERT_TRUE(casella->hasFocus());
+        digita(&f, c.tasti);
+        EXPECT_EQ(fuoco_in(&f), QString::fromLatin1(c.fuoco));
+        QStringList scelte;
+        for (const auto& gruppo : {f.Press_opt, f.RO_opt, f.FCP_opt, f.Outlet})
+            for (const QRadioButton* opzione : gruppo)
+                if (opzione->isChecked()) scelte << opzione->objectName();
+        EXPECT_EQ(scelte.join(QLatin1Char(' ')), QString::fromLatin1(c.scelte));
+        // The chosen option's own handler has run: Fixed opens the density
+        // box and closes temperature and altitude, Custom opens its box.
+        EXPECT_EQ(f.MaskEdBox1[4]->isEnabled(), f.RO_opt[1]->isChecked());
+        EXPECT_EQ(f.MaskEdBox1[2]->isEnabled(), f.RO_opt[0]->isChecked());
+        EXPECT_EQ(f.MaskEdBox1[7]->isEnabled(), f.FCP_opt[1]->isChecked());
+    }
+}
+
+// The offer request's annexes: Option1_0 Yes, Option1_1 No, chosen when it
+// opens. The keys start in the compiler's box, clicked with the mouse; Tab
+// passes the four prescription boxes.
+TEST_F(TastiDialoghi, OfferRequestAnnexesAreOneGroupOfChoices) {
+    struct Caso {
+        const char* nome;
+        std::vector<Passo> tasti;
+        const char* fuoco;
+        const char* scelta;
+    };
+    const Caso casi[] = {
+        {"Tab enters on No, the chosen one", {tasto(Qt::Key_Tab, 5)}, "Option1_1", "Option1_1"},
+        {"Up chooses Yes", {tasto(Qt::Key_Tab, 5), tasto(Qt::Key_Up)}, "Option1_0", "Option1_0"},
+        {"Left chooses Yes", {tasto(Qt::Key_Tab, 5), tasto(Qt::Key_Left)}, "Option1_0", "Option1_0"},
+        {"Right on No: none", {tasto(Qt::Key_Tab, 5), tasto(Qt::Key_Right)}, "Option1_1", "Option1_1"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        frmOrdine f(s);
+        apri(&f);
+        QTest::mouseClick(f.Compilatore, Qt::LeftButton);
+        ASSERT_TRUE(f.Compilatore->hasFocus());
+        digita(&f, c.tasti);
+        EXPECT_EQ(fuoco_in(&f), QString::fromLatin1(c.fuoco));
+        const auto scelta = f.findChild<QRadioButton*>(QString::fromLatin1(c.scelta));
+        ASSERT_NE(scelta, nullptr);
+        EXPECT_TRUE(scelta->isChecked());
+        // The printed request shows the same choice.
+        EXPECT_EQ(f.dati_ordine().allegati[0].scelta, c.scelta == std::string_view("Option1_0"));
     }
 }
 

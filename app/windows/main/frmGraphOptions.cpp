@@ -7,6 +7,7 @@
 
 #include "Avvio.h"
 #include "Finestre.h"
+#include "GruppoScelte.h"
 
 namespace soffil {
 
@@ -40,9 +41,16 @@ frmGraphOptions::frmGraphOptions(Stato& s, QWidget* parent) : QDialog(parent), s
     layout->addWidget(Frame2);
     layout->addWidget(Command1);
     setMinimumWidth(220);
+    // Tab goes frame by frame, as they stand, then to OK.
+    QWidget* const ordine[] = {Option1[0], Option1[1], Option2[0], Option2[1], Command1};
+    for (std::size_t k = 1; k < std::size(ordine); ++k) setTabOrder(ordine[k - 1], ordine[k]);
 
     Option1[s_.opzioni_grafico.bilog ? 0 : 1]->setChecked(true);
     Option2[s_.opzioni_grafico.totale ? 0 : 1]->setChecked(true);
+    // Each frame is one group of choices to the keyboard; the first holds the
+    // focus, shown at once, when the dialog opens.
+    (new GruppoScelte({Option1[0], Option1[1]}, this))->fuoco_all_apertura();
+    new GruppoScelte({Option2[0], Option2[1]}, this);
 }
 
 void frmGraphOptions::Option1_Click(int indice) {

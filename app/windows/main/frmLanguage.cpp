@@ -1,15 +1,13 @@
 #include "frmLanguage.h"
 
-#include <algorithm>
-
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "Avvio.h"
 #include "Finestre.h"
+#include "GruppoScelte.h"
 #include "Impostazioni.h"
 #include "Notifiche.h"
 
@@ -42,57 +40,10 @@ frmLanguage::frmLanguage(Stato& s, QWidget* parent) : QDialog(parent), s_(s), li
     if (s_.lingua > 0 && s_.lingua <= 6) Option1[s_.lingua - 1]->setChecked(true);
     Option1[5]->setEnabled(s_.lingua_custom_presente);
 
-    // The options are one group of choices to the keyboard: the focus starts
-    // on the chosen one, shown at once, and Tab enters and leaves the group
-    // there; Enter, wherever the focus is, is OK.
-    for (QRadioButton* opzione : Option1) {
-        opzione->installEventFilter(this);
-        connect(opzione, &QRadioButton::toggled, this, &frmLanguage::segna_fermata);
-    }
-    segna_fermata();
-    fermata()->setFocus();
-}
-
-void frmLanguage::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    // The focus frame shows from the start, not only after a first Tab.
-    setAttribute(Qt::WA_KeyboardFocusChange);
-}
-
-QRadioButton* frmLanguage::fermata() const {
-    for (QRadioButton* opzione : Option1)
-        if (opzione->isChecked() && opzione->isEnabled()) return opzione;
-    for (QRadioButton* opzione : Option1)
-        if (opzione->isEnabled()) return opzione;
-    return Option1[0];
-}
-
-void frmLanguage::segna_fermata() {
-    QRadioButton* f = fermata();
-    for (QRadioButton* opzione : Option1) opzione->setFocusPolicy(opzione == f ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-bool frmLanguage::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress) return QDialog::eventFilter(oggetto, evento);
-    int passo = 0;
-    switch (static_cast<QKeyEvent*>(evento)->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Left: passo = -1; break;
-    case Qt::Key_Down:
-    case Qt::Key_Right: passo = 1; break;
-    default: return QDialog::eventFilter(oggetto, evento);
-    }
-    // The next option that can be chosen, past the greyed-out one; none past
-    // the first or the last.
-    const auto da = std::find(Option1.begin(), Option1.end(), oggetto);
-    if (da == Option1.end()) return QDialog::eventFilter(oggetto, evento);
-    for (int i = static_cast<int>(da - Option1.begin()) + passo; i >= 0 && i < 6; i += passo) {
-        if (!Option1[i]->isEnabled()) continue;
-        Option1[i]->setFocus(passo < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-        Option1[i]->click();
-        break;
-    }
-    return true;
+    // The options are one group of choices to the keyboard, which holds the
+    // focus, shown at once, when the dialog opens; Enter, wherever the focus
+    // is, is OK.
+    (new GruppoScelte({Option1.begin(), Option1.end()}, this))->fuoco_all_apertura();
 }
 
 void frmLanguage::Option1_Click(int indice) {

@@ -28,19 +28,9 @@ public:
 
 protected:
     void done(int esito) override;  // the unload
-    // The arrow keys on the options choose the option before or after.
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
-
-protected:
-    void reject() override {}  // OK is the only way out
+    void reject() override {}       // OK is the only way out
 
 private:
-    // The options are one stop of Tab: the chosen language, the first that
-    // can be chosen where none is.
-    QRadioButton* fermata() const;
-    void segna_fermata();
-
     Stato& s_;
     std::int16_t lingua_precedente;
 };

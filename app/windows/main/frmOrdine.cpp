@@ -21,6 +21,7 @@
 #include "Avvio.h"
 #include "EditorGriglia.h"
 #include "Finestre.h"
+#include "GruppoScelte.h"
 #include "ListaSelezionati.h"
 #include "Notifiche.h"
 #include "CasellaLimitata.h"
@@ -172,6 +173,7 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
         Option1[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         allegati->addWidget(Option1[static_cast<std::size_t>(i)]);
     }
+    new GruppoScelte({Option1[0], Option1[1]}, this);  // one group of choices to the keyboard
     allegati->addStretch();
     auto* g3 = new QHBoxLayout(Frame3);
     g3->addLayout(caselle, 1);

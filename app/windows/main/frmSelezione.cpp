@@ -27,6 +27,7 @@
 #include "Calcolo2.h"
 #include "FiltriTasti.h"
 #include "FinestreCollegate.h"
+#include "GruppoScelte.h"
 #include "Notifiche.h"
 #include "Numeri.h"
 #include "RecordDat.h"
@@ -350,6 +351,8 @@ void frmSelezione::costruisci() {
                                      MaskEdBox1[4], Combo1[4],    FCP_opt[0],    FCP_opt[1],    MaskEdBox1[7],
                                      Outlet[0],    Outlet[1],     Command_Start, C_soffilatore, Grid1};
     for (qsizetype k = 1; k < ordine.size(); ++k) setTabOrder(ordine[k - 1], ordine[k]);
+    // Each pair of options is one group of choices to the keyboard.
+    for (const auto& opzioni : {Press_opt, RO_opt, FCP_opt, Outlet}) new GruppoScelte({opzioni[0], opzioni[1]}, this);
 
     // Ctrl+V anywhere in the window pastes a duty point.
     for (QWidget* w : findChildren<QWidget*>())

@@ -7,6 +7,7 @@
 
 #include "Avvio.h"
 #include "Finestre.h"
+#include "GruppoScelte.h"
 #include "Notifiche.h"
 
 namespace soffil {
@@ -55,6 +56,9 @@ frmUnitsData::frmUnitsData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
         chk_all->setEnabled(true);
         Option1[s_.sistema_unita != 0 ? 1 : 0]->setChecked(true);
     }
+    // The two systems are one group of choices to the keyboard, which holds
+    // the focus, shown at once, when the dialog opens.
+    (new GruppoScelte({Option1[0], Option1[1]}, this))->fuoco_all_apertura();
 }
 
 void frmUnitsData::Option1_Click(int indice) {
