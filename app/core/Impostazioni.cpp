@@ -1,7 +1,6 @@
 #include "Impostazioni.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,12 +242,6 @@ QByteArray unito(const FileOra& ora, const QByteArray& nostro, const QByteArray&
     return byte;
 }
 
-// A name that leads to the file fd is open on (of any kind, O_PATH too),
-// whatever becomes of its name in the folder meanwhile.
-std::string percorsoDescrittore(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-bool stessoFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // What the settings file's name leads to at a save.
 struct FileTrovato {
     enum class Tipo {
@@ -308,7 +301,7 @@ FileTrovato trovaFile(int cartella) {
         }
         // What was opened is what the name was when it was looked at.
         struct stat ancora {};
-        if (::fstatat(cartella, nome.constData(), &ancora, AT_SYMLINK_NOFOLLOW) != 0 || !stessoFile(ancora, f.voce))
+        if (::fstatat(cartella, nome.constData(), &ancora, AT_SYMLINK_NOFOLLOW) != 0 || !platform::sameFile(ancora, f.voce))
             continue;
         if (::fstat(f.percorso.get(), &f.st) != 0) {
             f.numero = errno;
@@ -331,7 +324,7 @@ FileTrovato trovaFile(int cartella) {
 // The file that percorso (O_PATH) is open on, opened anew with modo: the very
 // file found, whatever its name leads to by now.
 int riapri(int percorso, int modo) {
-    return ::open(percorsoDescrittore(percorso).c_str(), modo | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    return ::open(platform::descriptorPath(percorso).c_str(), modo | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 // Saves of the runs that share the settings file take turns: each reads the
@@ -398,7 +391,7 @@ Permessi permessiClasse(const struct stat& st) {
 // for him too. The folder must let him make and rename files.
 Ostacolo ostacoloScrittura(int cartella, const FileTrovato* vecchio, int& numero) {
     if (vecchio) {
-        const std::string file = percorsoDescrittore(vecchio->percorso.get());
+        const std::string file = platform::descriptorPath(vecchio->percorso.get());
         const bool scrive = ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
         if (!scrive && errno == EROFS) {
             numero = EROFS;
@@ -452,7 +445,6 @@ Posa scriviNuovo(int cartella, const QByteArray& contenuto, const FileTrovato* v
         return Posa::fallito;
     };
     if (!nuovo.create(cartella, prefisso)) return fallito();
-    ::flock(nuovo.descriptor(), LOCK_EX);
     if (!nuovo.setPermissions(modoNuovoFile(vecchio), vecchio ? vecchio->st.st_gid : static_cast<gid_t>(-1),
                               copiaModo(vecchio) ? vecchio->percorso.get() : -1))
         return fallito();
@@ -463,14 +455,11 @@ Posa scriviNuovo(int cartella, const QByteArray& contenuto, const FileTrovato* v
     if (!vecchio) {
         if (al_posto_di) {
             struct stat ora {};
-            if (::fstatat(cartella, nome.constData(), &ora, AT_SYMLINK_NOFOLLOW) == 0 && stessoFile(ora, *al_posto_di) &&
+            if (::fstatat(cartella, nome.constData(), &ora, AT_SYMLINK_NOFOLLOW) == 0 && platform::sameFile(ora, *al_posto_di) &&
                 ::unlinkat(cartella, nome.constData(), 0) != 0 && errno != ENOENT)
                 return fallito();
         }
-        // A link to the file, made only where the name is free; its own
-        // name goes with it.
-        if (::linkat(AT_FDCWD, nuovo.descriptorPath().c_str(), cartella, nome.constData(), AT_SYMLINK_FOLLOW) == 0)
-            return Posa::posato;
+        if (nuovo.placeWhereFree(nome.toStdString())) return Posa::posato;
         if (errno == EEXIST) return Posa::nome_preso;
         return fallito();
     }
@@ -592,7 +581,7 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         // The turn is this file's only while the name still leads to it:
         // another save may have put its own in place meanwhile.
         struct stat ora_st {};
-        if (::fstatat(cartella.get(), nome.constData(), &ora_st, 0) != 0 || !stessoFile(ora_st, f.st)) continue;
+        if (::fstatat(cartella.get(), nome.constData(), &ora_st, 0) != 0 || !platform::sameFile(ora_st, f.st)) continue;
 
         // Another run in the same folder may have saved its settings since
         // this one read them: the file as it is now is the base, and only
@@ -618,10 +607,9 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti, int* numero
     const platform::Descriptor cartella(
         ::open(QFile::encodeName(QFileInfo(percorso).path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     int motivo = errno;
-    std::string link;
-    const int fd = cartella.valid() ? platform::openRegularFileAt(cartella.get(), QFile::encodeName(kNomeFile).toStdString(),
-                                                                  nullptr, &motivo, &link)
-                                    : -1;
+    const int fd = cartella.valid()
+                       ? platform::openRegularFileAt(cartella.get(), QFile::encodeName(kNomeFile).toStdString(), nullptr, &motivo)
+                       : -1;
     if (fd < 0) {
         if (numero) *numero = motivo;
         segnala(errore, motivo != 0 ? erroreSistema(motivo) : QStringLiteral("it is not a regular file"));
@@ -668,7 +656,9 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti, int* numero
 }
 
 int rimuovi_salvataggi_interrotti(const Stato& s) {
-    const QByteArray cartella = QFile::encodeName(s.cartella_programma);
+    const platform::Descriptor cartella(
+        ::open(QFile::encodeName(s.cartella_programma).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!cartella.valid()) return 0;
     int rimossi = 0;
     for (const QString& nome : QDir(s.cartella_programma).entryList({kNomeFile + QStringLiteral(".*")},
                                                                     QDir::Files | QDir::System | QDir::Hidden)) {
@@ -676,15 +666,9 @@ int rimuovi_salvataggi_interrotti(const Stato& s) {
         const pid_t pid = platform::ownerInName(n, kPrefissoTemporaneo, '.');
         if (pid <= 0 || !nome_temporaneo(n)) continue;
         if (pid == ::getpid() || !platform::processHasEnded(pid)) continue;
-        const QByteArray percorso = cartella + '/' + QByteArray::fromStdString(n);
-        struct stat st {};
-        if (::lstat(percorso.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
         // A save still under way (of a process of another machine sharing the
         // folder) holds its lock.
-        const int fd = ::open(percorso.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(percorso.constData()) == 0) ++rimossi;
-        ::close(fd);
+        if (platform::ReplacementFile::removeLeftover(cartella.get(), n)) ++rimossi;
     }
     return rimossi;
 }

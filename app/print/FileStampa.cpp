@@ -381,8 +381,7 @@ bool FileStampa::sostituisci() {
         acl.reset(::openat(cartella_.get(), nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat aperto {};
         // Another file there by now: its permissions are no one's to keep.
-        if (acl.get() >= 0 && (::fstat(acl.get(), &aperto) != 0 || aperto.st_ino != vecchio.st_ino ||
-                               aperto.st_dev != vecchio.st_dev))
+        if (acl.valid() && (::fstat(acl.get(), &aperto) != 0 || !platform::sameFile(aperto, vecchio)))
             acl.reset();
     }
     const bool dati = suo ? file_->setPermissions(vecchio.st_mode, vecchio.st_gid, acl.get())

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Descriptor.h"
 #include "platform/RegularFile.h"
 
 namespace fs = std::filesystem;
@@ -148,7 +149,7 @@ bool staysInside(const fs::path& path, const fs::path& folder) {
 // Where the open descriptor fd leads, as the kernel resolved it on the open;
 // nothing where the system does not say.
 std::optional<fs::path> openedPath(int fd) {
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const std::string link = descriptorPath(fd);
     std::string target(4096, '\0');
     const ssize_t n = ::readlink(link.c_str(), target.data(), target.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= target.size() || target[0] != '/') return std::nullopt;
@@ -193,7 +194,7 @@ int openInside(const std::string& path, const std::string& folder, Why* why = nu
             const fs::path resolved = fs::canonical(path, ec);
             struct stat named {};
             inside = !ec && staysInside(resolved, folder) && ::stat(resolved.c_str(), &named) == 0 &&
-                     opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+                     sameFile(opened, named);
         }
     }
     if (!inside) {

@@ -18,8 +18,6 @@ namespace {
 // this attribute (its mode says it all).
 constexpr char kAcl[] = "system.posix_acl_access";
 
-std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
 // Six letters and digits, as the system's temporary names have them.
 std::string randomPart() {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -42,11 +40,11 @@ std::string randomPart() {
     return part;
 }
 
-bool isNoAcl(int error) { return error == ENODATA || error == ENOTSUP || error == EOPNOTSUPP; }
+// What a file system says of what it does not keep (modes, extended
+// attributes).
+bool unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
-// A file system without extended attributes (or without ACLs) has no ACL to
-// keep.
-bool keepsNoAcl(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+bool isNoAcl(int error) { return error == ENODATA || unsupported(error); }
 
 }  // namespace
 
@@ -122,9 +120,7 @@ bool ReplacementFile::create(int folder, std::string_view prefix, mode_t mode, N
         struct stat st {};
         struct stat named {};
         if (::fstat(fd.get(), &st) != 0) break;
-        if (::fstatat(folder_.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != st.st_dev ||
-            named.st_ino != st.st_ino)
-            continue;
+        if (::fstatat(folder_.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, st)) continue;
         fd_ = std::move(fd);
         name_ = std::move(name);
         dev_ = st.st_dev;
@@ -136,7 +132,7 @@ bool ReplacementFile::create(int folder, std::string_view prefix, mode_t mode, N
 }
 
 bool ReplacementFile::giveName() {
-    const std::string self = procPath(fd_.get());
+    const std::string self = platform::descriptorPath(fd_.get());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = prefix_ + randomPart();
         if (::linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
@@ -159,26 +155,28 @@ int ReplacementFile::removeLeftovers(int folder, std::string_view prefix) {
     int removed = 0;
     while (const struct dirent* entry = ::readdir(dir)) {
         const std::string_view name(entry->d_name);
-        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix) ||
-            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), isAlnum))
-            continue;
-        const std::string n(name);
-        // Never through a link, never waiting on a FIFO.
-        Descriptor fd(::openat(folder, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat st {};
-        if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        // A file at work is locked by its maker.
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-        struct stat named {};
-        if (::fstatat(folder, n.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
-            named.st_ino == st.st_ino && ::unlinkat(folder, n.c_str(), 0) == 0)
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), isAlnum) &&
+            removeLeftover(folder, std::string(name)))
             ++removed;
     }
     ::closedir(dir);
     return removed;
 }
 
-std::string ReplacementFile::descriptorPath() const { return procPath(fd_.get()); }
+bool ReplacementFile::removeLeftover(int folder, const std::string& name) {
+    // Never through a link, never waiting on a FIFO.
+    const Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    // A file at work is locked by its maker.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+    struct stat named {};
+    return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, st) &&
+           ::unlinkat(folder, name.c_str(), 0) == 0;
+}
+
+std::string ReplacementFile::descriptorPath() const { return platform::descriptorPath(fd_.get()); }
 
 bool ReplacementFile::writeAll(std::string_view data, ssize_t (*write)(int, const void*, size_t)) {
     std::size_t done = 0;
@@ -206,11 +204,11 @@ bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
     // those there to have the user's new file run as him.
     // A file system that keeps no modes (FAT) refuses even the owner a mode
     // it cannot store: the file has what the mount gives every file.
-    if (::fchmod(fd_.get(), mode & 0777) != 0 && errno != EPERM && !keepsNoAcl(errno)) return false;
+    if (::fchmod(fd_.get(), mode & 0777) != 0 && errno != EPERM && !unsupported(errno)) return false;
     if (aclFrom < 0) return true;
     // The ACL is read through the descriptor's own name in /proc, which
     // leads to that file even for a descriptor that cannot read it.
-    const std::string from = procPath(aclFrom);
+    const std::string from = platform::descriptorPath(aclFrom);
     std::string acl;
     for (;;) {
         const ssize_t size = ::getxattr(from.c_str(), kAcl, nullptr, 0);
@@ -231,7 +229,7 @@ bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
             break;
         }
     }
-    if (!acl.empty()) return ::fsetxattr(fd_.get(), kAcl, acl.data(), acl.size(), 0) == 0 || keepsNoAcl(errno);
+    if (!acl.empty()) return ::fsetxattr(fd_.get(), kAcl, acl.data(), acl.size(), 0) == 0 || unsupported(errno);
     // The old file had none: one that the folder's default ACL gave the new
     // file goes, so that no one gains a right the old file did not give.
     return ::fremovexattr(fd_.get(), kAcl) == 0 || isNoAcl(errno);
@@ -243,6 +241,20 @@ bool ReplacementFile::nameIsMine() const {
     struct stat st {};
     return ::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == dev_ &&
            st.st_ino == ino_;
+}
+
+bool ReplacementFile::placeWhereFree(const std::string& target) {
+    if (!fd_.valid() || placed_) {
+        errno = EBADF;
+        return false;
+    }
+    if (::linkat(AT_FDCWD, descriptorPath().c_str(), folder_.get(), target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return false;
+    // The file has its name; the temporary one, if it had one, goes.
+    if (!name_.empty() && nameIsMine()) ::unlinkat(folder_.get(), name_.c_str(), 0);
+    name_ = target;
+    placed_ = true;
+    return true;
 }
 
 ReplacementFile::Outcome ReplacementFile::replace(const std::string& target, bool regularOnly, struct stat* found) {

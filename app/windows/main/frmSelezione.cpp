@@ -459,16 +459,14 @@ std::optional<double> frmSelezione::leggi_numero(const QString& testo) const {
 // ---- units -----------------------------------------------------------------
 
 void frmSelezione::Combo1_Click(int indice) {
-    if (indice < 0 || indice > 4 || Combo1[static_cast<std::size_t>(indice)]->currentIndex() < 0) return;
-    cambia_unita(indice);
-    salva_default_segnalando(s_);
+    if (cambia_unita(indice)) salva_default_segnalando(s_);
 }
 
-void frmSelezione::cambia_unita(int indice) {
-    if (indice < 0 || indice > 4) return;
+bool frmSelezione::cambia_unita(int indice) {
+    if (indice < 0 || indice > 4) return false;
     const auto i = static_cast<std::size_t>(indice);
     const int nuova = Combo1[i]->currentIndex();
-    if (nuova < 0) return;
+    if (nuova < 0) return false;
     s_.unita_scelte[i] = static_cast<std::int16_t>(nuova);
     if (indice == 0) Label3->setText(QStringLiteral(" ") + Combo1[0]->itemText(nuova));
     const int vecchia = static_cast<int>(s_.dati_input[i][1]);
@@ -489,6 +487,7 @@ void frmSelezione::cambia_unita(int indice) {
     // Temperature, altitude and density: the density shown follows, in the unit now shown.
     if (indice >= 2) mostra_densita();
     aggiorna_vista();
+    return true;
 }
 
 void frmSelezione::ini_units() {

@@ -108,8 +108,9 @@ private:
     void carica();
     // The unit of box indice taken as the unit of its input, the settings not
     // written: Combo1_Click without its save, for the windows that set every
-    // box in one action and write the settings once.
-    void cambia_unita(int indice);
+    // box in one action and write the settings once. False where the box
+    // has no unit chosen.
+    bool cambia_unita(int indice);
     void prepara_input();
     void evidenzia_riga(bool si);
     void scrivi_unita_griglia();

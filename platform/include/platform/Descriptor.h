@@ -1,9 +1,11 @@
 // A file descriptor with one owner, closed when the owner goes.
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -38,5 +40,12 @@ public:
 private:
     int fd_;
 };
+
+// A name that leads to the very file fd is open on (of any kind, O_PATH
+// too), whatever becomes of its names meanwhile.
+inline std::string descriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Whether two statuses are of one file.
+inline bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace platform

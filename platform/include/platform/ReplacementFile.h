@@ -84,11 +84,18 @@ public:
     // A file without a name gets its temporary name first (failed: errno).
     Outcome replace(const std::string& target, bool regularOnly, struct stat* found = nullptr);
 
+    // Gives the file the name target in the folder only where no entry has
+    // that name (else false with EEXIST, and nothing changed); its temporary
+    // name goes. False with errno.
+    bool placeWhereFree(const std::string& target);
+
     // Removes from the folder that folder is open on what makers of these
     // files left when their process ended before the end: files named
     // prefix followed by six letters and digits, regular, of this user, that
     // no live process holds locked. Any other file stays. How many went.
     static int removeLeftovers(int folder, std::string_view prefix);
+    // The same for the one file name: true where it went.
+    static bool removeLeftover(int folder, const std::string& name);
 
 private:
     bool nameIsMine() const;
