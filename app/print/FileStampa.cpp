@@ -95,16 +95,6 @@ QString pdf_intero_byte(const QByteArray& pdf) {
 // A name as a message gives it: "a/../b" as "b".
 QString nativo(const QString& percorso) { return QDir::toNativeSeparators(QDir::cleanPath(percorso)); }
 
-// Where the link nome in cartella leads, as it is written in it (nome empty:
-// the link cartella is open on); empty with errno when it cannot be read.
-QString destinazione_link(int cartella, const QByteArray& nome) {
-    QByteArray bersaglio(PATH_MAX, Qt::Uninitialized);
-    const ssize_t n = ::readlinkat(cartella, nome.constData(), bersaglio.data(), static_cast<size_t>(bersaglio.size()));
-    // A full buffer may hold only the start of the target.
-    if (n >= bersaglio.size()) errno = ENAMETOOLONG;
-    return n > 0 && n < bersaglio.size() ? QFile::decodeName(bersaglio.left(n)) : QString();
-}
-
 TestoStampa tipo_non_file(mode_t modo) {
     return S_ISDIR(modo)                           ? TestoStampa::non_file_cartella
            : S_ISFIFO(modo)                        ? TestoStampa::non_file_pipe
@@ -121,141 +111,74 @@ struct Bersaglio {
 };
 
 // The file that a print to the chosen name replaces, found as the kernel
-// finds a name, one name at a time: the name itself (a regular file or a
-// name not yet taken) or the regular file that its links lead to, each link
-// (the last name's and every folder's on the way) followed only as
-// platform::linkRefusal allows. False, with perche saying why in the user's
-// language, for anything else: a link of another user in a folder that
-// others may write, a link that leads nowhere, a folder, a pipe, a device or
-// a socket.
+// finds a name (platform::findFollowingAllowedLinks): the name itself (a
+// regular file or a name not yet taken) or the regular file that its links
+// lead to, each link (the last name's and every folder's on the way)
+// followed only as platform::linkRefusal allows. False, with perche saying
+// why in the user's language, for anything else: a link of another user in
+// a folder that others may write, a link that leads nowhere, a folder, a
+// pipe, a device or a socket.
 bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QString& perche) {
     const QString assoluto = QFileInfo(scelto).absoluteFilePath();
-    // The names still to walk, and the folder reached so far: open, so that
-    // each name is looked up in the very folder that was checked, and as
-    // messages name it.
-    QStringList resto = assoluto.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    platform::Descriptor cartella(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    QString mostrata;  // "" for the root
-    QString link;      // the last link followed, if any
-    // As many links as the kernel follows in one name.
-    constexpr int kLinkMassimi = 40;
-    int seguiti = 0;
-    const auto irraggiungibile = [&](const QString& nome, int errore) {
-        perche = testo_stampa(TestoStampa::file_irraggiungibile).arg(nativo(nome), qt_error_string(errore));
+    platform::FoundName trovato = platform::findFollowingAllowedLinks(AT_FDCWD, QFile::encodeName(assoluto).toStdString());
+    const auto nome = [](const std::string& n) { return QFile::decodeName(QByteArray::fromStdString(n)); };
+    const QString link = nome(trovato.lastLink);
+    switch (trovato.stop) {
+    case platform::FoundName::Stop::none:
+        break;
+    case platform::FoundName::Stop::refusedLink:
+        perche = testo_stampa(trovato.refusal == platform::LinkRefusal::stickyFolder ? TestoStampa::link_altrui
+                                                                                     : TestoStampa::link_altrui_condivisa)
+                     .arg(nativo(nome(trovato.at)));
         return false;
-    };
-    const auto trovato = [&](const QByteArray& nome, const QString& percorso) {
-        bersaglio.cartella = cartella.release();
-        bersaglio.nome = nome.toStdString();
-        bersaglio.percorso = percorso;
-        return true;
-    };
-    if (cartella.get() < 0) return irraggiungibile(QStringLiteral("/"), errno);
-    while (!resto.isEmpty()) {
-        const QString nome = resto.takeFirst();
-        const bool ultimo = resto.isEmpty();
-        if (nome == QLatin1String(".") || nome == QLatin1String("..")) {
-            if (nome == QLatin1String("..")) {
-                const int su = ::openat(cartella.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-                if (su < 0) return irraggiungibile(mostrata + QStringLiteral("/.."), errno);
-                cartella.reset(su);
-                mostrata.truncate(std::max<qsizetype>(mostrata.lastIndexOf(QLatin1Char('/')), 0));
-            }
-            if (ultimo) {
-                perche = testo_stampa(TestoStampa::non_file_cartella)
-                             .arg(nativo(mostrata.isEmpty() ? QStringLiteral("/") : mostrata));
-                return false;
-            }
-            continue;
-        }
-        const QByteArray n = QFile::encodeName(nome);
-        const QString qui = mostrata + QLatin1Char('/') + nome;
-        struct stat info {};
-        if (::fstatat(cartella.get(), n.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            const int errore = errno;
-            if (link.isEmpty()) {
-                // The name chosen: a new file.
-                if (ultimo && errore == ENOENT) return trovato(n, qui);
-                // A folder on the way that is missing or cannot be entered:
-                // the system's reason, as for any file made there.
-                perche = testo_stampa(TestoStampa::file_non_creato)
-                             .arg(nativo(QFileInfo(assoluto).path()), qt_error_string(errore));
-                return false;
-            }
-            // A print makes no file at a place that the user did not name.
-            const QString mancante = ultimo ? qui : qui + QLatin1Char('/') + resto.join(QLatin1Char('/'));
-            if (errore == ENOENT) {
-                perche = testo_stampa(TestoStampa::link_vuoto).arg(nativo(link), nativo(mancante));
-                return false;
-            }
-            return irraggiungibile(mancante, errore);
-        }
-        if (S_ISLNK(info.st_mode)) {
-            if (seguiti++ == kLinkMassimi) return irraggiungibile(scelto, ELOOP);
-            // The link itself, open: the owner checked and the target read
-            // are those of one link, whatever takes its name meanwhile.
-            const platform::Descriptor l(::openat(cartella.get(), n.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-            if (!l.valid() || ::fstat(l.get(), &info) != 0) return irraggiungibile(qui, errno);
-            if (!S_ISLNK(info.st_mode)) {
-                // Another entry took the name since it was looked at: looked at again.
-                resto.prepend(nome);
-                continue;
-            }
-            // For every link a path follows, in a folder that others may
-            // write: the kernel's rule in a sticky folder that everyone may
-            // write (such as /tmp), the same care in any other, so that no
-            // one plants a name there that leads to the user's files.
-            struct stat padre {};
-            if (::fstat(cartella.get(), &padre) != 0) return irraggiungibile(qui, errno);
-            switch (platform::linkRefusal(padre, info)) {
-            case platform::LinkRefusal::none:
-                break;
-            case platform::LinkRefusal::stickyFolder:
-                perche = testo_stampa(TestoStampa::link_altrui).arg(nativo(qui));
-                return false;
-            case platform::LinkRefusal::sharedFolder:
-                perche = testo_stampa(TestoStampa::link_altrui_condivisa).arg(nativo(qui));
-                return false;
-            }
-            const QString destinazione = destinazione_link(l.get(), QByteArray());
-            if (destinazione.isEmpty()) return irraggiungibile(qui, errno);
-            link = qui;
-            if (destinazione.startsWith(QLatin1Char('/'))) {
-                cartella.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-                if (cartella.get() < 0) return irraggiungibile(QStringLiteral("/"), errno);
-                mostrata.clear();
-            }
-            resto = destinazione.split(QLatin1Char('/'), Qt::SkipEmptyParts) + resto;
-            continue;
-        }
-        if (!ultimo) {
-            const int giu = ::openat(cartella.get(), n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (giu < 0) {
-                const int errore = errno;
-                if (link.isEmpty()) {
-                    perche = testo_stampa(TestoStampa::file_non_creato)
-                                 .arg(nativo(QFileInfo(assoluto).path()), qt_error_string(errore));
-                    return false;
-                }
-                return irraggiungibile(qui, errore);
-            }
-            cartella.reset(giu);
-            mostrata = qui;
-            continue;
-        }
-        // Only a regular file is replaced: the rename would put a file in
-        // the place of a pipe or a device, and a folder fails only at the end.
-        if (!S_ISREG(info.st_mode)) {
-            perche = testo_stampa(tipo_non_file(info.st_mode)).arg(nativo(qui));
+    case platform::FoundName::Stop::missing:
+    case platform::FoundName::Stop::error: {
+        // A folder on the way of the name chosen that is missing or cannot
+        // be entered: the system's reason, as for any file made there.
+        if (link.isEmpty() && trovato.error != ELOOP) {
+            perche = testo_stampa(TestoStampa::file_non_creato)
+                         .arg(nativo(QFileInfo(assoluto).path()), qt_error_string(trovato.error));
             return false;
         }
-        return trovato(n, qui);
+        // A print makes no file at a place that the user did not name.
+        const QString dove = trovato.error == ELOOP  ? scelto
+                             : trovato.rest.empty() ? nome(trovato.at)
+                                                    : nome(trovato.at) + QLatin1Char('/') + nome(trovato.rest);
+        perche = trovato.stop == platform::FoundName::Stop::missing
+                     ? testo_stampa(TestoStampa::link_vuoto).arg(nativo(link), nativo(dove))
+                     : testo_stampa(TestoStampa::file_irraggiungibile).arg(nativo(dove), qt_error_string(trovato.error));
+        return false;
     }
-    // Nothing but the root.
-    perche = testo_stampa(TestoStampa::non_file_cartella).arg(nativo(QStringLiteral("/")));
-    return false;
+    }
+    const QString qui = nome(trovato.reached);
+    if (trovato.last.empty()) {
+        perche = testo_stampa(TestoStampa::non_file_cartella).arg(nativo(qui));
+        return false;
+    }
+    struct stat info {};
+    if (::fstatat(trovato.folder.get(), trovato.last.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int errore = errno;
+        if (errore != ENOENT) {
+            perche = testo_stampa(TestoStampa::file_irraggiungibile).arg(nativo(qui), qt_error_string(errore));
+            return false;
+        }
+        // A name not taken yet: a new file where the user named it, never
+        // where a link of his leads.
+        if (!link.isEmpty()) {
+            perche = testo_stampa(TestoStampa::link_vuoto).arg(nativo(link), nativo(qui));
+            return false;
+        }
+    } else if (!S_ISREG(info.st_mode)) {
+        // Only a regular file is replaced: the rename would put a file in
+        // the place of a pipe or a device, and a folder fails only at the end.
+        perche = testo_stampa(tipo_non_file(info.st_mode)).arg(nativo(qui));
+        return false;
+    }
+    bersaglio.cartella = trovato.folder.release();
+    bersaglio.nome = trovato.last;
+    bersaglio.percorso = qui;
+    return true;
 }
-
 
 }  // namespace
 

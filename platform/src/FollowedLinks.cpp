@@ -41,18 +41,33 @@ LinkRefusal linkRefusal(const struct stat& folder, const struct stat& link) {
     return othersWrite && link.st_uid != 0 ? LinkRefusal::sharedFolder : LinkRefusal::none;
 }
 
-int openFollowingAllowedLinks(int folder, const std::string& name, int flags, std::string* refused) {
-    if (refused) refused->clear();
+FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
+    FoundName found;
     std::deque<std::string> rest;
     splitInto(name, rest);
-    std::string reached;  // the folder reached, as named from folder
-    Descriptor here(name.starts_with('/') ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
-                                          : ::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (name.starts_with('/')) reached = "/";
-    if (!here.valid()) return -1;
+    const bool absolute = name.starts_with('/');
+    Descriptor here(absolute ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                             : ::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string reached = absolute ? "/" : "";  // the folder reached
     const auto below = [&](const std::string& part) {
         return reached.empty() ? part : reached.ends_with('/') ? reached + part : reached + '/' + part;
     };
+    const auto stop = [&](FoundName::Stop why, int error, const std::string& at, bool withRest) {
+        found.stop = why;
+        found.error = error;
+        found.at = at;
+        if (withRest)
+            for (const std::string& part : rest) found.rest += (found.rest.empty() ? "" : "/") + part;
+        return std::move(found);
+    };
+    const auto done = [&](std::string last) {
+        found.stop = FoundName::Stop::none;
+        found.reached = last.empty() ? reached : below(last);
+        found.folder = std::move(here);
+        found.last = std::move(last);
+        return std::move(found);
+    };
+    if (!here.valid()) return stop(FoundName::Stop::error, errno, reached, false);
     int links = 0;
     while (!rest.empty()) {
         const std::string part = rest.front();
@@ -61,83 +76,96 @@ int openFollowingAllowedLinks(int folder, const std::string& name, int flags, st
         if (part == "." || part == "..") {
             if (part == "..") {
                 const int up = ::openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-                if (up < 0) return -1;
+                if (up < 0) return stop(FoundName::Stop::error, errno, below(part), false);
                 here.reset(up);
                 reached = below(part);
             }
-            if (last) return ::openat(here.get(), ".", flags);
+            if (last) return done({});
             continue;
         }
-        int error = 0;
-        if (last) {
-            const int fd = ::openat(here.get(), part.c_str(), flags | O_NOFOLLOW);
-            struct stat st {};
-            // O_PATH with O_NOFOLLOW opens a link itself.
-            if (fd >= 0 && (!(flags & O_PATH) || (::fstat(fd, &st) == 0 && !S_ISLNK(st.st_mode)))) return fd;
-            if (fd >= 0) ::close(fd);
-            error = fd >= 0 ? ELOOP : errno;
-        } else {
-            const int fd = ::openat(here.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd >= 0) {
-                here.reset(fd);
+        struct stat entry {};
+        if (::fstatat(here.get(), part.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int error = errno;
+            // The last name not there yet: found, for whoever makes it.
+            if (last && error == ENOENT) return done(part);
+            return stop(error == ENOENT ? FoundName::Stop::missing : FoundName::Stop::error, error, below(part), true);
+        }
+        if (!S_ISLNK(entry.st_mode)) {
+            if (last) return done(part);
+            const int down = ::openat(here.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (down >= 0) {
+                here.reset(down);
                 reached = below(part);
                 continue;
             }
-            error = errno;
-        }
-        // A link (O_NOFOLLOW refuses it with ELOOP, or ENOTDIR where a
-        // folder was asked for), or a failure to report as it is.
-        if (error != ELOOP && error != ENOTDIR) {
-            errno = error;
-            return -1;
-        }
-        Descriptor link(::openat(here.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        struct stat linkStatus {};
-        if (!link.valid() || ::fstat(link.get(), &linkStatus) != 0) return -1;
-        if (!S_ISLNK(linkStatus.st_mode)) {
-            // No link: a file where a folder was asked for, or the name was
-            // swapped meanwhile (then it is looked at once more).
-            if (error == ENOTDIR && !S_ISDIR(linkStatus.st_mode)) {
-                errno = ENOTDIR;
-                return -1;
-            }
-            if (++links > kMostLinks) {
-                errno = ELOOP;
-                return -1;
-            }
+            // A link put there since it was looked at is looked at again.
+            if (errno != ELOOP || ++links > kMostLinks) return stop(FoundName::Stop::error, errno, below(part), false);
             rest.push_front(part);
             continue;
         }
-        if (++links > kMostLinks) {
-            errno = ELOOP;
-            return -1;
+        if (++links > kMostLinks) return stop(FoundName::Stop::error, ELOOP, below(part), false);
+        // The link itself, open: the owner checked and the target read are
+        // those of one link, whatever takes its name meanwhile.
+        const Descriptor link(::openat(here.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat linkStatus {};
+        if (!link.valid() || ::fstat(link.get(), &linkStatus) != 0)
+            return stop(FoundName::Stop::error, errno, below(part), false);
+        if (!S_ISLNK(linkStatus.st_mode)) {
+            // Another entry took the name since it was looked at.
+            rest.push_front(part);
+            continue;
         }
         struct stat folderStatus {};
-        if (::fstat(here.get(), &folderStatus) != 0) return -1;
-        if (linkRefusal(folderStatus, linkStatus) != LinkRefusal::none) {
-            if (refused) *refused = below(part);
-            errno = EACCES;
-            return -1;
-        }
+        if (::fstat(here.get(), &folderStatus) != 0) return stop(FoundName::Stop::error, errno, below(part), false);
+        found.refusal = linkRefusal(folderStatus, linkStatus);
+        if (found.refusal != LinkRefusal::none) return stop(FoundName::Stop::refusedLink, EACCES, below(part), false);
         char target[PATH_MAX];
         const ssize_t n = ::readlinkat(link.get(), "", target, sizeof target);
-        if (n < 0) return -1;
-        if (n == 0 || n >= static_cast<ssize_t>(sizeof target)) {
-            errno = n == 0 ? ENOENT : ENAMETOOLONG;
-            return -1;
-        }
+        if (n <= 0 || n >= static_cast<ssize_t>(sizeof target))
+            return stop(FoundName::Stop::error, n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG, below(part), false);
+        found.lastLink = below(part);
         const std::string leadsTo(target, static_cast<std::size_t>(n));
         if (leadsTo.starts_with('/')) {
             here.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (!here.valid()) return -1;
-            reached = "/";
+            reached.assign(1, '/');  // not = "/", which GCC 12 falsely warns of
+            if (!here.valid()) return stop(FoundName::Stop::error, errno, reached, false);
         }
         splitInto(leadsTo, rest);
-        // A target that ends at a folder ("/", "..") is opened as that folder.
-        if (rest.empty()) return ::openat(here.get(), ".", flags);
+        // A target that ends at a folder ("/", "..") is that folder.
+        if (rest.empty()) return done({});
     }
     // An empty name: the folder itself.
-    return ::openat(here.get(), ".", flags);
+    return done({});
+}
+
+int openFollowingAllowedLinks(int folder, const std::string& name, int flags, std::string* refused) {
+    if (refused) refused->clear();
+    // The last name is opened without following a link: one put there since
+    // it was looked at sends the search round once more.
+    for (int attempt = 0; attempt <= kMostLinks; ++attempt) {
+        const FoundName found = findFollowingAllowedLinks(folder, name);
+        switch (found.stop) {
+        case FoundName::Stop::none:
+            break;
+        case FoundName::Stop::refusedLink:
+            if (refused) *refused = found.at;
+            errno = EACCES;
+            return -1;
+        case FoundName::Stop::missing:
+        case FoundName::Stop::error:
+            errno = found.error;
+            return -1;
+        }
+        if (found.last.empty()) return ::openat(found.folder.get(), ".", flags);
+        const int fd = ::openat(found.folder.get(), found.last.c_str(), flags | O_NOFOLLOW);
+        if (fd < 0 && errno != ELOOP) return -1;
+        struct stat st {};
+        // O_PATH with O_NOFOLLOW opens a link itself.
+        if (fd >= 0 && (!(flags & O_PATH) || (::fstat(fd, &st) == 0 && !S_ISLNK(st.st_mode)))) return fd;
+        if (fd >= 0) ::close(fd);
+    }
+    errno = ELOOP;
+    return -1;
 }
 
 }  // namespace platform

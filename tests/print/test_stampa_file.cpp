@@ -336,6 +336,13 @@ TEST_F(DestinazioneStampa, OnlyARegularFileOrANewNameTakesTheDocument) {
          "elsewhere/victim.pdf", {}, {}},
         {"link that leads nowhere", [&](const QString& b) { return collega("missing.pdf", mia(b, "link.pdf")); }, {},
          "mine/link.pdf", "leads to"},
+        {"own link through a folder that is missing",
+         [&](const QString& b) { return collega("none/new.pdf", mia(b, "link.pdf")); }, {}, "mine/none/new.pdf",
+         "which does not exist"},
+        {"a folder on the way that is missing", [&](const QString& b) { return mia(b, "none/new.pdf"); }, {},
+         "mine/none", "No such file or directory"},
+        {"a file where a folder should be", [&](const QString& b) { return mia(b, "old.pdf/new.pdf"); }, {},
+         "mine/old.pdf", "Not a directory"},
         {"chain that ends nowhere",
          [&](const QString& b) {
              collega("../elsewhere/missing.pdf", mia(b, "b.pdf"));
