@@ -1,12 +1,30 @@
 // The one QApplication of a widget test, made on first use.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <QInputDevice>
-#include <QOpenGLContext>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
 
 namespace fixture {
+
+// The windows that live for the run (the noise detail) go with the program's
+// application, which main() holds, while Qt is whole. The tests' application
+// is a static that goes only after some of Qt's own, which a window once
+// shown still needs as it goes: they go once the tests have run.
+class FinestreRimaste : public ::testing::Environment {
+public:
+    void TearDown() override {
+        const QList<QWidget*> rimaste = QApplication::topLevelWidgets();
+        const QList<QPointer<QWidget>> vive(rimaste.begin(), rimaste.end());
+        for (const QPointer<QWidget>& w : vive) delete w.data();
+    }
+};
+inline ::testing::Environment* const finestre_rimaste = ::testing::AddGlobalTestEnvironment(new FinestreRimaste);
 
 inline QApplication& appQt() {
     // Qt's list of input devices must be made before the application so that
@@ -15,9 +33,6 @@ inline QApplication& appQt() {
     // So must Qt's cache of theme icons (a box's context menu fills it): the
     // application empties it at exit.
     [[maybe_unused]] static const bool icone = (QIcon::fromTheme(QString()), true);
-    // And the thread storage of the current GL context, which a window still
-    // open at exit (one that lives for the run) asks for as it goes.
-    [[maybe_unused]] static const bool contesto = (QOpenGLContext::currentContext(), true);
     static int argc = 1;
     static char nome[] = "test";
     static char* argv[] = {nome, nullptr};
