@@ -235,7 +235,9 @@ bool FileStampa::crea() {
     // name until then where the file system allows it, so that a print
     // killed meanwhile leaves nothing. Elsewhere the files that earlier
     // prints of this name left so go first.
-    const std::string prefisso = "." + (nome_.empty() ? std::string("Soffil") : nome_) + ".";
+    std::string prefisso(1, '.');
+    prefisso += nome_.empty() ? std::string("Soffil") : nome_;
+    prefisso += '.';
     platform::ReplacementFile::removeLeftovers(cartella_.get(), prefisso);
     file_ = std::make_unique<platform::ReplacementFile>();
     if (!file_->create(cartella_.get(), prefisso, modo, platform::ReplacementFile::Naming::atTheEnd)) {
