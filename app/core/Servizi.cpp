@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Descriptor.h"
+
 namespace soffil {
 namespace {
 
@@ -328,7 +330,7 @@ Prenotazione::Prenotazione(const QString& programma) {
         // deleted the file: what is locked must still be what the name shows.
         struct stat aperto {}, nome {};
         const bool stesso = ::fstat(fd_, &aperto) == 0 && ::stat(percorso.constData(), &nome) == 0 &&
-                            aperto.st_dev == nome.st_dev && aperto.st_ino == nome.st_ino;
+                            platform::sameFile(aperto, nome);
         if (stesso) {
             esito_ = Esito::presa;
             return;

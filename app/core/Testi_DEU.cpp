@@ -512,7 +512,6 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 22, "das Drucksystem ist nicht erreichbar (%1)"},
     {T::testi_opzioni_stampa, 23, "das Drucksystem hat das Dokument abgelehnt (%1)"},
     {T::testi_opzioni_stampa, 24, "das Drucksystem hat das Dokument abgebrochen"},
-    {T::testi_opzioni_stampa, 25, "\"%1\" ist ein symbolischer Link eines anderen Benutzers in einem Ordner, in den alle schreiben dürfen, und wird nicht verfolgt"},
     {T::testi_opzioni_stampa, 26, "der Link \"%1\" verweist auf \"%2\", das nicht existiert"},
     {T::testi_opzioni_stampa, 27, "\"%1\" ist ein Ordner, keine Datei"},
     {T::testi_opzioni_stampa, 28, "\"%1\" ist eine benannte Pipe, keine Datei"},

@@ -510,7 +510,6 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 22, "the print system cannot be reached (%1)"},
     {T::testi_opzioni_stampa, 23, "the print system refused the document (%1)"},
     {T::testi_opzioni_stampa, 24, "the print system cancelled the document"},
-    {T::testi_opzioni_stampa, 25, "\"%1\" is another user's link in a folder that everyone may write to; it is not followed"},
     {T::testi_opzioni_stampa, 26, "the link \"%1\" leads to \"%2\", which does not exist"},
     {T::testi_opzioni_stampa, 27, "\"%1\" is a folder, not a file"},
     {T::testi_opzioni_stampa, 28, "\"%1\" is a named pipe, not a file"},

@@ -517,7 +517,6 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 22, "no se puede acceder al sistema de impresión (%1)"},
     {T::testi_opzioni_stampa, 23, "el sistema de impresión ha rechazado el documento (%1)"},
     {T::testi_opzioni_stampa, 24, "el sistema de impresión ha cancelado el documento"},
-    {T::testi_opzioni_stampa, 25, "\"%1\" es un enlace de otro usuario en una carpeta en la que todos pueden escribir; no se sigue"},
     {T::testi_opzioni_stampa, 26, "el enlace \"%1\" lleva a \"%2\", que no existe"},
     {T::testi_opzioni_stampa, 27, "\"%1\" es una carpeta, no un archivo"},
     {T::testi_opzioni_stampa, 28, "\"%1\" es una tubería con nombre, no un archivo"},

@@ -517,7 +517,6 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 22, "le système d'impression est injoignable (%1)"},
     {T::testi_opzioni_stampa, 23, "le système d'impression a refusé le document (%1)"},
     {T::testi_opzioni_stampa, 24, "le système d'impression a annulé le document"},
-    {T::testi_opzioni_stampa, 25, "« %1 » est un lien d'un autre utilisateur dans un dossier où tout le monde peut écrire ; il n'est pas suivi"},
     {T::testi_opzioni_stampa, 26, "le lien « %1 » mène à « %2 », qui n'existe pas"},
     {T::testi_opzioni_stampa, 27, "« %1 » est un dossier, pas un fichier"},
     {T::testi_opzioni_stampa, 28, "« %1 » est un tube nommé, pas un fichier"},

@@ -523,7 +523,6 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 22, "il sistema di stampa non è raggiungibile (%1)"},
     {T::testi_opzioni_stampa, 23, "il sistema di stampa ha rifiutato il documento (%1)"},
     {T::testi_opzioni_stampa, 24, "il sistema di stampa ha annullato il documento"},
-    {T::testi_opzioni_stampa, 25, "\"%1\" è un collegamento di un altro utente in una cartella in cui tutti possono scrivere; non viene seguito"},
     {T::testi_opzioni_stampa, 26, "il collegamento \"%1\" porta a \"%2\", che non esiste"},
     {T::testi_opzioni_stampa, 27, "\"%1\" è una cartella, non un file"},
     {T::testi_opzioni_stampa, 28, "\"%1\" è una pipe con nome, non un file"},

@@ -29,6 +29,10 @@ namespace soffil {
 
 namespace {
 
+// The mark in a print's named temporary file, ".<name>.<pid>.print-XXXXXX":
+// no other program names its files so.
+constexpr char kMarcaTemporaneo[] = ".print-";
+
 // Why a file of dimensione bytes on the disk disco came out short, as the
 // system says it: the disk full, the file size limit reached, or only the size.
 QString perche_corto(const struct statvfs* disco, qint64 dimensione) {
@@ -102,11 +106,13 @@ TestoStampa tipo_non_file(mode_t modo) {
                                                    : TestoStampa::non_file_socket;
 }
 
-// The file that a print replaces: its folder, open (O_PATH), its name there
-// and the whole name as messages give it.
+// The file that a print replaces: its folder, open (O_PATH), its name there,
+// its status as it was looked at (st_mode 0: not there yet) and the whole
+// name as messages give it.
 struct Bersaglio {
     int cartella = -1;
     std::string nome;
+    struct stat info {};
     QString percorso;
 };
 
@@ -114,10 +120,11 @@ struct Bersaglio {
 // finds a name (platform::findFollowingAllowedLinks): the name itself (a
 // regular file or a name not yet taken) or the regular file that its links
 // lead to, each link (the last name's and every folder's on the way)
-// followed only as platform::linkRefusal allows. False, with perche saying
+// followed only as platform::mayFollowLink allows. False, with perche saying
 // why in the user's language, for anything else: a link of another user in
 // a folder that others may write, a link that leads nowhere, a folder, a
-// pipe, a device or a socket.
+// pipe, a device or a socket. The name is looked at once, by that search:
+// what it found is what is judged.
 bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QString& perche) {
     const QString assoluto = QFileInfo(scelto).absoluteFilePath();
     platform::FoundName trovato = platform::findFollowingAllowedLinks(AT_FDCWD, QFile::encodeName(assoluto).toStdString());
@@ -127,9 +134,7 @@ bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QStri
     case platform::FoundName::Stop::none:
         break;
     case platform::FoundName::Stop::refusedLink:
-        perche = testo_stampa(trovato.refusal == platform::LinkRefusal::stickyFolder ? TestoStampa::link_altrui
-                                                                                     : TestoStampa::link_altrui_condivisa)
-                     .arg(nativo(nome(trovato.at)));
+        perche = testo_stampa(TestoStampa::link_altrui).arg(nativo(nome(trovato.at)));
         return false;
     case platform::FoundName::Stop::missing:
     case platform::FoundName::Stop::error: {
@@ -155,27 +160,23 @@ bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QStri
         perche = testo_stampa(TestoStampa::non_file_cartella).arg(nativo(qui));
         return false;
     }
-    struct stat info {};
-    if (::fstatat(trovato.folder.get(), trovato.last.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        const int errore = errno;
-        if (errore != ENOENT) {
-            perche = testo_stampa(TestoStampa::file_irraggiungibile).arg(nativo(qui), qt_error_string(errore));
+    if (trovato.status.st_mode == 0) {
+        // A name not taken yet: a new file where the user named it (also in
+        // a folder that a link on the way leads to), never where a link at
+        // that name leads.
+        if (!trovato.nameLink.empty()) {
+            perche = testo_stampa(TestoStampa::link_vuoto).arg(nativo(nome(trovato.nameLink)), nativo(qui));
             return false;
         }
-        // A name not taken yet: a new file where the user named it, never
-        // where a link of his leads.
-        if (!link.isEmpty()) {
-            perche = testo_stampa(TestoStampa::link_vuoto).arg(nativo(link), nativo(qui));
-            return false;
-        }
-    } else if (!S_ISREG(info.st_mode)) {
+    } else if (!S_ISREG(trovato.status.st_mode)) {
         // Only a regular file is replaced: the rename would put a file in
         // the place of a pipe or a device, and a folder fails only at the end.
-        perche = testo_stampa(tipo_non_file(info.st_mode)).arg(nativo(qui));
+        perche = testo_stampa(tipo_non_file(trovato.status.st_mode)).arg(nativo(qui));
         return false;
     }
     bersaglio.cartella = trovato.folder.release();
     bersaglio.nome = trovato.last;
+    bersaglio.info = trovato.status;
     bersaglio.percorso = qui;
     return true;
 }
@@ -211,17 +212,20 @@ bool FileStampa::crea() {
         destinazione_ = b.percorso;
         cartella = QFileInfo(destinazione_).path();
         // A file the user protected from writing stays as it is: the rename
-        // would replace it all the same.
-        struct stat info {};
-        const bool esiste = ::fstatat(cartella_.get(), nome_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-        if (esiste && ::faccessat(cartella_.get(), nome_.c_str(), W_OK, AT_EACCESS) != 0) {
+        // would replace it all the same. (Whatever took the name since it
+        // was looked at is asked of itself, never of where it leads.)
+        const bool esiste = b.info.st_mode != 0;
+        if (esiste &&
+            ::faccessat(cartella_.get(), nome_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
             errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
             return false;
         }
-        if (!esiste || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
-            modo = 0666;
-        else  // should the file be no longer his at the end
-            modo_finale_ = 0666 & ~platform::fileCreationMask();
+        struct stat info_cartella {};
+        const bool suo = esiste && ::fstat(cartella_.get(), &info_cartella) == 0 &&
+                         platform::isOwnFileThere(info_cartella, b.info);
+        if (!suo) modo = 0666;
+        // Given at the end, also should the file be no longer his then.
+        modo_file_nuovo_ = platform::newFileMode(cartella_.get(), 0666);
     } else {
         // A printer's document in the temporary folder.
         cartella = QDir::tempPath();
@@ -233,25 +237,27 @@ bool FileStampa::crea() {
     }
     // Beside the target, so that the rename stays on its disk; without a
     // name until then where the file system allows it, so that a print
-    // killed meanwhile leaves nothing. Elsewhere the files that earlier
-    // prints of this name left so go first.
+    // killed meanwhile leaves nothing. Elsewhere it is named after this
+    // print's process, and what earlier prints of this name left so, their
+    // process ended, goes.
     std::string prefisso(1, '.');
     prefisso += nome_.empty() ? std::string("Soffil") : nome_;
     prefisso += '.';
-    platform::ReplacementFile::removeLeftovers(cartella_.get(), prefisso);
     file_ = std::make_unique<platform::ReplacementFile>();
-    if (!file_->create(cartella_.get(), prefisso, modo, platform::ReplacementFile::Naming::atTheEnd)) {
+    if (!file_->create(cartella_.get(), prefisso, kMarcaTemporaneo, modo,
+                       platform::ReplacementFile::Naming::atTheEnd)) {
         errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella), qt_error_string(errno));
         file_.reset();
         return false;
     }
+    if (!file_->name().empty())
+        platform::ReplacementFile::removeLeftovers(cartella_.get(), prefisso, kMarcaTemporaneo);
     // The writer opens the file anew (through its descriptor's name): a
     // umask that takes the user's own reading or writing away is undone
     // until the end.
     struct stat info {};
     if (::fstat(file_->descriptor(), &info) == 0 && (info.st_mode & 0600) != 0600) {
-        modo_finale_ = info.st_mode & 0777;
-        if (::fchmod(file_->descriptor(), *modo_finale_ | 0600) != 0) {
+        if (::fchmod(file_->descriptor(), (info.st_mode & 0777) | 0600) != 0) {
             errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella), qt_error_string(errno));
             file_.reset();
             return false;
@@ -299,9 +305,10 @@ bool FileStampa::sostituisci() {
     // one the rights it was made with: what another user gave his file is
     // not given to the user's.
     struct stat vecchio {};
+    struct stat info_cartella {};
     platform::Descriptor acl;
     const bool suo = ::fstatat(cartella_.get(), nome_.c_str(), &vecchio, AT_SYMLINK_NOFOLLOW) == 0 &&
-                     S_ISREG(vecchio.st_mode) && vecchio.st_uid == ::geteuid();
+                     ::fstat(cartella_.get(), &info_cartella) == 0 && platform::isOwnFileThere(info_cartella, vecchio);
     if (suo) {
         acl.reset(::openat(cartella_.get(), nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat aperto {};
@@ -310,7 +317,7 @@ bool FileStampa::sostituisci() {
             acl.reset();
     }
     const bool dati = suo ? file_->setPermissions(vecchio.st_mode, vecchio.st_gid, acl.get())
-                          : !modo_finale_ || file_->setPermissions(*modo_finale_);
+                          : !modo_file_nuovo_ || file_->setPermissions(*modo_file_nuovo_);
     if (!dati) {
         errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
         return false;

@@ -10,7 +10,9 @@
 // permissions and renamed, through its descriptor and in the folder found
 // when the target was checked. It has no name at all until then where the
 // file system allows it, so a print killed meanwhile leaves nothing behind;
-// elsewhere a later print of the same file removes what such a print left.
+// elsewhere it is named after the print's process, the user's alone until
+// the end, and a later print of the same file removes what such a print
+// left once its process has ended.
 // In a folder that other users may write, what they put under its name
 // meanwhile (a link to another file of the user) is never written, changed
 // or moved into place: the print fails and says so.
@@ -45,18 +47,19 @@ public:
     // The target is the name chosen (a regular file or a name not yet taken)
     // or the regular file that its links lead to, each link (of the last
     // name and of every folder on the way) followed only as
-    // platform::linkRefusal allows; refused, with the reason, are a link of
-    // another user in a folder that others may write (in a sticky one, the
-    // kernel's rule), a link that leads nowhere, a folder, a pipe, a device,
-    // a socket and a file the user may not write.
+    // platform::mayFollowLink allows; refused, with the reason, are a link of
+    // another user (but root) in a folder that others may write, sticky or
+    // not, a link that leads nowhere, a folder, a pipe, a device, a socket
+    // and a file the user may not write.
     bool crea();
     // Where the writer writes: a name of the open temporary file itself.
     QString percorso() const { return percorso_; }
     // Flushes the written file to the disk and checks it; false with errore().
     bool controlla();
     // After controlla(): renames the file over the target (keeping the old
-    // target's permissions, group and ACL where it is the user's own, else
-    // the rights of any file the user makes in that folder);
+    // target's permissions, group and ACL where it is the user's own, as
+    // platform::isOwnFileThere decides, else the rights of any file the user
+    // makes in that folder);
     // false with errore(), everything left as it was, when the target has
     // meanwhile become something other than a file or the temporary name no
     // longer is the file written.
@@ -71,11 +74,10 @@ private:
     QString cartella_mostrata_;      // and as messages name it
     std::unique_ptr<platform::ReplacementFile> file_;
     QString percorso_;
-    // The mode to give the file at the end where it was made with another
-    // one: private, to replace a file of the user's own (this if it is no
-    // longer his then), or with the user's own reading and writing added for
-    // the writer (the mode it was made with).
-    std::optional<mode_t> modo_finale_;
+    // The rights of any file the user makes in the target's folder: given
+    // at the end to a file that replaces no file of his own (none for a
+    // printer's document, which stays his alone).
+    std::optional<mode_t> modo_file_nuovo_;
     QString errore_;
     bool controllato_ = false;
 };

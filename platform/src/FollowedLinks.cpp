@@ -29,16 +29,15 @@ void splitInto(const std::string& path, std::deque<std::string>& parts) {
 
 }  // namespace
 
-LinkRefusal linkRefusal(const struct stat& folder, const struct stat& link) {
-    const uid_t me = ::geteuid();
-    if (link.st_uid == me) return LinkRefusal::none;
-    // The kernel's own rule, where it applies. A sticky folder that only a
-    // team may write is no safer than one without the bit: a member may
-    // still put a link under a name not yet taken.
-    if ((folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH))
-        return link.st_uid != folder.st_uid ? LinkRefusal::stickyFolder : LinkRefusal::none;
-    const bool othersWrite = folder.st_uid != me || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return othersWrite && link.st_uid != 0 ? LinkRefusal::sharedFolder : LinkRefusal::none;
+bool othersMayWrite(const struct stat& folder) {
+    return folder.st_uid != ::geteuid() || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool mayFollowLink(const struct stat& folder, const struct stat& link) {
+    // Not the kernel's rule for sticky folders, which follows the folder
+    // owner's links too: the folder's owner is another user as well, and
+    // his link may lead to the user's private file.
+    return link.st_uid == ::geteuid() || link.st_uid == 0 || !othersMayWrite(folder);
 }
 
 FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
@@ -60,8 +59,9 @@ FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
             for (const std::string& part : rest) found.rest += (found.rest.empty() ? "" : "/") + part;
         return std::move(found);
     };
-    const auto done = [&](std::string last) {
+    const auto done = [&](std::string last, const struct stat& status) {
         found.stop = FoundName::Stop::none;
+        found.status = status;
         found.reached = last.empty() ? reached : below(last);
         found.folder = std::move(here);
         found.last = std::move(last);
@@ -80,18 +80,18 @@ FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
                 here.reset(up);
                 reached = below(part);
             }
-            if (last) return done({});
+            if (last) return done({}, {});
             continue;
         }
         struct stat entry {};
         if (::fstatat(here.get(), part.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
             const int error = errno;
             // The last name not there yet: found, for whoever makes it.
-            if (last && error == ENOENT) return done(part);
+            if (last && error == ENOENT) return done(part, {});
             return stop(error == ENOENT ? FoundName::Stop::missing : FoundName::Stop::error, error, below(part), true);
         }
         if (!S_ISLNK(entry.st_mode)) {
-            if (last) return done(part);
+            if (last) return done(part, entry);
             const int down = ::openat(here.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (down >= 0) {
                 here.reset(down);
@@ -117,13 +117,13 @@ FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
         }
         struct stat folderStatus {};
         if (::fstat(here.get(), &folderStatus) != 0) return stop(FoundName::Stop::error, errno, below(part), false);
-        found.refusal = linkRefusal(folderStatus, linkStatus);
-        if (found.refusal != LinkRefusal::none) return stop(FoundName::Stop::refusedLink, EACCES, below(part), false);
+        if (!mayFollowLink(folderStatus, linkStatus)) return stop(FoundName::Stop::refusedLink, EACCES, below(part), false);
         char target[PATH_MAX];
         const ssize_t n = ::readlinkat(link.get(), "", target, sizeof target);
         if (n <= 0 || n >= static_cast<ssize_t>(sizeof target))
             return stop(FoundName::Stop::error, n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG, below(part), false);
         found.lastLink = below(part);
+        if (last) found.nameLink = found.lastLink;
         const std::string leadsTo(target, static_cast<std::size_t>(n));
         if (leadsTo.starts_with('/')) {
             here.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -132,10 +132,10 @@ FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
         }
         splitInto(leadsTo, rest);
         // A target that ends at a folder ("/", "..") is that folder.
-        if (rest.empty()) return done({});
+        if (rest.empty()) return done({}, {});
     }
     // An empty name: the folder itself.
-    return done({});
+    return done({}, {});
 }
 
 int openFollowingAllowedLinks(int folder, const std::string& name, int flags, std::string* refused) {

@@ -1,22 +1,35 @@
 #include "platform/ReplacementFile.h"
 
 #include <dirent.h>
+#include <endian.h>
 #include <fcntl.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/xattr.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <optional>
+
+#include "platform/FollowedLinks.h"
+#include "platform/ProcessFiles.h"
 
 namespace platform {
 
 namespace {
 
 // The access ACL, as the kernel keeps it: a file without one has none of
-// this attribute (its mode says it all).
+// this attribute (its mode says it all); and the default ACL of a folder,
+// which its new files take.
 constexpr char kAcl[] = "system.posix_acl_access";
+constexpr char kDefaultAcl[] = "system.posix_acl_default";
+
+// How many letters and digits end a temporary name.
+constexpr std::size_t kRandomLength = 6;
 
 // Six letters and digits, as the system's temporary names have them.
 std::string randomPart() {
@@ -35,6 +48,7 @@ std::string randomPart() {
             b = static_cast<unsigned char>(v >> 56);
         }
     }
+    static_assert(sizeof bytes == kRandomLength);
     std::string part(sizeof bytes, 'x');
     for (std::size_t i = 0; i < part.size(); ++i) part[i] = kAlphabet[bytes[i] % (sizeof kAlphabet - 1)];
     return part;
@@ -46,7 +60,80 @@ bool unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
 bool isNoAcl(int error) { return error == ENODATA || unsupported(error); }
 
+// The ACL attribute name of the file at path (which may be a descriptor's
+// name): empty where the file has none or its file system keeps none. False
+// with errno when it cannot be read.
+bool readAcl(const std::string& path, const char* name, std::string& acl) {
+    acl.clear();
+    for (;;) {
+        const ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
+        if (size < 0) return isNoAcl(errno);
+        acl.resize(static_cast<std::size_t>(size));
+        const ssize_t n = ::getxattr(path.c_str(), name, acl.data(), acl.size());
+        if (n >= 0) {
+            acl.resize(static_cast<std::size_t>(n));
+            return true;
+        }
+        acl.clear();
+        if (errno != ERANGE) return isNoAcl(errno);
+    }
+}
+
+// The rights (three bits each) that an ACL gives the classes of the mode:
+// the owner, the owning group, the mask of the group class (-1 where the ACL
+// has none: the owning group's entry is the class) and the others.
+struct AclClasses {
+    int owner = -1;
+    int owningGroup = -1;
+    int mask = -1;
+    int others = -1;
+};
+
+// Read from the attribute as the kernel keeps it: a header of the version
+// (2), then entries of a tag (16 bits), rights (16) and an id (32), all
+// little-endian. Nothing for anything else.
+std::optional<AclClasses> aclClasses(const std::string& acl) {
+    posix_acl_xattr_header header {};
+    if (acl.size() < sizeof header || (acl.size() - sizeof header) % sizeof(posix_acl_xattr_entry) != 0)
+        return std::nullopt;
+    std::memcpy(&header, acl.data(), sizeof header);
+    if (le32toh(header.a_version) != POSIX_ACL_XATTR_VERSION) return std::nullopt;
+    AclClasses classes;
+    for (std::size_t at = sizeof header; at < acl.size(); at += sizeof(posix_acl_xattr_entry)) {
+        posix_acl_xattr_entry entry {};
+        std::memcpy(&entry, acl.data() + at, sizeof entry);
+        const int rights = le16toh(entry.e_perm) & 07;
+        switch (le16toh(entry.e_tag)) {
+        case ACL_USER_OBJ: classes.owner = rights; break;
+        case ACL_GROUP_OBJ: classes.owningGroup = rights; break;
+        case ACL_MASK: classes.mask = rights; break;
+        case ACL_OTHER: classes.others = rights; break;
+        default: break;
+        }
+    }
+    if (classes.owner < 0 || classes.owningGroup < 0 || classes.others < 0) return std::nullopt;
+    return classes;
+}
+
 }  // namespace
+
+mode_t newFileMode(int folder, mode_t mode) {
+    std::string acl;
+    if (readAcl(descriptorPath(folder), kDefaultAcl, acl) && !acl.empty()) {
+        // As the kernel makes the file: each class of the mode keeps only
+        // what the default ACL gives it, the umask counts for nothing.
+        if (const std::optional<AclClasses> classes = aclClasses(acl)) {
+            const int group = classes->mask >= 0 ? classes->mask : classes->owningGroup;
+            return mode & 0777 &
+                   static_cast<mode_t>((classes->owner << 6) | (group << 3) | classes->others);
+        }
+    }
+    return mode & 0777 & ~fileCreationMask();
+}
+
+bool isOwnFileThere(const struct stat& folder, const struct stat& file) {
+    return S_ISREG(file.st_mode) && file.st_uid == ::geteuid() && (file.st_nlink <= 1 || !othersMayWrite(folder));
+}
 
 ReplacementFile::~ReplacementFile() {
     const int error = errno;
@@ -56,12 +143,11 @@ ReplacementFile::~ReplacementFile() {
 
 namespace {
 
-// The lock that tells a file at work from a leftover. A file system without
-// locks has none to give, and none for removeLeftovers to take either.
-void lock(int fd) {
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-}
+// The lock that tells a file at work from a leftover, never waited for: a
+// file just made that someone holds already is not this process's to use.
+// False only then; a file system without locks has none to give, and none
+// for removeLeftovers to take either.
+bool lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
 
 bool isAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -69,6 +155,14 @@ bool isAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') |
 
 namespace detail {
 int namelessRefused = 0;
+}
+
+bool ReplacementFile::create(int folder, std::string_view prefix, std::string_view marker, mode_t mode,
+                             Naming naming) {
+    std::string named(prefix);
+    named += std::to_string(::getpid());
+    named += marker;
+    return create(folder, named, mode, naming);
 }
 
 bool ReplacementFile::create(int folder, std::string_view prefix, mode_t mode, Naming naming) {
@@ -87,15 +181,14 @@ bool ReplacementFile::create(int folder, std::string_view prefix, mode_t mode, N
         else
             fd.reset(::openat(folder_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
         if (fd.valid()) {
-            lock(fd.get());
-            struct stat st {};
-            if (::fstat(fd.get(), &st) != 0) {
+            // No one else can open a file without a name: the lock is for
+            // the moment it has one, at the end.
+            (void)lock(fd.get());
+            if (::fstat(fd.get(), &made_) != 0) {
                 folder_.reset();
                 return false;
             }
             fd_ = std::move(fd);
-            dev_ = st.st_dev;
-            ino_ = st.st_ino;
             return true;
         }
         // The file systems (and kernels) that make no nameless file say so
@@ -108,23 +201,30 @@ bool ReplacementFile::create(int folder, std::string_view prefix, mode_t mode, N
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name(prefix);
         name += randomPart();
+        // The user's alone from the start: others who may write the folder
+        // may not open it to read what is written, nor to hold its lock.
         Descriptor fd(::openat(folder_.get(), name.c_str(),
-                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
         if (!fd.valid()) {
             if (errno == EEXIST) continue;
             break;
         }
         // Locked, the file is no leftover to anyone; one that another
-        // process's clean-up removed before the lock was taken is given up.
-        lock(fd.get());
+        // process's clean-up removed before the lock was taken is given up,
+        // and so is one that someone else opened and locked first.
         struct stat st {};
         struct stat named {};
         if (::fstat(fd.get(), &st) != 0) break;
-        if (::fstatat(folder_.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, st)) continue;
+        const bool locked = lock(fd.get());
+        const bool stillNamed =
+            ::fstatat(folder_.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, st);
+        if (!locked || !stillNamed) {
+            if (stillNamed) ::unlinkat(folder_.get(), name.c_str(), 0);
+            continue;
+        }
         fd_ = std::move(fd);
         name_ = std::move(name);
-        dev_ = st.st_dev;
-        ino_ = st.st_ino;
+        made_ = st;
         return true;
     }
     folder_.reset();
@@ -144,7 +244,17 @@ bool ReplacementFile::giveName() {
     return false;
 }
 
-int ReplacementFile::removeLeftovers(int folder, std::string_view prefix) {
+pid_t ReplacementFile::makerOf(std::string_view name, std::string_view prefix, std::string_view marker) {
+    if (marker.empty()) return 0;
+    const pid_t pid = ownerInName(name, prefix, marker.front());
+    if (pid <= 0) return 0;
+    name.remove_prefix(prefix.size() + std::to_string(pid).size());  // no leading zeros either
+    if (!name.starts_with(marker)) return 0;
+    name.remove_prefix(marker.size());
+    return name.size() == kRandomLength && std::all_of(name.begin(), name.end(), isAlnum) ? pid : 0;
+}
+
+int ReplacementFile::removeLeftovers(int folder, std::string_view prefix, std::string_view marker) {
     const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) return 0;
     DIR* dir = ::fdopendir(listing);
@@ -155,9 +265,10 @@ int ReplacementFile::removeLeftovers(int folder, std::string_view prefix) {
     int removed = 0;
     while (const struct dirent* entry = ::readdir(dir)) {
         const std::string_view name(entry->d_name);
-        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
-            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), isAlnum) &&
-            removeLeftover(folder, std::string(name)))
+        const pid_t maker = makerOf(name, prefix, marker);
+        // A live process's file is at work (also one of a process of
+        // another machine that shares the folder, which holds its lock).
+        if (maker > 0 && maker != ::getpid() && processHasEnded(maker) && removeLeftover(folder, std::string(name)))
             ++removed;
     }
     ::closedir(dir);
@@ -199,36 +310,24 @@ bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
     // the file keeps the user's.
     if (group != static_cast<gid_t>(-1) && ::fstat(fd_.get(), &st) == 0 && st.st_gid != group)
         (void)::fchown(fd_.get(), static_cast<uid_t>(-1), group);
+    // The ACL is read through the descriptor's own name in /proc, which
+    // leads to that file even for a descriptor that cannot read it.
+    std::string acl;
+    if (aclFrom >= 0 && !readAcl(platform::descriptorPath(aclFrom), kAcl, acl)) return false;
     // A new file never carries a set-ID or sticky bit, whatever the file it
     // replaces had: another user who may write the folder could have left
     // those there to have the user's new file run as him.
+    mode &= 0777;
+    // With an ACL the group bits of the mode are its mask, which may give
+    // the owning group more than its own entry does: where the ACL cannot be
+    // kept, the owning group gets its entry's rights and no more. Where it
+    // is kept, giving it sets the group bits to the mask again.
+    if (const std::optional<AclClasses> classes = acl.empty() ? std::nullopt : aclClasses(acl))
+        mode = (mode & ~static_cast<mode_t>(S_IRWXG)) | (mode & static_cast<mode_t>(classes->owningGroup << 3));
     // A file system that keeps no modes (FAT) refuses even the owner a mode
     // it cannot store: the file has what the mount gives every file.
-    if (::fchmod(fd_.get(), mode & 0777) != 0 && errno != EPERM && !unsupported(errno)) return false;
+    if (::fchmod(fd_.get(), mode) != 0 && errno != EPERM && !unsupported(errno)) return false;
     if (aclFrom < 0) return true;
-    // The ACL is read through the descriptor's own name in /proc, which
-    // leads to that file even for a descriptor that cannot read it.
-    const std::string from = platform::descriptorPath(aclFrom);
-    std::string acl;
-    for (;;) {
-        const ssize_t size = ::getxattr(from.c_str(), kAcl, nullptr, 0);
-        if (size < 0) {
-            if (!isNoAcl(errno)) return false;
-            acl.clear();
-            break;
-        }
-        acl.resize(static_cast<std::size_t>(size));
-        const ssize_t n = ::getxattr(from.c_str(), kAcl, acl.data(), acl.size());
-        if (n >= 0) {
-            acl.resize(static_cast<std::size_t>(n));
-            break;
-        }
-        if (errno != ERANGE) {
-            if (!isNoAcl(errno)) return false;
-            acl.clear();
-            break;
-        }
-    }
     if (!acl.empty()) return ::fsetxattr(fd_.get(), kAcl, acl.data(), acl.size(), 0) == 0 || unsupported(errno);
     // The old file had none: one that the folder's default ACL gave the new
     // file goes, so that no one gains a right the old file did not give.
@@ -239,8 +338,7 @@ bool ReplacementFile::sync() { return ::fsync(fd_.get()) == 0; }
 
 bool ReplacementFile::nameIsMine() const {
     struct stat st {};
-    return ::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == dev_ &&
-           st.st_ino == ino_;
+    return ::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, made_);
 }
 
 bool ReplacementFile::placeWhereFree(const std::string& target) {
@@ -276,8 +374,7 @@ ReplacementFile::Outcome ReplacementFile::replace(const std::string& target, boo
     placed_ = true;
     // What the rename moved is what the temporary name held at that moment.
     struct stat st {};
-    if (::fstatat(folder_.get(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != dev_ ||
-        st.st_ino != ino_)
+    if (::fstatat(folder_.get(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(st, made_))
         return Outcome::renamedOther;
     return Outcome::replaced;
 }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
@@ -24,6 +25,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <atomic>
+#include <thread>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -205,7 +208,7 @@ TEST_F(StampaFile, WithoutLimitEachKindReplacesTheOldFileWithAWholePdf) {
 // The targets of a print to a file. Each case has a folder of its own with
 // "mine" (the user's folder, holding old.pdf) and "elsewhere" (holding
 // victim.pdf, a file of the user's that nobody chose); the sticky cases add
-// "common", open to everyone with the sticky bit, as /tmp is.
+// "common", another user's, open to everyone with the sticky bit.
 struct CasoDestinazione {
     const char* nome;
     std::function<QString(const QString& base)> prepara;  // makes the case; the name chosen for the print
@@ -241,9 +244,9 @@ QString collega(const QString& bersaglio, const QString& link) {
 }
 
 // The owners of the sticky cases. The print runs as the test's own user
-// (the superuser in CI, to whom the kernel's rule applies all the same):
-// the shared folder belongs to a third user, as /tmp belongs to root while
-// others print there, and the planted link to yet another one.
+// (the superuser in CI, to whom the rule applies all the same): the shared
+// folder belongs to a third user, and the planted link to him or to yet
+// another one.
 constexpr uid_t kProprietarioCartella = 65533;
 constexpr uid_t kAltroUtente = 65534;
 
@@ -369,6 +372,26 @@ TEST_F(DestinazioneStampa, OnlyARegularFileOrANewNameTakesTheDocument) {
          {}, "mine/folder.pdf", "is a folder, not a file"},
         {"link to a folder", [&](const QString& b) { return collega("../elsewhere", mia(b, "link.pdf")); }, {},
          "elsewhere", "is a folder, not a file"},
+        // A folder reached through the user's own link (a home or documents
+        // folder that is a link): its names are the folder's own, new or not.
+        {"new name in a folder reached through an own link",
+         [&](const QString& b) { return collega("../elsewhere", mia(b, "docs")) + "/new.pdf"; }, "elsewhere/new.pdf",
+         {}, {}},
+        {"file in a folder reached through an own link",
+         [&](const QString& b) { return collega("../elsewhere", mia(b, "docs")) + "/victim.pdf"; },
+         "elsewhere/victim.pdf", {}, {}},
+        {"new name in a folder reached through a chain of own links",
+         [&](const QString& b) {
+             collega(b + "/elsewhere", mia(b, "docs"));
+             return collega("docs", mia(b, "papers")) + "/new.pdf";
+         },
+         "elsewhere/new.pdf", {}, {}},
+        {"own link to a new name in a folder reached through a link",
+         [&](const QString& b) {
+             collega("../elsewhere", mia(b, "docs"));
+             return collega("docs/new.pdf", mia(b, "link.pdf"));
+         },
+         {}, "elsewhere/new.pdf", "which does not exist"},
     };
     for (const CasoDestinazione& caso : casi) prova(caso);
     // A device of the test's own, never one of the system's: the terminal
@@ -383,17 +406,25 @@ TEST_F(DestinazioneStampa, OnlyARegularFileOrANewNameTakesTheDocument) {
     ::close(terminale);
 }
 
-// Another user's link in a shared sticky folder, which only the superuser
-// can plant for a test; and a device node, which only the superuser makes.
-TEST_F(DestinazioneStampa, ALinkInASharedFolderIsFollowedOnlyWhereTheKernelWouldFollowIt) {
+// Links in a shared sticky folder, which only the superuser can give to
+// other users for a test: only the user's own are followed (and root's: the
+// superuser prints here, so his own links stand for both), not the folder
+// owner's, which the kernel would follow. And a device node, which only the
+// superuser makes.
+TEST_F(DestinazioneStampa, ALinkInASharedStickyFolderIsFollowedOnlyWhereItIsTheUsersOwn) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
     const QString vittima = QStringLiteral("../elsewhere/victim.pdf");
     const CasoDestinazione casi[] = {
         {"own link in the shared folder",
          [&](const QString& b) { return link_condiviso(b, vittima, ::geteuid()); }, "elsewhere/victim.pdf", {}, {}},
+        // The kernel would follow the folder owner's link; he is another
+        // user all the same, and his link may lead to the user's file.
         {"the shared folder owner's link",
-         [&](const QString& b) { return link_condiviso(b, vittima, kProprietarioCartella); },
-         "elsewhere/victim.pdf", {}, {}},
+         [&](const QString& b) { return link_condiviso(b, vittima, kProprietarioCartella); }, {},
+         "common/report.pdf", "another user's link"},
+        {"the shared folder owner's link to a new name",
+         [&](const QString& b) { return link_condiviso(b, "../elsewhere/new.pdf", kProprietarioCartella); }, {},
+         "common/report.pdf", "another user's link"},
         {"another user's link", [&](const QString& b) { return link_condiviso(b, vittima, kAltroUtente); }, {},
          "common/report.pdf", "another user's link"},
         {"another user's link to a new name",
@@ -432,7 +463,7 @@ TEST_F(DestinazioneStampa, ALinkInASharedFolderIsFollowedOnlyWhereTheKernelWould
          [&](const QString& b) {
              return link_condiviso(b, "../elsewhere", kProprietarioCartella, "docs") + "/victim.pdf";
          },
-         "elsewhere/victim.pdf", {}, {}},
+         {}, "common/docs", "another user's link"},
     };
     for (const CasoDestinazione& caso : casi) prova(caso);
 
@@ -653,30 +684,43 @@ TEST_F(DestinazioneStampa, AnotherUsersLinkInAFolderOthersMayWriteIsNotFollowed)
 // user's new file takes none of it: it gets the rights of any file he makes
 // in that folder (his umask, the folder's default ACL, the folder's group
 // where the folder is set-group-ID), as a file made there beside it shows.
-// A file of the user's own keeps its permissions, group and ACL, but never
-// a set-ID bit.
+// So does a file of the user's own that another user gave that name by a
+// hard link (a file of his open to all, kept elsewhere): its rights were
+// given for that other place. A file of the user's own keeps its
+// permissions, group and ACL, but never a set-ID bit.
 TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can act as another user in a shared folder";
+    enum class Vecchio {
+        suo,          // the user's own file
+        altrui,       // another user's file
+        link_altrui,  // another user's hard link to a file of the user's own
+    };
     struct Caso {
         const char* nome;
         mode_t modo_cartella;
         gid_t gruppo_cartella;
         bool acl_predefinita;
-        bool altrui;  // the old file is another user's; else the user's own
+        Vecchio vecchio;
     };
     const Caso casi[] = {
-        {"another user's file in a folder open to everyone", 0777, 0, false, true},
-        {"another user's file in a team's folder", 02775, kGruppoCondiviso, false, true},
-        {"another user's file in a folder with a default ACL", 0777, 0, true, true},
-        {"the user's own file in a team's folder", 02775, kGruppoCondiviso, false, false},
-        {"the user's own file in a folder with a default ACL", 0777, 0, true, false},
+        {"another user's file in a folder open to everyone", 0777, 0, false, Vecchio::altrui},
+        {"another user's file in a team's folder", 02775, kGruppoCondiviso, false, Vecchio::altrui},
+        {"another user's file in a folder with a default ACL", 0777, 0, true, Vecchio::altrui},
+        {"the user's own file in a team's folder", 02775, kGruppoCondiviso, false, Vecchio::suo},
+        {"the user's own file in a folder with a default ACL", 0777, 0, true, Vecchio::suo},
+        {"another user's hard link to the user's file in a folder open to everyone", 0777, 0, false,
+         Vecchio::link_altrui},
+        {"another user's hard link to the user's file in a sticky folder", 01777, 0, false, Vecchio::link_altrui},
     };
     int n = 0;
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
         const QString c = QStringLiteral(SOFFIL_TEST_TMP "/print-rights/%1").arg(n++);
+        const QString altrove = c + QStringLiteral("-kept");
         QDir(c).removeRecursively();
+        QDir(altrove).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(c));
+        ASSERT_TRUE(QDir().mkpath(altrove));
         const QByteArray cn = QFile::encodeName(c);
         ASSERT_EQ(::chown(cn.constData(), 0, k.gruppo_cartella), 0);
         ASSERT_EQ(::chmod(cn.constData(), k.modo_cartella), 0);
@@ -687,25 +731,36 @@ TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
         const QString file = c + QStringLiteral("/report.pdf");
         const QByteArray fn = QFile::encodeName(file);
         const QByteArray sua_acl = acl_aperta_a(kProprietarioCartella);
-        const auto lascia = [&](mode_t modo) {
-            const int fd = ::open(fn.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const auto lascia = [&](const QByteArray& dove, mode_t modo, bool con_acl) {
+            const int fd = ::open(dove.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             const bool ok = fd >= 0 && ::write(fd, kVecchio.constData(), static_cast<size_t>(kVecchio.size())) ==
                                            static_cast<ssize_t>(kVecchio.size()) &&
-                            ::fsetxattr(fd, kAclAccesso, sua_acl.constData(), static_cast<size_t>(sua_acl.size()), 0) ==
-                                0 &&
+                            (!con_acl || ::fsetxattr(fd, kAclAccesso, sua_acl.constData(),
+                                                     static_cast<size_t>(sua_acl.size()), 0) == 0) &&
                             ::fchmod(fd, modo) == 0;
             if (fd >= 0) ::close(fd);
             return ok;
         };
-        if (k.altrui)
-            ASSERT_TRUE(come_altro_utente([&] { return lascia(06777); }));
-        else
-            ASSERT_TRUE(lascia(06754));
+        const QByteArray tenuto = QFile::encodeName(altrove + QStringLiteral("/kept.pdf"));
+        switch (k.vecchio) {
+        case Vecchio::altrui:
+            ASSERT_TRUE(come_altro_utente([&] { return lascia(fn, 06777, true); }));
+            break;
+        case Vecchio::suo:
+            ASSERT_TRUE(lascia(fn, 06754, true));
+            break;
+        case Vecchio::link_altrui:
+            ASSERT_TRUE(lascia(tenuto, 0666, false));
+            ASSERT_TRUE(come_altro_utente([&] { return ::link(tenuto.constData(), fn.constData()) == 0; }));
+            break;
+        }
         struct stat prima {};
         ASSERT_EQ(::stat(fn.constData(), &prima), 0);
-        ASSERT_EQ(prima.st_mode & 06000, 06000u);
         const QByteArray acl_prima = acl_di(file);
-        ASSERT_FALSE(acl_prima.isEmpty());
+        if (k.vecchio != Vecchio::link_altrui) {
+            ASSERT_EQ(prima.st_mode & 06000, 06000u);
+            ASSERT_FALSE(acl_prima.isEmpty());
+        }
 
         // A file the user makes there himself.
         const QString fatto = c + QStringLiteral("/made.pdf");
@@ -722,14 +777,22 @@ TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
         ASSERT_EQ(::stat(fn.constData(), &dopo), 0);
         EXPECT_EQ(dopo.st_uid, ::geteuid());
         EXPECT_EQ(dopo.st_mode & 07000, 0u);
-        if (k.altrui) {
-            EXPECT_EQ(dopo.st_mode & 07777, nuovo.st_mode & 07777);
-            EXPECT_EQ(dopo.st_gid, nuovo.st_gid);
-            EXPECT_EQ(acl_di(file).toHex(), acl_di(fatto).toHex());
-        } else {
+        if (k.vecchio == Vecchio::suo) {
             EXPECT_EQ(dopo.st_mode & 07777, prima.st_mode & 0777);
             EXPECT_EQ(dopo.st_gid, prima.st_gid);
             EXPECT_EQ(acl_di(file).toHex(), acl_prima.toHex());
+        } else {
+            EXPECT_EQ(dopo.st_mode & 07777, nuovo.st_mode & 07777);
+            EXPECT_EQ(dopo.st_gid, nuovo.st_gid);
+            EXPECT_EQ(acl_di(file).toHex(), acl_di(fatto).toHex());
+        }
+        if (k.vecchio == Vecchio::link_altrui) {
+            // The file kept elsewhere is as it was, with its other name gone.
+            struct stat tenuto_dopo {};
+            ASSERT_EQ(::stat(tenuto.constData(), &tenuto_dopo), 0);
+            EXPECT_EQ(tenuto_dopo.st_mode & 07777, 0666u);
+            EXPECT_EQ(tenuto_dopo.st_nlink, 1u);
+            EXPECT_EQ(leggi(QFile::decodeName(tenuto)), kVecchio);
         }
     }
 }
@@ -813,6 +876,96 @@ TEST_F(StampaFile, ItsTemporaryFileIsNeverReopenedByName) {
                 EXPECT_EQ(leggi(scelto), kVecchio);
                 EXPECT_EQ(QFile::symLinkTarget(temporaneo), privato);
             }
+}
+
+// Where the file system makes no file without a name, the temporary file is
+// named at once, in a folder that others may write: it is the user's alone
+// from its making to the end (no one else may open it, to read the document
+// or to hold its lock), and then gets the rights of any file the user makes
+// there (his umask, the folder's default ACL, its set-group-ID group).
+TEST_F(StampaFile, ANamedTemporaryFileIsTheUsersAloneUntilTheEnd) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can act as another user in a shared folder";
+    struct Cartella {
+        const char* nome;
+        mode_t modo;
+        gid_t gruppo;
+        bool acl_predefinita;
+    };
+    const Cartella cartelle[] = {{"open to everyone", 0777, 0, false},
+                                 {"a team's", 02775, kGruppoCondiviso, false},
+                                 {"open to everyone, with a default ACL", 0777, 0, true}};
+    int n = 0;
+    for (const Cartella& k : cartelle) {
+        SCOPED_TRACE(k.nome);
+        const SenzaNomeRifiutato rifiuto(EOPNOTSUPP);
+        const QString c = QStringLiteral(SOFFIL_TEST_TMP "/print-private/%1").arg(n++);
+        QDir(c).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(c));
+        const QByteArray cn = QFile::encodeName(c);
+        ASSERT_EQ(::chown(cn.constData(), 0, k.gruppo), 0);
+        ASSERT_EQ(::chmod(cn.constData(), k.modo), 0);
+        if (k.acl_predefinita && !imposta_acl(c, acl_aperta_a(kAltroUtente), kAclPredefinito)) {
+            std::printf("%s is left out: %s\n", k.nome, std::strerror(errno));
+            continue;
+        }
+        const QString scelto = c + QStringLiteral("/report.pdf");
+        const auto guarda = [&] {
+            const QStringList nascosti =
+                QDir(c).entryList({".report.pdf.*"}, QDir::Files | QDir::Hidden | QDir::System);
+            ASSERT_EQ(nascosti.size(), 1);
+            const QByteArray t = QFile::encodeName(c + QLatin1Char('/') + nascosti[0]);
+            struct stat info {};
+            ASSERT_EQ(::stat(t.constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u);
+            EXPECT_FALSE(come_altro_utente([&] {
+                const int fd = ::open(t.constData(), O_RDONLY | O_CLOEXEC);
+                return fd >= 0 && ::close(fd) == 0;
+            }));
+        };
+        for (const Momento m : {Momento::dopo_la_creazione, Momento::dopo_la_scrittura, Momento::dopo_il_controllo}) {
+            SCOPED_TRACE(nome_momento(m));
+            QFile::remove(scelto);
+            const EsitoPassi e = stampa_a_passi(scelto, m, guarda);
+            EXPECT_TRUE(e.sostituito) << e.errore.toStdString();
+        }
+        const QString fatto = c + QStringLiteral("/made.pdf");
+        const int fd = ::open(QFile::encodeName(fatto).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        struct stat nuovo {};
+        struct stat stampato {};
+        ASSERT_EQ(::stat(QFile::encodeName(fatto).constData(), &nuovo), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(scelto).constData(), &stampato), 0);
+        EXPECT_EQ(stampato.st_mode & 07777, nuovo.st_mode & 07777);
+        EXPECT_EQ(stampato.st_gid, nuovo.st_gid);
+        EXPECT_EQ(acl_di(scelto).toHex(), acl_di(fatto).toHex());
+    }
+}
+
+// The chosen name is looked at once: a name that turns between a file and
+// the user's own link to a file while prints check it is judged as it was
+// found, and never taken for what it is not (a socket).
+TEST_F(StampaFile, ANameThatChangesWhileItIsCheckedIsJudgedAsItWasFound) {
+    const QString c = cartella(QStringLiteral("turning"));
+    const QByteArray scelto = QFile::encodeName(c + QStringLiteral("/report.pdf"));
+    const QByteArray altro = QFile::encodeName(c + QStringLiteral("/turn"));
+    QFile f(QFile::decodeName(scelto));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kVecchio);
+    f.close();
+    ASSERT_EQ(::symlink("old.pdf", altro.constData()), 0);
+    std::atomic<bool> fine = false;
+    std::thread scambia([&] {
+        while (!fine) ::renameat2(AT_FDCWD, scelto.constData(), AT_FDCWD, altro.constData(), RENAME_EXCHANGE);
+    });
+    QStringList errori;
+    for (int i = 0; i < 2000 && errori.size() < 5; ++i) {
+        FileStampa file(QFile::decodeName(scelto));
+        if (!file.crea()) errori << file.errore();
+    }
+    fine = true;
+    scambia.join();
+    EXPECT_EQ(errori.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // What takes the chosen file's place after the check and before the rename
@@ -1066,9 +1219,13 @@ TEST_F(StampaFileLimite, APrintKilledWhileDrawingLeavesNothingBehind) {
 }
 
 // Where the file system makes no file without a name, a print killed while
-// it draws leaves its temporary file; the next print of that file removes it.
-// Nothing else goes: the file of a print still at work (locked), another
-// user's, a link, and any file of another form.
+// it draws leaves its temporary file, named after its process; the next
+// print of that file removes it, and any other such file of the user's
+// whose process has ended. Nothing else goes: a file of the user's own
+// that only looks like one (the temporary names of other programs), the
+// file of a print still at work (its process alive, or its lock held),
+// another user's, a link, a FIFO. Where the file system makes files
+// without a name, a print leaves nothing and looks for nothing.
 TEST_F(StampaFileLimite, WithoutNamelessFilesTheNextPrintRemovesWhatAKilledOneLeft) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString c = cartella(QStringLiteral("killed-named"));
@@ -1076,24 +1233,45 @@ TEST_F(StampaFileLimite, WithoutNamelessFilesTheNextPrintRemovesWhatAKilledOneLe
     const QStringList lasciati = QDir(c).entryList({".report.pdf.*"}, QDir::Files | QDir::Hidden | QDir::System);
     ASSERT_EQ(lasciati.size(), 1);
     EXPECT_GT(QFileInfo(c + QLatin1Char('/') + lasciati[0]).size(), 0);
-
-    const QString al_lavoro = QStringLiteral(".report.pdf.Wrk123");
-    QStringList restano = {"old.pdf",           al_lavoro,           ".report.pdf.abc12", ".report.pdf.abc1234",
-                           ".report.pdf.ab-12", "report.pdf.AbC123", ".other.pdf.AbC123", ".report.pdf.AbC123.bak"};
-    for (const QString& nome : restano.mid(1)) {
+    // .report.pdf.<pid>.print-XXXXXX, of a process that has ended.
+    const QRegularExpressionMatch forma =
+        QRegularExpression(QStringLiteral("^\\.report\\.pdf\\.([0-9]+)\\.print-[A-Za-z0-9]{6}$")).match(lasciati[0]);
+    ASSERT_TRUE(forma.hasMatch()) << lasciati[0].toStdString();
+    const QString finito = forma.captured(1);
+    const auto di = [](const QString& pid, const char* coda) {
+        return QStringLiteral(".report.pdf.") + pid + QLatin1String(coda);
+    };
+    const auto file = [&](const QString& nome) {
         QFile f(c + QLatin1Char('/') + nome);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%PDF-1.4\n");
-    }
-    restano << QString(collega("old.pdf", c + QStringLiteral("/.report.pdf.Lnk123")).section('/', -1));
+        return nome;
+    };
+    const QString vecchio_lasciato = file(di(finito, ".print-Old123"));
+
+    // Where files without a name are made, nothing is looked for.
+    ASSERT_TRUE(stampa(3, c + QStringLiteral("/report.pdf"))) << messaggi().value(0).testo.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(c + QLatin1Char('/') + vecchio_lasciato));
+    EXPECT_TRUE(QFileInfo::exists(c + QLatin1Char('/') + lasciati[0]));
+
+    const QString al_lavoro = di(finito, ".print-Wrk123");
+    QStringList restano = {"old.pdf", "report.pdf"};
+    for (const QString& nome :
+         {QStringLiteral(".report.pdf.backup"), QStringLiteral(".report.pdf.Xy12Ab"), QStringLiteral(".report.pdf.abc12"),
+          al_lavoro, di(QString::number(::getppid()), ".print-Liv123"), di(finito, ".print-abc12"),
+          di(finito, ".print-abc1234"), di(finito, ".print-ab-123"), di(finito, ".save-AbC123"),
+          di(QStringLiteral("0") + finito, ".print-AbC123"), di(finito, ".print-AbC123.bak"),
+          QStringLiteral("report.pdf.") + finito + QStringLiteral(".print-AbC123"),
+          QStringLiteral(".other.pdf.") + finito + QStringLiteral(".print-AbC123")})
+        restano << file(nome);
+    restano << QString(collega("old.pdf", c + QLatin1Char('/') + di(finito, ".print-Lnk123")).section('/', -1));
+    const QString fifo = di(finito, ".print-Fif123");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(c + QLatin1Char('/') + fifo).constData(), 0600), 0);
+    restano << fifo;
     if (::geteuid() == 0) {
-        const QString suo = c + QStringLiteral("/.report.pdf.Oth123");
-        QFile f(suo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4\n");
-        f.close();
-        ASSERT_EQ(::chown(QFile::encodeName(suo).constData(), kAltroUtente, kAltroUtente), 0);
-        restano << QStringLiteral(".report.pdf.Oth123");
+        const QString suo = file(di(finito, ".print-Oth123"));
+        ASSERT_EQ(::chown(QFile::encodeName(c + QLatin1Char('/') + suo).constData(), kAltroUtente, kAltroUtente), 0);
+        restano << suo;
     }
     BloccoAltrui custode(QFile::encodeName(c + QLatin1Char('/') + al_lavoro));
     ASSERT_TRUE(custode.preso());
@@ -1103,9 +1281,8 @@ TEST_F(StampaFileLimite, WithoutNamelessFilesTheNextPrintRemovesWhatAKilledOneLe
         ASSERT_TRUE(stampa(3, c + QStringLiteral("/report.pdf"))) << messaggi().value(0).testo.toStdString();
     }
     EXPECT_EQ(pdf_intero(c + QStringLiteral("/report.pdf")), QString());
-    restano << QStringLiteral("report.pdf");
     restano.sort();
-    QStringList trovati = file_in(c);
+    QStringList trovati = QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     trovati.sort();
     EXPECT_EQ(trovati, restano);
 }

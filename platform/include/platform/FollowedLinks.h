@@ -4,9 +4,9 @@
 // a file of the user who opens that name: a write through it changes the
 // user's file, a read hands its content to whatever the program does with it.
 // The kernel refuses such links only in sticky folders that everyone may
-// write (such as /tmp); a folder without the sticky bit that others may write
-// (open to everyone, a team's through its group) needs the same care from
-// the program itself.
+// write (such as /tmp), and even there it follows the folder owner's links;
+// a folder that others may write needs its own care from the program, sticky
+// or not, whoever owns it.
 #pragma once
 
 #include <sys/stat.h>
@@ -17,33 +17,26 @@
 
 namespace platform {
 
-enum class LinkRefusal {
-    none,
-    stickyFolder,  // another user's link in a sticky folder that everyone may write
-    sharedFolder,  // another user's link in a folder that others may write
-};
+// Whether anyone besides this process's user may write the folder (its
+// status): it is not his, or its group or others may write it (with an ACL
+// that names users or groups, the group bits are the ACL's mask).
+bool othersMayWrite(const struct stat& folder);
 
 // Whether this process follows a link (its status: link) that lies in a
-// folder (its status: folder):
-// - in a sticky folder that everyone may write: the kernel's rule, only the
-//   process's own links and the folder owner's;
-// - in any other folder that someone besides the user may write (it is not
-//   his, or its group or others may write it; with an ACL that names users
-//   or groups, the group bits are the ACL's mask): only his own links and
-//   root's;
-// - elsewhere every link.
-LinkRefusal linkRefusal(const struct stat& folder, const struct stat& link);
+// folder (its status: folder): where others may write the folder, only the
+// user's own links and root's; elsewhere every link.
+bool mayFollowLink(const struct stat& folder, const struct stat& link);
 
 // Where a name leads, found as the kernel finds a name, one name at a time,
 // each link (the last name's and every folder's on the way) followed only
-// where linkRefusal allows. Each link is checked and read through a
+// where mayFollowLink allows. Each link is checked and read through a
 // descriptor of its own, so what is followed is the link that was checked.
 // Names are given as reached from the start: relative to its folder, or
 // absolute where the name or a link was.
 struct FoundName {
     enum class Stop {
         none,         // found: folder holds last, which is no link (or not there at all)
-        refusedLink,  // the link at is not followed (refusal says why)
+        refusedLink,  // the link at is another user's where others may write its folder: not followed
         missing,      // at is not there, with rest still to walk after it
         error,        // error at at: looking at it (rest after it), or entering it as a folder (rest empty)
     };
@@ -51,8 +44,13 @@ struct FoundName {
     Descriptor folder;     // none: the folder that holds the last name
     std::string last;      // none: that name there; empty where the name ends at a folder ("/", ".", "..")
     std::string reached;   // none: the last name (or that folder) as reached
-    std::string lastLink;  // the last link followed, as reached; empty where none was
-    LinkRefusal refusal = LinkRefusal::none;
+    struct stat status {}; // none, last not empty: last as the walk looked at it; st_mode 0 where it is not there
+    std::string lastLink;  // the last link followed (of the last name or of a folder on the way), as reached
+    // The last link followed at the last name (its own, or one that its
+    // links lead to), as reached; empty where the last name was no link. A
+    // folder's link on the way leads to its folder, whose names are the
+    // folder's own.
+    std::string nameLink;
     int error = 0;         // missing (ENOENT), error: the system's error (ELOOP for too many links)
     std::string at;
     std::string rest;

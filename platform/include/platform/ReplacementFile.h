@@ -11,9 +11,11 @@
 //
 // Where the file system allows it the file has no name at all until the end
 // (O_TMPFILE): a process killed meanwhile leaves nothing behind. Elsewhere it
-// is named at once, and locked (flock) from its making to its end, so that
-// what a killed process left can be told from the file of one still at work
-// (removeLeftovers).
+// is named at once, private to the user until its rights are given, and
+// locked (flock) from its making to its end; its name carries its process's
+// id and a mark that no one else would choose, so that what a killed process
+// left can be told from the file of one still at work, and from anyone
+// else's file (removeLeftovers).
 #pragma once
 
 #include <sys/stat.h>
@@ -42,10 +44,15 @@ public:
     };
     // Makes the file, empty, open for reading and writing and locked, in the
     // folder that folder is open on (a descriptor of any kind, O_PATH too; it
-    // is duplicated and kept), named (as naming says) prefix followed by six
-    // letters and digits. It has mode as the kernel gives it to any new file:
-    // less the umask, or masking the folder's default ACL, and the folder's
-    // group where the folder is set-group-ID. False with errno.
+    // is duplicated and kept), named (as naming says) prefix, this process's
+    // id, marker and six letters and digits. Without a name it has mode as
+    // the kernel gives it to any new file (newFileMode); named at once it is
+    // the user's alone (0600) until setPermissions gives it its rights, so
+    // that no one else may open it meanwhile. It has the folder's group where
+    // the folder is set-group-ID. False with errno.
+    bool create(int folder, std::string_view prefix, std::string_view marker, mode_t mode = 0600,
+                Naming naming = Naming::atOnce);
+    // The same, named prefix followed by six letters and digits.
     bool create(int folder, std::string_view prefix, mode_t mode = 0600, Naming naming = Naming::atOnce);
 
     int descriptor() const { return fd_.get(); }
@@ -59,12 +66,14 @@ public:
     // test's that fails); false with errno.
     bool writeAll(std::string_view data, ssize_t (*write)(int, const void*, size_t) = ::write);
 
-    // Gives the file mode (its permission bits only), the group (where the user may give it; none when
-    // group is -1) and the access ACL of the file that aclFrom is open on (a
-    // descriptor of any kind; -1: none), so that a file replaced keeps who may
-    // read and write it. A file system that keeps no modes (FAT) or no ACLs
-    // (no extended attributes) takes the file as it can. False with errno
-    // when the mode or the ACL cannot be given otherwise.
+    // Gives the file mode (its permission bits only), the group (where the
+    // user may give it; none when group is -1) and the access ACL of the file
+    // that aclFrom is open on (a descriptor of any kind; -1: none), so that a
+    // file replaced keeps who may read and write it. A file system that keeps
+    // no modes (FAT) or no ACLs (no extended attributes) takes the file as it
+    // can, never giving more than the ACL gave: where the ACL cannot be kept,
+    // the owning group has its entry's rights, not the ACL's mask. False with
+    // errno when the mode or the ACL cannot be given otherwise.
     bool setPermissions(mode_t mode, gid_t group = static_cast<gid_t>(-1), int aclFrom = -1);
 
     // Flushes the file to the disk; false with errno.
@@ -89,12 +98,19 @@ public:
     // name goes. False with errno.
     bool placeWhereFree(const std::string& target);
 
+    // The process id that name carries where it is the name of a file made
+    // by create(folder, prefix, marker): prefix, the id, marker, six letters
+    // and digits; 0 for a name of any other form.
+    static pid_t makerOf(std::string_view name, std::string_view prefix, std::string_view marker);
     // Removes from the folder that folder is open on what makers of these
-    // files left when their process ended before the end: files named
-    // prefix followed by six letters and digits, regular, of this user, that
-    // no live process holds locked. Any other file stays. How many went.
-    static int removeLeftovers(int folder, std::string_view prefix);
-    // The same for the one file name: true where it went.
+    // files left when their process ended before the end: files named as
+    // create(folder, prefix, marker) names them whose process has ended,
+    // regular, of this user, that no process holds locked. Any other file
+    // stays. How many went.
+    static int removeLeftovers(int folder, std::string_view prefix, std::string_view marker);
+    // Removes the file name in the folder where it is a regular file of this
+    // user that no process holds locked: true where it went. Whether the name
+    // is a leftover's is the caller's to know.
     static bool removeLeftover(int folder, const std::string& name);
 
 private:
@@ -103,12 +119,23 @@ private:
 
     Descriptor folder_;
     Descriptor fd_;
-    std::string prefix_;
+    std::string prefix_;  // the temporary names' start, up to their six letters and digits
     std::string name_;
-    dev_t dev_ = 0;
-    ino_t ino_ = 0;
+    struct stat made_ {};  // the file as made: which file it is
     bool placed_ = false;
 };
+
+// The permission bits that the kernel gives a file made with mode in the
+// folder that folder is open on (a descriptor of any kind): masked by the
+// folder's default ACL where it has one, else less the umask.
+mode_t newFileMode(int folder, mode_t mode);
+
+// Whether file (its status), in folder (its status), is the user's own for
+// its rights, which a file that replaces it may keep: a regular file of his
+// and, where others may write the folder, one of no other name. Another name
+// may be another user's hard link to a file the user keeps elsewhere: the
+// rights he gave it there are no rights for a file where others may write.
+bool isOwnFileThere(const struct stat& folder, const struct stat& file);
 
 namespace detail {
 // Tests set an errno here to have the nameless making of a file refused with
