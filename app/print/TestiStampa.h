@@ -29,13 +29,13 @@ enum class TestoStampa {
     lavoro_rifiutato = 23,       // "%1" the print system's reason
     lavoro_annullato = 24,
     // Why a file is not replaced, decided before the document is drawn.
+    link_altrui = 25,            // "%1" the link, in a folder that others may write
     link_vuoto = 26,             // "%1" the link, "%2" the missing name it leads to
     non_file_cartella = 27,      // "%1" the name
     non_file_pipe = 28,          // "%1" the name
     non_file_dispositivo = 29,   // "%1" the name
     non_file_socket = 30,        // "%1" the name
     file_irraggiungibile = 31,   // "%1" the name, "%2" the system's reason
-    link_altrui = 32,            // "%1" the link, in a folder that others may write
 };
 
 // The text in the current language (testi_opzioni_stampa); the built-in
