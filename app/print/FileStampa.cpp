@@ -194,27 +194,27 @@ FileStampa::FileStampa(QString destinazione) : destinazione_(std::move(destinazi
 FileStampa::~FileStampa() = default;
 
 bool FileStampa::crea() {
-    QString cartella;  // as messages name it
+    QString cartella_mostrata;
     // The document of a printer is the user's alone; a file chosen gets the
     // rights of any file the user makes there (the umask, the folder's
     // default ACL and set-group-ID group, as the kernel gives them), unless
     // it replaces a file of his own, whose rights it takes at the end
     // (private until then).
-    mode_t modo = 0600;
+    mode_t modo_iniziale = 0600;
     if (!destinazione_.isEmpty()) {
         // A link chosen as the target: the file it leads to is replaced, as
         // a write through the link would, and the link stays. What may not
         // be replaced is refused before anything is drawn.
-        Bersaglio b;
-        if (!trova_file_da_sostituire(destinazione_, b, errore_)) return false;
-        cartella_.reset(b.cartella);
-        nome_ = b.nome;
-        destinazione_ = b.percorso;
-        cartella = QFileInfo(destinazione_).path();
+        Bersaglio bersaglio;
+        if (!trova_file_da_sostituire(destinazione_, bersaglio, errore_)) return false;
+        cartella_.reset(bersaglio.cartella);
+        nome_ = bersaglio.nome;
+        destinazione_ = bersaglio.percorso;
+        cartella_mostrata = QFileInfo(destinazione_).path();
         // A file the user protected from writing stays as it is: the rename
         // would replace it all the same. (Whatever took the name since it
         // was looked at is asked of itself, never of where it leads.)
-        const bool esiste = b.info.st_mode != 0;
+        const bool esiste = bersaglio.info.st_mode != 0;
         if (esiste &&
             ::faccessat(cartella_.get(), nome_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
             errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
@@ -222,16 +222,16 @@ bool FileStampa::crea() {
         }
         struct stat info_cartella {};
         const bool suo = esiste && ::fstat(cartella_.get(), &info_cartella) == 0 &&
-                         platform::isOwnFileThere(info_cartella, b.info);
-        if (!suo) modo = 0666;
+                         platform::isOwnFileThere(info_cartella, bersaglio.info);
+        if (!suo) modo_iniziale = 0666;
         // Given at the end, also should the file be no longer his then.
         modo_file_nuovo_ = platform::newFileMode(cartella_.get(), 0666);
     } else {
         // A printer's document in the temporary folder.
-        cartella = QDir::tempPath();
-        cartella_.reset(::open(QFile::encodeName(cartella).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        cartella_mostrata = QDir::tempPath();
+        cartella_.reset(::open(QFile::encodeName(cartella_mostrata).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!cartella_.valid()) {
-            errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella), qt_error_string(errno));
+            errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella_mostrata), qt_error_string(errno));
             return false;
         }
     }
@@ -244,9 +244,9 @@ bool FileStampa::crea() {
     prefisso += nome_.empty() ? std::string("Soffil") : nome_;
     prefisso += '.';
     file_ = std::make_unique<platform::ReplacementFile>();
-    if (!file_->create(cartella_.get(), prefisso, kMarcaTemporaneo, modo,
+    if (!file_->create(cartella_.get(), prefisso, kMarcaTemporaneo, modo_iniziale,
                        platform::ReplacementFile::Naming::atTheEnd)) {
-        errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella), qt_error_string(errno));
+        errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella_mostrata), qt_error_string(errno));
         file_.reset();
         return false;
     }
@@ -255,16 +255,16 @@ bool FileStampa::crea() {
     // The writer opens the file anew (through its descriptor's name): a
     // umask that takes the user's own reading or writing away is undone
     // until the end.
-    struct stat info {};
-    if (::fstat(file_->descriptor(), &info) == 0 && (info.st_mode & 0600) != 0600) {
-        if (::fchmod(file_->descriptor(), (info.st_mode & 0777) | 0600) != 0) {
-            errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella), qt_error_string(errno));
+    struct stat info_temporaneo {};
+    if (::fstat(file_->descriptor(), &info_temporaneo) == 0 && (info_temporaneo.st_mode & 0600) != 0600) {
+        if (::fchmod(file_->descriptor(), (info_temporaneo.st_mode & 0777) | 0600) != 0) {
+            errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella_mostrata), qt_error_string(errno));
             file_.reset();
             return false;
         }
     }
     percorso_ = QFile::decodeName(QByteArray::fromStdString(file_->descriptorPath()));
-    cartella_mostrata_ = cartella;
+    cartella_mostrata_ = cartella_mostrata;
     return true;
 }
 
@@ -301,38 +301,38 @@ bool FileStampa::controlla() {
 bool FileStampa::sostituisci() {
     if (!controllato_ || !file_ || nome_.empty()) return false;
     // A file of the user's own keeps its permissions (never a set-ID or
-    // sticky bit), group and ACL; any other file, or none, leaves the new
-    // one the rights it was made with: what another user gave his file is
-    // not given to the user's.
+    // sticky bit), group and ACL; over any other file, or none, the new one
+    // gets the rights of any new file there: what another user gave his
+    // file is not given to the user's.
     struct stat vecchio {};
     struct stat info_cartella {};
-    platform::Descriptor acl;
+    platform::Descriptor acl_da;  // the old file, whose ACL the new one takes
     const bool suo = ::fstatat(cartella_.get(), nome_.c_str(), &vecchio, AT_SYMLINK_NOFOLLOW) == 0 &&
                      ::fstat(cartella_.get(), &info_cartella) == 0 && platform::isOwnFileThere(info_cartella, vecchio);
     if (suo) {
-        acl.reset(::openat(cartella_.get(), nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        acl_da.reset(::openat(cartella_.get(), nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat aperto {};
         // Another file there by now: its permissions are no one's to keep.
-        if (acl.valid() && (::fstat(acl.get(), &aperto) != 0 || !platform::sameFile(aperto, vecchio)))
-            acl.reset();
+        if (acl_da.valid() && (::fstat(acl_da.get(), &aperto) != 0 || !platform::sameFile(aperto, vecchio)))
+            acl_da.reset();
     }
-    const bool dati = suo ? file_->setPermissions(vecchio.st_mode, vecchio.st_gid, acl.get())
-                          : !modo_file_nuovo_ || file_->setPermissions(*modo_file_nuovo_);
-    if (!dati) {
+    const bool diritti_dati = suo ? file_->setPermissions(vecchio.st_mode, vecchio.st_gid, acl_da.get())
+                                  : !modo_file_nuovo_ || file_->setPermissions(*modo_file_nuovo_);
+    if (!diritti_dati) {
         errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
         return false;
     }
     // What took the chosen name since the check (a pipe, a folder) is not
     // replaced either; nor is anything but this file put there.
-    struct stat trovato {};
-    const platform::ReplacementFile::Outcome esito = file_->replace(nome_, true, &trovato);
+    struct stat al_suo_posto {};
+    const platform::ReplacementFile::Outcome esito = file_->replace(nome_, true, &al_suo_posto);
     const QString temporaneo =
         cartella_mostrata_ + QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(file_->name()));
     switch (esito) {
     case platform::ReplacementFile::Outcome::replaced:
         return true;
     case platform::ReplacementFile::Outcome::targetNoFile:
-        errore_ = testo_stampa(tipo_non_file(trovato.st_mode)).arg(nativo(destinazione_));
+        errore_ = testo_stampa(tipo_non_file(al_suo_posto.st_mode)).arg(nativo(destinazione_));
         return false;
     case platform::ReplacementFile::Outcome::nameTaken:
     case platform::ReplacementFile::Outcome::renamedOther:

@@ -117,7 +117,8 @@ FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
         }
         struct stat folderStatus {};
         if (::fstat(here.get(), &folderStatus) != 0) return stop(FoundName::Stop::error, errno, below(part), false);
-        if (!mayFollowLink(folderStatus, linkStatus)) return stop(FoundName::Stop::refusedLink, EACCES, below(part), false);
+        if (!mayFollowLink(folderStatus, linkStatus))
+            return stop(FoundName::Stop::refusedLink, EACCES, below(part), false);
         char target[PATH_MAX];
         const ssize_t n = ::readlinkat(link.get(), "", target, sizeof target);
         if (n <= 0 || n >= static_cast<ssize_t>(sizeof target))

@@ -266,8 +266,9 @@ int ReplacementFile::removeLeftovers(int folder, std::string_view prefix, std::s
     while (const struct dirent* entry = ::readdir(dir)) {
         const std::string_view name(entry->d_name);
         const pid_t maker = makerOf(name, prefix, marker);
-        // A live process's file is at work (also one of a process of
-        // another machine that shares the folder, which holds its lock).
+        // The file of a live process is at work; that of a process of
+        // another machine sharing the folder, whose id says nothing here,
+        // holds its lock.
         if (maker > 0 && maker != ::getpid() && processHasEnded(maker) && removeLeftover(folder, std::string(name)))
             ++removed;
     }
@@ -276,13 +277,17 @@ int ReplacementFile::removeLeftovers(int folder, std::string_view prefix, std::s
 }
 
 bool ReplacementFile::removeLeftover(int folder, const std::string& name) {
-    // Never through a link, never waiting on a FIFO.
+    // Nothing but a regular file of the user is opened (a device could act
+    // on an open); never through a link, never waiting on a FIFO.
+    struct stat named {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != ::geteuid())
+        return false;
     const Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
     // A file at work is locked by its maker.
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
-    struct stat named {};
     return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, st) &&
            ::unlinkat(folder, name.c_str(), 0) == 0;
 }

@@ -132,7 +132,9 @@ TEST(FollowedLinks, OnlyTheUsersOwnAndRootsLinksAreFollowedWhereOthersMayWrite) 
     const auto trovato = [](std::string last, std::string reached, bool exists, std::string nameLink = {}) {
         return Esito{Stop::none, std::move(last), std::move(reached), std::move(nameLink), {}, {}, 0, exists};
     };
-    const auto rifiutato = [](std::string at) { return Esito{Stop::refusedLink, {}, {}, {}, std::move(at), {}, EACCES, false}; };
+    const auto rifiutato = [](std::string at) {
+        return Esito{Stop::refusedLink, {}, {}, {}, std::move(at), {}, EACCES, false};
+    };
     const Esito alla_vittima = trovato("victim.pdf", "real/victim.pdf", true, "shared/out.pdf");
     const Caso casi[] = {
         // A sticky folder of another user, open to everyone.
@@ -165,7 +167,8 @@ TEST(FollowedLinks, OnlyTheUsersOwnAndRootsLinksAreFollowedWhereOthersMayWrite) 
         {"another user's link to a folder on the way", 0777, kUtente,
          [](const std::string& s) { link("../real", s + "/docs", kAltro); }, "shared/docs/victim.pdf",
          rifiutato("shared/docs")},
-        {"root's link to a folder on the way", 0777, kUtente, [](const std::string& s) { link("../real", s + "/docs", kRoot); },
+        {"root's link to a folder on the way", 0777, kUtente,
+         [](const std::string& s) { link("../real", s + "/docs", kRoot); },
          "shared/docs/victim.pdf", trovato("victim.pdf", "real/victim.pdf", true)},
         {"a new name in a folder that the user's own link leads to", 0755, kUtente,
          [](const std::string& s) { link("../real", s + "/docs", kUtente); }, "shared/docs/new.pdf",
@@ -174,7 +177,8 @@ TEST(FollowedLinks, OnlyTheUsersOwnAndRootsLinksAreFollowedWhereOthersMayWrite) 
          [](const std::string& s) { link("../real", s + "/docs", kRoot); }, "shared/docs/new.pdf",
          trovato("new.pdf", "real/new.pdf", false)},
         // A link at the name itself that leads to no file.
-        {"own link to a new name", 0755, kUtente, [](const std::string& s) { link("../real/new.pdf", s + "/out.pdf", kUtente); },
+        {"own link to a new name", 0755, kUtente,
+         [](const std::string& s) { link("../real/new.pdf", s + "/out.pdf", kUtente); },
          "shared/out.pdf", trovato("new.pdf", "real/new.pdf", false, "shared/out.pdf")},
         {"own link to a new name in a folder reached through a link", 0755, kUtente,
          [](const std::string& s) {

@@ -89,7 +89,10 @@ std::set<std::string> nomi_in(const fs::path& cartella) {
 constexpr std::string_view kPrefisso = ".report.pdf.";
 constexpr std::string_view kMarca = ".print-";
 
-std::string di(pid_t pid, std::string_view coda) { return std::string(kPrefisso) + std::to_string(pid) + std::string(coda); }
+// The name of a file that process pid made, ending in coda.
+std::string di(pid_t pid, std::string_view coda) {
+    return std::string(kPrefisso) + std::to_string(pid) + std::string(coda);
+}
 
 TEST(ReplacementFile, TheMakersNameIsReadOnlyFromItsOwnShape) {
     const struct {
@@ -336,7 +339,8 @@ TEST(ReplacementFile, RightsGivenWithoutTheAclAreNoMoreThanItGave) {
         EXPECT_EQ(info.st_mode & 0777, k.modo);
         std::string avuta(256, '\0');
         const ssize_t l = ::fgetxattr(file.descriptor(), "system.posix_acl_access", avuta.data(), avuta.size());
-        EXPECT_EQ(l > 0 ? avuta.substr(0, static_cast<std::size_t>(l)) : std::string(), k.con_acl ? sua : std::string());
+        EXPECT_EQ(l > 0 ? avuta.substr(0, static_cast<std::size_t>(l)) : std::string(),
+                  k.con_acl ? sua : std::string());
         ::close(cartella);
     }
     ::close(da);

@@ -1257,7 +1257,8 @@ TEST_F(StampaFileLimite, WithoutNamelessFilesTheNextPrintRemovesWhatAKilledOneLe
     const QString al_lavoro = di(finito, ".print-Wrk123");
     QStringList restano = {"old.pdf", "report.pdf"};
     for (const QString& nome :
-         {QStringLiteral(".report.pdf.backup"), QStringLiteral(".report.pdf.Xy12Ab"), QStringLiteral(".report.pdf.abc12"),
+         {QStringLiteral(".report.pdf.backup"), QStringLiteral(".report.pdf.Xy12Ab"),
+          QStringLiteral(".report.pdf.abc12"),
           al_lavoro, di(QString::number(::getppid()), ".print-Liv123"), di(finito, ".print-abc12"),
           di(finito, ".print-abc1234"), di(finito, ".print-ab-123"), di(finito, ".save-AbC123"),
           di(QStringLiteral("0") + finito, ".print-AbC123"), di(finito, ".print-AbC123.bak"),
