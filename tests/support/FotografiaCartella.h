@@ -31,7 +31,8 @@ inline QMap<QString, QByteArray> fotografia(const QString& cartella) {
         struct stat info {};
         ::lstat(QFile::encodeName(nome).constData(), &info);
         QByteArray d = QByteArray::number(info.st_mode, 8) + ' ' + QByteArray::number(info.st_uid) + ':' +
-                       QByteArray::number(info.st_gid) + " #" + QByteArray::number(static_cast<qulonglong>(info.st_ino));
+                       QByteArray::number(info.st_gid) + " #" +
+                       QByteArray::number(static_cast<qulonglong>(info.st_ino));
         if (S_ISLNK(info.st_mode)) {
             d += " -> " + QFile::encodeName(QFile::symLinkTarget(nome));
         } else {
