@@ -723,6 +723,7 @@ std::string monta_bindfs(const QString& bindfs, const QString& origine, const QS
 // What the child saw.
 struct Rapporto {
     QString preparazione;  // what of the child's own set-up failed
+    bool senza_filtro = false;  // the system's calls cannot be filtered here
     bool scritto = false;
     QString messaggio;
     qint32 ostacolo = -1;
@@ -734,12 +735,12 @@ struct Rapporto {
 };
 
 QDataStream& operator<<(QDataStream& d, const Rapporto& r) {
-    return d << r.preparazione << r.scritto << r.messaggio << r.ostacolo << r.letto << r.numero << r.temporaneo_visto
-             << r.modo_temporaneo << r.nomi_temporaneo;
+    return d << r.preparazione << r.senza_filtro << r.scritto << r.messaggio << r.ostacolo << r.letto << r.numero
+             << r.temporaneo_visto << r.modo_temporaneo << r.nomi_temporaneo;
 }
 QDataStream& operator>>(QDataStream& d, Rapporto& r) {
-    return d >> r.preparazione >> r.scritto >> r.messaggio >> r.ostacolo >> r.letto >> r.numero >> r.temporaneo_visto >>
-           r.modo_temporaneo >> r.nomi_temporaneo;
+    return d >> r.preparazione >> r.senza_filtro >> r.scritto >> r.messaggio >> r.ostacolo >> r.letto >> r.numero >>
+           r.temporaneo_visto >> r.modo_temporaneo >> r.nomi_temporaneo;
 }
 
 [[noreturn]] void manda(int fd, const Rapporto& r) {
@@ -769,7 +770,7 @@ QDataStream& operator>>(QDataStream& d, Rapporto& r) {
         }
     }
     if (const auto chiamate = rifiuti(r.terreno); !chiamate.empty() && !fixture::rifiutaChiamate(chiamate)) {
-        rap.preparazione = QStringLiteral("the system's calls cannot be filtered here");
+        rap.senza_filtro = true;
         manda(fd, rap);
     }
     const QString cartella = radice + QLatin1Char('/') + cartella_scelta(r.cartella);
@@ -905,7 +906,8 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     QDataStream d(letti);
     d >> rap;
     ASSERT_EQ(d.status(), QDataStream::Ok);
-    if (!rap.preparazione.isEmpty()) GTEST_SKIP() << rap.preparazione.toStdString();
+    ASSERT_EQ(rap.preparazione.toStdString(), "") << "the child could not take its row's ground";
+    if (rap.senza_filtro) GTEST_SKIP() << "this file system cannot be stood for: no system call can be filtered here";
     smonta.ora();
     QMap<QString, QByteArray> dopo = fixture::fotografia(origine);
 
