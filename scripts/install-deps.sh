@@ -10,6 +10,7 @@ packages=(
   libcups2-dev cups-daemon cups-client cups-filters-core-drivers
   xvfb xauth imagemagick
   clang libclang-rt-14-dev
+  bindfs
 )
 missing=()
 for p in "${packages[@]}"; do

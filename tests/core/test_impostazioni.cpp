@@ -10,11 +10,8 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,6 +34,7 @@
 
 #include "AclProva.h"
 #include "BloccoAltrui.h"
+#include "ChiamateRifiutate.h"
 #include "Global.h"
 #include "Impostazioni.h"
 
@@ -97,22 +95,7 @@ int nelFiglio(const std::function<int()>& corpo) {
 // The exit code of a child that could not set its case up.
 constexpr int kNonPreparabile = 77;
 
-// From now on the system answers the calls numeri of this process with
-// errore, as a file system that cannot do them does. False where it cannot
-// be set. (Only this machine's own calls are made here: no check of the
-// architecture.)
-bool rifiutaChiamate(std::initializer_list<long> numeri, int errore) {
-    std::vector<sock_filter> filtro;
-    filtro.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)));
-    for (const long n : numeri) {
-        filtro.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(n), 0, 1));
-        filtro.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<__u32>(errore) & SECCOMP_RET_DATA)));
-    }
-    filtro.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    sock_fprog programma{static_cast<unsigned short>(filtro.size()), filtro.data()};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programma) == 0;
-}
+using fixture::rifiutaChiamate;
 
 class SettingsFile : public ::testing::Test {
 protected:

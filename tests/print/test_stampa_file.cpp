@@ -43,6 +43,7 @@
 #include "BloccoAltrui.h"
 #include "Canvas.h"
 #include "FileStampa.h"
+#include "FotografiaCartella.h"
 #include "Global.h"
 #include "OrdineFixture.h"
 #include "PdfCheck.h"
@@ -54,11 +55,20 @@
 #include "Stampa_ordine.h"
 #include "Stampa_scheda.h"
 #include "Stampa_trasmissione.h"
+#include "StampaAPassi.h"
 #include "SuperficieStampante.h"
 #include "frm_printbox.h"
 #include "platform/ReplacementFile.h"
 
 using namespace soffil;
+using fixture::campi;
+using fixture::collega;
+using fixture::EsitoPassi;
+using fixture::fotografia;
+using fixture::Momento;
+using fixture::nome_momento;
+using fixture::pagina_scheda;
+using fixture::stampa_a_passi;
 
 namespace {
 
@@ -88,14 +98,8 @@ PaginaStampa pagina(int tipo) {
         d.riga_unita = QStringLiteral("All dimensions in [mm]");
         return [d](Superficie& s, const CampiStampa& c) { stampa_disegno(s, d, c); };
     }
-    case 3: {
-        PaginaScheda p;
-        p.nome_sede = QStringLiteral("Orvesta Morsland S.p.A.");
-        p.indirizzo_sede = QStringLiteral("Via delle Pale 1\r\n00000 Orvesano (XX) - Italy");
-        p.nome_ventola = QStringLiteral("CBR 400 S");
-        p.unita_e_uscita = QStringLiteral("Single Unit - Ducted Outlet");
-        return [p](Superficie& s, const CampiStampa& c) { stampa_scheda(s, p, c); };
-    }
+    case 3:
+        return pagina_scheda();
     case 4: {
         CurveVentola d;
         d.titolo = QStringLiteral("Curves - CBR 400 S");
@@ -127,15 +131,6 @@ PaginaStampa ordine_lungo() {
 void avvio_del_programma() {
     std::signal(SIGXFSZ, SIG_DFL);
     prepara_processo();
-}
-
-CampiStampa campi() {
-    CampiStampa c;
-    c.etichette = {"Customer", "Project", "Reference"};
-    c.dati = {"ACME Fans", "Tower B", "R-17"};
-    c.titolo_note = "Notes";
-    c.note = "Delivery within four weeks";
-    return c;
 }
 
 // The files of a folder, hidden ones too.
@@ -216,32 +211,6 @@ struct CasoDestinazione {
     QString nominato;    // the name the reason gives: under base, or absolute
     QString perche;      // a piece of the reason
 };
-
-// Everything under cartella by name: kind and mode, owner, where a link
-// leads, what a regular file holds.
-QMap<QString, QByteArray> fotografia(const QString& cartella) {
-    QMap<QString, QByteArray> f;
-    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString nome = it.next();
-        struct stat info {};
-        ::lstat(QFile::encodeName(nome).constData(), &info);
-        QByteArray d = QByteArray::number(info.st_mode, 8) + ' ' + QByteArray::number(info.st_uid);
-        if (S_ISLNK(info.st_mode))
-            d += " -> " + QFile::encodeName(QFile::symLinkTarget(nome));
-        else if (S_ISREG(info.st_mode))
-            d += ' ' + leggi(nome);
-        f[nome.mid(cartella.size() + 1)] = d;
-    }
-    return f;
-}
-
-QString collega(const QString& bersaglio, const QString& link) {
-    EXPECT_EQ(::symlink(QFile::encodeName(bersaglio).constData(), QFile::encodeName(link).constData()), 0)
-        << link.toStdString() << ": " << std::strerror(errno);
-    return link;
-}
 
 // The owners of the sticky cases. The print runs as the test's own user
 // (the superuser in CI, to whom the rule applies all the same): the shared
@@ -528,52 +497,6 @@ public:
 private:
     int prima_;
 };
-
-// The steps of a print to a file, as the print dialog takes them, with a
-// moment between each for someone else to act.
-enum class Momento { dopo_la_creazione, dopo_la_scrittura, dopo_il_controllo };
-
-struct EsitoPassi {
-    bool sostituito = false;
-    QString errore;
-};
-
-EsitoPassi stampa_a_passi(const QString& scelto, Momento momento, const std::function<void()>& intanto) {
-    EsitoPassi e;
-    FileStampa file(scelto);
-    if (!file.crea()) {
-        e.errore = file.errore();
-        return e;
-    }
-    if (momento == Momento::dopo_la_creazione) intanto();
-    {
-        auto p = pdfcheck::stampante_pdf(file.percorso());
-        SuperficieStampante sup(*p);
-        pagina(3)(sup, campi());
-        if (!sup.fine()) {
-            e.errore = sup.errore();
-            return e;
-        }
-    }
-    if (momento == Momento::dopo_la_scrittura) intanto();
-    if (!file.controlla()) {
-        e.errore = file.errore();
-        return e;
-    }
-    if (momento == Momento::dopo_il_controllo) intanto();
-    e.sostituito = file.sostituisci();
-    e.errore = file.errore();
-    return e;
-}
-
-const char* nome_momento(Momento m) {
-    switch (m) {
-    case Momento::dopo_la_creazione: return "after the temporary file was made";
-    case Momento::dopo_la_scrittura: return "after the document was written";
-    case Momento::dopo_il_controllo: return "after the document was checked";
-    }
-    return "";
-}
 
 }  // namespace
 
