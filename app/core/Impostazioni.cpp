@@ -459,11 +459,11 @@ Posa scriviNuovo(int cartella, const QByteArray& contenuto, const FileTrovato* v
                 ::unlinkat(cartella, nome.constData(), 0) != 0 && errno != ENOENT)
                 return fallito();
         }
-        if (nuovo.placeWhereFree(nome.toStdString())) return Posa::posato;
-        if (errno == EEXIST) return Posa::nome_preso;
-        return fallito();
     }
-    switch (nuovo.replace(nome.toStdString(), false)) {
+    const platform::ReplacementFile::Outcome esito =
+        vecchio ? nuovo.replace(nome.toStdString(), false) : nuovo.placeWhereFree(nome.toStdString());
+    if (!vecchio && esito == platform::ReplacementFile::Outcome::failed && errno == EEXIST) return Posa::nome_preso;
+    switch (esito) {
     case platform::ReplacementFile::Outcome::replaced:
         return Posa::posato;
     case platform::ReplacementFile::Outcome::failed:

@@ -39,6 +39,7 @@
 #include "BloccoAltrui.h"
 #include "Global.h"
 #include "Impostazioni.h"
+#include "platform/ReplacementFile.h"
 
 namespace soffil {
 namespace {
@@ -101,7 +102,7 @@ constexpr int kNonPreparabile = 77;
 // errore, as a file system that cannot do them does. False where it cannot
 // be set. (Only this machine's own calls are made here: no check of the
 // architecture.)
-bool rifiutaChiamate(std::initializer_list<long> numeri, int errore) {
+bool rifiutaChiamate(const std::vector<long>& numeri, int errore) {
     std::vector<sock_filter> filtro;
     filtro.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)));
     for (const long n : numeri) {
@@ -1085,29 +1086,44 @@ TEST_F(SettingsFile, AReplacedFileKeepsItsAcl) {
 
 // A file system that keeps no modes (a FAT volume: fchmod refused) or no
 // extended attributes (no ACL to give the new file) takes the new file as it
-// can: the save goes through. For real on a ramfs (no extended attributes),
-// where the settings file is a link to a file with an ACL elsewhere, as root;
-// everywhere with the system made to refuse those calls in a child.
+// can: the save goes through. So does the first save where the file system
+// makes no hard links (FAT, exFAT, many network folders), also where it
+// renames nothing without replacing. For real on a ramfs (no extended
+// attributes), as root; everywhere with the system made to refuse those
+// calls in a child.
 TEST_F(SettingsFile, AModeOrAclTheFileSystemCannotKeepDoesNotFailTheSave) {
     const QByteArray mio = acl({{ACL_USER_OBJ, kRW}, {ACL_USER, kRW, 65534}, {ACL_GROUP_OBJ, ACL_READ}, {ACL_MASK, kRW},
                                 {ACL_OTHER, 0}});
+    struct Rifiuto {
+        std::vector<long> chiamate;
+        int errore;
+    };
+    const Rifiuto senza_link{{SYS_link, SYS_linkat}, EPERM};
+    const Rifiuto senza_modi{{SYS_fchmod, SYS_fchmodat}, EPERM};
+    const Rifiuto senza_attributi{{SYS_fsetxattr, SYS_fremovexattr, SYS_setxattr, SYS_removexattr}, EOPNOTSUPP};
     struct Caso {
         const char* nome;
-        bool ramfs;                        // the folder a ramfs of its own, the file a link to one with an ACL
-        std::initializer_list<long> chiamate;  // refused in the child
-        int errore;
-        bool con_acl;  // the file has an ACL to keep
+        bool ramfs;                    // the folder a ramfs of its own
+        std::vector<Rifiuto> rifiuti;  // in the child
+        bool con_acl;                  // the file has an ACL to keep
+        bool primo;                    // no settings file yet
     };
     const Caso casi[] = {
-        {"a ramfs, which keeps no extended attributes", true, {}, 0, true},
-        {"fchmod refused, as a FAT volume refuses it", false, {SYS_fchmod, SYS_fchmodat}, EPERM, false},
-        {"fchmod not supported", false, {SYS_fchmod, SYS_fchmodat}, EOPNOTSUPP, false},
-        {"no extended attributes for the new file's ACL", false, {SYS_fsetxattr}, EOPNOTSUPP, true},
+        {"a ramfs, which keeps no extended attributes", true, {}, false, false},
+        {"fchmod refused, as a FAT volume refuses it", false, {senza_modi}, false, false},
+        {"fchmod not supported", false, {{{SYS_fchmod, SYS_fchmodat}, EOPNOTSUPP}}, false, false},
+        {"no extended attributes for the new file's ACL", false, {{{SYS_fsetxattr}, EOPNOTSUPP}}, true, false},
+        {"a FAT folder: no hard links, no modes, no extended attributes; a first save", false,
+         {senza_link, senza_modi, senza_attributi}, false, true},
+        {"a FAT folder; a save over a file", false, {senza_link, senza_modi, senza_attributi}, false, false},
+        {"a network folder: no hard links, no renameat2; a first save", false,
+         {senza_link, {{SYS_renameat2}, EINVAL}}, false, true},
+        {"no hard links, renameat2 unknown; a first save", false, {senza_link, {{SYS_renameat2}, ENOSYS}}, false, true},
     };
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
-        QTemporaryDir cartella, altrove;
-        ASSERT_TRUE(cartella.isValid() && altrove.isValid());
+        QTemporaryDir cartella;
+        ASSERT_TRUE(cartella.isValid());
         const QByteArray punto = QFile::encodeName(cartella.path());
         if (k.ramfs && (::geteuid() != 0 || ::mount("ramfs", punto.constData(), "ramfs", 0, nullptr) != 0)) {
             std::printf("%s is left out: it needs root to mount a ramfs\n", k.nome);
@@ -1115,24 +1131,24 @@ TEST_F(SettingsFile, AModeOrAclTheFileSystemCannotKeepDoesNotFailTheSave) {
         }
         s->cartella_programma = cartella.path();
         const QString file = percorso_default(*s);
-        const QString vero = k.ramfs ? altrove.filePath("orv_def.ini") : file;
-        scriviFile(vero, recordValido());
-        ASSERT_EQ(::chmod(QFile::encodeName(vero).constData(), 0640), 0);
-        if (k.con_acl && !fixture::imposta_acl(vero, mio)) {
+        if (!k.primo) {
+            scriviFile(file, recordValido());
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+            ASSERT_TRUE(leggi_default(*s));
+        }
+        if (k.con_acl && !fixture::imposta_acl(file, mio)) {
             if (k.ramfs) ::umount(punto.constData());
             std::printf("%s is left out: the file system keeps no ACLs: %s\n", k.nome, std::strerror(errno));
             continue;
         }
-        if (k.ramfs) {
-            ASSERT_EQ(::symlink(QFile::encodeName(vero).constData(), QFile::encodeName(file).constData()), 0);
-        }
-        ASSERT_TRUE(leggi_default(*s));
         const int esito = nelFiglio([&] {
-            if (k.chiamate.size() > 0 && !rifiutaChiamate(k.chiamate, k.errore)) return kNonPreparabile;
+            for (const Rifiuto& r : k.rifiuti)
+                if (!rifiutaChiamate(r.chiamate, r.errore)) return kNonPreparabile;
             s->lingua = 4;
             QString errore;
             if (!salva_default(*s, &errore)) {
                 std::printf("%s\n", errore.toLocal8Bit().constData());
+                std::fflush(stdout);
                 return 1;
             }
             return 0;
@@ -1141,14 +1157,122 @@ TEST_F(SettingsFile, AModeOrAclTheFileSystemCannotKeepDoesNotFailTheSave) {
             std::printf("%s is left out: the system's calls cannot be filtered here\n", k.nome);
         } else {
             EXPECT_EQ(esito, 0) << "the save failed";
-            EXPECT_EQ(intero(leggiFile(file), 0), 4);
+            EXPECT_EQ(leggiFile(file).left(2), QByteArray("\x04\x00", 2));
             struct stat st {};
-            ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+            EXPECT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
             EXPECT_TRUE(S_ISREG(st.st_mode));
             EXPECT_EQ(QDir(cartella.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
+            // A later start reads what was saved.
+            Stato letto;
+            letto.cartella_programma = cartella.path();
+            EXPECT_TRUE(leggi_default(letto));
+            EXPECT_EQ(letto.lingua, 4);
         }
         if (k.ramfs) ::umount(punto.constData());
     }
+}
+
+// A file put where its name is free never replaces what took the name
+// first: a file, a link (the file it leads to stays as it was), a link that
+// leads nowhere (no file is made where it leads). Where the file system
+// refuses hard links (FAT, exFAT, many network folders) the file is renamed
+// there only while the name is free, and where that is refused too it is
+// made under the name by an exclusive open and written there: each way puts
+// the whole file, with its mode, under the name and leaves no other name
+// behind. The system's calls are refused in a child, as such file systems
+// refuse them.
+TEST(PlaceWhereFree, NeverReplacesWhatTookTheName) {
+    struct Rifiuto {
+        const char* nome;
+        std::vector<long> chiamate;
+        int errore;
+        std::vector<long> anche;  // refused with errore_anche
+        int errore_anche;
+    };
+    const Rifiuto rifiuti[] = {
+        {"an ordinary file system", {}, 0, {}, 0},
+        {"hard links refused", {SYS_link, SYS_linkat}, EPERM, {}, 0},
+        {"hard links refused, no rename without replacing", {SYS_link, SYS_linkat}, EPERM, {SYS_renameat2}, EINVAL},
+        {"hard links refused, no renameat2 call", {SYS_link, SYS_linkat}, EPERM, {SYS_renameat2}, ENOSYS},
+        {"hard links not supported, nor renameat2's flags", {SYS_link, SYS_linkat}, EOPNOTSUPP, {SYS_renameat2},
+         EOPNOTSUPP},
+    };
+    enum class Nome { libero, file, link, link_vuoto };
+    const std::pair<Nome, const char*> nomi[] = {
+        {Nome::libero, "the name free"},
+        {Nome::file, "a file there"},
+        {Nome::link, "a link to a file there"},
+        {Nome::link_vuoto, "a link that leads nowhere there"},
+    };
+    for (const Rifiuto& r : rifiuti)
+        for (const auto& [nome, descrizione] : nomi)
+            for (const bool senza_nome : {false, true}) {
+                SCOPED_TRACE(std::string(r.nome) + ", " + descrizione +
+                             (senza_nome ? ", a file without a name" : ", a file with a temporary name"));
+                QTemporaryDir cartella;
+                ASSERT_TRUE(cartella.isValid());
+                const QByteArray c = QFile::encodeName(cartella.path());
+                const QByteArray bersaglio = c + "/target";
+                const QByteArray altro = c + "/other";
+                const QByteArray altrove = c + "/elsewhere";
+                if (nome == Nome::file || nome == Nome::link) scriviFile(QFile::decodeName(altro), "theirs");
+                const int posto = nome == Nome::file        ? ::rename(altro.constData(), bersaglio.constData())
+                                  : nome == Nome::link       ? ::symlink("other", bersaglio.constData())
+                                  : nome == Nome::link_vuoto ? ::symlink("elsewhere", bersaglio.constData())
+                                                             : 0;
+                ASSERT_EQ(posto, 0);
+                struct stat prima {};
+                ASSERT_TRUE(nome == Nome::libero || ::lstat(bersaglio.constData(), &prima) == 0);
+                const int esito = nelFiglio([&] {
+                    if (!r.chiamate.empty() && !rifiutaChiamate(r.chiamate, r.errore)) return kNonPreparabile;
+                    if (!r.anche.empty() && !rifiutaChiamate(r.anche, r.errore_anche)) return kNonPreparabile;
+                    const platform::Descriptor d(::open(c.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+                    platform::ReplacementFile f;
+                    using N = platform::ReplacementFile::Naming;
+                    if (!f.create(d.get(), ".target.", 0600, senza_nome ? N::atTheEnd : N::atOnce)) return 10;
+                    if (!f.setPermissions(0640) || !f.writeAll("mine") || !f.sync()) return 11;
+                    const platform::ReplacementFile::Outcome esito = f.placeWhereFree("target");
+                    const int numero = errno;
+                    if (esito == platform::ReplacementFile::Outcome::replaced) return 0;
+                    if (esito != platform::ReplacementFile::Outcome::failed) return 13;
+                    std::printf("not placed: %s\n", std::strerror(numero));
+                    std::fflush(stdout);
+                    return numero == EEXIST ? 1 : 12;
+                });
+                if (esito == kNonPreparabile) {
+                    std::printf("%s is left out: the system's calls cannot be filtered here\n", r.nome);
+                    continue;
+                }
+                EXPECT_EQ(esito, nome == Nome::libero ? 0 : 1) << "0: placed; 1: the name taken; 1x: failed";
+                struct stat dopo {};
+                if (::lstat(bersaglio.constData(), &dopo) != 0) {
+                    ADD_FAILURE() << "nothing under the name";
+                    continue;
+                }
+                if (nome == Nome::libero) {
+                    EXPECT_TRUE(S_ISREG(dopo.st_mode));
+                    EXPECT_EQ(dopo.st_mode & 07777, 0640u);
+                    EXPECT_EQ(leggiFile(QFile::decodeName(bersaglio)), "mine");
+                } else {
+                    EXPECT_TRUE(platform::sameFile(dopo, prima));
+                    EXPECT_EQ(dopo.st_mode, prima.st_mode);
+                }
+                if (nome == Nome::file) {
+                    EXPECT_EQ(leggiFile(QFile::decodeName(bersaglio)), "theirs");
+                }
+                if (nome == Nome::link) {
+                    EXPECT_EQ(leggiFile(QFile::decodeName(altro)), "theirs");
+                }
+                EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(altrove)));
+                // Nothing else in the folder: no temporary name left.
+                QStringList attese{"target"};
+                if (nome == Nome::link) attese << "other";
+                QStringList trovate = QDir(cartella.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                      QDir::NoDotAndDotDot);
+                trovate.sort();
+                attese.sort();
+                EXPECT_EQ(trovate, attese);
+            }
 }
 
 // Where users other than this one may write the folder (another owner, the
