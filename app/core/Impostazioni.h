@@ -109,6 +109,9 @@ extern ssize_t (*scrivi_file)(int, const void*, size_t);
 // How long a save at the program's end waits for another run's save to end
 // (2 s); the saves while the program runs never wait.
 extern std::chrono::milliseconds attesa_turno;
+// The pause of a save that waits between two tries of the turn (the
+// system's sleep); tests replace it to see whether a save waited.
+extern void (*pausa_turno)(std::chrono::microseconds);
 }  // namespace dettaglio
 
 }  // namespace soffil

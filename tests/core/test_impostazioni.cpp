@@ -1281,8 +1281,9 @@ TEST(PlaceWhereFree, NeverReplacesWhatTookTheName) {
 // user's own or root's: another user's is neither read at start nor replaced
 // by a save, which names it; the file it leads to (the user's private one)
 // and the link stay as they were. Where only the user may write the folder,
-// a link there is followed as before (the save puts a file in its place).
-// Root plants the links as the user nobody.
+// a link there is followed: the save replaces the file it leads to, with
+// that file's rights, and the link stays. Root plants the links as the user
+// nobody.
 TEST_F(SettingsFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a link that belongs to another user";
     constexpr uid_t kAltro = 65534;
@@ -1346,19 +1347,109 @@ TEST_F(SettingsFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
         QString errore;
         EXPECT_EQ(salva_default(*s, &errore, &ostacolo), k.seguito);
         EXPECT_EQ(ostacolo, k.seguito ? Ostacolo::nessuno : Ostacolo::link_altrui);
-        EXPECT_EQ(leggiFile(bersaglio), privato);
+        if (k.seguito) {
+            EXPECT_EQ(leggiFile(bersaglio).left(2), QByteArray("\x04\x00", 2));
+        } else {
+            EXPECT_EQ(leggiFile(bersaglio), privato);
+        }
         struct stat dopo {};
         ASSERT_EQ(::stat(QFile::encodeName(bersaglio).constData(), &dopo), 0);
         EXPECT_EQ(dopo.st_mode, prima.st_mode);
         struct stat voce {};
         ASSERT_EQ(::lstat(file.constData(), &voce), 0);
-        EXPECT_EQ(S_ISLNK(voce.st_mode), !k.seguito);
-        if (k.seguito) {
-            EXPECT_EQ(intero(leggiFile(QFile::decodeName(file)), 0), 4);
-        } else {
+        EXPECT_TRUE(S_ISLNK(voce.st_mode));
+        if (!k.seguito) {
             EXPECT_EQ(errore, QDir::toNativeSeparators(QFile::decodeName(altrui)));
         }
         ::chmod(c.constData(), 0700);
+    }
+}
+
+// The settings name may be the user's own link: a save replaces the file it
+// leads to, in that file's folder, with that file's rights, and the link
+// keeps leading there (through other links, folders reached through a link,
+// another folder). A link that leads to no regular file (nowhere, a folder,
+// a FIFO) is refused and everything stays as it was: no file is made where
+// a link leads, what it leads to is neither replaced nor opened. Nothing is
+// left behind but the saves' lock file beside the file replaced.
+TEST_F(SettingsFile, ASaveThroughTheUsersOwnLinkKeepsTheLink) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, const char*>> link;  // name -> where it leads, in the folder
+        const char* file;     // the file the settings name leads to, relative to the folder; none: refused
+        const char* nulla;    // refused: what the link leads to, relative to the folder
+        int errore;           // refused: the system's reason (0: no regular file)
+    };
+    const Caso casi[] = {
+        {"a link beside it", {{"orv_def.ini", "other.ini"}}, "other.ini", nullptr, 0},
+        {"a link to another folder", {{"orv_def.ini", "elsewhere/other.ini"}}, "elsewhere/other.ini", nullptr, 0},
+        {"a link to a link", {{"orv_def.ini", "a.ini"}, {"a.ini", "elsewhere/b.ini"}}, "elsewhere/b.ini", nullptr, 0},
+        {"a link through a folder's link", {{"orv_def.ini", "there/other.ini"}, {"there", "elsewhere"}},
+         "elsewhere/other.ini", nullptr, 0},
+        {"a link that leads nowhere", {{"orv_def.ini", "elsewhere/gone.ini"}}, nullptr, "elsewhere/gone.ini", ENOENT},
+        {"a link to a folder", {{"orv_def.ini", "elsewhere"}}, nullptr, "elsewhere", EISDIR},
+        {"a link to a FIFO", {{"orv_def.ini", "elsewhere/fifo"}}, nullptr, "elsewhere/fifo", 0},
+    };
+    QByteArray vecchio = recordValido();
+    vecchio.replace(2, 4, "Kept");
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QTemporaryDir cartella;
+        ASSERT_TRUE(cartella.isValid());
+        const QDir c(cartella.path());
+        ASSERT_TRUE(c.mkdir("elsewhere"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c.filePath("elsewhere/fifo")).constData(), 0600), 0);
+        for (const auto& [nome, dove] : k.link)
+            ASSERT_EQ(::symlink(dove, QFile::encodeName(c.filePath(nome)).constData()), 0);
+        if (k.file) {
+            scriviFile(c.filePath(k.file), vecchio + QByteArray(78, '\0') + "tail");
+            ASSERT_EQ(::chmod(QFile::encodeName(c.filePath(k.file)).constData(), 0640), 0);
+        }
+        const auto voci = [&] {
+            QStringList tutte;
+            for (const QString& sotto : {QString("."), QString("elsewhere")})
+                for (const QString& n :
+                     QDir(c.filePath(sotto)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                    tutte << QDir::cleanPath(sotto + '/' + n);
+            tutte.sort();
+            return tutte;
+        };
+        QStringList prima = voci();
+        auto run = std::make_unique<Stato>();
+        run->cartella_programma = cartella.path();
+        if (k.file) {
+            ASSERT_TRUE(leggi_default(*run));
+        }
+        run->lingua = 4;
+        QString errore;
+        Ostacolo ostacolo = Ostacolo::nessuno;
+        EXPECT_EQ(salva_default(*run, &errore, &ostacolo), k.file != nullptr) << errore.toStdString();
+        for (const auto& [nome, dove] : k.link) {
+            EXPECT_EQ(QFileInfo(c.filePath(nome)).symLinkTarget(), QFileInfo(c.filePath(dove)).absoluteFilePath()) << nome;
+        }
+        if (k.file) {
+            const QByteArray scritto = leggiFile(c.filePath(k.file));
+            EXPECT_EQ(scritto.left(2), QByteArray("\x04\x00", 2));
+            EXPECT_EQ(scritto.mid(2, 4), "Kept");
+            EXPECT_TRUE(scritto.endsWith("tail"));
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(c.filePath(k.file)).constData(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+            // The saves' lock file beside the file replaced, and nothing else.
+            prima << QDir::cleanPath(QFileInfo(k.file).path() + "/." + QFileInfo(k.file).fileName() + ".lock");
+            prima.sort();
+            Stato letto;
+            letto.cartella_programma = cartella.path();
+            ASSERT_TRUE(leggi_default(letto));
+            EXPECT_EQ(letto.lingua, 4);
+        } else {
+            EXPECT_EQ(ostacolo, Ostacolo::errore);
+            const QString perche = k.errore != 0 ? QString::fromLocal8Bit(std::strerror(k.errore))
+                                                  : QStringLiteral("it is not a regular file");
+            EXPECT_EQ(errore, QDir::toNativeSeparators(c.filePath(k.nulla)) + QStringLiteral(": ") + perche);
+        }
+        EXPECT_EQ(voci(), prima);
     }
 }
 
