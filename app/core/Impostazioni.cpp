@@ -270,7 +270,7 @@ struct FileTrovato {
     int numero = 0;                 // errore, rifiutato: the system's error (0: no regular file)
     platform::Descriptor cartella;  // manca, regolare, altro: the folder of the file (O_PATH)
     std::string nome;               // its name there
-    std::string dove;               // link_altrui: that link; rifiutato: what it leads to; as reached from the program folder
+    std::string dove;               // link_altrui: that link; rifiutato: what a link leads to (none: the name itself); as reached from the program folder
     struct stat voce {};            // altro: the entry
     struct stat st {};              // regolare: the file
     platform::Descriptor percorso;  // regolare: O_PATH on that file
@@ -312,7 +312,7 @@ FileTrovato trovaFile(int programma) {
             }
             f.tipo = FileTrovato::Tipo::rifiutato;
             f.numero = S_ISDIR(trovato.status.st_mode) ? EISDIR : 0;
-            f.dove = trovato.reached;
+            if (!trovato.link.empty()) f.dove = trovato.reached;
             return f;
         case platform::FileToReplace::Kind::freeName:
             f.tipo = FileTrovato::Tipo::manca;
@@ -422,20 +422,21 @@ bool turniFidati(int fd, const struct stat& turni, const struct stat& impostazio
 // named after it), open for writing; none where this save cannot use it.
 // The first save that needs a turn makes it, by an exclusive open: whatever
 // already has the name (a link, a FIFO, another user's file) is never
-// followed, opened or replaced. It gets the settings file's group, none of
-// the ACL that the folder gives new files, and the rights of the writers'
-// classes; its owner keeps them so as the settings file's change. One that
-// is there already is opened only when it is a regular file, and used only
-// when it can be trusted (turniFidati).
+// followed or replaced. Its owner gives it the settings file's group (where
+// he may), no ACL (such as the folder gives new files) and the rights of the
+// writers' classes, and keeps them so as the settings file's change. One
+// that is there already is opened only when it is a regular file of one
+// name (no other file of the user's reached through a second name), and
+// used only when it can be trusted (turniFidati).
 platform::Descriptor fileTurni(const FileTrovato& f) {
     const std::string nome = '.' + f.nome + ".lock";
     const bool acl = haAcl(f.percorso.get());
-    // Where the owner may give the lock file the settings file's group; the
-    // group's rights only with that group.
     const auto diritti = [&](int fd, const struct stat& st) {
+        (void)::fremovexattr(fd, kAcl);
         if (st.st_gid != f.st.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), f.st.st_gid);
         struct stat ora {};
         if (::fstat(fd, &ora) != 0) return;
+        // The group's rights only with the settings file's group.
         mode_t modo = modoTurni(f.st, acl);
         if (ora.st_gid != f.st.st_gid) modo &= ~static_cast<mode_t>(0070);
         if ((ora.st_mode & 07777) != modo) (void)::fchmod(fd, modo);
@@ -445,12 +446,12 @@ platform::Descriptor fileTurni(const FileTrovato& f) {
     struct stat st {};
     if (turni.valid()) {
         if (::fstat(turni.get(), &st) != 0) return platform::Descriptor();
-        (void)::fremovexattr(turni.get(), kAcl);
         diritti(turni.get(), st);
     } else {
         if (errno != EEXIST) return platform::Descriptor();
         const platform::Descriptor posto(::openat(f.cartella.get(), nome.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (!posto.valid() || ::fstat(posto.get(), &st) != 0 || !S_ISREG(st.st_mode)) return platform::Descriptor();
+        if (!posto.valid() || ::fstat(posto.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+            return platform::Descriptor();
         turni.reset(riapri(posto.get(), O_RDWR));
         if (!turni.valid()) return platform::Descriptor();
         if (st.st_uid == ::geteuid()) diritti(turni.get(), st);

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "AclProva.h"
 #include "BloccoAltrui.h"
@@ -727,6 +728,16 @@ TEST_F(SettingsFile, SavingTheSameSettingsLeavesTheFileAsItIs) {
     EXPECT_EQ(dopo.mid(DefaultRecord::kOffsetDatiUtente + 160, 10), "Via Roma 2");
 }
 
+// The write of a save that stops in its middle: it says so on pausa_dentro
+// and goes on when told on pausa_via.
+int pausa_dentro = -1;
+int pausa_via = -1;
+ssize_t scriviDopoIlVia(int fd, const void* dati, size_t n) {
+    char c = 'x';
+    if (::write(pausa_dentro, &c, 1) == 1) (void)::read(pausa_via, &c, 1);
+    return ::write(fd, dati, n);
+}
+
 // Two runs of the program in one folder (two users of one installation):
 // each save puts over the file only the settings its run changed, so what the
 // other run saved in between stays.
@@ -764,6 +775,53 @@ protected:
         EXPECT_TRUE(leggi_default(*r));
         return r;
     }
+    // Two runs save at the same moment: the first (a child) is stopped in
+    // the middle of its write, its turn held, while the second saves: that
+    // save waits its turn, writes nothing and says so. Once the first has
+    // put its file in place the second saves at once; in the end the file
+    // holds both changes (the first run's language, the second's branch
+    // office), and attese in all.
+    void dueSalvataggiInsieme(std::vector<std::string> attese) {
+        auto secondo = avvia();
+        int dentro[2], via[2];
+        ASSERT_EQ(::pipe(dentro), 0);
+        ASSERT_EQ(::pipe(via), 0);
+        const pid_t figlio = ::fork();
+        if (figlio == 0) {
+            pausa_dentro = dentro[1];
+            pausa_via = via[0];
+            Stato primo;
+            primo.cartella_programma = dir.path();
+            if (!leggi_default(primo)) std::_Exit(2);
+            primo.lingua = 4;
+            dettaglio::scrivi_file = scriviDopoIlVia;
+            std::_Exit(salva_default(primo) ? 0 : 3);
+        }
+        ASSERT_GT(figlio, 0);
+        ::close(dentro[1]);
+        ::close(via[0]);
+        char c = 'x';
+        const bool fermo = ::read(dentro[0], &c, 1) == 1;
+        EXPECT_TRUE(fermo) << "the first save never reached its write";
+        secondo->sede_scelta = 5;
+        Ostacolo ostacolo = Ostacolo::nessuno;
+        if (fermo) {
+            EXPECT_FALSE(salva_default(*secondo, nullptr, &ostacolo)) << "the second save did not wait its turn";
+            EXPECT_EQ(ostacolo, Ostacolo::occupato);
+        }
+        EXPECT_EQ(::write(via[1], &c, 1), 1);
+        int stato_figlio = 0;
+        EXPECT_EQ(::waitpid(figlio, &stato_figlio, 0), figlio);
+        ::close(dentro[0]);
+        ::close(via[1]);
+        EXPECT_TRUE(WIFEXITED(stato_figlio) && WEXITSTATUS(stato_figlio) == 0) << "the first save failed";
+        EXPECT_TRUE(salva_default(*secondo, nullptr, &ostacolo)) << "the second save was held back";
+        std::vector<std::string> trovate = cambiate();
+        std::sort(trovate.begin(), trovate.end());
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(trovate, attese);
+    }
+
     // Which settings the file holds changed, as the next start reads them.
     std::vector<std::string> cambiate() {
         const auto letto = avvia();
@@ -894,60 +952,73 @@ TEST_F(SharedSettingsFile, AFileDamagedInBetweenGetsTheWholeSettings) {
 // Saves of several processes at the same moment take turns: none reads the
 // file while another is putting its own in place, so no change is lost. Each
 // process owns one setting and saves it many times over; in the end the file
-// holds every process's last value.
+// holds every process's last value; so too while a reader holds a read lock
+// on the settings file (root runs him as the user nobody).
 TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
-    scriviFile(percorso(), recordValido());
-    constexpr int kGiri = 25;
-    // The value of round g of each process's setting; round kGiri - 1 the last.
-    const std::array<std::function<void(Stato&, int)>, 5> processi = {
-        [](Stato& s, int g) { s.lingua = static_cast<std::int16_t>(1 + g % 5); },
-        [](Stato& s, int g) { s.dati_utente[1] = QStringLiteral("round %1").arg(g); },
-        [](Stato& s, int g) { s.sede_scelta = static_cast<std::int16_t>(g % 12); },
-        [](Stato& s, int g) { s.subset_corrente = static_cast<std::int16_t>(g % 10); },
-        [](Stato& s, int g) { s.unita_scelte[1] = static_cast<std::int16_t>(g % 4); },
-    };
-    int via[2];
-    ASSERT_EQ(::pipe(via), 0);
-    std::vector<pid_t> figli;
-    for (const auto& cambia : processi) {
-        const pid_t figlio = ::fork();
-        if (figlio == 0) {
-            ::close(via[1]);
-            Stato mio;
-            mio.cartella_programma = dir.path();
-            if (!leggi_default(mio)) std::_Exit(2);
-            char via_libera = 0;
-            if (::read(via[0], &via_libera, 1) != 0) std::_Exit(3);  // all start when the pipe closes
-            // A save kept waiting too long by the others' writes nothing and
-            // keeps its changes: they go with the next save, or at the end.
-            Ostacolo ostacolo = Ostacolo::nessuno;
-            for (int g = 0; g < kGiri; ++g) {
-                cambia(mio, g);
-                if (!salva_default(mio, nullptr, &ostacolo) && ostacolo != Ostacolo::occupato) std::_Exit(4);
-            }
-            while (!salva_default(mio, nullptr, &ostacolo))
-                if (ostacolo != Ostacolo::occupato) std::_Exit(5);
-            std::_Exit(0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    for (const bool lettore : {false, true}) {
+        SCOPED_TRACE(lettore ? "a reader's read lock on the file" : "no reader");
+        QFile::remove(percorso());
+        scriviFile(percorso(), recordValido());
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0644), 0);
+        std::optional<BloccoAltrui> lettura;
+        if (lettore) {
+            lettura.emplace(QFile::encodeName(percorso()), BloccoAltrui::Tipo::lettura,
+                            ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1));
+            ASSERT_TRUE(lettura->preso());
         }
-        ASSERT_GT(figlio, 0);
-        figli.push_back(figlio);
+        constexpr int kGiri = 25;
+        // The value of round g of each process's setting; round kGiri - 1 the last.
+        const std::array<std::function<void(Stato&, int)>, 5> processi = {
+            [](Stato& s, int g) { s.lingua = static_cast<std::int16_t>(1 + g % 5); },
+            [](Stato& s, int g) { s.dati_utente[1] = QStringLiteral("round %1").arg(g); },
+            [](Stato& s, int g) { s.sede_scelta = static_cast<std::int16_t>(g % 12); },
+            [](Stato& s, int g) { s.subset_corrente = static_cast<std::int16_t>(g % 10); },
+            [](Stato& s, int g) { s.unita_scelte[1] = static_cast<std::int16_t>(g % 4); },
+        };
+        int via[2];
+        ASSERT_EQ(::pipe(via), 0);
+        std::vector<pid_t> figli;
+        for (const auto& cambia : processi) {
+            const pid_t figlio = ::fork();
+            if (figlio == 0) {
+                ::close(via[1]);
+                Stato mio;
+                mio.cartella_programma = dir.path();
+                if (!leggi_default(mio)) std::_Exit(2);
+                char via_libera = 0;
+                if (::read(via[0], &via_libera, 1) != 0) std::_Exit(3);  // all start when the pipe closes
+                // A save kept waiting too long by the others' writes nothing and
+                // keeps its changes: they go with the next save, or at the end.
+                Ostacolo ostacolo = Ostacolo::nessuno;
+                for (int g = 0; g < kGiri; ++g) {
+                    cambia(mio, g);
+                    if (!salva_default(mio, nullptr, &ostacolo) && ostacolo != Ostacolo::occupato) std::_Exit(4);
+                }
+                while (!salva_default(mio, nullptr, &ostacolo))
+                    if (ostacolo != Ostacolo::occupato) std::_Exit(5);
+                std::_Exit(0);
+            }
+            ASSERT_GT(figlio, 0);
+            figli.push_back(figlio);
+        }
+        ::close(via[0]);
+        ::close(via[1]);
+        for (const pid_t figlio : figli) {
+            int stato_figlio = 0;
+            ASSERT_EQ(::waitpid(figlio, &stato_figlio, 0), figlio);
+            EXPECT_TRUE(WIFEXITED(stato_figlio) && WEXITSTATUS(stato_figlio) == 0);
+        }
+        const auto letto = avvia();
+        Stato atteso;
+        for (const auto& cambia : processi) cambia(atteso, kGiri - 1);
+        EXPECT_EQ(letto->lingua, atteso.lingua);
+        EXPECT_EQ(letto->dati_utente[1].trimmed().toStdString(), atteso.dati_utente[1].toStdString());
+        EXPECT_EQ(letto->sede_scelta, atteso.sede_scelta);
+        EXPECT_EQ(letto->subset_corrente, atteso.subset_corrente);
+        EXPECT_EQ(letto->unita_scelte[1], atteso.unita_scelte[1]);
+        EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
     }
-    ::close(via[0]);
-    ::close(via[1]);
-    for (const pid_t figlio : figli) {
-        int stato_figlio = 0;
-        ASSERT_EQ(::waitpid(figlio, &stato_figlio, 0), figlio);
-        EXPECT_TRUE(WIFEXITED(stato_figlio) && WEXITSTATUS(stato_figlio) == 0);
-    }
-    const auto letto = avvia();
-    Stato atteso;
-    for (const auto& cambia : processi) cambia(atteso, kGiri - 1);
-    EXPECT_EQ(letto->lingua, atteso.lingua);
-    EXPECT_EQ(letto->dati_utente[1].trimmed().toStdString(), atteso.dati_utente[1].toStdString());
-    EXPECT_EQ(letto->sede_scelta, atteso.sede_scelta);
-    EXPECT_EQ(letto->subset_corrente, atteso.subset_corrente);
-    EXPECT_EQ(letto->unita_scelte[1], atteso.unita_scelte[1]);
-    EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 // The users of one installation who share the settings through their group
@@ -1553,40 +1624,159 @@ TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
 }
 
 // Anyone who may read the settings file and its folder can take every lock
-// that a descriptor open for reading takes: an exclusive flock of the folder
-// or of the file, a read lock on the file. None of them keeps the saves of a
-// user who may write the file out: each goes through at once, and the reader
-// keeps the old file he holds. The saves' own lock, which needs the file
-// open for writing, he cannot take. Root runs the reader as the user nobody,
-// another user runs him as himself with the same read-only descriptors.
-TEST_F(SharedSettingsFile, AReaderCannotHoldTheSaves) {
-    scriviFile(percorso(), recordValido());
-    const QByteArray file = QFile::encodeName(percorso());
-    ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+// that a descriptor open for reading takes: a flock of the folder or of the
+// file, exclusive or shared, a read lock of the file, of the process's kind
+// or of an open file description's. None of them holds a save back, nor
+// switches the saves' turns off: while one save is in the middle of its
+// write, another save waits its turn (writes nothing and says so), and goes
+// through at once once the first has ended; neither loses what the other
+// saved. The saves' lock file he may not open at all, so he can take no
+// lock of it; nor the write lock that a save without the lock file takes,
+// which needs the settings file open for writing. Root runs the reader as
+// the user nobody; another user runs him as himself (who could open the
+// lock file: that row is left out).
+TEST_F(SharedSettingsFile, AReaderCannotHoldTheSavesNorSwitchTheirTurnsOff) {
+    const bool root = ::geteuid() == 0;
+    const uid_t lettore = root ? 65534 : static_cast<uid_t>(-1);
+    using T = BloccoAltrui::Tipo;
+    struct Caso {
+        const char* nome;
+        const char* dove;  // relative to the folder
+        T tipo;
+        bool preso;  // the reader can take it
+    };
+    const Caso casi[] = {
+        {"an exclusive flock of the folder", ".", T::esclusivo, true},
+        {"an exclusive flock of the file", "orv_def.ini", T::esclusivo, true},
+        {"a shared flock of the file", "orv_def.ini", T::condiviso, true},
+        {"a process's read lock of the file", "orv_def.ini", T::lettura_processo, true},
+        {"an open file description's read lock of the file", "orv_def.ini", T::lettura, true},
+        {"the saves' write lock of the file", "orv_def.ini", T::scrittura, false},
+        {"a read lock of the lock file", ".orv_def.ini.lock", T::lettura, false},
+        {"a flock of the lock file", ".orv_def.ini.lock", T::esclusivo, false},
+    };
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    const uid_t lettore = ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1);
-    BloccoAltrui cartella(QFile::encodeName(dir.path()), BloccoAltrui::Tipo::esclusivo, lettore);
-    BloccoAltrui esclusivo(file, BloccoAltrui::Tipo::esclusivo, lettore);
-    BloccoAltrui lettura(file, BloccoAltrui::Tipo::lettura, lettore);
-    ASSERT_TRUE(cartella.preso());
-    ASSERT_TRUE(esclusivo.preso());
-    ASSERT_TRUE(lettura.preso());
-    if (lettore != static_cast<uid_t>(-1)) {
-        BloccoAltrui scrittura(file, BloccoAltrui::Tipo::scrittura, lettore);
-        EXPECT_FALSE(scrittura.preso());
-    }
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        if (!root && !k.preso) {
+            std::printf("%s is left out: it needs root to run the reader as another user\n", k.nome);
+            continue;
+        }
+        QFile::remove(percorso());
+        scriviFile(percorso(), recordValido());
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0644), 0);
+        // A save that needed a turn has made the lock file.
+        auto primo = avvia();
+        primo->subset_corrente = 3;
+        ASSERT_TRUE(salva_default(*primo));
+        struct stat turni {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(".orv_def.ini.lock")).constData(), &turni), 0);
+        EXPECT_EQ(turni.st_mode & 07777, 0600u);
 
-    const auto run = avvia();
-    std::vector<std::string> attese;
-    for (const Impostazione& i : kImpostazioni) {
-        SCOPED_TRACE(i.nome);
-        i.cambia(*run);
-        Ostacolo ostacolo = Ostacolo::errore;
-        EXPECT_TRUE(salva_default(*run, nullptr, &ostacolo));
-        EXPECT_EQ(ostacolo, Ostacolo::nessuno);
-        attese.emplace_back(i.nome);
-        EXPECT_EQ(cambiate(), attese);
+        BloccoAltrui blocco(QFile::encodeName(dir.filePath(k.dove)), k.tipo, lettore);
+        EXPECT_EQ(blocco.preso(), k.preso);
+        dueSalvataggiInsieme({"language", "branch office", "product subset"});
     }
+}
+
+// Whoever may write the folder may leave something under the name of the
+// saves' lock file before any save made it. Nothing left there is followed,
+// opened when it is no regular file of one name, or changed unless it is
+// the user's own (who then takes from it the rights no one beyond the
+// settings' writers should have); one that cannot be trusted is not used,
+// and the saves still take turns, on the settings file itself: two saves at
+// the same moment lose nothing. Root leaves them as the user nobody.
+TEST_F(SharedSettingsFile, WhatOthersLeaveAtTheLockFilesNameNeitherLeadsNorSwitchesTheTurnsOff) {
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kAltro = 65534;
+    QTemporaryDir altrove;
+    ASSERT_TRUE(altrove.isValid());
+    const QByteArray privato = QFile::encodeName(altrove.filePath("private"));
+    const QByteArray turni = QFile::encodeName(dir.filePath(".orv_def.ini.lock"));
+    struct Caso {
+        const char* nome;
+        bool solo_root;
+        std::function<bool()> lascia;
+        mode_t modo_dopo;  // 0: as left
+    };
+    const auto altrui = [&] { return !root || ::lchown(turni.constData(), kAltro, kAltro) == 0; };
+    const Caso casi[] = {
+        {"a link to the user's private file", false,
+         [&] { return ::symlink(privato.constData(), turni.constData()) == 0 && altrui(); }, 0},
+        {"a FIFO", false, [&] { return ::mkfifo(turni.constData(), 0666) == 0 && altrui(); }, 0},
+        {"a folder", false, [&] { return ::mkdir(turni.constData(), 0777) == 0 && altrui(); }, 0},
+        {"a second name of the user's private file", false,
+         [&] { return ::link(privato.constData(), turni.constData()) == 0; }, 0},
+        {"another user's file that anyone may open", true,
+         [&] {
+             scriviFile(QFile::decodeName(turni), "theirs");
+             return ::chmod(turni.constData(), 0666) == 0 && altrui();
+         },
+         0},
+        {"another user's private file", true,
+         [&] {
+             scriviFile(QFile::decodeName(turni), "theirs");
+             return ::chmod(turni.constData(), 0600) == 0 && altrui();
+         },
+         0},
+        {"the user's own file that others may read", false,
+         [&] {
+             scriviFile(QFile::decodeName(turni), "");
+             return ::chmod(turni.constData(), 0644) == 0;
+         },
+         0600},
+        {"the user's own file with an ACL that lets another user read it", false,
+         [&] {
+             scriviFile(QFile::decodeName(turni), "");
+             return ::chmod(turni.constData(), 0600) == 0 &&
+                    fixture::imposta_acl(QFile::decodeName(turni),
+                                         acl({{ACL_USER_OBJ, kRW}, {ACL_USER, ACL_READ, kAltro}, {ACL_GROUP_OBJ, 0},
+                                              {ACL_MASK, ACL_READ}, {ACL_OTHER, 0}}));
+         },
+         0600},
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        if (k.solo_root && !root) {
+            std::printf("%s is left out: it needs root to leave a file of another user\n", k.nome);
+            continue;
+        }
+        ::unlink(turni.constData());
+        ::rmdir(turni.constData());
+        QFile::remove(percorso());
+        scriviFile(percorso(), recordValido());
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0644), 0);
+        scriviFile(QFile::decodeName(privato), "private");
+        ASSERT_EQ(::chmod(privato.constData(), 0600), 0);
+        if (!k.lascia()) {
+            std::printf("%s is left out: it cannot be left here: %s\n", k.nome, std::strerror(errno));
+            continue;
+        }
+        struct stat prima {};
+        ASSERT_EQ(::lstat(turni.constData(), &prima), 0);
+        const QByteArray contenuto = S_ISREG(prima.st_mode) ? leggiFile(QFile::decodeName(turni)) : QByteArray();
+
+        dueSalvataggiInsieme({"language", "branch office"});
+
+        struct stat dopo {};
+        ASSERT_EQ(::lstat(turni.constData(), &dopo), 0);
+        EXPECT_TRUE(platform::sameFile(dopo, prima));
+        EXPECT_EQ(dopo.st_uid, prima.st_uid);
+        EXPECT_EQ(dopo.st_mode & 07777, k.modo_dopo != 0 ? k.modo_dopo : prima.st_mode & 07777);
+        if (S_ISREG(prima.st_mode)) {
+            EXPECT_EQ(leggiFile(QFile::decodeName(turni)), contenuto);
+        }
+        if (k.modo_dopo != 0) {
+            EXPECT_TRUE(fixture::acl_di(QFile::decodeName(turni)).isEmpty());
+        }
+        struct stat file_privato {};
+        ASSERT_EQ(::stat(privato.constData(), &file_privato), 0);
+        EXPECT_EQ(file_privato.st_mode & 07777, 0600u);
+        EXPECT_EQ(leggiFile(QFile::decodeName(privato)), "private");
+    }
+    ::unlink(turni.constData());
+    ::rmdir(turni.constData());
 }
 
 // A file this run may not read is never replaced: it holds what others saved
