@@ -46,12 +46,16 @@ FileToReplace findFileToReplace(int folder, const std::string& name) {
             file.where = found.reached;
             if (file.error != ENOENT) {
                 file.kind = FileToReplace::Kind::unreachable;
+                file.name.clear();
+                file.reached.clear();
                 return file;
             }
             // A name not taken: a new file where the name was chosen, never
             // where a link leads.
             if (!file.link.empty()) {
                 file.kind = FileToReplace::Kind::linkToNothing;
+                file.name.clear();
+                file.reached.clear();
                 return file;
             }
             file.kind = FileToReplace::Kind::freeName;
