@@ -585,8 +585,8 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
         if (!vecchio && errno == EEXIST) return NuovoFile::nome_preso;
         return fallito();
     case platform::ReplacementFile::Outcome::nameTaken:
-    case platform::ReplacementFile::Outcome::targetNoFile:
     case platform::ReplacementFile::Outcome::renamedOther:
+    case platform::ReplacementFile::Outcome::targetNoFile:  // not asked for: any entry is replaced
         break;
     }
     // Someone else's file took the temporary name before the rename.

@@ -35,7 +35,9 @@ enum class Ostacolo {
     // user, in a folder that users other than this one may write: it is not
     // followed. *errore then names that link.
     link_altrui,
-    // Anything else: a full disk, a failed write, a missing folder.
+    // Anything else: a full disk, a failed write, a missing folder, a folder
+    // in the file's place, a link there that leads nowhere or to no regular
+    // file (*errore then names where it leads).
     errore,
 };
 

@@ -1670,7 +1670,7 @@ TEST_F(SharedSettingsFile, AReaderCannotHoldTheSavesNorSwitchTheirTurnsOff) {
         primo->subset_corrente = 3;
         ASSERT_TRUE(salva_default(*primo));
         struct stat turni {};
-        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(".orv_def.ini.lock")).constData(), &turni), 0);
+        EXPECT_EQ(::stat(QFile::encodeName(dir.filePath(".orv_def.ini.lock")).constData(), &turni), 0);
         EXPECT_EQ(turni.st_mode & 07777, 0600u);
 
         BloccoAltrui blocco(QFile::encodeName(dir.filePath(k.dove)), k.tipo, lettore);
