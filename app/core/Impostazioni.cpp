@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -19,7 +20,7 @@
 #include "Global.h"
 #include "Unita.h"
 #include "platform/Descriptor.h"
-#include "platform/FollowedLinks.h"
+#include "platform/FileToReplace.h"
 #include "platform/ProcessFiles.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplacementFile.h"
@@ -29,6 +30,9 @@ namespace soffil {
 namespace dettaglio {
 ssize_t (*scrivi_file)(int, const void*, size_t) = ::write;
 std::chrono::milliseconds attesa_turno{2000};
+void (*pausa_turno)(std::chrono::microseconds) = [](std::chrono::microseconds pausa) {
+    ::usleep(static_cast<useconds_t>(pausa.count()));
+};
 }
 
 namespace {
@@ -48,18 +52,22 @@ constexpr std::array<std::int16_t, 5> kUnitaImperiali{3, 3, 1, 1, 1};
 // every save: the file keeps only what the program owns.
 constexpr qint64 kMassimaCoda = 1 << 20;
 
-// A temporary file of a save is named after its process:
-// orv_def.ini.<pid>.save-XXXXXX, so one left by a process that was killed
-// meanwhile can be told from one a live process is writing, and neither from
-// a copy the user keeps beside it ("orv_def.ini.20240101.backup").
+// A temporary file of a save is named after the file it replaces and its
+// process: orv_def.ini.<pid>.save-XXXXXX, so one left by a process that was
+// killed meanwhile can be told from one a live process is writing, and
+// neither from a copy the user keeps beside it ("orv_def.ini.20240101.backup").
 const QString kNomeFile = QStringLiteral("orv_def.ini");
-const std::string kPrefissoTemporaneo = "orv_def.ini.";
 constexpr char kMarcaTemporaneo[] = ".save-";
 
-// Exactly the form of a save's file: the prefix, the pid, the mark and the
-// six letters or digits the system's temporary name puts there.
-bool nome_temporaneo(const std::string& n) {
-    const std::size_t marca = n.find('.', kPrefissoTemporaneo.size());
+std::string prefissoTemporaneo(const std::string& file) {
+    return file + '.' + std::to_string(::getpid()) + kMarcaTemporaneo;
+}
+
+// Exactly the form of a save's file of file: its name and a dot, the pid,
+// the mark and the six letters or digits the system's temporary name puts
+// there.
+bool nome_temporaneo(const std::string& n, const std::string& file) {
+    const std::size_t marca = n.find('.', file.size() + 1);
     const std::string_view marca_attesa(kMarcaTemporaneo);
     if (marca == std::string::npos || n.compare(marca, marca_attesa.size(), marca_attesa) != 0) return false;
     const std::size_t coda = marca + marca_attesa.size();
@@ -68,6 +76,9 @@ bool nome_temporaneo(const std::string& n) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     });
 }
+
+// Why an entry that is no regular file holds no settings.
+QString nonRegolare() { return QStringLiteral("it is not a regular file"); }
 
 // Each value that indexes a table elsewhere is checked on its own: one out of
 // its range takes its fallback, and everything else of the file, the user's
@@ -242,21 +253,27 @@ QByteArray unito(const FileOra& ora, const QByteArray& nostro, const QByteArray&
     return byte;
 }
 
-// What the settings file's name leads to at a save.
+// What the settings file's name leads to at a save: the file that a save
+// replaces, found as the print finds its file (platform::findFileToReplace),
+// in the folder that holds it. A link there that may be followed keeps
+// leading where it led: the file it leads to is replaced, in its folder.
 struct FileTrovato {
     enum class Tipo {
-        manca,        // no such name
+        manca,        // no such name: the first file goes in cartella as nome
         regolare,     // a regular file, or a link followed to one
-        altro,        // a FIFO, a device, a socket, a folder, a link that leads to none of these or nowhere
+        altro,        // the name itself a FIFO, a device or a socket: no settings to keep, the entry goes
+        rifiutato,    // nothing to replace: a folder, a link that leads nowhere or to no regular file
         link_altrui,  // another user's link where others may write the folder: not followed
         errore,       // numero says why
     };
     Tipo tipo = Tipo::errore;
-    int numero = 0;
-    struct stat voce {};            // the name itself, a link not followed
-    struct stat st {};              // regolare: the file it leads to
+    int numero = 0;                 // errore, rifiutato: the system's error (0: no regular file)
+    platform::Descriptor cartella;  // manca, regolare, altro: the folder of the file (O_PATH)
+    std::string nome;               // its name there
+    std::string dove;               // link_altrui: that link; rifiutato: what a link leads to (none: the name itself); as reached from the program folder
+    struct stat voce {};            // altro: the entry
+    struct stat st {};              // regolare: the file
     platform::Descriptor percorso;  // regolare: O_PATH on that file
-    std::string link_rifiutato;     // link_altrui: that link, as reached from the folder
 };
 
 // A save that finds the name changed under it (another run's save put its
@@ -265,57 +282,55 @@ constexpr int kProveNome = 100;
 
 // Finds the settings file without opening anything but a regular file (a
 // device is never opened), and only through a link that may be followed.
-FileTrovato trovaFile(int cartella) {
-    const QByteArray nome = QFile::encodeName(kNomeFile);
+FileTrovato trovaFile(int programma) {
+    const std::string nome = QFile::encodeName(kNomeFile).toStdString();
     FileTrovato f;
     for (int prova = 0; prova < kProveNome; ++prova) {
-        f.percorso.reset();
-        if (::fstatat(cartella, nome.constData(), &f.voce, AT_SYMLINK_NOFOLLOW) != 0) {
-            f.numero = errno;
-            f.tipo = f.numero == ENOENT ? FileTrovato::Tipo::manca : FileTrovato::Tipo::errore;
-            return f;
-        }
-        const bool link = S_ISLNK(f.voce.st_mode);
-        if (!link && !S_ISREG(f.voce.st_mode)) {
-            f.tipo = FileTrovato::Tipo::altro;
-            return f;
-        }
-        // Where others may write a folder on the way, anyone of them may put
-        // a link there that leads to a file of his choosing.
-        f.percorso.reset(platform::openFollowingAllowedLinks(cartella, nome.toStdString(), O_PATH | O_CLOEXEC,
-                                                             &f.link_rifiutato));
-        if (!f.link_rifiutato.empty()) {
+        platform::FileToReplace trovato = platform::findFileToReplace(programma, nome);
+        f = FileTrovato();
+        f.numero = trovato.error;
+        switch (trovato.kind) {
+        case platform::FileToReplace::Kind::refusedLink:
             f.tipo = FileTrovato::Tipo::link_altrui;
+            f.dove = trovato.where;
             return f;
-        }
-        if (!f.percorso.valid()) {
-            const int numero = errno;
-            if (link && (numero == ENOENT || numero == ELOOP || numero == ENOTDIR)) {
-                f.tipo = FileTrovato::Tipo::altro;  // a link that leads nowhere
-                return f;
+        case platform::FileToReplace::Kind::linkToNothing:
+            // A file made where the link leads would be one nobody named.
+            f.tipo = FileTrovato::Tipo::rifiutato;
+            f.dove = trovato.where;
+            return f;
+        case platform::FileToReplace::Kind::unreachable:
+            f.tipo = FileTrovato::Tipo::errore;
+            return f;
+        case platform::FileToReplace::Kind::notAFile:
+            // Only the name itself, no link, is taken for a damaged settings
+            // file; what a link leads to (a device, a folder) is left alone.
+            if (trovato.link.empty() && !S_ISDIR(trovato.status.st_mode)) {
+                f.tipo = FileTrovato::Tipo::altro;
+                f.voce = trovato.status;
+                break;
             }
-            if (numero == ENOENT) continue;  // gone meanwhile
-            f.numero = numero;
-            f.tipo = FileTrovato::Tipo::errore;
+            f.tipo = FileTrovato::Tipo::rifiutato;
+            f.numero = S_ISDIR(trovato.status.st_mode) ? EISDIR : 0;
+            if (!trovato.link.empty()) f.dove = trovato.reached;
             return f;
+        case platform::FileToReplace::Kind::freeName:
+            f.tipo = FileTrovato::Tipo::manca;
+            break;
+        case platform::FileToReplace::Kind::regularFile: {
+            // What is opened is what was looked at.
+            f.percorso.reset(::openat(trovato.folder.get(), trovato.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            if (!f.percorso.valid() || ::fstat(f.percorso.get(), &f.st) != 0 || !platform::sameFile(f.st, trovato.status))
+                continue;
+            f.tipo = FileTrovato::Tipo::regolare;
+            break;
         }
-        // What was opened is what the name was when it was looked at.
-        struct stat ancora {};
-        if (::fstatat(cartella, nome.constData(), &ancora, AT_SYMLINK_NOFOLLOW) != 0 || !platform::sameFile(ancora, f.voce))
-            continue;
-        if (::fstat(f.percorso.get(), &f.st) != 0) {
-            f.numero = errno;
-            f.tipo = FileTrovato::Tipo::errore;
-            return f;
         }
-        if (!S_ISREG(f.st.st_mode)) {
-            f.percorso.reset();
-            f.tipo = FileTrovato::Tipo::altro;
-            return f;
-        }
-        f.tipo = FileTrovato::Tipo::regolare;
+        f.cartella = std::move(trovato.folder);
+        f.nome = std::move(trovato.name);
         return f;
     }
+    f = FileTrovato();
     f.numero = EAGAIN;
     f.tipo = FileTrovato::Tipo::errore;
     return f;
@@ -329,35 +344,136 @@ int riapri(int percorso, int modo) {
 
 // Saves of the runs that share the settings file take turns: each reads the
 // file and puts its own in place before the next one reads it, so no save
-// loses what another wrote a moment before. The turn is a write lock on the
-// settings file, which only a descriptor open for writing can take: a user
-// who may only read the file (or the folder) cannot keep it from the users
-// who may write it. A lock that another save holds makes this one wait
-// until fine, and then give up: its settings stay for a later save.
+// loses what another wrote a moment before. A lock that another save holds
+// makes this one try again until fine, and then give up: its settings stay
+// for a later save.
 //
-// Saves take write locks only: a read lock is someone's who may read the
-// file, and it would keep every save out for as long as he likes. The save
-// then goes on without the lock: it does not write the file he holds, it
-// puts a new one in its place. So does a save on a file system that has no
-// locks at all (there is nothing another run could hold).
-enum class Turno { preso, occupato, senza };
+// The turn is a write lock on a file of its own beside the settings file
+// (.orv_def.ini.lock, never removed), which only the users who may write
+// the settings file may open: a user who may only read the settings file,
+// or the folder, can take no lock of it at all. A save that holds it also
+// takes a read lock on the settings file, which shares that file with any
+// reader's lock and keeps out only a write lock. That write lock is the turn
+// of a save that cannot use the lock file (one it may not open, or one it
+// cannot trust: see fileTurni); it waits for every lock on the settings file,
+// a reader's read lock too, and every other save waits for it. So two saves
+// never overlap, whichever turn each takes, and a reader holds back no save
+// that has the lock file. A file system that keeps no locks has no turns to
+// take, and none that another run could hold.
+enum class Blocco { preso, occupato, file_system_senza_lock };
 
-Turno prendiTurno(int fd, std::chrono::steady_clock::time_point fine) {
-    constexpr useconds_t kPausaUs = 5000;
+// Takes an open file description's lock of tipo (F_RDLCK, F_WRLCK) on the
+// whole file fd, trying again until fine; never otherwise waits.
+Blocco blocca(int fd, short tipo, std::chrono::steady_clock::time_point fine) {
+    constexpr std::chrono::microseconds kPausa(5000);
     for (;;) {
         struct flock lock {};
-        lock.l_type = F_WRLCK;
+        lock.l_type = tipo;
         lock.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return Turno::preso;
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return Blocco::preso;
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EACCES) return Turno::senza;
-        struct flock altro {};
-        altro.l_type = F_WRLCK;
-        altro.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_GETLK, &altro) == 0 && altro.l_type == F_RDLCK) return Turno::senza;
-        if (std::chrono::steady_clock::now() >= fine) return Turno::occupato;
-        ::usleep(kPausaUs);
+        if (errno != EAGAIN && errno != EACCES) return Blocco::file_system_senza_lock;
+        if (std::chrono::steady_clock::now() >= fine) return Blocco::occupato;
+        dettaglio::pausa_turno(kPausa);
     }
+}
+
+// The access ACL, as the kernel keeps it among a file's extended attributes.
+constexpr char kAcl[] = "system.posix_acl_access";
+
+bool haAcl(int fd) {
+    return ::getxattr(platform::descriptorPath(fd).c_str(), kAcl, nullptr, 0) > 0;
+}
+
+// The rights of the lock file: reading and writing for the classes of users
+// (owner, group, others) whose mode bits let them write the settings file
+// (impostazioni), nothing for the others. Where the settings file has an
+// ACL its group bits are a mask, which says nothing of the owning group:
+// that group gets nothing.
+mode_t modoTurni(const struct stat& impostazioni, bool acl) {
+    mode_t modo = 0600;
+    if (!acl && (impostazioni.st_mode & S_IWGRP)) modo |= 0060;
+    if (impostazioni.st_mode & S_IWOTH) modo |= 0006;
+    return modo;
+}
+
+// Whether the lock file (open on fd, its status turni) lets nobody open it
+// who may not write the settings file (impostazioni): a regular file with no
+// other name and no ACL, whose group and others have no right beyond the
+// writers' classes, and whose owner, who may give it any rights, is one who
+// may write the settings file: this user, root, the settings file's owner,
+// anyone where others may write it, a member of its group where the group
+// may (as the lock file's group shows: only a member, or a folder of that
+// group's own, gives a file that group).
+bool turniFidati(int fd, const struct stat& turni, const struct stat& impostazioni, bool acl) {
+    if (!S_ISREG(turni.st_mode) || turni.st_nlink != 1) return false;
+    const bool gruppo_scrive = !acl && (impostazioni.st_mode & S_IWGRP) && turni.st_gid == impostazioni.st_gid;
+    const bool proprietario_scrive = turni.st_uid == ::geteuid() || turni.st_uid == 0 ||
+                                     turni.st_uid == impostazioni.st_uid || (impostazioni.st_mode & S_IWOTH) ||
+                                     gruppo_scrive;
+    if (!proprietario_scrive) return false;
+    mode_t ammesso = modoTurni(impostazioni, acl);
+    if (turni.st_gid != impostazioni.st_gid) ammesso &= ~static_cast<mode_t>(0070);
+    if ((turni.st_mode & 0077 & ~ammesso) != 0) return false;
+    return ::fgetxattr(fd, kAcl, nullptr, 0) < 0 && (errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP);
+}
+
+// The lock file of the turns beside the settings file f (in its folder,
+// named after it), open for writing; none where this save cannot use it.
+// The first save that needs a turn makes it, by an exclusive open: whatever
+// already has the name (a link, a FIFO, another user's file) is never
+// followed or replaced. Its owner gives it the settings file's group (where
+// he may), no ACL (such as the folder gives new files) and the rights of the
+// writers' classes, and keeps them so as the settings file's change. One
+// that is there already is opened only when it is a regular file of one
+// name (no other file of the user's reached through a second name), and
+// used only when it can be trusted (turniFidati).
+platform::Descriptor fileTurni(const FileTrovato& f) {
+    const std::string nome = '.' + f.nome + ".lock";
+    const bool acl = haAcl(f.percorso.get());
+    const auto diritti = [&](int fd, const struct stat& st) {
+        (void)::fremovexattr(fd, kAcl);
+        if (st.st_gid != f.st.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), f.st.st_gid);
+        struct stat ora {};
+        if (::fstat(fd, &ora) != 0) return;
+        // The group's rights only with the settings file's group.
+        mode_t modo = modoTurni(f.st, acl);
+        if (ora.st_gid != f.st.st_gid) modo &= ~static_cast<mode_t>(0070);
+        if ((ora.st_mode & 07777) != modo) (void)::fchmod(fd, modo);
+    };
+    platform::Descriptor turni(::openat(f.cartella.get(), nome.c_str(),
+                                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+    struct stat st {};
+    if (turni.valid()) {
+        if (::fstat(turni.get(), &st) != 0) return platform::Descriptor();
+        diritti(turni.get(), st);
+    } else {
+        if (errno != EEXIST) return platform::Descriptor();
+        const platform::Descriptor posto(::openat(f.cartella.get(), nome.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!posto.valid() || ::fstat(posto.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+            return platform::Descriptor();
+        turni.reset(riapri(posto.get(), O_RDWR));
+        if (!turni.valid()) return platform::Descriptor();
+        if (st.st_uid == ::geteuid()) diritti(turni.get(), st);
+    }
+    if (::fstat(turni.get(), &st) != 0 || !turniFidati(turni.get(), st, f.st, acl)) return platform::Descriptor();
+    return turni;
+}
+
+// The turn of a save on the settings file f, open for reading and writing
+// on scrittura, taken until fine: the lock file's and a read lock on the
+// settings file, or, without a lock file, a write lock on the settings file.
+// The locks last as long as *turni and scrittura stay open.
+Blocco prendiTurno(const FileTrovato& f, int scrittura, std::chrono::steady_clock::time_point fine,
+                   platform::Descriptor& turni) {
+    turni = fileTurni(f);
+    Blocco sui_turni = Blocco::file_system_senza_lock;
+    if (turni.valid()) {
+        sui_turni = blocca(turni.get(), F_WRLCK, fine);
+        if (sui_turni == Blocco::occupato) return Blocco::occupato;
+    }
+    const Blocco sul_file = blocca(scrittura, sui_turni == Blocco::preso ? F_RDLCK : F_WRLCK, fine);
+    return sul_file == Blocco::occupato ? Blocco::occupato : Blocco::preso;
 }
 
 // Whether the user who saves may read and write the file, by the mode bits
@@ -409,6 +525,15 @@ Ostacolo ostacoloScrittura(int cartella, const FileTrovato* vecchio, int& numero
         if (numero == EROFS) return Ostacolo::sola_lettura;
         if (numero == EACCES || numero == EPERM) return Ostacolo::cartella_protetta;
     }
+    // In a sticky folder only the file's owner, the folder's and root may
+    // put another file in its place: the rename would fail at the end, after
+    // the turn was taken for nothing.
+    struct stat st_cartella {};
+    if (vecchio && ::fstat(cartella, &st_cartella) == 0 && (st_cartella.st_mode & S_ISVTX) && ::geteuid() != 0 &&
+        vecchio->st.st_uid != ::geteuid() && st_cartella.st_uid != ::geteuid()) {
+        numero = EPERM;
+        return Ostacolo::errore;
+    }
     return Ostacolo::nessuno;
 }
 
@@ -422,29 +547,31 @@ mode_t modoNuovoFile(const FileTrovato* vecchio) {
     return 0644 & ~platform::fileCreationMask();
 }
 
-enum class Posa { posato, nome_preso, fallito };
+// What became of a save's new file: in the settings file's place; not put
+// there, the name having been taken since it was found free (the save
+// starts over); or not put there, for the reason said.
+enum class NuovoFile { al_suo_posto, nome_preso, fallito };
 
-// Writes all of contenuto to a fresh file beside the settings file, forces it
-// to disk and only then puts it in the settings file's place: a full disk, a
-// failed write or a crash leaves the old file whole. Every step goes through
-// the fresh file's descriptor. It takes the place of vecchio, the file the
-// save holds its turn on, by a rename that happens only while the fresh
-// file's name still is that file; it gets vecchio's group (where the user may
-// give it) and, with its permissions, its ACL. Where there was no regular
-// file (none, or the entry al_posto_di, which goes first), it is put there
-// only while the name is free: of two saves that find no file, the later one
-// finds the other's (nome_preso). It is locked while it is written, so a
-// start of the program never takes it for a stale one.
-Posa scriviNuovo(int cartella, const QByteArray& contenuto, const FileTrovato* vecchio,
-                 const struct stat* al_posto_di, const Stato& s, QString* errore) {
-    const QByteArray nome = QFile::encodeName(kNomeFile);
+// Writes all of contenuto to a fresh file beside the settings file f (in
+// its folder), forces it to disk and only then puts it in the settings
+// file's place: a full disk, a failed write or a crash leaves the old file
+// whole. Every step goes through the fresh file's descriptor. It takes the
+// place of vecchio, the file the save holds its turn on, by a rename that
+// happens only while the fresh file's name still is that file; it gets
+// vecchio's group (where the user may give it) and, with its permissions,
+// its ACL. Where there was no regular file (none, or the entry al_posto_di,
+// which goes first), it is put there only while the name is free: of two
+// saves that find no file, the later one finds the other's (nome_preso). It
+// is locked while it is written, so a start of the program never takes it
+// for a stale one.
+NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const FileTrovato* vecchio,
+                      const struct stat* al_posto_di, const Stato& s, QString* errore) {
     platform::ReplacementFile nuovo;
-    const std::string prefisso = kPrefissoTemporaneo + std::to_string(::getpid()) + kMarcaTemporaneo;
     const auto fallito = [&] {
         segnala(errore, erroreSistema(errno));
-        return Posa::fallito;
+        return NuovoFile::fallito;
     };
-    if (!nuovo.create(cartella, prefisso)) return fallito();
+    if (!nuovo.create(f.cartella.get(), prefissoTemporaneo(f.nome))) return fallito();
     if (!nuovo.setPermissions(modoNuovoFile(vecchio), vecchio ? vecchio->st.st_gid : static_cast<gid_t>(-1),
                               copiaModo(vecchio) ? vecchio->percorso.get() : -1))
         return fallito();
@@ -452,30 +579,30 @@ Posa scriviNuovo(int cartella, const QByteArray& contenuto, const FileTrovato* v
                         dettaglio::scrivi_file))
         return fallito();
     if (!nuovo.sync()) return fallito();
-    if (!vecchio) {
-        if (al_posto_di) {
-            struct stat ora {};
-            if (::fstatat(cartella, nome.constData(), &ora, AT_SYMLINK_NOFOLLOW) == 0 && platform::sameFile(ora, *al_posto_di) &&
-                ::unlinkat(cartella, nome.constData(), 0) != 0 && errno != ENOENT)
-                return fallito();
-        }
-        if (nuovo.placeWhereFree(nome.toStdString())) return Posa::posato;
-        if (errno == EEXIST) return Posa::nome_preso;
-        return fallito();
+    if (al_posto_di) {
+        struct stat ora {};
+        if (::fstatat(f.cartella.get(), f.nome.c_str(), &ora, AT_SYMLINK_NOFOLLOW) == 0 &&
+            platform::sameFile(ora, *al_posto_di) && ::unlinkat(f.cartella.get(), f.nome.c_str(), 0) != 0 &&
+            errno != ENOENT)
+            return fallito();
     }
-    switch (nuovo.replace(nome.toStdString(), false)) {
+    const platform::ReplacementFile::Outcome esito = vecchio ? nuovo.replace(f.nome, false) : nuovo.placeWhereFree(f.nome);
+    switch (esito) {
     case platform::ReplacementFile::Outcome::replaced:
-        return Posa::posato;
+        return NuovoFile::al_suo_posto;
     case platform::ReplacementFile::Outcome::failed:
+        if (!vecchio && errno == EEXIST) return NuovoFile::nome_preso;
         return fallito();
-    default: {
-        // Someone else's file took the temporary name before the rename.
-        const QString temporaneo = QFile::decodeName(QByteArray::fromStdString(nuovo.name()));
-        const QString& testo = s.testi.testi_messaggi[49];
-        segnala(errore, testo.isEmpty() ? temporaneo : testo.arg(temporaneo));
-        return Posa::fallito;
+    case platform::ReplacementFile::Outcome::nameTaken:
+    case platform::ReplacementFile::Outcome::renamedOther:
+    case platform::ReplacementFile::Outcome::targetNoFile:  // not asked for: any entry is replaced
+        break;
     }
-    }
+    // Someone else's file took the temporary name before the rename.
+    const QString temporaneo = QFile::decodeName(QByteArray::fromStdString(nuovo.name()));
+    const QString& testo = s.testi.testi_messaggi[49];
+    segnala(errore, testo.isEmpty() ? temporaneo : testo.arg(temporaneo));
+    return NuovoFile::fallito;
 }
 
 }  // namespace
@@ -507,46 +634,55 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         return c;
     };
 
-    // What a new file put in place means for the save: done, failed, or
-    // (nothing) the name was taken meanwhile and the save starts over.
-    const auto posa = [&](Posa p) -> std::optional<bool> {
-        switch (p) {
-        case Posa::posato:
+    // What a new file means for the save: done, failed, or (nothing) the
+    // name was taken meanwhile and the save starts over.
+    const auto dopo_il_nuovo_file = [&](NuovoFile esito) -> std::optional<bool> {
+        switch (esito) {
+        case NuovoFile::al_suo_posto:
             return fatto();
-        case Posa::fallito:
+        case NuovoFile::fallito:
             if (ostacolo) *ostacolo = Ostacolo::errore;
             return false;
-        case Posa::nome_preso:
+        case NuovoFile::nome_preso:
             break;
         }
         return std::nullopt;
     };
 
-    const platform::Descriptor cartella(
-        ::open(QFile::encodeName(QFileInfo(percorso).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!cartella.valid()) return fermato(Ostacolo::errore, errno);
-    const QByteArray nome = QFile::encodeName(kNomeFile);
+    const QString cartella_programma = QFileInfo(percorso).path();
+    const platform::Descriptor programma(
+        ::open(QFile::encodeName(cartella_programma).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!programma.valid()) return fermato(Ostacolo::errore, errno);
+    // A name as reached from the program folder, as messages give it.
+    const auto mostrato = [&](const std::string& nome) {
+        return QDir::toNativeSeparators(
+            QDir::cleanPath(QDir(cartella_programma).filePath(QFile::decodeName(QByteArray::fromStdString(nome)))));
+    };
     const auto fine = std::chrono::steady_clock::now() + attesa;
     for (int prova = 0; prova < kProveNome; ++prova) {
-        const FileTrovato f = trovaFile(cartella.get());
+        const FileTrovato f = trovaFile(programma.get());
         int numero = 0;
         switch (f.tipo) {
         case FileTrovato::Tipo::errore:
             return fermato(Ostacolo::errore, f.numero);
         case FileTrovato::Tipo::link_altrui:
             if (ostacolo) *ostacolo = Ostacolo::link_altrui;
-            segnala(errore, QDir::toNativeSeparators(QDir::cleanPath(
-                                QDir(QFileInfo(percorso).path()).filePath(QFile::decodeName(QByteArray::fromStdString(f.link_rifiutato))))));
+            segnala(errore, mostrato(f.dove));
             return false;
+        case FileTrovato::Tipo::rifiutato: {
+            if (ostacolo) *ostacolo = Ostacolo::errore;
+            const QString perche = f.numero != 0 ? erroreSistema(f.numero) : nonRegolare();
+            segnala(errore, f.dove.empty() ? perche : QStringLiteral("%1: %2").arg(mostrato(f.dove), perche));
+            return false;
+        }
         case FileTrovato::Tipo::manca:
         case FileTrovato::Tipo::altro: {
             // No settings to keep: the file gets all of this run's.
-            if (S_ISDIR(f.voce.st_mode)) return fermato(Ostacolo::errore, EISDIR);
-            if (const Ostacolo o = ostacoloScrittura(cartella.get(), nullptr, numero); o != Ostacolo::nessuno)
+            if (const Ostacolo o = ostacoloScrittura(f.cartella.get(), nullptr, numero); o != Ostacolo::nessuno)
                 return fermato(o, numero);
             const bool altro = f.tipo == FileTrovato::Tipo::altro;
-            if (const auto esito = posa(scriviNuovo(cartella.get(), contenuto(nostro, {}), nullptr,
-                                                    altro ? &f.voce : nullptr, s, errore)))
+            if (const auto esito = dopo_il_nuovo_file(
+                    scriviNuovo(f, contenuto(nostro, {}), nullptr, altro ? &f.voce : nullptr, s, errore)))
                 return *esito;
             continue;
         }
@@ -567,7 +703,7 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
             return fatto();
         // A file made read-only on purpose stays as it is: the rename would
         // replace it all the same.
-        if (const Ostacolo o = ostacoloScrittura(cartella.get(), &f, numero); o != Ostacolo::nessuno)
+        if (const Ostacolo o = ostacoloScrittura(f.cartella.get(), &f, numero); o != Ostacolo::nessuno)
             return fermato(o, numero);
         const platform::Descriptor scrittura(riapri(f.percorso.get(), O_RDWR));
         if (!scrittura.valid()) {
@@ -577,11 +713,15 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
                                                                                   : Ostacolo::errore,
                            numero);
         }
-        if (prendiTurno(scrittura.get(), fine) == Turno::occupato) return fermato(Ostacolo::occupato, EWOULDBLOCK);
+        platform::Descriptor turni;
+        if (prendiTurno(f, scrittura.get(), fine, turni) == Blocco::occupato)
+            return fermato(Ostacolo::occupato, EWOULDBLOCK);
         // The turn is this file's only while the name still leads to it:
         // another save may have put its own in place meanwhile.
         struct stat ora_st {};
-        if (::fstatat(cartella.get(), nome.constData(), &ora_st, 0) != 0 || !platform::sameFile(ora_st, f.st)) continue;
+        if (::fstatat(f.cartella.get(), f.nome.c_str(), &ora_st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !platform::sameFile(ora_st, f.st))
+            continue;
 
         // Another run in the same folder may have saved its settings since
         // this one read them: the file as it is now is the base, and only
@@ -589,7 +729,7 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         const FileOra ora = fileOra(scrittura.get());
         const QByteArray record = unito(ora, nostro, noto);
         if (ora.intero && record == ora.record) return fatto();
-        if (const auto esito = posa(scriviNuovo(cartella.get(), contenuto(record, ora.coda), &f, nullptr, s, errore)))
+        if (const auto esito = dopo_il_nuovo_file(scriviNuovo(f, contenuto(record, ora.coda), &f, nullptr, s, errore)))
             return *esito;
     }
     // The name changed under every try: other saves go on all the while.
@@ -607,22 +747,21 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti, int* numero
     const platform::Descriptor cartella(
         ::open(QFile::encodeName(QFileInfo(percorso).path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     int motivo = errno;
-    const int fd = cartella.valid()
-                       ? platform::openRegularFileAt(cartella.get(), QFile::encodeName(kNomeFile).toStdString(), nullptr, &motivo)
-                       : -1;
-    if (fd < 0) {
+    const platform::Descriptor file(
+        cartella.valid() ? platform::openRegularFileAt(cartella.get(), QFile::encodeName(kNomeFile).toStdString(), nullptr, &motivo)
+                         : -1);
+    if (!file.valid()) {
         if (numero) *numero = motivo;
-        segnala(errore, motivo != 0 ? erroreSistema(motivo) : QStringLiteral("it is not a regular file"));
+        segnala(errore, motivo != 0 ? erroreSistema(motivo) : nonRegolare());
         return false;
     }
     QByteArray byte(DefaultRecord::kLunghezza, '\0');
     qsizetype letti = 0;
     while (letti < byte.size()) {
-        const ssize_t n = ::read(fd, byte.data() + letti, static_cast<size_t>(byte.size() - letti));
+        const ssize_t n = ::read(file.get(), byte.data() + letti, static_cast<size_t>(byte.size() - letti));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int letto = errno;
-            ::close(fd);
             if (numero) *numero = letto;
             segnala(errore, erroreSistema(letto));
             return false;
@@ -630,7 +769,6 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti, int* numero
         if (n == 0) break;
         letti += n;
     }
-    ::close(fd);
     byte.resize(letti);
     std::optional<DefaultRecord> letto = recordParziale(byte, corretti);
     if (!letto) {
@@ -656,19 +794,28 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti, int* numero
 }
 
 int rimuovi_salvataggi_interrotti(const Stato& s) {
-    const platform::Descriptor cartella(
-        ::open(QFile::encodeName(s.cartella_programma).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!cartella.valid()) return 0;
+    const platform::Descriptor programma(
+        ::open(QFile::encodeName(s.cartella_programma).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!programma.valid()) return 0;
+    // The saves leave their files beside the file they replace, where the
+    // settings name leads.
+    FileTrovato f = trovaFile(programma.get());
+    if (!f.cartella.valid()) {
+        f.cartella.reset(::fcntl(programma.get(), F_DUPFD_CLOEXEC, 0));
+        f.nome = QFile::encodeName(kNomeFile).toStdString();
+    }
     int rimossi = 0;
-    for (const QString& nome : QDir(s.cartella_programma).entryList({kNomeFile + QStringLiteral(".*")},
-                                                                    QDir::Files | QDir::System | QDir::Hidden)) {
+    const QString cartella = QFile::decodeName(QByteArray::fromStdString(platform::descriptorPath(f.cartella.get())));
+    const QString prefisso = QFile::decodeName(QByteArray::fromStdString(f.nome + '.'));
+    for (const QString& nome :
+         QDir(cartella).entryList({prefisso + QLatin1Char('*')}, QDir::Files | QDir::System | QDir::Hidden)) {
         const std::string n = QFile::encodeName(nome).toStdString();
-        const pid_t pid = platform::ownerInName(n, kPrefissoTemporaneo, '.');
-        if (pid <= 0 || !nome_temporaneo(n)) continue;
+        const pid_t pid = platform::ownerInName(n, f.nome + '.', '.');
+        if (pid <= 0 || !nome_temporaneo(n, f.nome)) continue;
         if (pid == ::getpid() || !platform::processHasEnded(pid)) continue;
         // A save still under way (of a process of another machine sharing the
         // folder) holds its lock.
-        if (platform::ReplacementFile::removeLeftover(cartella.get(), n)) ++rimossi;
+        if (platform::ReplacementFile::removeLeftover(f.cartella.get(), n)) ++rimossi;
     }
     return rimossi;
 }

@@ -35,7 +35,9 @@ enum class Ostacolo {
     // user, in a folder that users other than this one may write: it is not
     // followed. *errore then names that link.
     link_altrui,
-    // Anything else: a full disk, a failed write, a missing folder.
+    // Anything else: a full disk, a failed write, a missing folder, a folder
+    // in the file's place, a link there that leads nowhere or to no regular
+    // file (*errore then names where it leads).
     errore,
 };
 
@@ -52,13 +54,16 @@ enum class Ostacolo {
 // whole then (missing, cut short, no regular file) gets all the settings of
 // s.
 //
-// Saves of several runs take turns on a write lock of the settings file
-// itself, which only a user who may write the file can take (a descriptor
-// open for writing); a read lock that someone who may only read it keeps on
-// it is no save's and does not stop one. A save that does not get the lock
-// within attesa (none: at once) writes nothing (occupato). A first save puts
-// its file in place only while the name is still free, so of two first saves
-// the later one starts over on the other's file.
+// Saves of several runs take turns on a lock file beside the settings file
+// (.orv_def.ini.lock, made by the first save that needs a turn and kept),
+// which only the users who may write the settings file may open: no lock
+// that someone who may only read the file or the folder takes holds a save
+// back or lets two saves overlap. A save that cannot use that lock file
+// takes its turn on the settings file itself, so the turns hold all the
+// same. A save that does not get its turn within attesa (none: at once)
+// writes nothing (occupato). A first save puts its file in place only while
+// the name is still free, also where the file system makes no hard links,
+// so of two first saves the later one starts over on the other's file.
 //
 // Nothing is written when the record is the one the file already holds. The
 // new content is written whole to a file beside it and put in its place only
@@ -80,6 +85,11 @@ enum class Ostacolo {
 // write gives cartella_protetta. A link in the settings file's place, or on
 // its way, that lies in a folder users other than he may write is followed
 // only when it is his own or root's (link_altrui; as FollowedLinks.h says).
+// A link followed keeps leading where it led: the save replaces the file it
+// leads to, in that file's folder (as a print does, FileToReplace.h). One
+// that leads nowhere, to a folder or to anything but a regular file is left
+// as it is, with what it leads to, and nothing is written (errore, naming
+// where it leads).
 bool salva_default(Stato& s, QString* errore = nullptr, Ostacolo* ostacolo = nullptr,
                    std::chrono::milliseconds attesa = std::chrono::milliseconds(0));
 
@@ -98,9 +108,9 @@ bool salva_default(Stato& s, QString* errore = nullptr, Ostacolo* ostacolo = nul
 bool leggi_default(Stato& s, QString* errore = nullptr, QStringList* corretti = nullptr, int* numero = nullptr);
 
 // Removes the temporary files that saves of the settings left beside the
-// settings file when their process was killed (orv_def.ini.<pid>.XXXXXX of a
-// process that has ended); files of live processes and any other file stay.
-// Returns how many were removed.
+// file they replace (where the settings name leads) when their process was
+// killed (orv_def.ini.<pid>.save-XXXXXX of a process that has ended); files
+// of live processes and any other file stay. Returns how many were removed.
 int rimuovi_salvataggi_interrotti(const Stato& s);
 
 namespace dettaglio {
@@ -109,6 +119,9 @@ extern ssize_t (*scrivi_file)(int, const void*, size_t);
 // How long a save at the program's end waits for another run's save to end
 // (2 s); the saves while the program runs never wait.
 extern std::chrono::milliseconds attesa_turno;
+// The pause of a save that waits between two tries of the turn (the
+// system's sleep); tests replace it to see whether a save waited.
+extern void (*pausa_turno)(std::chrono::microseconds);
 }  // namespace dettaglio
 
 }  // namespace soffil

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/Descriptor.h"
+#include "platform/FileToReplace.h"
 #include "platform/FollowedLinks.h"
 #include "platform/ProcessFiles.h"
 #include "platform/RegularFile.h"
@@ -116,68 +117,50 @@ struct Bersaglio {
     QString percorso;
 };
 
-// The file that a print to the chosen name replaces, found as the kernel
-// finds a name (platform::findFollowingAllowedLinks): the name itself (a
-// regular file or a name not yet taken) or the regular file that its links
-// lead to, each link (the last name's and every folder's on the way)
-// followed only as platform::mayFollowLink allows. False, with perche saying
-// why in the user's language, for anything else: a link of another user in
-// a folder that others may write, a link that leads nowhere, a folder, a
-// pipe, a device or a socket. The name is looked at once, by that search:
-// what it found is what is judged.
+// The file that a print to the chosen name replaces, found as every writer
+// that replaces a file finds it (platform::findFileToReplace): the name
+// itself (a regular file or a name not yet taken) or the regular file that
+// its links lead to, each link followed only as platform::mayFollowLink
+// allows. False, with perche saying why in the user's language, for anything
+// else: a link of another user in a folder that others may write, a link that
+// leads nowhere, a folder, a pipe, a device or a socket. The name is looked
+// at once, by that search: what it found is what is judged.
 bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QString& perche) {
     const QString assoluto = QFileInfo(scelto).absoluteFilePath();
-    platform::FoundName trovato = platform::findFollowingAllowedLinks(AT_FDCWD, QFile::encodeName(assoluto).toStdString());
+    platform::FileToReplace trovato = platform::findFileToReplace(AT_FDCWD, QFile::encodeName(assoluto).toStdString());
     const auto nome = [](const std::string& n) { return QFile::decodeName(QByteArray::fromStdString(n)); };
-    const QString link = nome(trovato.lastLink);
-    switch (trovato.stop) {
-    case platform::FoundName::Stop::none:
-        break;
-    case platform::FoundName::Stop::refusedLink:
-        perche = testo_stampa(TestoStampa::link_altrui).arg(nativo(nome(trovato.at)));
+    using Kind = platform::FileToReplace::Kind;
+    switch (trovato.kind) {
+    case Kind::refusedLink:
+        perche = testo_stampa(TestoStampa::link_altrui).arg(nativo(nome(trovato.where)));
         return false;
-    case platform::FoundName::Stop::missing:
-    case platform::FoundName::Stop::error: {
+    case Kind::linkToNothing:
+        // A print makes no file at a place that the user did not name.
+        perche = testo_stampa(TestoStampa::link_vuoto).arg(nativo(nome(trovato.link)), nativo(nome(trovato.where)));
+        return false;
+    case Kind::unreachable:
         // A folder on the way of the name chosen that is missing or cannot
         // be entered: the system's reason, as for any file made there.
-        if (link.isEmpty() && trovato.error != ELOOP) {
+        if (trovato.link.empty() && trovato.error != ELOOP)
             perche = testo_stampa(TestoStampa::file_non_creato)
                          .arg(nativo(QFileInfo(assoluto).path()), qt_error_string(trovato.error));
-            return false;
-        }
-        // A print makes no file at a place that the user did not name.
-        const QString dove = trovato.error == ELOOP  ? scelto
-                             : trovato.rest.empty() ? nome(trovato.at)
-                                                    : nome(trovato.at) + QLatin1Char('/') + nome(trovato.rest);
-        perche = trovato.stop == platform::FoundName::Stop::missing
-                     ? testo_stampa(TestoStampa::link_vuoto).arg(nativo(link), nativo(dove))
-                     : testo_stampa(TestoStampa::file_irraggiungibile).arg(nativo(dove), qt_error_string(trovato.error));
+        else
+            perche = testo_stampa(TestoStampa::file_irraggiungibile)
+                         .arg(nativo(trovato.error == ELOOP ? scelto : nome(trovato.where)), qt_error_string(trovato.error));
         return false;
-    }
-    }
-    const QString qui = nome(trovato.reached);
-    if (trovato.last.empty()) {
-        perche = testo_stampa(TestoStampa::non_file_cartella).arg(nativo(qui));
-        return false;
-    }
-    if (trovato.status.st_mode == 0) {
-        // A name not taken yet: a new file where the user named it (also in
-        // a folder that a link on the way leads to), never where a link at
-        // that name leads.
-        if (!trovato.nameLink.empty()) {
-            perche = testo_stampa(TestoStampa::link_vuoto).arg(nativo(nome(trovato.nameLink)), nativo(qui));
-            return false;
-        }
-    } else if (!S_ISREG(trovato.status.st_mode)) {
+    case Kind::notAFile:
         // Only a regular file is replaced: the rename would put a file in
         // the place of a pipe or a device, and a folder fails only at the end.
-        perche = testo_stampa(tipo_non_file(trovato.status.st_mode)).arg(nativo(qui));
+        perche = testo_stampa(tipo_non_file(trovato.status.st_mode)).arg(nativo(nome(trovato.reached)));
         return false;
+    case Kind::regularFile:
+    case Kind::freeName:
+        break;
     }
     bersaglio.cartella = trovato.folder.release();
-    bersaglio.nome = trovato.last;
+    bersaglio.nome = trovato.name;
     bersaglio.info = trovato.status;
-    bersaglio.percorso = qui;
+    bersaglio.percorso = nome(trovato.reached);
     return true;
 }
 

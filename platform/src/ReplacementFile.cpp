@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -346,18 +347,92 @@ bool ReplacementFile::nameIsMine() const {
     return ::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, made_);
 }
 
-bool ReplacementFile::placeWhereFree(const std::string& target) {
+namespace {
+
+// How a file system that makes no hard links (FAT, exFAT, many network
+// folders) refuses one.
+bool linksRefused(int error) { return error == EPERM || error == ENOSYS || unsupported(error); }
+
+// How a file system (or a kernel) that cannot rename without replacing
+// refuses renameat2's flag.
+bool noReplaceRefused(int error) { return error == EINVAL || error == ENOSYS || unsupported(error); }
+
+}  // namespace
+
+ReplacementFile::Outcome ReplacementFile::placeWhereFree(const std::string& target) {
     if (!fd_.valid() || placed_) {
         errno = EBADF;
-        return false;
+        return Outcome::failed;
     }
-    if (::linkat(AT_FDCWD, descriptorPath().c_str(), folder_.get(), target.c_str(), AT_SYMLINK_FOLLOW) != 0)
-        return false;
-    // The file has its name; the temporary one, if it had one, goes.
+    // A second name of this very file: whatever has the name stays.
+    if (::linkat(AT_FDCWD, descriptorPath().c_str(), folder_.get(), target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        // The file has its name; the temporary one, if it had one, goes.
+        if (!name_.empty() && nameIsMine()) ::unlinkat(folder_.get(), name_.c_str(), 0);
+        name_ = target;
+        placed_ = true;
+        return Outcome::replaced;
+    }
+    if (!linksRefused(errno)) return Outcome::failed;
+    if (!name_.empty()) {
+        if (!nameIsMine()) return Outcome::nameTaken;
+        if (::renameat2(folder_.get(), name_.c_str(), folder_.get(), target.c_str(), RENAME_NOREPLACE) == 0) {
+            placed_ = true;
+            // What the rename moved is what the temporary name held at that moment.
+            struct stat mine {};
+            struct stat named {};
+            if (::fstat(fd_.get(), &mine) != 0 ||
+                ::fstatat(folder_.get(), target.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, mine))
+                return Outcome::renamedOther;
+            name_ = target;
+            return Outcome::replaced;
+        }
+        if (!noReplaceRefused(errno)) return Outcome::failed;
+    }
+    return writeUnderFreeName(target);
+}
+
+// The last way, where the file system neither links nor renames without
+// replacing: an exclusive open makes a new file under the name and fails on
+// any entry there (a link too, whether or not it leads anywhere, is never
+// followed), so the file written is one made here and no one else's, and
+// nothing that had the name is replaced. Only the content is not in place
+// at once: a reader meanwhile finds the file short, as after a crash.
+ReplacementFile::Outcome ReplacementFile::writeUnderFreeName(const std::string& target) {
+    Descriptor made(::openat(folder_.get(), target.c_str(),
+                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+    if (!made.valid()) return Outcome::failed;
+    struct stat written {};
+    struct stat madeStatus {};
+    if (::fstat(fd_.get(), &written) != 0 || ::fstat(made.get(), &madeStatus) != 0) return Outcome::failed;
+    // From here on the file is the one made, with this one's rights and content.
+    Descriptor content = std::move(fd_);
+    fd_ = std::move(made);
+    bool whole = setPermissions(written.st_mode, written.st_gid, content.get());
+    char buffer[1 << 16];
+    for (off_t offset = 0; whole;) {
+        const ssize_t n = ::pread(content.get(), buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            whole = n == 0;
+            break;
+        }
+        whole = writeAll(std::string_view(buffer, static_cast<std::size_t>(n)));
+        offset += n;
+    }
+    if (!whole || !sync()) {
+        const int error = errno;
+        struct stat named {};
+        if (::fstatat(folder_.get(), target.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, madeStatus))
+            ::unlinkat(folder_.get(), target.c_str(), 0);
+        fd_ = std::move(content);
+        errno = error;
+        return Outcome::failed;
+    }
     if (!name_.empty() && nameIsMine()) ::unlinkat(folder_.get(), name_.c_str(), 0);
     name_ = target;
+    made_ = madeStatus;
     placed_ = true;
-    return true;
+    return Outcome::replaced;
 }
 
 ReplacementFile::Outcome ReplacementFile::replace(const std::string& target, bool regularOnly, struct stat* found) {

@@ -31,12 +31,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "AclProva.h"
 #include "BloccoAltrui.h"
 #include "ChiamateRifiutate.h"
 #include "Global.h"
 #include "Impostazioni.h"
+#include "platform/ReplacementFile.h"
 
 namespace soffil {
 namespace {
@@ -709,6 +711,16 @@ TEST_F(SettingsFile, SavingTheSameSettingsLeavesTheFileAsItIs) {
     EXPECT_EQ(dopo.mid(DefaultRecord::kOffsetDatiUtente + 160, 10), "Via Roma 2");
 }
 
+// The write of a save that stops in its middle: it says so on pausa_dentro
+// and goes on when told on pausa_via.
+int pausa_dentro = -1;
+int pausa_via = -1;
+ssize_t scriviDopoIlVia(int fd, const void* dati, size_t n) {
+    char c = 'x';
+    if (::write(pausa_dentro, &c, 1) == 1) (void)::read(pausa_via, &c, 1);
+    return ::write(fd, dati, n);
+}
+
 // Two runs of the program in one folder (two users of one installation):
 // each save puts over the file only the settings its run changed, so what the
 // other run saved in between stays.
@@ -746,6 +758,53 @@ protected:
         EXPECT_TRUE(leggi_default(*r));
         return r;
     }
+    // Two runs save at the same moment: the first (a child) is stopped in
+    // the middle of its write, its turn held, while the second saves: that
+    // save waits its turn, writes nothing and says so. Once the first has
+    // put its file in place the second saves at once; in the end the file
+    // holds both changes (the first run's language, the second's branch
+    // office), and attese in all.
+    void dueSalvataggiInsieme(std::vector<std::string> attese) {
+        auto secondo = avvia();
+        int dentro[2], via[2];
+        ASSERT_EQ(::pipe(dentro), 0);
+        ASSERT_EQ(::pipe(via), 0);
+        const pid_t figlio = ::fork();
+        if (figlio == 0) {
+            pausa_dentro = dentro[1];
+            pausa_via = via[0];
+            Stato primo;
+            primo.cartella_programma = dir.path();
+            if (!leggi_default(primo)) std::_Exit(2);
+            primo.lingua = 4;
+            dettaglio::scrivi_file = scriviDopoIlVia;
+            std::_Exit(salva_default(primo) ? 0 : 3);
+        }
+        ASSERT_GT(figlio, 0);
+        ::close(dentro[1]);
+        ::close(via[0]);
+        char c = 'x';
+        const bool fermo = ::read(dentro[0], &c, 1) == 1;
+        EXPECT_TRUE(fermo) << "the first save never reached its write";
+        secondo->sede_scelta = 5;
+        Ostacolo ostacolo = Ostacolo::nessuno;
+        if (fermo) {
+            EXPECT_FALSE(salva_default(*secondo, nullptr, &ostacolo)) << "the second save did not wait its turn";
+            EXPECT_EQ(ostacolo, Ostacolo::occupato);
+        }
+        EXPECT_EQ(::write(via[1], &c, 1), 1);
+        int stato_figlio = 0;
+        EXPECT_EQ(::waitpid(figlio, &stato_figlio, 0), figlio);
+        ::close(dentro[0]);
+        ::close(via[1]);
+        EXPECT_TRUE(WIFEXITED(stato_figlio) && WEXITSTATUS(stato_figlio) == 0) << "the first save failed";
+        EXPECT_TRUE(salva_default(*secondo, nullptr, &ostacolo)) << "the second save was held back";
+        std::vector<std::string> trovate = cambiate();
+        std::sort(trovate.begin(), trovate.end());
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(trovate, attese);
+    }
+
     // Which settings the file holds changed, as the next start reads them.
     std::vector<std::string> cambiate() {
         const auto letto = avvia();
@@ -876,60 +935,73 @@ TEST_F(SharedSettingsFile, AFileDamagedInBetweenGetsTheWholeSettings) {
 // Saves of several processes at the same moment take turns: none reads the
 // file while another is putting its own in place, so no change is lost. Each
 // process owns one setting and saves it many times over; in the end the file
-// holds every process's last value.
+// holds every process's last value; so too while a reader holds a read lock
+// on the settings file (root runs him as the user nobody).
 TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
-    scriviFile(percorso(), recordValido());
-    constexpr int kGiri = 25;
-    // The value of round g of each process's setting; round kGiri - 1 the last.
-    const std::array<std::function<void(Stato&, int)>, 5> processi = {
-        [](Stato& s, int g) { s.lingua = static_cast<std::int16_t>(1 + g % 5); },
-        [](Stato& s, int g) { s.dati_utente[1] = QStringLiteral("round %1").arg(g); },
-        [](Stato& s, int g) { s.sede_scelta = static_cast<std::int16_t>(g % 12); },
-        [](Stato& s, int g) { s.subset_corrente = static_cast<std::int16_t>(g % 10); },
-        [](Stato& s, int g) { s.unita_scelte[1] = static_cast<std::int16_t>(g % 4); },
-    };
-    int via[2];
-    ASSERT_EQ(::pipe(via), 0);
-    std::vector<pid_t> figli;
-    for (const auto& cambia : processi) {
-        const pid_t figlio = ::fork();
-        if (figlio == 0) {
-            ::close(via[1]);
-            Stato mio;
-            mio.cartella_programma = dir.path();
-            if (!leggi_default(mio)) std::_Exit(2);
-            char via_libera = 0;
-            if (::read(via[0], &via_libera, 1) != 0) std::_Exit(3);  // all start when the pipe closes
-            // A save kept waiting too long by the others' writes nothing and
-            // keeps its changes: they go with the next save, or at the end.
-            Ostacolo ostacolo = Ostacolo::nessuno;
-            for (int g = 0; g < kGiri; ++g) {
-                cambia(mio, g);
-                if (!salva_default(mio, nullptr, &ostacolo) && ostacolo != Ostacolo::occupato) std::_Exit(4);
-            }
-            while (!salva_default(mio, nullptr, &ostacolo))
-                if (ostacolo != Ostacolo::occupato) std::_Exit(5);
-            std::_Exit(0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    for (const bool lettore : {false, true}) {
+        SCOPED_TRACE(lettore ? "a reader's read lock on the file" : "no reader");
+        QFile::remove(percorso());
+        scriviFile(percorso(), recordValido());
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0644), 0);
+        std::optional<BloccoAltrui> lettura;
+        if (lettore) {
+            lettura.emplace(QFile::encodeName(percorso()), BloccoAltrui::Tipo::lettura,
+                            ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1));
+            ASSERT_TRUE(lettura->preso());
         }
-        ASSERT_GT(figlio, 0);
-        figli.push_back(figlio);
+        constexpr int kGiri = 25;
+        // The value of round g of each process's setting; round kGiri - 1 the last.
+        const std::array<std::function<void(Stato&, int)>, 5> processi = {
+            [](Stato& s, int g) { s.lingua = static_cast<std::int16_t>(1 + g % 5); },
+            [](Stato& s, int g) { s.dati_utente[1] = QStringLiteral("round %1").arg(g); },
+            [](Stato& s, int g) { s.sede_scelta = static_cast<std::int16_t>(g % 12); },
+            [](Stato& s, int g) { s.subset_corrente = static_cast<std::int16_t>(g % 10); },
+            [](Stato& s, int g) { s.unita_scelte[1] = static_cast<std::int16_t>(g % 4); },
+        };
+        int via[2];
+        ASSERT_EQ(::pipe(via), 0);
+        std::vector<pid_t> figli;
+        for (const auto& cambia : processi) {
+            const pid_t figlio = ::fork();
+            if (figlio == 0) {
+                ::close(via[1]);
+                Stato mio;
+                mio.cartella_programma = dir.path();
+                if (!leggi_default(mio)) std::_Exit(2);
+                char via_libera = 0;
+                if (::read(via[0], &via_libera, 1) != 0) std::_Exit(3);  // all start when the pipe closes
+                // A save kept waiting too long by the others' writes nothing and
+                // keeps its changes: they go with the next save, or at the end.
+                Ostacolo ostacolo = Ostacolo::nessuno;
+                for (int g = 0; g < kGiri; ++g) {
+                    cambia(mio, g);
+                    if (!salva_default(mio, nullptr, &ostacolo) && ostacolo != Ostacolo::occupato) std::_Exit(4);
+                }
+                while (!salva_default(mio, nullptr, &ostacolo))
+                    if (ostacolo != Ostacolo::occupato) std::_Exit(5);
+                std::_Exit(0);
+            }
+            ASSERT_GT(figlio, 0);
+            figli.push_back(figlio);
+        }
+        ::close(via[0]);
+        ::close(via[1]);
+        for (const pid_t figlio : figli) {
+            int stato_figlio = 0;
+            ASSERT_EQ(::waitpid(figlio, &stato_figlio, 0), figlio);
+            EXPECT_TRUE(WIFEXITED(stato_figlio) && WEXITSTATUS(stato_figlio) == 0);
+        }
+        const auto letto = avvia();
+        Stato atteso;
+        for (const auto& cambia : processi) cambia(atteso, kGiri - 1);
+        EXPECT_EQ(letto->lingua, atteso.lingua);
+        EXPECT_EQ(letto->dati_utente[1].trimmed().toStdString(), atteso.dati_utente[1].toStdString());
+        EXPECT_EQ(letto->sede_scelta, atteso.sede_scelta);
+        EXPECT_EQ(letto->subset_corrente, atteso.subset_corrente);
+        EXPECT_EQ(letto->unita_scelte[1], atteso.unita_scelte[1]);
+        EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
     }
-    ::close(via[0]);
-    ::close(via[1]);
-    for (const pid_t figlio : figli) {
-        int stato_figlio = 0;
-        ASSERT_EQ(::waitpid(figlio, &stato_figlio, 0), figlio);
-        EXPECT_TRUE(WIFEXITED(stato_figlio) && WEXITSTATUS(stato_figlio) == 0);
-    }
-    const auto letto = avvia();
-    Stato atteso;
-    for (const auto& cambia : processi) cambia(atteso, kGiri - 1);
-    EXPECT_EQ(letto->lingua, atteso.lingua);
-    EXPECT_EQ(letto->dati_utente[1].trimmed().toStdString(), atteso.dati_utente[1].toStdString());
-    EXPECT_EQ(letto->sede_scelta, atteso.sede_scelta);
-    EXPECT_EQ(letto->subset_corrente, atteso.subset_corrente);
-    EXPECT_EQ(letto->unita_scelte[1], atteso.unita_scelte[1]);
-    EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 // The users of one installation who share the settings through their group
@@ -1068,29 +1140,44 @@ TEST_F(SettingsFile, AReplacedFileKeepsItsAcl) {
 
 // A file system that keeps no modes (a FAT volume: fchmod refused) or no
 // extended attributes (no ACL to give the new file) takes the new file as it
-// can: the save goes through. For real on a ramfs (no extended attributes),
-// where the settings file is a link to a file with an ACL elsewhere, as root;
-// everywhere with the system made to refuse those calls in a child.
+// can: the save goes through. So does the first save where the file system
+// makes no hard links (FAT, exFAT, many network folders), also where it
+// renames nothing without replacing. For real on a ramfs (no extended
+// attributes), as root; everywhere with the system made to refuse those
+// calls in a child.
 TEST_F(SettingsFile, AModeOrAclTheFileSystemCannotKeepDoesNotFailTheSave) {
     const QByteArray mio = acl({{ACL_USER_OBJ, kRW}, {ACL_USER, kRW, 65534}, {ACL_GROUP_OBJ, ACL_READ}, {ACL_MASK, kRW},
                                 {ACL_OTHER, 0}});
+    struct Rifiuto {
+        std::vector<long> chiamate;
+        int errore;
+    };
+    const Rifiuto senza_link{{SYS_link, SYS_linkat}, EPERM};
+    const Rifiuto senza_modi{{SYS_fchmod, SYS_fchmodat}, EPERM};
+    const Rifiuto senza_attributi{{SYS_fsetxattr, SYS_fremovexattr, SYS_setxattr, SYS_removexattr}, EOPNOTSUPP};
     struct Caso {
         const char* nome;
-        bool ramfs;                        // the folder a ramfs of its own, the file a link to one with an ACL
-        std::initializer_list<long> chiamate;  // refused in the child
-        int errore;
-        bool con_acl;  // the file has an ACL to keep
+        bool ramfs;                    // the folder a ramfs of its own
+        std::vector<Rifiuto> rifiuti;  // in the child
+        bool con_acl;                  // the file has an ACL to keep
+        bool primo;                    // no settings file yet
     };
     const Caso casi[] = {
-        {"a ramfs, which keeps no extended attributes", true, {}, 0, true},
-        {"fchmod refused, as a FAT volume refuses it", false, {SYS_fchmod, SYS_fchmodat}, EPERM, false},
-        {"fchmod not supported", false, {SYS_fchmod, SYS_fchmodat}, EOPNOTSUPP, false},
-        {"no extended attributes for the new file's ACL", false, {SYS_fsetxattr}, EOPNOTSUPP, true},
+        {"a ramfs, which keeps no extended attributes", true, {}, false, false},
+        {"fchmod refused, as a FAT volume refuses it", false, {senza_modi}, false, false},
+        {"fchmod not supported", false, {{{SYS_fchmod, SYS_fchmodat}, EOPNOTSUPP}}, false, false},
+        {"no extended attributes for the new file's ACL", false, {{{SYS_fsetxattr}, EOPNOTSUPP}}, true, false},
+        {"a FAT folder: no hard links, no modes, no extended attributes; a first save", false,
+         {senza_link, senza_modi, senza_attributi}, false, true},
+        {"a FAT folder; a save over a file", false, {senza_link, senza_modi, senza_attributi}, false, false},
+        {"a network folder: no hard links, no renameat2; a first save", false,
+         {senza_link, {{SYS_renameat2}, EINVAL}}, false, true},
+        {"no hard links, renameat2 unknown; a first save", false, {senza_link, {{SYS_renameat2}, ENOSYS}}, false, true},
     };
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
-        QTemporaryDir cartella, altrove;
-        ASSERT_TRUE(cartella.isValid() && altrove.isValid());
+        QTemporaryDir cartella;
+        ASSERT_TRUE(cartella.isValid());
         const QByteArray punto = QFile::encodeName(cartella.path());
         if (k.ramfs && (::geteuid() != 0 || ::mount("ramfs", punto.constData(), "ramfs", 0, nullptr) != 0)) {
             std::printf("%s is left out: it needs root to mount a ramfs\n", k.nome);
@@ -1098,24 +1185,24 @@ TEST_F(SettingsFile, AModeOrAclTheFileSystemCannotKeepDoesNotFailTheSave) {
         }
         s->cartella_programma = cartella.path();
         const QString file = percorso_default(*s);
-        const QString vero = k.ramfs ? altrove.filePath("orv_def.ini") : file;
-        scriviFile(vero, recordValido());
-        ASSERT_EQ(::chmod(QFile::encodeName(vero).constData(), 0640), 0);
-        if (k.con_acl && !fixture::imposta_acl(vero, mio)) {
+        if (!k.primo) {
+            scriviFile(file, recordValido());
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+            ASSERT_TRUE(leggi_default(*s));
+        }
+        if (k.con_acl && !fixture::imposta_acl(file, mio)) {
             if (k.ramfs) ::umount(punto.constData());
             std::printf("%s is left out: the file system keeps no ACLs: %s\n", k.nome, std::strerror(errno));
             continue;
         }
-        if (k.ramfs) {
-            ASSERT_EQ(::symlink(QFile::encodeName(vero).constData(), QFile::encodeName(file).constData()), 0);
-        }
-        ASSERT_TRUE(leggi_default(*s));
         const int esito = nelFiglio([&] {
-            if (k.chiamate.size() > 0 && !rifiutaChiamate(k.chiamate, k.errore)) return kNonPreparabile;
+            for (const Rifiuto& r : k.rifiuti)
+                if (!rifiutaChiamate(r.chiamate, r.errore)) return kNonPreparabile;
             s->lingua = 4;
             QString errore;
             if (!salva_default(*s, &errore)) {
                 std::printf("%s\n", errore.toLocal8Bit().constData());
+                std::fflush(stdout);
                 return 1;
             }
             return 0;
@@ -1124,14 +1211,122 @@ TEST_F(SettingsFile, AModeOrAclTheFileSystemCannotKeepDoesNotFailTheSave) {
             std::printf("%s is left out: the system's calls cannot be filtered here\n", k.nome);
         } else {
             EXPECT_EQ(esito, 0) << "the save failed";
-            EXPECT_EQ(intero(leggiFile(file), 0), 4);
+            EXPECT_EQ(leggiFile(file).left(2), QByteArray("\x04\x00", 2));
             struct stat st {};
-            ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+            EXPECT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
             EXPECT_TRUE(S_ISREG(st.st_mode));
             EXPECT_EQ(QDir(cartella.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
+            // A later start reads what was saved.
+            Stato letto;
+            letto.cartella_programma = cartella.path();
+            EXPECT_TRUE(leggi_default(letto));
+            EXPECT_EQ(letto.lingua, 4);
         }
         if (k.ramfs) ::umount(punto.constData());
     }
+}
+
+// A file put where its name is free never replaces what took the name
+// first: a file, a link (the file it leads to stays as it was), a link that
+// leads nowhere (no file is made where it leads). Where the file system
+// refuses hard links (FAT, exFAT, many network folders) the file is renamed
+// there only while the name is free, and where that is refused too it is
+// made under the name by an exclusive open and written there: each way puts
+// the whole file, with its mode, under the name and leaves no other name
+// behind. The system's calls are refused in a child, as such file systems
+// refuse them.
+TEST(PlaceWhereFree, NeverReplacesWhatTookTheName) {
+    struct Rifiuto {
+        const char* nome;
+        std::vector<long> chiamate;
+        int errore;
+        std::vector<long> anche;  // refused with errore_anche
+        int errore_anche;
+    };
+    const Rifiuto rifiuti[] = {
+        {"an ordinary file system", {}, 0, {}, 0},
+        {"hard links refused", {SYS_link, SYS_linkat}, EPERM, {}, 0},
+        {"hard links refused, no rename without replacing", {SYS_link, SYS_linkat}, EPERM, {SYS_renameat2}, EINVAL},
+        {"hard links refused, no renameat2 call", {SYS_link, SYS_linkat}, EPERM, {SYS_renameat2}, ENOSYS},
+        {"hard links not supported, nor renameat2's flags", {SYS_link, SYS_linkat}, EOPNOTSUPP, {SYS_renameat2},
+         EOPNOTSUPP},
+    };
+    enum class Nome { libero, file, link, link_vuoto };
+    const std::pair<Nome, const char*> nomi[] = {
+        {Nome::libero, "the name free"},
+        {Nome::file, "a file there"},
+        {Nome::link, "a link to a file there"},
+        {Nome::link_vuoto, "a link that leads nowhere there"},
+    };
+    for (const Rifiuto& r : rifiuti)
+        for (const auto& [nome, descrizione] : nomi)
+            for (const bool senza_nome : {false, true}) {
+                SCOPED_TRACE(std::string(r.nome) + ", " + descrizione +
+                             (senza_nome ? ", a file without a name" : ", a file with a temporary name"));
+                QTemporaryDir cartella;
+                ASSERT_TRUE(cartella.isValid());
+                const QByteArray c = QFile::encodeName(cartella.path());
+                const QByteArray bersaglio = c + "/target";
+                const QByteArray altro = c + "/other";
+                const QByteArray altrove = c + "/elsewhere";
+                if (nome == Nome::file || nome == Nome::link) scriviFile(QFile::decodeName(altro), "theirs");
+                const int posto = nome == Nome::file        ? ::rename(altro.constData(), bersaglio.constData())
+                                  : nome == Nome::link       ? ::symlink("other", bersaglio.constData())
+                                  : nome == Nome::link_vuoto ? ::symlink("elsewhere", bersaglio.constData())
+                                                             : 0;
+                ASSERT_EQ(posto, 0);
+                struct stat prima {};
+                ASSERT_TRUE(nome == Nome::libero || ::lstat(bersaglio.constData(), &prima) == 0);
+                const int esito = nelFiglio([&] {
+                    if (!r.chiamate.empty() && !rifiutaChiamate(r.chiamate, r.errore)) return kNonPreparabile;
+                    if (!r.anche.empty() && !rifiutaChiamate(r.anche, r.errore_anche)) return kNonPreparabile;
+                    const platform::Descriptor d(::open(c.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+                    platform::ReplacementFile f;
+                    using N = platform::ReplacementFile::Naming;
+                    if (!f.create(d.get(), ".target.", 0600, senza_nome ? N::atTheEnd : N::atOnce)) return 10;
+                    if (!f.setPermissions(0640) || !f.writeAll("mine") || !f.sync()) return 11;
+                    const platform::ReplacementFile::Outcome esito = f.placeWhereFree("target");
+                    const int numero = errno;
+                    if (esito == platform::ReplacementFile::Outcome::replaced) return 0;
+                    if (esito != platform::ReplacementFile::Outcome::failed) return 13;
+                    std::printf("not placed: %s\n", std::strerror(numero));
+                    std::fflush(stdout);
+                    return numero == EEXIST ? 1 : 12;
+                });
+                if (esito == kNonPreparabile) {
+                    std::printf("%s is left out: the system's calls cannot be filtered here\n", r.nome);
+                    continue;
+                }
+                EXPECT_EQ(esito, nome == Nome::libero ? 0 : 1) << "0: placed; 1: the name taken; 1x: failed";
+                struct stat dopo {};
+                if (::lstat(bersaglio.constData(), &dopo) != 0) {
+                    ADD_FAILURE() << "nothing under the name";
+                    continue;
+                }
+                if (nome == Nome::libero) {
+                    EXPECT_TRUE(S_ISREG(dopo.st_mode));
+                    EXPECT_EQ(dopo.st_mode & 07777, 0640u);
+                    EXPECT_EQ(leggiFile(QFile::decodeName(bersaglio)), "mine");
+                } else {
+                    EXPECT_TRUE(platform::sameFile(dopo, prima));
+                    EXPECT_EQ(dopo.st_mode, prima.st_mode);
+                }
+                if (nome == Nome::file) {
+                    EXPECT_EQ(leggiFile(QFile::decodeName(bersaglio)), "theirs");
+                }
+                if (nome == Nome::link) {
+                    EXPECT_EQ(leggiFile(QFile::decodeName(altro)), "theirs");
+                }
+                EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(altrove)));
+                // Nothing else in the folder: no temporary name left.
+                QStringList attese{"target"};
+                if (nome == Nome::link) attese << "other";
+                QStringList trovate = QDir(cartella.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                      QDir::NoDotAndDotDot);
+                trovate.sort();
+                attese.sort();
+                EXPECT_EQ(trovate, attese);
+            }
 }
 
 // Where users other than this one may write the folder (another owner, the
@@ -1140,8 +1335,9 @@ TEST_F(SettingsFile, AModeOrAclTheFileSystemCannotKeepDoesNotFailTheSave) {
 // user's own or root's: another user's is neither read at start nor replaced
 // by a save, which names it; the file it leads to (the user's private one)
 // and the link stay as they were. Where only the user may write the folder,
-// a link there is followed as before (the save puts a file in its place).
-// Root plants the links as the user nobody.
+// a link there is followed: the save replaces the file it leads to, with
+// that file's rights, and the link stays. Root plants the links as the user
+// nobody.
 TEST_F(SettingsFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a link that belongs to another user";
     constexpr uid_t kAltro = 65534;
@@ -1205,19 +1401,109 @@ TEST_F(SettingsFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
         QString errore;
         EXPECT_EQ(salva_default(*s, &errore, &ostacolo), k.seguito);
         EXPECT_EQ(ostacolo, k.seguito ? Ostacolo::nessuno : Ostacolo::link_altrui);
-        EXPECT_EQ(leggiFile(bersaglio), privato);
+        if (k.seguito) {
+            EXPECT_EQ(leggiFile(bersaglio).left(2), QByteArray("\x04\x00", 2));
+        } else {
+            EXPECT_EQ(leggiFile(bersaglio), privato);
+        }
         struct stat dopo {};
         ASSERT_EQ(::stat(QFile::encodeName(bersaglio).constData(), &dopo), 0);
         EXPECT_EQ(dopo.st_mode, prima.st_mode);
         struct stat voce {};
         ASSERT_EQ(::lstat(file.constData(), &voce), 0);
-        EXPECT_EQ(S_ISLNK(voce.st_mode), !k.seguito);
-        if (k.seguito) {
-            EXPECT_EQ(intero(leggiFile(QFile::decodeName(file)), 0), 4);
-        } else {
+        EXPECT_TRUE(S_ISLNK(voce.st_mode));
+        if (!k.seguito) {
             EXPECT_EQ(errore, QDir::toNativeSeparators(QFile::decodeName(altrui)));
         }
         ::chmod(c.constData(), 0700);
+    }
+}
+
+// The settings name may be the user's own link: a save replaces the file it
+// leads to, in that file's folder, with that file's rights, and the link
+// keeps leading there (through other links, folders reached through a link,
+// another folder). A link that leads to no regular file (nowhere, a folder,
+// a FIFO) is refused and everything stays as it was: no file is made where
+// a link leads, what it leads to is neither replaced nor opened. Nothing is
+// left behind but the saves' lock file beside the file replaced.
+TEST_F(SettingsFile, ASaveThroughTheUsersOwnLinkKeepsTheLink) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, const char*>> link;  // name -> where it leads, in the folder
+        const char* file;     // the file the settings name leads to, relative to the folder; none: refused
+        const char* nulla;    // refused: what the link leads to, relative to the folder
+        int errore;           // refused: the system's reason (0: no regular file)
+    };
+    const Caso casi[] = {
+        {"a link beside it", {{"orv_def.ini", "other.ini"}}, "other.ini", nullptr, 0},
+        {"a link to another folder", {{"orv_def.ini", "elsewhere/other.ini"}}, "elsewhere/other.ini", nullptr, 0},
+        {"a link to a link", {{"orv_def.ini", "a.ini"}, {"a.ini", "elsewhere/b.ini"}}, "elsewhere/b.ini", nullptr, 0},
+        {"a link through a folder's link", {{"orv_def.ini", "there/other.ini"}, {"there", "elsewhere"}},
+         "elsewhere/other.ini", nullptr, 0},
+        {"a link that leads nowhere", {{"orv_def.ini", "elsewhere/gone.ini"}}, nullptr, "elsewhere/gone.ini", ENOENT},
+        {"a link to a folder", {{"orv_def.ini", "elsewhere"}}, nullptr, "elsewhere", EISDIR},
+        {"a link to a FIFO", {{"orv_def.ini", "elsewhere/fifo"}}, nullptr, "elsewhere/fifo", 0},
+    };
+    QByteArray vecchio = recordValido();
+    vecchio.replace(2, 4, "Kept");
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QTemporaryDir cartella;
+        ASSERT_TRUE(cartella.isValid());
+        const QDir c(cartella.path());
+        ASSERT_TRUE(c.mkdir("elsewhere"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c.filePath("elsewhere/fifo")).constData(), 0600), 0);
+        for (const auto& [nome, dove] : k.link)
+            ASSERT_EQ(::symlink(dove, QFile::encodeName(c.filePath(nome)).constData()), 0);
+        if (k.file) {
+            scriviFile(c.filePath(k.file), vecchio + QByteArray(78, '\0') + "tail");
+            ASSERT_EQ(::chmod(QFile::encodeName(c.filePath(k.file)).constData(), 0640), 0);
+        }
+        const auto voci = [&] {
+            QStringList tutte;
+            for (const QString& sotto : {QString("."), QString("elsewhere")})
+                for (const QString& n :
+                     QDir(c.filePath(sotto)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                    tutte << QDir::cleanPath(sotto + '/' + n);
+            tutte.sort();
+            return tutte;
+        };
+        QStringList prima = voci();
+        auto run = std::make_unique<Stato>();
+        run->cartella_programma = cartella.path();
+        if (k.file) {
+            ASSERT_TRUE(leggi_default(*run));
+        }
+        run->lingua = 4;
+        QString errore;
+        Ostacolo ostacolo = Ostacolo::nessuno;
+        EXPECT_EQ(salva_default(*run, &errore, &ostacolo), k.file != nullptr) << errore.toStdString();
+        for (const auto& [nome, dove] : k.link) {
+            EXPECT_EQ(QFileInfo(c.filePath(nome)).symLinkTarget(), QFileInfo(c.filePath(dove)).absoluteFilePath()) << nome;
+        }
+        if (k.file) {
+            const QByteArray scritto = leggiFile(c.filePath(k.file));
+            EXPECT_EQ(scritto.left(2), QByteArray("\x04\x00", 2));
+            EXPECT_EQ(scritto.mid(2, 4), "Kept");
+            EXPECT_TRUE(scritto.endsWith("tail"));
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(c.filePath(k.file)).constData(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+            // The saves' lock file beside the file replaced, and nothing else.
+            prima << QDir::cleanPath(QFileInfo(k.file).path() + "/." + QFileInfo(k.file).fileName() + ".lock");
+            prima.sort();
+            Stato letto;
+            letto.cartella_programma = cartella.path();
+            ASSERT_TRUE(leggi_default(letto));
+            EXPECT_EQ(letto.lingua, 4);
+        } else {
+            EXPECT_EQ(ostacolo, Ostacolo::errore);
+            const QString perche = k.errore != 0 ? QString::fromLocal8Bit(std::strerror(k.errore))
+                                                  : QStringLiteral("it is not a regular file");
+            EXPECT_EQ(errore, QDir::toNativeSeparators(c.filePath(k.nulla)) + QStringLiteral(": ") + perche);
+        }
+        EXPECT_EQ(voci(), prima);
     }
 }
 
@@ -1321,40 +1607,159 @@ TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
 }
 
 // Anyone who may read the settings file and its folder can take every lock
-// that a descriptor open for reading takes: an exclusive flock of the folder
-// or of the file, a read lock on the file. None of them keeps the saves of a
-// user who may write the file out: each goes through at once, and the reader
-// keeps the old file he holds. The saves' own lock, which needs the file
-// open for writing, he cannot take. Root runs the reader as the user nobody,
-// another user runs him as himself with the same read-only descriptors.
-TEST_F(SharedSettingsFile, AReaderCannotHoldTheSaves) {
-    scriviFile(percorso(), recordValido());
-    const QByteArray file = QFile::encodeName(percorso());
-    ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+// that a descriptor open for reading takes: a flock of the folder or of the
+// file, exclusive or shared, a read lock of the file, of the process's kind
+// or of an open file description's. None of them holds a save back, nor
+// switches the saves' turns off: while one save is in the middle of its
+// write, another save waits its turn (writes nothing and says so), and goes
+// through at once once the first has ended; neither loses what the other
+// saved. The saves' lock file he may not open at all, so he can take no
+// lock of it; nor the write lock that a save without the lock file takes,
+// which needs the settings file open for writing. Root runs the reader as
+// the user nobody; another user runs him as himself (who could open the
+// lock file: that row is left out).
+TEST_F(SharedSettingsFile, AReaderCannotHoldTheSavesNorSwitchTheirTurnsOff) {
+    const bool root = ::geteuid() == 0;
+    const uid_t lettore = root ? 65534 : static_cast<uid_t>(-1);
+    using T = BloccoAltrui::Tipo;
+    struct Caso {
+        const char* nome;
+        const char* dove;  // relative to the folder
+        T tipo;
+        bool preso;  // the reader can take it
+    };
+    const Caso casi[] = {
+        {"an exclusive flock of the folder", ".", T::esclusivo, true},
+        {"an exclusive flock of the file", "orv_def.ini", T::esclusivo, true},
+        {"a shared flock of the file", "orv_def.ini", T::condiviso, true},
+        {"a process's read lock of the file", "orv_def.ini", T::lettura_processo, true},
+        {"an open file description's read lock of the file", "orv_def.ini", T::lettura, true},
+        {"the saves' write lock of the file", "orv_def.ini", T::scrittura, false},
+        {"a read lock of the lock file", ".orv_def.ini.lock", T::lettura, false},
+        {"a flock of the lock file", ".orv_def.ini.lock", T::esclusivo, false},
+    };
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    const uid_t lettore = ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1);
-    BloccoAltrui cartella(QFile::encodeName(dir.path()), BloccoAltrui::Tipo::esclusivo, lettore);
-    BloccoAltrui esclusivo(file, BloccoAltrui::Tipo::esclusivo, lettore);
-    BloccoAltrui lettura(file, BloccoAltrui::Tipo::lettura, lettore);
-    ASSERT_TRUE(cartella.preso());
-    ASSERT_TRUE(esclusivo.preso());
-    ASSERT_TRUE(lettura.preso());
-    if (lettore != static_cast<uid_t>(-1)) {
-        BloccoAltrui scrittura(file, BloccoAltrui::Tipo::scrittura, lettore);
-        EXPECT_FALSE(scrittura.preso());
-    }
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        if (!root && !k.preso) {
+            std::printf("%s is left out: it needs root to run the reader as another user\n", k.nome);
+            continue;
+        }
+        QFile::remove(percorso());
+        scriviFile(percorso(), recordValido());
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0644), 0);
+        // A save that needed a turn has made the lock file.
+        auto primo = avvia();
+        primo->subset_corrente = 3;
+        ASSERT_TRUE(salva_default(*primo));
+        struct stat turni {};
+        EXPECT_EQ(::stat(QFile::encodeName(dir.filePath(".orv_def.ini.lock")).constData(), &turni), 0);
+        EXPECT_EQ(turni.st_mode & 07777, 0600u);
 
-    const auto run = avvia();
-    std::vector<std::string> attese;
-    for (const Impostazione& i : kImpostazioni) {
-        SCOPED_TRACE(i.nome);
-        i.cambia(*run);
-        Ostacolo ostacolo = Ostacolo::errore;
-        EXPECT_TRUE(salva_default(*run, nullptr, &ostacolo));
-        EXPECT_EQ(ostacolo, Ostacolo::nessuno);
-        attese.emplace_back(i.nome);
-        EXPECT_EQ(cambiate(), attese);
+        BloccoAltrui blocco(QFile::encodeName(dir.filePath(k.dove)), k.tipo, lettore);
+        EXPECT_EQ(blocco.preso(), k.preso);
+        dueSalvataggiInsieme({"language", "branch office", "product subset"});
     }
+}
+
+// Whoever may write the folder may leave something under the name of the
+// saves' lock file before any save made it. Nothing left there is followed,
+// opened when it is no regular file of one name, or changed unless it is
+// the user's own (who then takes from it the rights no one beyond the
+// settings' writers should have); one that cannot be trusted is not used,
+// and the saves still take turns, on the settings file itself: two saves at
+// the same moment lose nothing. Root leaves them as the user nobody.
+TEST_F(SharedSettingsFile, WhatOthersLeaveAtTheLockFilesNameNeitherLeadsNorSwitchesTheTurnsOff) {
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kAltro = 65534;
+    QTemporaryDir altrove;
+    ASSERT_TRUE(altrove.isValid());
+    const QByteArray privato = QFile::encodeName(altrove.filePath("private"));
+    const QByteArray turni = QFile::encodeName(dir.filePath(".orv_def.ini.lock"));
+    struct Caso {
+        const char* nome;
+        bool solo_root;
+        std::function<bool()> lascia;
+        mode_t modo_dopo;  // 0: as left
+    };
+    const auto altrui = [&] { return !root || ::lchown(turni.constData(), kAltro, kAltro) == 0; };
+    const Caso casi[] = {
+        {"a link to the user's private file", false,
+         [&] { return ::symlink(privato.constData(), turni.constData()) == 0 && altrui(); }, 0},
+        {"a FIFO", false, [&] { return ::mkfifo(turni.constData(), 0666) == 0 && altrui(); }, 0},
+        {"a folder", false, [&] { return ::mkdir(turni.constData(), 0777) == 0 && altrui(); }, 0},
+        {"a second name of the user's private file", false,
+         [&] { return ::link(privato.constData(), turni.constData()) == 0; }, 0},
+        {"another user's file that anyone may open", true,
+         [&] {
+             scriviFile(QFile::decodeName(turni), "theirs");
+             return ::chmod(turni.constData(), 0666) == 0 && altrui();
+         },
+         0},
+        {"another user's private file", true,
+         [&] {
+             scriviFile(QFile::decodeName(turni), "theirs");
+             return ::chmod(turni.constData(), 0600) == 0 && altrui();
+         },
+         0},
+        {"the user's own file that others may read", false,
+         [&] {
+             scriviFile(QFile::decodeName(turni), "");
+             return ::chmod(turni.constData(), 0644) == 0;
+         },
+         0600},
+        {"the user's own file with an ACL that lets another user read it", false,
+         [&] {
+             scriviFile(QFile::decodeName(turni), "");
+             return ::chmod(turni.constData(), 0600) == 0 &&
+                    fixture::imposta_acl(QFile::decodeName(turni),
+                                         acl({{ACL_USER_OBJ, kRW}, {ACL_USER, ACL_READ, kAltro}, {ACL_GROUP_OBJ, 0},
+                                              {ACL_MASK, ACL_READ}, {ACL_OTHER, 0}}));
+         },
+         0600},
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        if (k.solo_root && !root) {
+            std::printf("%s is left out: it needs root to leave a file of another user\n", k.nome);
+            continue;
+        }
+        ::unlink(turni.constData());
+        ::rmdir(turni.constData());
+        QFile::remove(percorso());
+        scriviFile(percorso(), recordValido());
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0644), 0);
+        scriviFile(QFile::decodeName(privato), "private");
+        ASSERT_EQ(::chmod(privato.constData(), 0600), 0);
+        if (!k.lascia()) {
+            std::printf("%s is left out: it cannot be left here: %s\n", k.nome, std::strerror(errno));
+            continue;
+        }
+        struct stat prima {};
+        ASSERT_EQ(::lstat(turni.constData(), &prima), 0);
+        const QByteArray contenuto = S_ISREG(prima.st_mode) ? leggiFile(QFile::decodeName(turni)) : QByteArray();
+
+        dueSalvataggiInsieme({"language", "branch office"});
+
+        struct stat dopo {};
+        ASSERT_EQ(::lstat(turni.constData(), &dopo), 0);
+        EXPECT_TRUE(platform::sameFile(dopo, prima));
+        EXPECT_EQ(dopo.st_uid, prima.st_uid);
+        EXPECT_EQ(dopo.st_mode & 07777, k.modo_dopo != 0 ? k.modo_dopo : prima.st_mode & 07777);
+        if (S_ISREG(prima.st_mode)) {
+            EXPECT_EQ(leggiFile(QFile::decodeName(turni)), contenuto);
+        }
+        if (k.modo_dopo != 0) {
+            EXPECT_TRUE(fixture::acl_di(QFile::decodeName(turni)).isEmpty());
+        }
+        struct stat file_privato {};
+        ASSERT_EQ(::stat(privato.constData(), &file_privato), 0);
+        EXPECT_EQ(file_privato.st_mode & 07777, 0600u);
+        EXPECT_EQ(leggiFile(QFile::decodeName(privato)), "private");
+    }
+    ::unlink(turni.constData());
+    ::rmdir(turni.constData());
 }
 
 // A file this run may not read is never replaced: it holds what others saved

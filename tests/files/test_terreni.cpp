@@ -969,6 +969,25 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
         EXPECT_EQ(st.st_mode & 07777, a.modo) << std::oct << "mode " << (st.st_mode & 07777) << ", not " << a.modo;
         EXPECT_EQ(acl.toHex(), a.acl.toHex());
     }
+    // The settings saves take turns on a lock file beside the file: only
+    // those who may write the settings may open it.
+    if (r.scrittore == Scrittore::impostazioni) {
+        const QString blocco = QFileInfo(a.file).path() + QStringLiteral("/.") + QFileInfo(a.file).fileName() +
+                               QStringLiteral(".lock");
+        if (dopo.contains(blocco) && !prima.contains(blocco)) {
+            struct stat lk {};
+            ASSERT_EQ(::lstat(QFile::encodeName(origine + QLatin1Char('/') + blocco).constData(), &lk), 0);
+            EXPECT_TRUE(S_ISREG(lk.st_mode));
+            EXPECT_EQ(lk.st_uid, st.st_uid);
+            mode_t scrittori = 0;
+            for (const mode_t classe : {mode_t{0700}, mode_t{0070}, mode_t{0007}})
+                if (st.st_mode & classe & 0222) scrittori |= classe & 0666;
+            EXPECT_EQ(lk.st_mode & 07777 & ~scrittori, 0u)
+                << "the lock file gives " << std::oct << (lk.st_mode & 07777) << " where the settings' writers are "
+                << scrittori;
+            dopo.remove(blocco);
+        }
+    }
     // Nothing else changed: no link, no other file, nothing left behind.
     EXPECT_TRUE(dopo.remove(a.file) == 1);
     QMap<QString, QByteArray> senza = prima;

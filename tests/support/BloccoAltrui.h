@@ -3,10 +3,12 @@
 // process's own open files would not stop this process.
 //
 // esclusivo: an exclusive flock, which any descriptor that can read takes;
-// scrittura: the write lock of the settings saves (an open file description's
-// own, on a descriptor open for writing); lettura: a read lock of the same
-// kind, which anyone who may read the file can take. The child may take it as
-// another user (utente, when the test runs as root).
+// condiviso: a shared flock; scrittura: a write lock of an open file
+// description, on a descriptor open for writing (another run's save);
+// lettura: a read lock of the same kind, which anyone who may read the file
+// can take; lettura_processo: a read lock of the process (fcntl's older
+// kind). The child may take it as another user (utente, when the test runs
+// as root).
 #pragma once
 
 #include <QByteArray>
@@ -22,7 +24,7 @@
 
 class BloccoAltrui {
 public:
-    enum class Tipo { esclusivo, scrittura, lettura };
+    enum class Tipo { esclusivo, condiviso, scrittura, lettura, lettura_processo };
 
     explicit BloccoAltrui(const QByteArray& percorso, Tipo tipo = Tipo::esclusivo, uid_t utente = static_cast<uid_t>(-1)) {
         int pronto[2];
@@ -58,11 +60,12 @@ private:
             return false;
         const int fd = ::open(percorso.constData(), (tipo == Tipo::scrittura ? O_RDWR : O_RDONLY) | O_CLOEXEC);
         if (fd < 0) return false;
-        if (tipo == Tipo::esclusivo) return ::flock(fd, LOCK_EX) == 0;
+        if (tipo == Tipo::esclusivo || tipo == Tipo::condiviso)
+            return ::flock(fd, tipo == Tipo::esclusivo ? LOCK_EX : LOCK_SH) == 0;
         struct flock lock {};
         lock.l_type = tipo == Tipo::scrittura ? F_WRLCK : F_RDLCK;
         lock.l_whence = SEEK_SET;
-        return ::fcntl(fd, F_OFD_SETLKW, &lock) == 0;
+        return ::fcntl(fd, tipo == Tipo::lettura_processo ? F_SETLKW : F_OFD_SETLKW, &lock) == 0;
     }
 
     pid_t custode_ = -1;

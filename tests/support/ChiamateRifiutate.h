@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 namespace fixture {
@@ -52,7 +51,7 @@ inline bool rifiutaChiamate(const std::vector<ChiamataRifiutata>& chiamate) {
 }
 
 // The calls numeri, whatever their arguments, all refused with errore.
-inline bool rifiutaChiamate(std::initializer_list<long> numeri, int errore) {
+inline bool rifiutaChiamate(const std::vector<long>& numeri, int errore) {
     std::vector<ChiamataRifiutata> chiamate;
     for (const long n : numeri) chiamate.push_back({n, errore});
     return rifiutaChiamate(chiamate);

@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <QThread>
@@ -434,12 +435,23 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
     dettaglio::attesa_turno = attesa;
 }
 
+// Every pause of a save between two tries of its turn, counted; the pause
+// itself is the program's.
+int pause_del_turno = 0;
+void (*const pausa_del_programma)(std::chrono::microseconds) = dettaglio::pausa_turno;
+void contaPausa(std::chrono::microseconds pausa) {
+    ++pause_del_turno;
+    pausa_del_programma(pausa);
+}
+
 // At the program's end the settings that waited for another run's save are
 // saved; while that save goes on the user is asked whether to try again,
 // and the settings are left unsaved only when he says no.
 TEST_F(Avvio, ImpostazioniInAttesaSalvateAllaFine) {
     const auto attesa = dettaglio::attesa_turno;
     dettaglio::attesa_turno = std::chrono::milliseconds(20);
+    const auto pausa = dettaglio::pausa_turno;
+    dettaglio::pausa_turno = contaPausa;
     struct Caso {
         const char* nome;
         bool finito;  // the other save has ended before the program
@@ -465,12 +477,16 @@ TEST_F(Avvio, ImpostazioniInAttesaSalvateAllaFine) {
         ASSERT_TRUE(altro.preso());
         registrati.messaggi.clear();
         run->sede_scelta = 7;
+        pause_del_turno = 0;
         salva_default_segnalando(*run);
         ASSERT_EQ(registrati.messaggi.size(), 1);
+        EXPECT_EQ(pause_del_turno, 0);
         if (k.finito) altro.rilascia();
         registrati.risposte = k.risposte;
         salva_impostazioni_al_termine(*run);
         ASSERT_EQ(registrati.messaggi.size(), 1 + k.domande);
+        // The save at the end waits a moment for the other's.
+        EXPECT_EQ(pause_del_turno > 0, !k.finito);
         for (int i = 1; i <= k.domande; ++i) {
             EXPECT_EQ(registrati.messaggi[i].testo, run->testi.testi_messaggi[48].arg(percorso_default(s)));
             EXPECT_EQ(registrati.messaggi[i].pulsanti, Servizi::Pulsanti::SiNo);
@@ -483,12 +499,18 @@ TEST_F(Avvio, ImpostazioniInAttesaSalvateAllaFine) {
         EXPECT_TRUE(registrati.messaggi.isEmpty());
     }
     dettaglio::attesa_turno = attesa;
+    dettaglio::pausa_turno = pausa;
 }
 
 // A save that another run's save keeps waiting does not wait itself: it says
 // so once, and the event loop tries it again, the windows going on
 // meanwhile, until it gets through; the settings changed meanwhile go with it.
+// Neither the save of the window nor any try of the event loop ever pauses
+// for the turn.
 TEST_F(Avvio, ImpostazioniInAttesaRiprovateDalCicloDegliEventi) {
+    const auto pausa = dettaglio::pausa_turno;
+    dettaglio::pausa_turno = contaPausa;
+    pause_del_turno = 0;
     const QString file = percorso_default(s);
     const QByteArray prima = preset(3, 0644);
     auto run = avvia_run();
@@ -503,7 +525,12 @@ TEST_F(Avvio, ImpostazioniInAttesaRiprovateDalCicloDegliEventi) {
     salva_default_segnalando(*run);
     ASSERT_EQ(registrati.messaggi.size(), 1);
     EXPECT_EQ(registrati.messaggi[0].testo, run->testi.testi_messaggi[47].arg(file));
-    QCoreApplication::processEvents();
+    // A try of the event loop while the other save goes on.
+    auto* riprova = qobject_cast<QTimer*>(run->riprova_impostazioni.timer.data());
+    ASSERT_NE(riprova, nullptr);
+    QSignalSpy prove(riprova, &QTimer::timeout);
+    EXPECT_TRUE(prove.wait(20000));
+    EXPECT_TRUE(run->impostazioni_in_sospeso);
     EXPECT_EQ(leggi(file), prima);
 
     altro.rilascia();
@@ -513,6 +540,8 @@ TEST_F(Avvio, ImpostazioniInAttesaRiprovateDalCicloDegliEventi) {
     EXPECT_EQ(dopo.sede_scelta, 4);
     EXPECT_FALSE(run->impostazioni_in_sospeso);
     EXPECT_EQ(registrati.messaggi.size(), 1);
+    EXPECT_EQ(pause_del_turno, 0) << "a save of a window or of the event loop waited for its turn";
+    dettaglio::pausa_turno = pausa;
 }
 
 namespace {

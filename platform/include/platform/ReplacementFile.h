@@ -94,9 +94,16 @@ public:
     Outcome replace(const std::string& target, bool regularOnly, struct stat* found = nullptr);
 
     // Gives the file the name target in the folder only where no entry has
-    // that name (else false with EEXIST, and nothing changed); its temporary
-    // name goes. False with errno.
-    bool placeWhereFree(const std::string& target);
+    // that name: what took the name first (a file, a link, one that leads
+    // nowhere) is never replaced, nor followed. Where the file system makes
+    // no hard links (FAT, exFAT, many network folders) the file is renamed
+    // there, without replacing; where it cannot do that either, the file is
+    // made anew under the name by an exclusive open and written there whole
+    // (a process killed meanwhile leaves it cut short), with this file's
+    // mode, group and ACL. Its temporary name goes. replaced: placed;
+    // nameTaken, renamedOther: as for replace(); failed: errno, EEXIST where
+    // the name was taken (nothing changed).
+    Outcome placeWhereFree(const std::string& target);
 
     // The process id that name carries where it is the name of a file made
     // by create(folder, prefix, marker): prefix, the id, marker, six letters
@@ -116,6 +123,7 @@ public:
 private:
     bool nameIsMine() const;
     bool giveName();
+    Outcome writeUnderFreeName(const std::string& target);
 
     Descriptor folder_;
     Descriptor fd_;
