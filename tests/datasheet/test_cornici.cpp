@@ -3,15 +3,18 @@
 // maximise button carries none in its flags, keeps its size where it is a
 // fixed window (so no manager maximises it), and comes back at once where a
 // manager minimises it all the same (some give every dialog that button): a
-// modal window never hides behind the program it blocks.
+// modal window never hides behind the program it blocks. A window opened by
+// a child window of the main window carries the program's icon as well.
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 #include "FinestreProgramma.h"
 #include "Finestre.h"
 #include "Logo.h"
 #include "MDIfrm.h"
+#include "frmOrdine.h"
 #include "SchedaFixture.h"
 
 namespace {
@@ -111,4 +114,48 @@ TEST_F(Cornici, EveryWindowCarriesTheIconAndOnlyTheButtonsItHas) {
     about->setWindowState(Qt::WindowMinimized);
     attendi();
     EXPECT_FALSE(about->isMinimized());
+}
+
+// A window that a child window of the main window opens (the offer request's
+// print dialog, list window and user data) carries the program's icon too,
+// not the blank one of the child window's title bar: each is caught as it
+// shows, over the offer request placed in the main window as the program
+// places it, and its icon is the one the window manager gets.
+TEST_F(Cornici, WindowsOpenedByAChildWindowCarryTheProgramsIcon) {
+    soffil::prepara_applicazione();
+    const QImage icona = immagine(soffil::icona_programma());
+    soffil::MDIfrm principale(s);
+    auto* ordine = new soffil::frmOrdine(s);
+    principale.aggiungi_figlia(ordine);
+    principale.imposta_ordine(ordine);
+    principale.show();
+    attendi();
+    struct Caso {
+        const char* nome;
+        std::function<void()> apri;
+    };
+    const Caso casi[] = {
+        {"print dialog", [ordine] { ordine->Command3_Click(); }},
+        {"list window", [ordine] { ordine->Command2_Click(); }},
+        {"user data", [ordine] { ordine->Command4_Click(); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        int mostrate = 0;
+        script.rispostaModale = [&](QDialog* d) {
+            ++mostrate;
+            d->show();
+            attendi();
+            EXPECT_EQ(immagine(d->windowIcon()), icona);
+            EXPECT_TRUE(d->windowHandle());
+            if (d->windowHandle()) {
+                EXPECT_EQ(immagine(d->windowHandle()->icon()), icona);
+            }
+            d->hide();
+            return 0;
+        };
+        c.apri();
+        EXPECT_EQ(mostrate, 1);
+    }
+    script.rispostaModale = {};
 }

@@ -1,8 +1,9 @@
 // Escape closes every dialog of the program that has a Cancel or an Exit, as
 // that button does, wherever the focus is in it: no box, list or button keeps
-// the key to itself. The dialogs that only OK ends, and the list window (which
-// would drop the quantities typed), stay open from every control; the former
-// say so with the warning sound.
+// the key to itself. The dialogs that only OK ends (language, units, user
+// data, chart options, About), and the list window (which would drop the
+// quantities typed), stay open from every control and say so with the
+// warning sound of a refused request.
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -32,8 +33,8 @@ TEST_F(TastoEsc, EscapeClosesEveryDialogFromEveryControl) {
     ASSERT_TRUE(scegli_ventola(QStringLiteral("CBR 400 S")));
     const soffil::FanRecord ventola = seleziona_ventola(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
     carica_curve_scheda(ventola);
-    const QStringList solo_ok = {"frmLanguage", "frmUnitsData", "frmUserData"};
-    const QStringList restano = solo_ok + QStringList{"frmConferma"};
+    const QStringList restano = {"frmLanguage", "frmUnitsData", "frmUserData", "frmGraphOptions", "frmAbout",
+                                 "frmConferma"};
     int dialoghi = 0;
     for (const fixture::FinestraProgramma& f : fixture::finestre_programma(s)) {
         std::unique_ptr<QWidget> prova(f.crea());
@@ -66,9 +67,7 @@ TEST_F(TastoEsc, EscapeClosesEveryDialogFromEveryControl) {
                 EXPECT_FALSE(restano.contains(QString::fromLatin1(f.nome)));
             } else if (restano.contains(QString::fromLatin1(f.nome))) {
                 EXPECT_TRUE(d->isVisible());
-                if (solo_ok.contains(QString::fromLatin1(f.nome))) {
-                    EXPECT_EQ(script.segnali, segnali + 1);
-                }
+                EXPECT_EQ(script.segnali, segnali + 1);
             } else {
                 EXPECT_FALSE(d->isVisible());
                 EXPECT_EQ(d->result(), QDialog::Rejected);

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QDir>
@@ -1184,25 +1185,33 @@ TEST_F(Avvio, DueAvviiNelloStessoIstanteUnoSoloInstalla) {
     }
 }
 
-// The busy indicator of the program: its close box asks instead of closing,
-// and the program closes it when the installer has ended.
+// The busy indicator of the program: its close box, and Escape as for every
+// window, ask instead of closing; the program closes it when the installer
+// has ended.
 TEST_F(Avvio, IndicatoreOccupatoChiusoChiede) {
-    const DialoghiAvvio d = dialoghi_desktop();
-    int domande = 0;
-    d.installatore(true, [&domande] { ++domande; });
-    Filmato* filmato = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Filmato*>(w); f && f->isVisible()) filmato = f;
-    ASSERT_TRUE(filmato);
-    EXPECT_TRUE(filmato->windowFlags() & Qt::WindowCloseButtonHint);
-    QPointer<Filmato> vivo = filmato;
-    EXPECT_FALSE(filmato->close());
-    EXPECT_EQ(domande, 1);
-    EXPECT_TRUE(filmato->isVisible());
-    d.installatore(false, {});
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(domande, 1);
-    EXPECT_TRUE(vivo.isNull());
+    const std::pair<const char*, std::function<void(Filmato*)>> modi[] = {
+        {"close box", [](Filmato* f) { EXPECT_FALSE(f->close()); }},
+        {"Escape", [](Filmato* f) { QTest::keyClick(f, Qt::Key_Escape); }},
+    };
+    for (const auto& [nome, chiudi] : modi) {
+        SCOPED_TRACE(nome);
+        const DialoghiAvvio d = dialoghi_desktop();
+        int domande = 0;
+        d.installatore(true, [&domande] { ++domande; });
+        Filmato* filmato = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<Filmato*>(w); f && f->isVisible()) filmato = f;
+        ASSERT_TRUE(filmato);
+        EXPECT_TRUE(filmato->windowFlags() & Qt::WindowCloseButtonHint);
+        QPointer<Filmato> vivo = filmato;
+        chiudi(filmato);
+        EXPECT_EQ(domande, 1);
+        EXPECT_TRUE(filmato->isVisible());
+        d.installatore(false, {});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(domande, 1);
+        EXPECT_TRUE(vivo.isNull());
+    }
 }
 
 // Only a file of the archive folder is an installer: a link that leads out

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QMouseEvent>
 
@@ -139,27 +140,29 @@ TEST_F(Chiusura, SubsetDialogClosedKeepsTheSubset) {
     }
 }
 
-// Windows of the main window that delete themselves when closed: the main
-// window lets go of them and opens fresh ones afterwards.
+// Windows of the main window that delete themselves when closed (by their
+// OK, their one way out; Esc closes neither): the main window lets go of them
+// and opens fresh ones afterwards.
 TEST_F(Chiusura, SelfDeletingWindowsOfTheMainWindow) {
     MDIfrm m(s);
     m.show();
-    for (const bool esc : {true, false}) {
+    for (int volta = 1; volta <= 2; ++volta) {
         m.mnu_HelpAbout_Click();
         QPointer<frmAbout> about = m.findChild<frmAbout*>();
-        ASSERT_TRUE(about) << esc;
+        ASSERT_TRUE(about) << volta;
         m.mnu_plot_Click();
         QPointer<frmGraphOptions> grafico = m.findChild<frmGraphOptions*>();
-        ASSERT_TRUE(grafico) << esc;
-        for (QDialog* d : {static_cast<QDialog*>(about.data()), static_cast<QDialog*>(grafico.data())}) {
-            if (esc)
-                premiEsc(d);
-            else
-                d->close();
-        }
+        ASSERT_TRUE(grafico) << volta;
+        premiEsc(about);
+        premiEsc(grafico);
         eliminaRinviati();
-        EXPECT_TRUE(about.isNull()) << esc;
-        EXPECT_TRUE(grafico.isNull()) << esc;
+        ASSERT_TRUE(about && about->isVisible()) << volta;
+        ASSERT_TRUE(grafico && grafico->isVisible()) << volta;
+        about->ExitButton->click();
+        grafico->Command1->click();
+        eliminaRinviati();
+        EXPECT_TRUE(about.isNull()) << volta;
+        EXPECT_TRUE(grafico.isNull()) << volta;
         // Close All and the end of the main window must not touch them.
         m.mnu_CloseAll_Click();
     }
@@ -188,19 +191,22 @@ TEST_F(Chiusura, PlotAndAboutBringTheOpenWindowForward) {
         const char* nome;
         std::function<void()> apri;
         std::function<QList<QDialog*>()> aperte;
+        std::function<void(QDialog*)> chiudi;  // by its OK, its one way out
     } casi[] = {
         {"Plot", [&] { m.mnu_plot_Click(); },
          [&] {
              QList<QDialog*> l;
              for (QDialog* d : m.findChildren<frmGraphOptions*>()) l << d;
              return l;
-         }},
+         },
+         [](QDialog* d) { static_cast<frmGraphOptions*>(d)->Command1->click(); }},
         {"About", [&] { m.mnu_HelpAbout_Click(); },
          [&] {
              QList<QDialog*> l;
              for (QDialog* d : m.findChildren<frmAbout*>()) l << d;
              return l;
-         }},
+         },
+         [](QDialog* d) { static_cast<frmAbout*>(d)->ExitButton->click(); }},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -218,13 +224,13 @@ TEST_F(Chiusura, PlotAndAboutBringTheOpenWindowForward) {
         ASSERT_EQ(c.aperte().size(), 1);
         EXPECT_EQ(c.aperte().first(), prima.data());
         EXPECT_TRUE(prima->isVisible());
-        prima->close();
+        c.chiudi(prima);
         eliminaRinviati();
         EXPECT_TRUE(prima.isNull());
         c.apri();
         ASSERT_EQ(c.aperte().size(), 1);
         EXPECT_TRUE(c.aperte().first()->isVisible());
-        c.aperte().first()->close();
+        c.chiudi(c.aperte().first());
         eliminaRinviati();
     }
     // The chart options: the one dialog shows what the settings hold.
@@ -258,7 +264,9 @@ private:
 
 // Exit and the main window's box end the event loop whatever windows remain:
 // hidden ones, a child of the window area, one that refuses to close, one left
-// on screen, and a modal dialog's own loop.
+// on screen, and a modal dialog's own loop. The main window's own dialogs
+// whose one way out is OK (chart options, About) go with it, without the
+// warning sound of a refused close.
 TEST_F(Chiusura, ExitEndsTheProgramWhateverWindowsRemain) {
     enum class Modo { Esci, Box, DaDialogoModale };
     for (const Modo modo : {Modo::Esci, Modo::Box, Modo::DaDialogoModale}) {
@@ -275,7 +283,12 @@ TEST_F(Chiusura, ExitEndsTheProgramWhateverWindowsRemain) {
         QWidget libera;
         libera.setAttribute(Qt::WA_QuitOnClose, false);
         libera.show();
-        m.mnu_plot_Click();  // a window of the main window's own
+        m.mnu_plot_Click();  // windows of the main window's own
+        m.mnu_HelpAbout_Click();
+        const QPointer<QWidget> grafico = m.findChild<frmGraphOptions*>();
+        const QPointer<QWidget> about = m.findChild<frmAbout*>();
+        ASSERT_TRUE(grafico && about);
+        registrati.segnali = 0;
 
         QTimer guardia;
         guardia.setSingleShot(true);
@@ -296,6 +309,9 @@ TEST_F(Chiusura, ExitEndsTheProgramWhateverWindowsRemain) {
         EXPECT_EQ(esegui_programma(m), 0);
         guardia.stop();
         EXPECT_FALSE(m.isVisible());
+        EXPECT_TRUE(!grafico || !grafico->isVisible());
+        EXPECT_TRUE(!about || !about->isVisible());
+        EXPECT_EQ(registrati.segnali, 0);
         eliminaRinviati();
     }
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -15,14 +16,18 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -41,6 +46,7 @@
 #include "Processo.h"
 #include "MDIfrm.h"
 #include "Servizi.h"
+#include "ServiziDesktop.h"
 #include "Testo1252.h"
 #include "Versione.h"
 #include "frmAbout.h"
@@ -300,8 +306,8 @@ TEST_F(Finestre, UnitsDialogLater) {
     }
 }
 
-// The language, units and user-data dialogs have one way out, their own
-// button. A window manager may draw close, minimise and maximise buttons on
+// The language, units, user-data, chart-options and About dialogs have one
+// way out, their own button. A window manager may draw close, minimise and maximise buttons on
 // any title bar it draws (openbox does, whatever the window asks), so these
 // dialogs ask for no title bar at all and show their title in a caption bar
 // of their own, by which they move. A close request (Alt+F4) is refused with
@@ -323,6 +329,10 @@ TEST_F(Finestre, DialogsWithOneWayOutShowNoTitleBarButton) {
          [](QDialog* d) { return static_cast<frmUnitsData*>(d)->Command1; }, true},
         {"user data", [](Stato& st) { return new frmUserData(st); },
          [](QDialog* d) { return static_cast<frmUserData*>(d)->Command1; }, false},
+        {"chart options", [](Stato& st) { return new frmGraphOptions(st); },
+         [](QDialog* d) { return static_cast<frmGraphOptions*>(d)->Command1; }, false},
+        {"About", [](Stato& st) { return new frmAbout(st); },
+         [](QDialog* d) { return static_cast<frmAbout*>(d)->ExitButton; }, false},
     };
     for (const int lingua : {2, 1, 5}) {
         carica_testi(lingua, versione::titolo, s.testi);
@@ -330,9 +340,10 @@ TEST_F(Finestre, DialogsWithOneWayOutShowNoTitleBarButton) {
         for (const Caso& c : casi) {
             SCOPED_TRACE(testing::Message() << "language " << lingua << ", " << c.nome);
             s.primo_avvio = c.primo_avvio;
-            std::unique_ptr<QDialog> d(c.apri(s));
-            QAbstractButton* ok = c.pulsante(d.get());
-            centra_form(d.get());
+            // Some delete themselves once closed.
+            QPointer<QDialog> d(c.apri(s));
+            QAbstractButton* ok = c.pulsante(d);
+            centra_form(d);
             d->show();
             QApplication::processEvents();
 
@@ -347,7 +358,11 @@ TEST_F(Finestre, DialogsWithOneWayOutShowNoTitleBarButton) {
 
             // Its own caption bar: across the top, the title whole, above the content.
             auto* barra = d->findChild<QWidget*>(QStringLiteral("barra_titolo"), Qt::FindDirectChildrenOnly);
-            ASSERT_NE(barra, nullptr);
+            if (!barra) {
+                ADD_FAILURE() << "no caption bar of its own";
+                delete d;
+                continue;
+            }
             EXPECT_TRUE(barra->isVisible());
             EXPECT_LE(barra->y(), 1);
             EXPECT_GE(barra->width(), d->width() - 2);
@@ -372,20 +387,28 @@ TEST_F(Finestre, DialogsWithOneWayOutShowNoTitleBarButton) {
             topo(QEvent::MouseButtonRelease, presa + QPoint(-30, 25), Qt::LeftButton, Qt::NoButton);
             EXPECT_EQ(d->pos(), prima + QPoint(-30, 25));
 
-            // Alt+F4 or a close box the manager drew all the same: refused.
+            // Alt+F4 or a close box the manager drew all the same, as the
+            // window manager's request reaches the window: refused.
             ok->clearFocus();
             const int segnali = registrati.segnali;
-            EXPECT_FALSE(d->close());
+            QCloseEvent richiesta;
+            QSpontaneKeyEvent::setSpontaneous(&richiesta);
+            qApp->notify(d, &richiesta);
+            EXPECT_FALSE(richiesta.isAccepted());
             QApplication::processEvents();
-            EXPECT_TRUE(d->isVisible());
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(d && d->isVisible()) << "closed";
             EXPECT_EQ(registrati.segnali, segnali + 1);
             EXPECT_EQ(d->focusWidget(), ok);
 
             // Its button is the way out.
+            int esito = -1;
+            QObject::connect(d, &QDialog::finished, [&esito](int r) { esito = r; });
             ok->click();
             QApplication::processEvents();
-            EXPECT_FALSE(d->isVisible());
-            EXPECT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_TRUE(!d || !d->isVisible());
+            EXPECT_EQ(esito, QDialog::Accepted);
+            delete d;
         }
     }
     s.primo_avvio = false;
@@ -1118,4 +1141,48 @@ TEST_F(Finestre, DialogsHoldTheirTitlesAndCaptionsInEveryLanguage) {
             d->hide();
         }
     }
+}
+
+// Every message box and question, through the program's own services or Qt's
+// own (such as a file dialog's question), is at least as wide as the window
+// manager's title bar needs to show its title whole, however short its text.
+TEST_F(Finestre, MessagesAreAsWideAsTheirTitles) {
+    prepara_applicazione();
+    ServiziDesktop desktop;
+    struct Caso {
+        const char* nome;
+        int lingua;
+        std::function<void()> mostra;
+    };
+    const Caso casi[] = {
+        {"a custom language's warning", 2,
+         [] { servizi().messaggio("T42", "T1", Servizi::Pulsanti::Ok, Servizi::Icona::Avviso); }},
+        {"the subset question in Spanish", 3,
+         [this] { servizi().messaggio(s.testi.testi_subset[4], versione::titolo); }},
+        {"Qt's own message box", 2,
+         [] {
+             QMessageBox box(QMessageBox::Warning, "WARNING!", "Text");
+             box.exec();
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.lingua = static_cast<std::int16_t>(c.lingua);
+        ASSERT_TRUE(costruisci_testi(s));
+        Servizi* prima = impostaServizi(&desktop);
+        bool vista = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            vista = true;
+            EXPECT_FALSE(box->windowTitle().isEmpty());
+            EXPECT_GE(box->width(), larghezza_titolo(box)) << box->windowTitle().toStdString();
+            box->done(0);
+        });
+        c.mostra();
+        impostaServizi(prima);
+        EXPECT_TRUE(vista);
+    }
+    s.lingua = 2;
+    ASSERT_TRUE(costruisci_testi(s));
 }

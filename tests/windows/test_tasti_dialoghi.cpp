@@ -1,19 +1,22 @@
-// The language, units, user-data and chart-options dialogs, and the option
-// buttons of the selection and offer-request windows, driven from the
-// keyboard alone: each key goes to the control that has the focus in the
-// active window, as a key typed by the user does. Every set of options is one
+// The language, units, user-data, chart-options, About and subset dialogs,
+// and the option buttons of the selection and offer-request windows, driven
+// from the keyboard alone: each key goes to the control that has the focus in
+// the active window, as a key typed by the user does. Every set of options is one
 // group of choices (Tab enters and leaves the group as one stop, on the chosen
 // option; the arrow keys choose, through the option's own handler; a dialog
 // that opens on a group opens on its chosen option with the focus frame
 // shown), Enter on the focused OK button presses it, and Escape, which closes
-// none of the language, units and user-data dialogs, gives the warning sound
-// of a refused close request and does nothing else.
+// none of the dialogs whose one way out is OK (language, units, user data,
+// chart options, About), gives the warning sound of a refused close request
+// and does nothing else. The subset list shows no entry as chosen but the one
+// that OK takes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QAbstractButton>
@@ -24,7 +27,6 @@
 
 #include <functional>
 #include <ostream>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -35,13 +37,16 @@
 #include "Global.h"
 #include "Impostazioni.h"
 #include "Servizi.h"
+#include "Subset.h"
 #include "Testi.h"
 #include "Unita.h"
 #include "Versione.h"
+#include "frmAbout.h"
 #include "frmGraphOptions.h"
 #include "frmLanguage.h"
 #include "frmOrdine.h"
 #include "frmSelezione.h"
+#include "frmSubset.h"
 #include "frmUnitsData.h"
 #include "frmUserData.h"
 
@@ -157,7 +162,9 @@ TEST_F(TastiDialoghi, LanguageOptionsAreOneGroupOfChoices) {
     };
     const Caso casi[] = {
         {"opened: the focus on the chosen language", 5, false, {}, true, "Option1_4", 5, false},
-        {"opened with none chosen: the focus on the first", 0, false, {}, true, "Option1_0", 0, false},
+        {"opened with none chosen: the focus on English, which OK gives", 0, false, {}, true, "Option1_1", 0, false},
+        {"none chosen: Space, Enter gives English", 0, false, {tasto(Qt::Key_Space), tasto(Qt::Key_Return)}, false,
+         nullptr, 2, false},
         {"opened on a greyed-out choice: the focus on the first", 6, false, {}, true, "Option1_0", 6, false},
         {"Up x4 from Italian chooses German", 5, false, {tasto(Qt::Key_Up, 4)}, true, "Option1_0", 1, false},
         {"Up stops at the first", 2, false, {tasto(Qt::Key_Up, 3)}, true, "Option1_0", 1, false},
@@ -165,7 +172,7 @@ TEST_F(TastiDialoghi, LanguageOptionsAreOneGroupOfChoices) {
         {"Down to Custom where its file is", 5, true, {tasto(Qt::Key_Down)}, true, "Option1_5", 6, false},
         {"Right, Right, Left", 2, false,
          {tasto(Qt::Key_Right), tasto(Qt::Key_Right), tasto(Qt::Key_Left)}, true, "Option1_2", 3, false},
-        {"none chosen: Down chooses", 0, false, {tasto(Qt::Key_Down, 2)}, true, "Option1_2", 3, false},
+        {"none chosen: Down chooses from English", 0, false, {tasto(Qt::Key_Down, 2)}, true, "Option1_3", 4, false},
         {"Tab leaves the group for OK", 5, false, {tasto(Qt::Key_Tab)}, true, "Command1", 5, false},
         {"Tab, Tab: back on the chosen language", 5, false, {tasto(Qt::Key_Tab, 2)}, true, "Option1_4", 5, false},
         {"Shift+Tab leaves the group for OK", 5, false, {indietro()}, true, "Command1", 5, false},
@@ -198,8 +205,13 @@ TEST_F(TastiDialoghi, LanguageOptionsAreOneGroupOfChoices) {
         EXPECT_EQ(impostazioniScritte(), c.salvato);
         if (c.aperto) {
             EXPECT_EQ(fuoco_in(&d), QString::fromLatin1(c.fuoco));
-            // The focus frame shows, from the opening on.
+            // The focus frame shows, from the opening on, on the language
+            // that OK gives (unless that one is greyed out).
             EXPECT_TRUE(d.testAttribute(Qt::WA_KeyboardFocusChange));
+            const auto* opzione = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+            if (opzione && (c.lingua_dopo < 1 || d.Option1[c.lingua_dopo - 1]->isEnabled())) {
+                EXPECT_TRUE(opzione->isChecked());
+            }
         } else {
             EXPECT_EQ(d.result(), QDialog::Accepted);
         }
@@ -276,8 +288,9 @@ TEST_F(TastiDialoghi, UnitsEnterOnOkCloses) {
     }
 }
 
-// Escape from any control: the warning sound once, the dialog open with the
-// focus where it was, nothing chosen, stored or saved.
+// Escape from any control of a dialog whose one way out is its OK button:
+// the warning sound once, the dialog open with the focus where it was,
+// nothing chosen, stored or saved.
 TEST_F(TastiDialoghi, EscapeGivesTheWarningSoundAndNothingElse) {
     struct Caso {
         const char* nome;
@@ -295,6 +308,10 @@ TEST_F(TastiDialoghi, EscapeGivesTheWarningSoundAndNothingElse) {
         {"user data, in the address", [](Stato& st) { return new frmUserData(st); },
          {tasto(Qt::Key_Tab, 2), scrivi("Via Roma")}, "QPlainTextEdit"},
         {"user data, on OK", [](Stato& st) { return new frmUserData(st); }, {indietro()}, "QPushButton"},
+        {"chart options, on an option", [](Stato& st) { return new frmGraphOptions(st); }, {}, "QRadioButton"},
+        {"chart options, on OK", [](Stato& st) { return new frmGraphOptions(st); }, {indietro()}, "QPushButton"},
+        {"About, on OK", [](Stato& st) { return new frmAbout(st); }, {}, "QPushButton"},
+        {"About, on License", [](Stato& st) { return new frmAbout(st); }, {tasto(Qt::Key_Tab)}, "QPushButton"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -302,25 +319,34 @@ TEST_F(TastiDialoghi, EscapeGivesTheWarningSoundAndNothingElse) {
         s.sistema_unita = 0;
         s.unita_scelte = {2, 1, 0, 0, 0};
         s.dati_utente = {};
+        s.opzioni_grafico = {true, true};
         QFile::remove(percorso_default(s));
-        std::unique_ptr<QDialog> d(c.apri(s));
-        apri(d.get());
-        digita(d.get(), c.prima);
+        // Some delete themselves once closed.
+        QPointer<QDialog> d(c.apri(s));
+        apri(d);
+        digita(d, c.prima);
         QWidget* fuoco = QApplication::focusWidget();
         ASSERT_NE(fuoco, nullptr);
         ASSERT_STREQ(fuoco->metaObject()->className(), c.controllo);
-        const QStringList prima = controlli(d.get());
+        const QStringList prima = controlli(d);
         registrati.segnali = 0;
-        digita(d.get(), {tasto(Qt::Key_Escape)});
+        QTest::keyClick(fuoco, Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(registrati.segnali, 1);
-        EXPECT_TRUE(d->isVisible());
+        if (!d || !d->isVisible()) {
+            ADD_FAILURE() << "closed";
+            continue;
+        }
         EXPECT_EQ(QApplication::focusWidget(), fuoco);
-        EXPECT_EQ(controlli(d.get()), prima);
+        EXPECT_EQ(controlli(d), prima);
         EXPECT_EQ(s.lingua, 5);
         EXPECT_EQ(s.sistema_unita, 0);
         EXPECT_EQ(s.unita_scelte, (std::array<std::int16_t, 5>{2, 1, 0, 0, 0}));
         EXPECT_EQ(s.dati_utente[0], QString());
+        EXPECT_EQ(s.opzioni_grafico.bilog, true);
+        EXPECT_EQ(s.opzioni_grafico.totale, true);
         EXPECT_FALSE(impostazioniScritte());
+        delete d;
     }
 }
 
@@ -430,6 +456,51 @@ TEST_F(TastiDialoghi, ChartOptionsAreTwoGroupsOfChoices) {
             EXPECT_TRUE(d->Option2[c.totale_dopo ? 0 : 1]->isChecked());
         }
         delete d;
+    }
+}
+
+// The subset dialog of the first start: no entry is chosen when it opens, and
+// none shows as current (in the colour of the focus) while OK would answer
+// that no subset is chosen; the first arrow key chooses an entry, which OK
+// (Enter, its default button) takes. Two subsets, then "All fans".
+TEST_F(TastiDialoghi, SubsetListShowsNoEntryThatOkWouldNotTake) {
+    struct Caso {
+        const char* nome;
+        std::vector<Passo> tasti;
+        bool aperto;
+        int corrente;  // the list's current entry while it stays open, -1 none
+        int messaggi;  // "Select subset" said
+        std::int16_t subset;
+    };
+    const Caso casi[] = {
+        {"opened: the focus on the list, no entry current", {}, true, -1, 0, -1},
+        {"Enter at once: the message, still no entry current", {tasto(Qt::Key_Return)}, true, -1, 1, -1},
+        {"Tab to OK and back: no entry current", {tasto(Qt::Key_Tab), indietro()}, true, -1, 0, -1},
+        {"Down chooses the first, Enter takes it", {tasto(Qt::Key_Down), tasto(Qt::Key_Return)}, false, -1, 0, 0},
+        {"Up chooses the first too", {tasto(Qt::Key_Up)}, true, 0, 0, -1},
+        {"Down x3 chooses All fans, Enter takes it", {tasto(Qt::Key_Down, 3), tasto(Qt::Key_Return)}, false, -1, 0,
+         10},
+    };
+    s.n_subset = 2;
+    s.subsets[0] = std::make_shared<Subset>();
+    s.subsets[1] = std::make_shared<Subset>();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.subset_corrente = -1;
+        registrati.messaggi.clear();
+        frmSubset d(s);
+        ASSERT_EQ(d.lst_subsets->count(), 3);
+        apri(&d);
+        ASSERT_EQ(fuoco_in(&d), QStringLiteral("lst_subsets"));
+        digita(&d, c.tasti);
+        EXPECT_EQ(d.isVisible(), c.aperto);
+        EXPECT_EQ(registrati.messaggi.size(), c.messaggi);
+        EXPECT_EQ(s.subset_corrente, c.subset);
+        if (!c.aperto) continue;
+        // What shows as current is what is chosen.
+        EXPECT_EQ(d.lst_subsets->currentRow(), c.corrente);
+        const QList<QListWidgetItem*> scelte = d.lst_subsets->selectedItems();
+        EXPECT_EQ(scelte.isEmpty() ? -1 : d.lst_subsets->row(scelte.first()), c.corrente);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Filmato.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -25,6 +26,12 @@ void Filmato::closeEvent(QCloseEvent* event) {
     // Kept alive through the question, which may clear it.
     const std::function<void()> chiusura = alla_chiusura;
     chiusura();
+}
+
+void Filmato::keyPressEvent(QKeyEvent* event) {
+    if (!event->matches(QKeySequence::Cancel)) return QWidget::keyPressEvent(event);
+    event->accept();
+    close();
 }
 
 }  // namespace soffil

@@ -22,6 +22,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape is a request to close the window, as its close box is.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace soffil

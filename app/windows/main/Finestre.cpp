@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -353,22 +355,60 @@ public:
     }
 };
 
-// Every top-level window of the program opens inside the screen. The show
-// event comes before the window is mapped, so it opens in its place.
+// The top-level window of the program that the program shows with event e
+// (a window, a dialog, a tool window or the splash; not a menu, a list that
+// drops down or a tip), or none. The show event comes before the window is
+// mapped, so what is set then holds from its first appearance.
+QWidget* finestra_che_appare(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::Show || e->spontaneous() || !o->isWidgetType()) return nullptr;
+    auto* w = static_cast<QWidget*>(o);
+    if (!w->isWindow()) return nullptr;
+    switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Tool:
+    case Qt::SplashScreen: return w;
+    default: return nullptr;
+    }
+}
+
+// Every top-level window of the program opens inside the screen, in its place.
 class DentroLoSchermo : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Show || e->spontaneous() || !o->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(o);
-        if (!w->isWindow()) return false;
-        switch (w->windowType()) {
-        case Qt::Window:
-        case Qt::Dialog:
-        case Qt::Tool:
-        case Qt::SplashScreen: entro_lo_schermo(w); break;
-        default: break;  // menus, lists that drop down, tips
-        }
+        if (QWidget* w = finestra_che_appare(o, e)) entro_lo_schermo(w);
+        return false;
+    }
+};
+
+// A message box takes its size as it shows, from its text and buttons: its
+// title, which may be the longer, could be left empty or cut in the title
+// bar. Its row of buttons, which spans the box, is made as wide as the title
+// bar needs (within the screen), and the box with it.
+void largo_quanto_il_titolo(QMessageBox* m) {
+    auto* pulsanti = m->findChild<QDialogButtonBox*>();
+    const QScreen* schermo = m->screen() ? m->screen() : QGuiApplication::primaryScreen();
+    if (!pulsanti || !m->layout() || !schermo) return;
+    const QMargins cornice = cornice_finestra(m);
+    const int titolo = std::min(larghezza_titolo(m),
+                                schermo->availableGeometry().width() - cornice.left() - cornice.right());
+    const QMargins margini = m->layout()->contentsMargins() + m->contentsMargins();
+    pulsanti->setMinimumWidth(std::max(0, titolo - margini.left() - margini.right()));
+}
+
+// What the window manager shows of every top-level window: the program's
+// icon (not the one of the window it belongs to, such as the blank icon of a
+// child window of the main window), and the title of a message box whole.
+class CorniceProgramma : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        QWidget* w = finestra_che_appare(o, e);
+        if (!w) return false;
+        const QIcon icona = icona_programma();
+        if (w->windowIcon().cacheKey() != icona.cacheKey()) w->setWindowIcon(icona);
+        if (auto* m = qobject_cast<QMessageBox*>(w)) largo_quanto_il_titolo(m);
         return false;
     }
 };
@@ -464,6 +504,9 @@ public:
         }
         case QEvent::WindowTitleChange: barra_->testo->setText(d->windowTitle()); break;
         case QEvent::Close:
+            // The user's request through the window manager; the program's
+            // own close (at its end) is the dialog's to take.
+            if (!e->spontaneous()) break;
             e->ignore();
             if (uscita_) uscita_->setFocus(Qt::OtherFocusReason);
             servizi().segnaleAcustico();
@@ -482,7 +525,7 @@ private:
 
 void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita) {
     // A border and no title bar: the manager has nowhere to put a button.
-    // Its size is fixed where it is first shown, as cornice_fissa's.
+    // Its size is fixed where it is first shown.
     d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     new MisuraFissa(d);
     auto* barra = new BarraTitolo(d);
@@ -497,11 +540,6 @@ void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita) {
     metti_barra(barra);
 }
 
-void cornice_fissa(QWidget* w) {
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    new MisuraFissa(w);
-}
-
 void prepara_applicazione() {
     QApplication::setWindowIcon(icona_programma());
     static SenzaRiduzione* guardia = nullptr;
@@ -509,6 +547,7 @@ void prepara_applicazione() {
         guardia = new SenzaRiduzione(qApp);
         qApp->installEventFilter(guardia);
         qApp->installEventFilter(new DentroLoSchermo(qApp));
+        qApp->installEventFilter(new CorniceProgramma(qApp));
     }
 }
 

@@ -33,20 +33,18 @@ void mostra_form(QWidget* w, int modalita);
 std::int16_t classe_schermo(int larghezza, int altezza);
 std::int16_t classe_schermo();
 
-// A dialog with a fixed frame and no close, minimise or maximise box: its
-// own button is the only way out. Its size is fixed where it is first shown
-// (wide enough for its title), so that no window manager maximises it.
-void cornice_fissa(QWidget* w);
-
-// A modal dialog whose one way out is its own button uscita. A window
-// manager asked for a title bar without buttons may draw them all the same
-// (openbox draws close, minimise and maximise on every title bar it draws),
-// buttons that could only do nothing here: the dialog asks the manager for a
-// border alone and shows its title in a caption bar of its own, by which it
-// moves; its size is fixed as cornice_fissa's. A request to close it
-// (Alt+F4) is refused with the warning sound, and its button takes the
-// focus; Escape gives the same sound and does nothing else. Enter on the
-// focused button presses it. Called once the dialog has its layout.
+// A dialog, modal or not, whose one way out is its own button uscita (it has
+// no close, minimise or maximise box). A window manager asked for a title bar
+// without buttons may draw them all the same (openbox draws close, minimise
+// and maximise on every title bar it draws), buttons that could only do
+// nothing here: the dialog asks the manager for a border alone and shows its
+// title in a caption bar of its own, by which it moves. Its size is fixed
+// where it is first shown (wide enough for its title), so that no window
+// manager maximises it. The user's request to close it through the window
+// manager (Alt+F4) is refused with the warning sound, and its button takes
+// the focus; Escape gives the same sound and does nothing else; the program's
+// own close() (at its end) is left to the dialog. Enter on the focused button
+// presses it. Called once the dialog has its layout and its title.
 void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita);
 
 // The frame that the window manager puts around top-level window w (title
@@ -108,9 +106,11 @@ void ridisponi_figlia(QMdiSubWindow* f, const QRect& area);
 QScrollArea* scorrimento(const QWidget* w);
 
 // What every window of the program shares, set once before the first window
-// opens: the program's icon; every top-level window opening inside the
-// screen (entro_lo_schermo); and windows that the user can neither minimise
-// nor maximise where they have no such button. Some window managers give
+// opens: every top-level window carries the program's icon, whatever window
+// it belongs to; every message box is as wide as its title needs
+// (larghezza_titolo); every top-level window opens inside the screen
+// (entro_lo_schermo); and windows that the user can neither minimise nor
+// maximise where they have no such button. Some window managers give
 // every dialog a minimise button all the same; a window without one that is
 // minimised (or maximised without its button) comes back at once as it was,
 // so that a modal window never hides behind the program it blocks.

@@ -17,11 +17,15 @@ GruppoScelte::GruppoScelte(const QList<QAbstractButton*>& opzioni, QObject* pare
     segna_fermata();
 }
 
+bool GruppoScelte::raggiungibile(const QAbstractButton* opzione) {
+    return opzione->isEnabled() && opzione->isVisibleTo(opzione->window());
+}
+
 QAbstractButton* GruppoScelte::fermata() const {
     for (QAbstractButton* opzione : opzioni_)
-        if (opzione->isChecked() && opzione->isEnabled()) return opzione;
+        if (opzione->isChecked() && raggiungibile(opzione)) return opzione;
     for (QAbstractButton* opzione : opzioni_)
-        if (opzione->isEnabled()) return opzione;
+        if (raggiungibile(opzione)) return opzione;
     return opzioni_.value(0);
 }
 
@@ -44,7 +48,7 @@ bool GruppoScelte::scegli_accanto(QObject* opzione, int passo) {
     const qsizetype da = trovata - opzioni_.cbegin();
     for (qsizetype i = da + passo; i >= 0 && i < opzioni_.size(); i += passo) {
         QAbstractButton* accanto = opzioni_[i];
-        if (!accanto->isEnabled()) continue;
+        if (!raggiungibile(accanto)) continue;
         accanto->setFocus(passo < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         accanto->click();
         break;
@@ -58,10 +62,13 @@ bool GruppoScelte::eventFilter(QObject* oggetto, QEvent* evento) {
         return QObject::eventFilter(oggetto, evento);
     }
     switch (evento->type()) {
-    // A greyed-out option is no stop. Qt makes an option that takes the focus
-    // (a mouse press let go off it, which chooses nothing) the stop of its
-    // group: once the focus has left it, the chosen option is the stop again.
+    // An option out of reach is no stop. Qt makes an option that takes the
+    // focus (a mouse press let go off it, which chooses nothing) the stop of
+    // its group: once the focus has left it, the chosen option is the stop
+    // again.
     case QEvent::EnabledChange:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
     case QEvent::FocusOut: segna_fermata(); break;
     case QEvent::KeyPress:
         switch (static_cast<QKeyEvent*>(evento)->key()) {

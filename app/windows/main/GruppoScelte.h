@@ -9,12 +9,13 @@ class QWidget;
 
 namespace soffil {
 
-// One group of choices: its chosen option (where none can be chosen, the
-// first that can) is the group's only stop of Tab, so Tab enters and leaves
-// the group there; the arrow keys on an option choose the one before (Up,
-// Left) or after (Down, Right), past the greyed-out ones and never past the
-// first or the last, by a click, so the option's own handler runs as for the
-// mouse. The group watches its options as their event filter and lives as
+// One group of choices: its chosen option (where that one cannot be reached,
+// the first that can) is the group's only stop of Tab, so Tab enters and
+// leaves the group there; the arrow keys on an option choose the one before
+// (Up, Left) or after (Down, Right), past those that cannot be reached and
+// never past the first or the last, by a click, so the option's own handler
+// runs as for the mouse. An option is out of reach while it is greyed out or
+// hidden. The group watches its options as their event filter and lives as
 // long as its parent.
 class GruppoScelte : public QObject {
     Q_OBJECT
@@ -33,6 +34,7 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    static bool raggiungibile(const QAbstractButton* opzione);
     void segna_fermata();
     bool scegli_accanto(QObject* opzione, int passo);
 

@@ -25,7 +25,6 @@ QString frmAbout::titolo_da_menu(const QString& testo_menu) {
 frmAbout::frmAbout(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
-    cornice_fissa(this);
     QFont carattere(QStringLiteral("Liberation Sans"));
     carattere.setPointSizeF(8.25);
     carattere.setBold(true);
@@ -71,6 +70,8 @@ frmAbout::frmAbout(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
 
     lblDesc->setText(sede_centrale_in_breve(s_.testi).join(QLatin1Char('\n')));
     setWindowTitle(titolo_da_menu(s_.testi.testi_menu[31]));
+    // OK is the only way out: no title-bar button, no closing by the window manager.
+    cornice_senza_pulsanti(this, ExitButton);
     centra_form(this);
     lblAppInfo->setText(versione::titolo + QStringLiteral(" Ver. ") + versione::numeri() + QStringLiteral("\nBuild ") +
                         versione::commenti + QStringLiteral("\nLicensed to the user named in the licence text."));
@@ -84,6 +85,6 @@ void frmAbout::Command2_Click() {
     versioni.exec();
 }
 
-void frmAbout::ExitButton_Click() { close(); }
+void frmAbout::ExitButton_Click() { accept(); }
 
 }  // namespace soffil

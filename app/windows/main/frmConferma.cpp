@@ -305,6 +305,7 @@ frmConferma::frmConferma(Stato& s, QList<Accessorio> accessori_catalogo, QWidget
 void frmConferma::keyPressEvent(QKeyEvent* evento) {
     if (evento->matches(QKeySequence::Cancel)) {
         evento->accept();
+        servizi().segnaleAcustico();
         return;
     }
     QDialog::keyPressEvent(evento);

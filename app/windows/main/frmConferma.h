@@ -73,8 +73,9 @@ public:
     int stato_lampeggio() const { return stato_lampeggio_; }
 
 protected:
-    // Esc has no role here: with no cell editor open it would close the
-    // window and drop the quantities and marks typed since it opened.
+    // Esc closes nothing here: with no cell editor open it would close the
+    // window and drop the quantities and marks typed since it opened. It
+    // gives the warning sound of a refused request instead.
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:

@@ -14,7 +14,6 @@ namespace soffil {
 frmGraphOptions::frmGraphOptions(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("frmGraphOptions"));
     setAttribute(Qt::WA_DeleteOnClose);
-    cornice_fissa(this);
     const TabellaTesti& t = s_.testi.testi_menu;
     setWindowTitle(t[33]);
 
@@ -41,6 +40,8 @@ frmGraphOptions::frmGraphOptions(Stato& s, QWidget* parent) : QDialog(parent), s
     layout->addWidget(Frame2);
     layout->addWidget(Command1);
     setMinimumWidth(220);
+    // OK is the only way out: no title-bar button, no closing by the window manager.
+    cornice_senza_pulsanti(this, Command1);
     // Tab goes frame by frame, as they stand, then to OK.
     QWidget* const ordine[] = {Option1[0], Option1[1], Option2[0], Option2[1], Command1};
     for (std::size_t k = 1; k < std::size(ordine); ++k) setTabOrder(ordine[k - 1], ordine[k]);
@@ -63,7 +64,7 @@ void frmGraphOptions::Option2_Click(int indice) {
     update_total(indice == 0);
 }
 
-void frmGraphOptions::Command1_Click() { close(); }
+void frmGraphOptions::Command1_Click() { accept(); }
 
 void frmGraphOptions::update_bilog(bool flag) {
     s_.opzioni_grafico.bilog = flag;

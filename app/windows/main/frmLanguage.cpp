@@ -13,6 +13,13 @@
 
 namespace soffil {
 
+namespace {
+
+// The language that a dialog closed without a choice gives: English.
+constexpr std::int16_t kLinguaSenzaScelta = 2;
+
+}  // namespace
+
 frmLanguage::frmLanguage(Stato& s, QWidget* parent) : QDialog(parent), s_(s), lingua_precedente(s.lingua) {
     setObjectName(QStringLiteral("frmLanguage"));
     setWindowTitle(QStringLiteral("Language Selection"));
@@ -37,7 +44,8 @@ frmLanguage::frmLanguage(Stato& s, QWidget* parent) : QDialog(parent), s_(s), li
     // OK is the only way out: no title-bar button, no closing by the window manager.
     cornice_senza_pulsanti(this, Command1);
 
-    if (s_.lingua > 0 && s_.lingua <= 6) Option1[s_.lingua - 1]->setChecked(true);
+    // With none chosen yet (the first start) the language that OK gives shows chosen.
+    Option1[(s_.lingua > 0 && s_.lingua <= 6 ? s_.lingua : kLinguaSenzaScelta) - 1]->setChecked(true);
     Option1[5]->setEnabled(s_.lingua_custom_presente);
 
     // The options are one group of choices to the keyboard, which holds the
@@ -71,7 +79,7 @@ void frmLanguage::Command1_Click() {
 void frmLanguage::done(int esito) {
     // Closed without a choice (also after an unreadable settings file, which
     // leaves -1): English.
-    if (s_.lingua <= 0) s_.lingua = 2;
+    if (s_.lingua <= 0) s_.lingua = kLinguaSenzaScelta;
     QDialog::done(esito);
 }
 

@@ -36,7 +36,11 @@ frmSubset::frmSubset(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     }
     auto* tutti = new QListWidgetItem(s_.testi.testi_subset[2], lst_subsets);
     tutti->setData(Qt::UserRole, 10);
-    lst_subsets->setCurrentRow(-1);
+    // No entry is chosen when the dialog opens, and none is shown as if it
+    // were: the list has no current entry, also once it takes the focus (the
+    // list would make its first entry current, in the colour of the focus,
+    // while OK answers that no subset is chosen). The first arrow key chooses.
+    lst_subsets->setCurrentIndex(QModelIndex());
     lst_subsets->clearSelection();
 
     setWindowTitle(s_.testi.testi_subset[0]);
