@@ -59,23 +59,9 @@ constexpr qint64 kMassimaCoda = 1 << 20;
 const QString kNomeFile = QStringLiteral("orv_def.ini");
 constexpr char kMarcaTemporaneo[] = ".save-";
 
-std::string prefissoTemporaneo(const std::string& file) {
-    return file + '.' + std::to_string(::getpid()) + kMarcaTemporaneo;
-}
-
-// Exactly the form of a save's file of file: its name and a dot, the pid,
-// the mark and the six letters or digits the system's temporary name puts
-// there.
-bool nome_temporaneo(const std::string& n, const std::string& file) {
-    const std::size_t marca = n.find('.', file.size() + 1);
-    const std::string_view marca_attesa(kMarcaTemporaneo);
-    if (marca == std::string::npos || n.compare(marca, marca_attesa.size(), marca_attesa) != 0) return false;
-    const std::size_t coda = marca + marca_attesa.size();
-    if (n.size() != coda + 6) return false;
-    return std::all_of(n.begin() + static_cast<std::ptrdiff_t>(coda), n.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    });
-}
+// The temporary files of the saves of file: its name and a dot, then the
+// process's id, the mark and six letters or digits.
+std::string prefissoTemporaneo(const std::string& file) { return file + '.'; }
 
 // Why an entry that is no regular file holds no settings.
 QString nonRegolare() { return QStringLiteral("it is not a regular file"); }
@@ -571,7 +557,7 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
         segnala(errore, erroreSistema(errno));
         return NuovoFile::fallito;
     };
-    if (!nuovo.create(f.cartella.get(), prefissoTemporaneo(f.nome))) return fallito();
+    if (!nuovo.create(f.cartella.get(), prefissoTemporaneo(f.nome), kMarcaTemporaneo)) return fallito();
     if (!nuovo.setPermissions(modoNuovoFile(vecchio), vecchio ? vecchio->st.st_gid : static_cast<gid_t>(-1),
                               copiaModo(vecchio) ? vecchio->percorso.get() : -1))
         return fallito();
@@ -804,20 +790,9 @@ int rimuovi_salvataggi_interrotti(const Stato& s) {
         f.cartella.reset(::fcntl(programma.get(), F_DUPFD_CLOEXEC, 0));
         f.nome = QFile::encodeName(kNomeFile).toStdString();
     }
-    int rimossi = 0;
-    const QString cartella = QFile::decodeName(QByteArray::fromStdString(platform::descriptorPath(f.cartella.get())));
-    const QString prefisso = QFile::decodeName(QByteArray::fromStdString(f.nome + '.'));
-    for (const QString& nome :
-         QDir(cartella).entryList({prefisso + QLatin1Char('*')}, QDir::Files | QDir::System | QDir::Hidden)) {
-        const std::string n = QFile::encodeName(nome).toStdString();
-        const pid_t pid = platform::ownerInName(n, f.nome + '.', '.');
-        if (pid <= 0 || !nome_temporaneo(n, f.nome)) continue;
-        if (pid == ::getpid() || !platform::processHasEnded(pid)) continue;
-        // A save still under way (of a process of another machine sharing the
-        // folder) holds its lock.
-        if (platform::ReplacementFile::removeLeftover(f.cartella.get(), n)) ++rimossi;
-    }
-    return rimossi;
+    // A save still under way (of a process of another machine sharing the
+    // folder) holds its lock.
+    return platform::ReplacementFile::removeLeftovers(f.cartella.get(), prefissoTemporaneo(f.nome), kMarcaTemporaneo);
 }
 
 }  // namespace soffil

@@ -163,10 +163,10 @@ bool ReplacementFile::create(int folder, std::string_view prefix, std::string_vi
     std::string named(prefix);
     named += std::to_string(::getpid());
     named += marker;
-    return create(folder, named, mode, naming);
+    return createWithPrefix(folder, named, mode, naming);
 }
 
-bool ReplacementFile::create(int folder, std::string_view prefix, mode_t mode, Naming naming) {
+bool ReplacementFile::createWithPrefix(int folder, std::string_view prefix, mode_t mode, Naming naming) {
     if (fd_.valid() || folder_.valid()) {
         errno = EBUSY;
         return false;

@@ -1283,7 +1283,7 @@ TEST(PlaceWhereFree, NeverReplacesWhatTookTheName) {
                     const platform::Descriptor d(::open(c.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
                     platform::ReplacementFile f;
                     using N = platform::ReplacementFile::Naming;
-                    if (!f.create(d.get(), ".target.", 0600, senza_nome ? N::atTheEnd : N::atOnce)) return 10;
+                    if (!f.create(d.get(), ".target.", ".t-", 0600, senza_nome ? N::atTheEnd : N::atOnce)) return 10;
                     if (!f.setPermissions(0640) || !f.writeAll("mine") || !f.sync()) return 11;
                     const platform::ReplacementFile::Outcome esito = f.placeWhereFree("target");
                     const int numero = errno;

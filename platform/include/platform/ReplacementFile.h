@@ -52,8 +52,6 @@ public:
     // the folder is set-group-ID. False with errno.
     bool create(int folder, std::string_view prefix, std::string_view marker, mode_t mode = 0600,
                 Naming naming = Naming::atOnce);
-    // The same, named prefix followed by six letters and digits.
-    bool create(int folder, std::string_view prefix, mode_t mode = 0600, Naming naming = Naming::atOnce);
 
     int descriptor() const { return fd_.get(); }
     // The temporary name in the folder; empty while the file has none.
@@ -121,6 +119,8 @@ public:
     static bool removeLeftover(int folder, const std::string& name);
 
 private:
+    // create(), named prefix followed by six letters and digits.
+    bool createWithPrefix(int folder, std::string_view prefix, mode_t mode, Naming naming);
     bool nameIsMine() const;
     bool giveName();
     Outcome writeUnderFreeName(const std::string& target);
