@@ -63,10 +63,10 @@ TEST_F(TastoEsc, EscapeClosesEveryDialogFromEveryControl) {
             if (!vivo) {
                 // A window deleted when it closes.
                 (void)w.release();
-                EXPECT_FALSE(restano.contains(QString::fromLatin1(f.nome)));
-            } else if (restano.contains(QString::fromLatin1(f.nome))) {
+                EXPECT_FALSE(restano.contains(QString::fromStdString(f.nome)));
+            } else if (restano.contains(QString::fromStdString(f.nome))) {
                 EXPECT_TRUE(d->isVisible());
-                if (solo_ok.contains(QString::fromLatin1(f.nome))) {
+                if (solo_ok.contains(QString::fromStdString(f.nome))) {
                     EXPECT_EQ(script.segnali, segnali + 1);
                 }
             } else {
