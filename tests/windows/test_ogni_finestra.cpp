@@ -19,13 +19,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDialog>
 #include <QListWidget>
-#include <QTreeWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -36,7 +33,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTextEdit>
-#include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
@@ -72,8 +69,6 @@ const char* const kLingue[] = {"", "de", "en", "es", "fr", "it"};
 // other window stays.
 const QStringList kEscRifiutato = {"frmLanguage", "frmUnitsData", "frmUserData", "frmGraphOptions"};
 const QStringList kEscResta = {"frmConferma"};
-// Windows that go at any key (the splash).
-const QStringList kChiudeAlTasto = {"frmSplash"};
 
 QString nome_di(const QWidget* w) {
     if (!w) return QStringLiteral("nothing");
@@ -262,10 +257,10 @@ protected:
         QApplication::processEvents();
     }
     // f opened over its own, handed to prova, closed.
-    void con_finestra(const FinestraElencata& f, const std::function<void(QWidget* w, QWidget* sotto)>& prova) {
+    void con_finestra(const FinestraElencata& f, const std::function<void(QWidget* w)>& prova) {
         sotto_a(f, [&](QWidget* sotto) {
             const QPointer<QWidget> w = apri(f, sotto);
-            if (w) prova(w, sotto);
+            if (w) prova(w);
             chiudi(f, w);
         });
     }
@@ -301,9 +296,8 @@ protected:
     }
 
     // Every window of the list, over its own.
-    void per_ogni_finestra(const std::function<void(const FinestraElencata& f, QWidget* w, QWidget* sotto)>& prova) {
-        for (const FinestraElencata& f : finestre_elencate())
-            con_finestra(f, [&](QWidget* w, QWidget* sotto) { prova(f, w, sotto); });
+    void per_ogni_finestra(const std::function<void(const FinestraElencata& f, QWidget* w)>& prova) {
+        for (const FinestraElencata& f : finestre_elencate()) con_finestra(f, [&](QWidget* w) { prova(f, w); });
     }
 
     // What a command does that can be seen from outside: messages, dialogs
@@ -312,7 +306,6 @@ protected:
         qsizetype messaggi, modali, segnali, programmi, copie, file;
         QString appunti;
         QSet<QWidget*> finestre;
-        bool operator==(const Traccia&) const = default;
     };
     Traccia traccia() const {
         Traccia t{registrati.messaggi.size(),  registrati.dialoghiModali, registrati.segnali,
@@ -403,7 +396,7 @@ private:
 
 TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
     SU_SCHERMO();
-    const auto prova = [this](const FinestraElencata& f, QWidget* w, QWidget*) {
+    const auto prova = [this](const FinestraElencata& f, QWidget* w) {
         const std::vector<QWidget*> controlli = fermate(w);
         QWidget* fuoco = QApplication::focusWidget();
         if (!controlli.empty() && !(dentro(w, fuoco) && std::find(controlli.begin(), controlli.end(), fuoco) !=
@@ -457,7 +450,7 @@ TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
 
 TEST_P(OgniFinestra, TabAndShiftTabVisitEveryControlOnceInTheOrderShown) {
     SU_SCHERMO();
-    const auto prova = [this](const FinestraElencata& f, QWidget* w, QWidget*) {
+    const auto prova = [this](const FinestraElencata& f, QWidget* w) {
         const std::vector<QWidget*> controlli = fermate(w);
         if (controlli.empty()) return;
         QWidget* inizio = QApplication::focusWidget();
@@ -649,7 +642,7 @@ TEST_P(OgniFinestra, EscapeDoesWhatTheWindowDoes) {
                     else if (registrati.segnali != segnali + 1)
                         ADD_FAILURE() << chi(f.nome) << ": Escape" << da
                                       << " gives no warning sound, as a refused close does";
-                } else if (kEscResta.contains(classe) || (!dialogo && !kChiudeAlTasto.contains(classe))) {
+                } else if (kEscResta.contains(classe) || !dialogo) {
                     if (!aperta) ADD_FAILURE() << chi(f.nome) << ": Escape" << da << " closes it";
                 } else if (aperta) {
                     ADD_FAILURE() << chi(f.nome) << ": Escape" << da << " leaves it open";
