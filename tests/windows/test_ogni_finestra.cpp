@@ -154,6 +154,7 @@ protected:
         qApp->installEventFilter(osservatore_.get());
     }
     void TearDown() override {
+        if (sullo_schermo) tutte_elencate();
         qApp->removeEventFilter(osservatore_.get());
         principale.reset();
         ProgrammaSuSchermo::TearDown();
@@ -330,13 +331,15 @@ protected:
         return o.str();
     }
 
-    // Every window shown or run modally while the case runs is listed.
-    void tutte_elencate() {
+    // Every window of the program's own shown or run modally while the case
+    // ran is listed (Qt's printer dialog, which Printer SetUp runs, is Qt's).
+    void tutte_elencate() const {
         QSet<QString> elencate = {QStringLiteral("MDIfrm")};
         for (const FinestraElencata& f : finestre_elencate()) elencate.insert(f.nome.section(' ', 0, 0));
         for (const QString& a : aperte)
-            EXPECT_TRUE(elencate.contains(a)) << a.toStdString() << " " << schermo().nome
-                                              << ": the program opened it, but it is not in its list of windows";
+            if (!elencate.contains(a) && !a.startsWith(QLatin1Char('Q')))
+                ADD_FAILURE() << a.toStdString() << " " << schermo().nome
+                              << ": the program opened it, but it is not in its list of windows";
     }
 
     // The child windows of the main window shown: inside the area's view, the
@@ -402,7 +405,7 @@ TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
         if (!controlli.empty() && !(dentro(w, fuoco) && std::find(controlli.begin(), controlli.end(), fuoco) !=
                                                             controlli.end()))
             ADD_FAILURE() << chi(f.nome) << ": opens with the focus on " << nome_di(fuoco).toStdString()
-                          << (dentro(w, fuoco) ? "" : ", not one of its controls");
+                          << (!fuoco ? "" : dentro(w, fuoco) ? ", which is none of its controls" : ", outside it");
         if (f.figlia) {
             figlie_dentro();
             // Each child window shown keeps its title bar in view of the
@@ -443,7 +446,6 @@ TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
         per_ogni_finestra(prova);
         dopo_.clear();
     }
-    tutte_elencate();
 }
 
 // ---- Tab and Shift+Tab ---------------------------------------------------------
