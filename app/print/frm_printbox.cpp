@@ -156,12 +156,18 @@ void frm_printbox::Command3_Click() {
     reject();
 }
 
-bool apri_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre, Stato& s, ControlloStampa controllo) {
+std::unique_ptr<frm_printbox> crea_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre, Stato& s,
+                                          ControlloStampa controllo) {
     s.tipo_stampa = tipo;
-    frm_printbox dialogo(std::move(pagina), s, padre);
-    dialogo.impostaControllo(std::move(controllo));
-    servizi().eseguiModale(&dialogo);
-    return dialogo.stampato();
+    auto dialogo = std::make_unique<frm_printbox>(std::move(pagina), s, padre);
+    dialogo->impostaControllo(std::move(controllo));
+    return dialogo;
+}
+
+bool apri_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre, Stato& s, ControlloStampa controllo) {
+    const std::unique_ptr<frm_printbox> dialogo = crea_stampa(tipo, std::move(pagina), padre, s, std::move(controllo));
+    servizi().eseguiModale(dialogo.get());
+    return dialogo->stampato();
 }
 
 namespace {

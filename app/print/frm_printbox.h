@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "Global.h"
 #include "Superficie.h"
@@ -77,6 +78,9 @@ private:
     bool stampato_ = false;
 };
 
+// Sets tipo_stampa and makes the print dialog over padre, not yet shown.
+std::unique_ptr<frm_printbox> crea_stampa(std::int16_t tipo, PaginaStampa pagina, QWidget* padre, Stato& s,
+                                          ControlloStampa controllo = {});
 // Sets tipo_stampa, shows the print dialog modally over padre (through the
 // services) and returns when it has closed: true when a page was printed.
 // A controllo that answers with a message keeps Print from printing: the

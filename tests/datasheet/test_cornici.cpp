@@ -16,6 +16,7 @@
 #include "MDIfrm.h"
 #include "frmOrdine.h"
 #include "SchedaFixture.h"
+#include "frmAbout.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(Cornici, EveryWindowCarriesTheIconAndOnlyTheButtonsItHas) {
     auto& st = s;
     std::vector<Finestra> finestre{{"MDIfrm", Cornice::Principale, [&] { return new soffil::MDIfrm(st); }}};
     for (const fixture::FinestraProgramma& f : fixture::finestre_programma(s))
-        finestre.push_back({f.nome, cornice(f.nome), f.crea});
+        finestre.push_back({f.nome.c_str(), cornice(f.nome), f.crea});
     const QImage icona = immagine(soffil::icona_programma());
     ASSERT_FALSE(icona.isNull());
     for (const Finestra& f : finestre) {

@@ -3,6 +3,7 @@
 // buttons can be reached (in view, or by scrolling the window's content where
 // the window had to be cut). Where a window fits it opens as it is.
 #include <QApplication>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>

@@ -64,8 +64,8 @@ TEST_F(TastoEsc, EscapeClosesEveryDialogFromEveryControl) {
             if (!vivo) {
                 // A window deleted when it closes.
                 (void)w.release();
-                EXPECT_FALSE(restano.contains(QString::fromLatin1(f.nome)));
-            } else if (restano.contains(QString::fromLatin1(f.nome))) {
+                EXPECT_FALSE(restano.contains(QString::fromStdString(f.nome)));
+            } else if (restano.contains(QString::fromStdString(f.nome))) {
                 EXPECT_TRUE(d->isVisible());
                 EXPECT_EQ(script.segnali, segnali + 1);
             } else {

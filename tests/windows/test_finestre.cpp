@@ -519,6 +519,23 @@ TEST_F(Finestre, ArchiveVersionsWindowAndCopy) {
     EXPECT_EQ(registrati.appunti, f.Etichetta_1->text() + QStringLiteral("\r\n") + versioni);
 }
 
+// The About box's Arch data runs the archive-versions window as every modal
+// window runs, through the services (where tests answer for the user).
+TEST_F(Finestre, ArchiveDataOpensItsWindowThroughTheServices) {
+    QStringList aperti;
+    registrati.rispostaModale = [&aperti](QDialog* d) {
+        aperti << d->objectName();
+        return 0;
+    };
+    frmAbout about(s);
+    // A window run past the services would wait for the user: it is closed.
+    QTimer::singleShot(0, [] {
+        if (QWidget* modale = QApplication::activeModalWidget()) modale->close();
+    });
+    about.Command2_Click();
+    EXPECT_EQ(aperti.join(QLatin1Char(',')).toStdString(), "frm_griglia_about");
+}
+
 TEST(VersioniArchivi, TheLibraryListsEveryDemoSeries) {
     fixture::appQt();
     const QString cartella = QStringLiteral(SOFFIL_BIN_DIR);

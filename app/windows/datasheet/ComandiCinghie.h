@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "Global.h"
 #include "IngressoCinghie.h"
@@ -15,6 +16,8 @@ class QWidget;
 namespace soffil {
 
 class CasellaNumerica;
+class frmCustom;
+class frmTrasmiss;
 
 // Fills the belt frame's three lists with their items and their first choice.
 void prepara_liste_cinghie(QComboBox* Tipo_cingh, QComboBox* Poli_mot, QComboBox* Freq_mot);
@@ -35,5 +38,14 @@ bool Custom_Click(Stato& s, const IngressoCinghie& ingresso, const FanRecord& re
 // The belt design and its results window, once vettore_cinghie is laid.
 bool progetta_cinghie(Stato& s, const QString& tipo_cinghia, const FanRecord& record_scheda,
                       const QString& titolo_scheda, QWidget* genitore = nullptr);
+
+// The windows of these commands, made as each command makes them and not yet
+// shown: Standard's results window (none when the design fails) and Custom's
+// motor dialog.
+std::unique_ptr<frmTrasmiss> trasmissione_standard(Stato& s, const IngressoCinghie& ingresso,
+                                                   const FanRecord& record_scheda, const QString& titolo_scheda,
+                                                   QWidget* genitore = nullptr);
+std::unique_ptr<frmCustom> motore_custom(Stato& s, const IngressoCinghie& ingresso, const FanRecord& record_scheda,
+                                         QWidget* genitore = nullptr);
 
 }  // namespace soffil

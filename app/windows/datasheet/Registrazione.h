@@ -1,4 +1,5 @@
-// Hands the data-sheet windows to the main windows (FinestreCollegate).
+// Hands the data-sheet windows to the main windows (FinestreCollegate) and
+// lists them with the program's windows (ElencoFinestre).
 #pragma once
 
 namespace soffil {

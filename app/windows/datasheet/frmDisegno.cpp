@@ -212,19 +212,16 @@ void frmDisegno::Form_Load() {
     Command2->setEnabled(dati_.disegno != nullptr);
 }
 
-void frmDisegno::apri_da_scheda(Stato& s, QWidget* parent) {
-    s.disegno_da_esplora = false;
-    frmDisegno f(s, parent);
-    f.Form_Load();
-    mostra_form(&f, 1);
+std::unique_ptr<frmDisegno> frmDisegno::crea(Stato& s, bool da_catalogo, QWidget* parent) {
+    s.disegno_da_esplora = da_catalogo;
+    auto f = std::make_unique<frmDisegno>(s, parent);
+    f->Form_Load();
+    return f;
 }
 
-void frmDisegno::apri_da_catalogo(Stato& s, QWidget* parent) {
-    s.disegno_da_esplora = true;
-    frmDisegno f(s, parent);
-    f.Form_Load();
-    mostra_form(&f, 1);
-}
+void frmDisegno::apri_da_scheda(Stato& s, QWidget* parent) { mostra_form(crea(s, false, parent).get(), 1); }
+
+void frmDisegno::apri_da_catalogo(Stato& s, QWidget* parent) { mostra_form(crea(s, true, parent).get(), 1); }
 
 void frmDisegno::Command1_Click() { close(); }
 

@@ -60,6 +60,8 @@ public:
     // Modal, for the data sheet's fan or the catalogue's chosen fan.
     static void apri_da_scheda(Stato& s, QWidget* parent = nullptr);
     static void apri_da_catalogo(Stato& s, QWidget* parent = nullptr);
+    // The window they show, loaded and not yet shown.
+    static std::unique_ptr<frmDisegno> crea(Stato& s, bool da_catalogo, QWidget* parent = nullptr);
 
     DisegnoBox* Picture1;
     std::array<QLabel*, N_QUOTE> Label1{};

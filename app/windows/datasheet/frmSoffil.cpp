@@ -21,6 +21,7 @@
 #include "Certificazione.h"
 #include "ComandiCinghie.h"
 #include "FiltriTasti.h"
+#include "Finestre.h"
 #include "Global.h"
 #include "GraficoBox.h"
 #include "MessaggiDll.h"
@@ -640,16 +641,20 @@ void frmSoffil::C_stampa_Click() {
 
 void frmSoffil::Command1_Click() { servizi().eseguiModale(&finestra_dettaglio_rumore()); }
 
-void frmSoffil::C_curve_Click() {
+std::unique_ptr<frmVcurves2> frmSoffil::finestra_curve() {
     // The side request the curves window starts from is whatever flag_calcolo
     // holds now; the call then leaves the duty row there.
     const std::int16_t richiesta = s_.flag_calcolo;
     std::int16_t ok = 0;
     carica_curve(s_, ok, record_scheda);
     s_.scheda_corrente = record_scheda;
-    if (ok != -1) return;
+    if (ok != -1) return nullptr;
     s_.giri_curve = static_cast<std::int16_t>(intero_pari(record_scheda.giri, INT16_MIN, INT16_MAX).value_or(0));
-    frmVcurves2::apri(s_, DaScheda{noise_dec, richiesta}, this);
+    return frmVcurves2::crea(s_, DaScheda{noise_dec, richiesta}, this);
+}
+
+void frmSoffil::C_curve_Click() {
+    if (const std::unique_ptr<frmVcurves2> curve = finestra_curve()) mostra_form(curve.get(), 1);
 }
 
 void frmSoffil::C_DIsegno_Click() { frmDisegno::apri_da_scheda(s_, this); }

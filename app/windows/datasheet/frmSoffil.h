@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "DatiScheda.h"
 #include "IngressoCinghie.h"
@@ -27,6 +28,7 @@ class GraficoBox;
 namespace soffil {
 
 struct Stato;
+class frmVcurves2;
 
 class frmSoffil : public QDialog {
     Q_OBJECT
@@ -60,6 +62,9 @@ public:
 
     // The command buttons.
     void C_curve_Click();
+    // The curves window of C_curve_Click, the fan's curves loaded, not yet
+    // shown; none when they cannot be loaded.
+    std::unique_ptr<frmVcurves2> finestra_curve();
     void C_DIsegno_Click();
     void C_info_Click();
     void Standard_Click();

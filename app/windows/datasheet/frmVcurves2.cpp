@@ -168,10 +168,14 @@ frmVcurves2::frmVcurves2(Stato& s, DaScheda scheda, QWidget* parent) : QDialog(p
         w->installEventFilter(this);
 }
 
+std::unique_ptr<frmVcurves2> frmVcurves2::crea(Stato& s, const DaScheda& scheda, QWidget* parent) {
+    auto f = std::make_unique<frmVcurves2>(s, scheda, parent);
+    f->Form_Load();
+    return f;
+}
+
 void frmVcurves2::apri(Stato& s, const DaScheda& scheda, QWidget* parent) {
-    frmVcurves2 f(s, scheda, parent);
-    f.Form_Load();
-    mostra_form(&f, 1);
+    mostra_form(crea(s, scheda, parent).get(), 1);
 }
 
 void frmVcurves2::Form_Load() {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "Calcolo2_curve.h"
 #include "DatiCurve.h"
@@ -52,6 +53,8 @@ public:
     // Modal, after carica_curve has filled punti_curva and flag_calcolo for
     // scheda_corrente with the side request scheda.richiesta.
     static void apri(Stato& s, const DaScheda& scheda, QWidget* parent = nullptr);
+    // The window it shows, loaded and not yet shown.
+    static std::unique_ptr<frmVcurves2> crea(Stato& s, const DaScheda& scheda, QWidget* parent = nullptr);
 
     charts::GraficoBox* graph;
     QLabel* Label1;

@@ -8,29 +8,40 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace soffil {
 
-Servizi::Risposta ServiziDesktop::messaggio(const QString& testo, const QString& titolo, Pulsanti pulsanti,
-                                            Icona icona) {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(titolo);
+QMessageBox* scatola_messaggio(const QString& testo, const QString& titolo, Servizi::Pulsanti pulsanti,
+                              Servizi::Icona icona, QWidget* padre) {
+    using Icona = Servizi::Icona;
+    using Pulsanti = Servizi::Pulsanti;
+    auto* box = new QMessageBox(padre);
+    box->setWindowTitle(titolo);
     // Texts carry CR LF line breaks; a lone CR would show as nothing.
     QString righe = testo;
     righe.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box.setText(righe);
+    box->setText(righe);
     switch (icona) {
-    case Icona::Nessuna: box.setIcon(QMessageBox::NoIcon); break;
-    case Icona::Informazione: box.setIcon(QMessageBox::Information); break;
-    case Icona::Avviso: box.setIcon(QMessageBox::Warning); break;
-    case Icona::Errore: box.setIcon(QMessageBox::Critical); break;
-    case Icona::Domanda: box.setIcon(QMessageBox::Question); break;
+    case Icona::Nessuna: box->setIcon(QMessageBox::NoIcon); break;
+    case Icona::Informazione: box->setIcon(QMessageBox::Information); break;
+    case Icona::Avviso: box->setIcon(QMessageBox::Warning); break;
+    case Icona::Errore: box->setIcon(QMessageBox::Critical); break;
+    case Icona::Domanda: box->setIcon(QMessageBox::Question); break;
     }
     switch (pulsanti) {
-    case Pulsanti::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case Pulsanti::OkAnnulla: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Pulsanti::SiNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Pulsanti::Ok: box->setStandardButtons(QMessageBox::Ok); break;
+    case Pulsanti::OkAnnulla: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Pulsanti::SiNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     }
-    switch (box.exec()) {
+    return box;
+}
+
+Servizi::Risposta ServiziDesktop::messaggio(const QString& testo, const QString& titolo, Pulsanti pulsanti,
+                                            Icona icona) {
+    const std::unique_ptr<QMessageBox> box(
+        scatola_messaggio(testo, titolo, pulsanti, icona, QApplication::activeWindow()));
+    switch (box->exec()) {
     case QMessageBox::Cancel: return Risposta::Annulla;
     case QMessageBox::Yes: return Risposta::Si;
     case QMessageBox::No: return Risposta::No;

@@ -4,7 +4,14 @@
 
 #include "Servizi.h"
 
+class QMessageBox;
+class QWidget;
+
 namespace soffil {
+
+// The message box that messaggio runs, over padre, not yet shown.
+QMessageBox* scatola_messaggio(const QString& testo, const QString& titolo, Servizi::Pulsanti pulsanti,
+                               Servizi::Icona icona, QWidget* padre);
 
 class ServiziDesktop : public Servizi {
 public:

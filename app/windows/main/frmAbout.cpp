@@ -9,6 +9,7 @@
 #include "Banner.h"
 #include "CalcoliScheda.h"
 #include "Finestre.h"
+#include "Servizi.h"
 #include "Versione.h"
 #include "frmTesto.h"
 #include "frm_griglia_about.h"
@@ -82,7 +83,7 @@ void frmAbout::Command1_Click() { mostra_licenza(s_.cartella_programma); }
 void frmAbout::Command2_Click() {
     versione_archivi(s_);
     frm_griglia_about versioni(s_, this);
-    versioni.exec();
+    servizi().eseguiModale(&versioni);
 }
 
 void frmAbout::ExitButton_Click() { accept(); }

@@ -38,16 +38,22 @@ bool frmTesto::apri(const QString& percorso) {
     return true;
 }
 
-void mostra_licenza(const QString& cartella_programma) {
+frmTesto* finestra_licenza(const QString& cartella_programma) {
     const QString archivio = cartella_archivio(cartella_programma);
-    if (archivio.isEmpty()) return;
+    if (archivio.isEmpty()) return nullptr;
     const auto trovato = platform::ConfinedFolder(QFile::encodeName(archivio).toStdString()).find("eula.txt");
-    if (!trovato) return;
+    if (!trovato) return nullptr;
     auto* finestra = new frmTesto;
     if (!finestra->apri(QFile::decodeName(QByteArray::fromStdString(*trovato)))) {
         delete finestra;
-        return;
+        return nullptr;
     }
+    return finestra;
+}
+
+void mostra_licenza(const QString& cartella_programma) {
+    frmTesto* finestra = finestra_licenza(cartella_programma);
+    if (!finestra) return;
     finestra->show();
     finestra->raise();
 }

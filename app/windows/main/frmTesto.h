@@ -19,8 +19,11 @@ public:
     bool apri(const QString& percorso);
 };
 
-// Opens the licence text eula.txt of the archive folder in a new viewer
-// window and shows it; nothing happens when the file is missing.
+// A new viewer window on the licence text eula.txt of the archive folder,
+// not yet shown; none when the file is missing or cannot be read.
+frmTesto* finestra_licenza(const QString& cartella_programma);
+// Opens the licence text in a new viewer window and shows it; nothing
+// happens when the file is missing.
 void mostra_licenza(const QString& cartella_programma);
 
 }  // namespace soffil
