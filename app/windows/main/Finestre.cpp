@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,6 +20,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -353,6 +357,50 @@ public:
     }
 };
 
+// What a file dialog shows of each file it lists, told by its name and kind
+// alone. Qt's own provider reads a file whose name does not tell its type, in
+// the window's thread, which then waits for good on a file that never answers
+// (/proc/kmsg, a file of a network folder that is gone): nothing here opens a
+// file.
+class IconeDaiNomi : public QFileIconProvider {
+public:
+    QIcon icon(IconType tipo) const override { return QFileIconProvider::icon(tipo); }
+    QIcon icon(const QFileInfo& file) const override {
+        if (file.isDir()) return QFileIconProvider::icon(Folder);
+        const QMimeType genere = mime().mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension);
+        return QIcon::fromTheme(genere.iconName(), QFileIconProvider::icon(File));
+    }
+    QString type(const QFileInfo& file) const override {
+        if (file.isDir()) return QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
+        if (!file.isFile()) return QCoreApplication::translate("QAbstractFileIconProvider", "Unknown");
+        const QMimeType genere = mime().mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension);
+        return genere.comment().isEmpty() ? genere.name() : genere.comment();
+    }
+
+private:
+    static const QMimeDatabase& mime() {
+        static const QMimeDatabase database;
+        return database;
+    }
+};
+
+// Every file dialog, the program's own and those of Qt's dialogs (the
+// printer dialog's file chooser), lists files by their names: it takes the
+// provider as it shows, before its event loop handles the first files found.
+class DialoghiFileDaiNomi : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || e->spontaneous()) return false;
+        if (auto* dialogo = qobject_cast<QFileDialog*>(o); dialogo && dialogo->iconProvider() != &icone_)
+            dialogo->setIconProvider(&icone_);
+        return false;
+    }
+
+private:
+    IconeDaiNomi icone_;
+};
+
 // Every top-level window of the program opens inside the screen. The show
 // event comes before the window is mapped, so it opens in its place.
 class DentroLoSchermo : public QObject {
@@ -509,6 +557,7 @@ void prepara_applicazione() {
         guardia = new SenzaRiduzione(qApp);
         qApp->installEventFilter(guardia);
         qApp->installEventFilter(new DentroLoSchermo(qApp));
+        qApp->installEventFilter(new DialoghiFileDaiNomi(qApp));
     }
 }
 

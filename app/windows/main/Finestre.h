@@ -109,8 +109,10 @@ QScrollArea* scorrimento(const QWidget* w);
 
 // What every window of the program shares, set once before the first window
 // opens: the program's icon; every top-level window opening inside the
-// screen (entro_lo_schermo); and windows that the user can neither minimise
-// nor maximise where they have no such button. Some window managers give
+// screen (entro_lo_schermo); every file dialog telling the files it lists by
+// their names and kinds, never by their content (which a file that does not
+// answer would make it wait for); and windows that the user can neither
+// minimise nor maximise where they have no such button. Some window managers give
 // every dialog a minimise button all the same; a window without one that is
 // minimised (or maximised without its button) comes back at once as it was,
 // so that a modal window never hides behind the program it blocks.
