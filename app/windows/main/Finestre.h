@@ -88,9 +88,10 @@ public:
     void disposta_dal_programma() { dimensionata_ = spostata_ = false; }
 
 protected:
-    // Where the user sizes the window: each step of a drag, the release that
-    // ends one, the keys of a sizing through the window's menu. The release
-    // of a click on a button of the title bar changes the state instead.
+    // Where the user sizes or moves the window: each step of a drag, the
+    // release that ends one, the keys of a sizing or move through the
+    // window's menu. The release of a click on a button of the title bar
+    // changes the state instead.
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
