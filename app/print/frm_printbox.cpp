@@ -228,19 +228,25 @@ bool stampa_documento(QPrinter& stampante, const PaginaStampa& pagina, const Cam
 bool stampa_documento(const PaginaStampa& pagina, const CampiStampa& campi, Stato& s) {
     QPrinter& stampante = stampante_applicazione();
     if (stampante.outputFormat() != QPrinter::PdfFormat) return stampa_documento(stampante, pagina, campi, s);
-    // A PDF file: every print asks for its file. The one chosen last, in
-    // Printer Setup or at the last print, is only proposed; the save dialog
-    // asks before it replaces a file that exists.
-    const QString proposta =
-        stampante.outputFileName().isEmpty() ? file_pdf_proposto() : stampante.outputFileName();
+    // A PDF file: every print asks for its file. The one chosen last in
+    // Printer Setup, or printed last, is only proposed; the save dialog asks
+    // before it replaces a file that exists. A file that could not be
+    // written is never proposed again: its folder may be one the user cannot
+    // write, or no folder at all.
+    const QString prima = stampante.outputFileName();
+    const QString proposta = prima.isEmpty() ? file_pdf_proposto() : prima;
     // The file written is the one the dialog asked about (it adds ".pdf" to
     // a name typed without it).
     const QString file = servizi().fileDaSalvare(testo_stampa(TestoStampa::file_pdf, s), proposta,
                                                  QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return false;
     stampante.setOutputFileName(file);
+    if (!stampa_documento(stampante, pagina, campi, s)) {
+        stampante.setOutputFileName(prima);
+        return false;
+    }
     ricorda_file_pdf(file);
-    return stampa_documento(stampante, pagina, campi, s);
+    return true;
 }
 
 }  // namespace soffil

@@ -106,8 +106,8 @@ using Scheda = fixture::Scheda;
 
 TEST_F(Scheda, CertifiedFansShowTheirSealStatementAndMoreInfo) {
     // Fans of the demo archive by their certification code.
-    const std::pair<const char*, int> ventole[] = {{"CBR 500 S", 1},  {"CBR 355 S", 2}, {"CBR 450 S", 3},
-                                                   {"PLR 400 S", 4},  {"CBR 560 S", 5}, {"CBR 400 S", 0},
+    const std::pair<const char*, int> ventole[] = {{"CBR 500 S", 1},  {"CBR 500 HT", 2}, {"DDM 10-10 T", 3},
+                                                   {"PLR 400 S", 4},  {"DDM 9-9 TW", 5}, {"CBR 400 S", 0},
                                                    {"CBR 400 HT", -3}};
     std::set<int> codici_provati;
     for (const bool libera : {false, true}) {

@@ -22,8 +22,8 @@ TEST_F(Scheda, CatalogueChartRecordCaptionAndCertificationByUnitSystem) {
         int sigillo;  // -1 none
         int testo;    // testi_grafico
     };
-    const Caso casi[] = {{"PLR 400 S", 3, 10}, {"CBR 560 S", 3, 11},  {"CBR 450 S", 1, 9},   {"CBR 355 S", 1, 8},
-                         {"CBR 250 S", 0, 5},  {"CBR 400 S", -1, -1}, {"CBR 400 HT", -1, -1}};
+    const Caso casi[] = {{"PLR 400 S", 3, 10}, {"DDM 10-10 TW", 3, 11}, {"DDM 10-10 T", 1, 9},  {"CBR 500 HT", 1, 8},
+                         {"CBR 250 S", 0, 5},  {"CBR 400 S", -1, -1},   {"CBR 400 HT", -1, -1}};
     for (const bool imperiali : {false, true}) {
         s.unita_imperiali = imperiali;
         for (const Caso& c : casi) {

@@ -3,7 +3,8 @@
 // windows are modal, so the language menu cannot be reached while they are
 // open) on the screens the program meets: after the change, made through the
 // language dialog, each lays itself out as on a fresh start in the new
-// language (its frame, captions, frames and column widths), every column of
+// language followed by the same commands (its frame, captions, frames and
+// column widths), every column of
 // its grids inside the grid's view, every grid and frame inside its
 // container, no caption cut. In the five languages and a custom language file.
 // A window that the user sized keeps his size, grown only where the new
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionComplex>
@@ -168,30 +170,39 @@ TEST_P(LinguaFinestre, OpenWindowsLayThemselvesOutAsOnAFreshStartInTheNewLanguag
         for (const auto& [da, a] : cambi) {
             SCOPED_TRACE(testing::Message() << GetParam().nome << ", language " << da << " to " << a
                                             << (nascoste ? ", windows hidden" : ", windows open"));
+            // The commands of the user, in the language of the start or with
+            // a change of language among them.
+            const auto comandi = [nascoste](MDIfrm& m, const std::function<void()>& cambio) {
+                m.mnu_Ordine_Click();
+                QApplication::processEvents();
+                if (nascoste) m.mnu_CloseAll_Click();
+                cambio();
+                if (nascoste) {
+                    m.mnu_Scelta_Click();
+                    m.mnu_Ordine_Click();
+                    m.mnu_Catalogo_Click();
+                    QApplication::processEvents();
+                }
+            };
             std::map<std::string, Disegno> nuovo;
             {
                 const auto m = avvia(a);
                 ASSERT_NE(m, nullptr);
+                comandi(*m, [] {});
                 for (const auto& [nome, w] : figlie(*m)) nuovo[nome] = disegno(w);
                 m->close();
             }
             const auto m = avvia(da);
             ASSERT_NE(m, nullptr);
-            m->mnu_Ordine_Click();
-            QApplication::processEvents();
-            if (nascoste) m->mnu_CloseAll_Click();
-            avvio->avvio_in_corso = false;
-            frmLanguage dialogo(*avvio);
-            dialogo.Option1_Click(a - 1);
-            dialogo.Command1_Click();
-            ASSERT_EQ(avvio->lingua, a);
-            QApplication::processEvents();
-            if (nascoste) {
-                m->mnu_Scelta_Click();
-                m->mnu_Ordine_Click();
-                m->mnu_Catalogo_Click();
+            comandi(*m, [&] {
+                avvio->avvio_in_corso = false;
+                frmLanguage dialogo(*avvio);
+                dialogo.Option1_Click(a - 1);
+                dialogo.Command1_Click();
+                EXPECT_EQ(avvio->lingua, a);
                 QApplication::processEvents();
-            }
+            });
+            ASSERT_EQ(avvio->lingua, a);
             for (const auto& [nome, w] : figlie(*m)) {
                 SCOPED_TRACE(nome);
                 QMdiSubWindow* f = cornice(w);
@@ -503,5 +514,62 @@ TEST_P(LinguaFinestre, AWindowMaximisedMinimisedOrRestoredIsNoMoreSizedByTheUser
 }
 
 INSTANTIATE_TEST_SUITE_P(Schermi, LinguaFinestre, ::testing::ValuesIn(fixture::kSchermi), fixture::NomeSchermo());
+
+// The screens on which the program starts maximised.
+constexpr fixture::Schermo kSchermiMassimizzata[] = {{"800x600", 800, 600}, {"1024x768", 1024, 768}};
+
+class LinguaGestore : public LinguaFinestre {
+protected:
+    // Started and shown as an X11 window manager shows a window that asks
+    // to be maximised: first in its normal state, then the manager gives it
+    // the whole screen and only afterwards says it is maximised.
+    std::unique_ptr<MDIfrm> avvia_dal_gestore(int lingua) {
+        auto m = ProgrammaSuSchermo::avvia(lingua);
+        if (!m) return m;
+        m->setWindowState(Qt::WindowNoState);
+        m->show();
+        QApplication::processEvents();
+        m->setGeometry(m->screen()->availableGeometry());
+        QApplication::processEvents();
+        m->setWindowState(Qt::WindowMaximized);
+        QApplication::processEvents();
+        return m;
+    }
+};
+
+// However the window manager maximised the main window at start, every child
+// window lies after a change of language as at a fresh start in the new
+// language: at the size its content asks for, as large as the area allows.
+TEST_P(LinguaGestore, AfterAChangeOfLanguageEveryWindowLiesAsAtAFreshStartThatTheWindowManagerMaximised) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    prepara_applicazione();
+    for (const auto& [da, a] : {std::pair{2, 1}, std::pair{1, 2}, std::pair{2, 4}}) {
+        SCOPED_TRACE(testing::Message() << GetParam().nome << ", language " << da << " to " << a);
+        std::map<std::string, Disegno> nuovo;
+        {
+            const auto m = avvia_dal_gestore(a);
+            ASSERT_NE(m, nullptr);
+            for (QMdiSubWindow* f : m->area->subWindowList()) nuovo[f->widget()->objectName().toStdString()] = disegno(f->widget());
+            m->close();
+        }
+        const auto m = avvia_dal_gestore(da);
+        ASSERT_NE(m, nullptr);
+        scegli_lingua(a);
+        const QRect vista = m->area->viewport()->rect();
+        for (QMdiSubWindow* f : m->area->subWindowList()) {
+            const std::string nome = f->widget()->objectName().toStdString();
+            SCOPED_TRACE(nome);
+            const Disegno d = disegno(f->widget());
+            EXPECT_EQ(d.cornice, nuovo[nome].cornice);
+            for (const auto& [chi, valore] : nuovo[nome].voci)
+                EXPECT_EQ(d.voci.count(chi) ? d.voci.at(chi) : "(none)", valore) << chi;
+            EXPECT_TRUE(vista.contains(f->geometry()));
+        }
+        m->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SchermiMassimizzata, LinguaGestore, ::testing::ValuesIn(kSchermiMassimizzata),
+                         fixture::NomeSchermo());
 
 }  // namespace

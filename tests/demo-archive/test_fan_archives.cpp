@@ -1,14 +1,19 @@
 // Plausibility of the demo archive that the build writes: the archive list,
-// the fans' curves over the ranges where the archive says they hold, and the
-// product archives that must list the same fans in the same order.
+// the fans' curves over the ranges where the archive says they hold, the
+// product archives that must list the same fans in the same order, and one
+// certification for a series, its fans and its range's certification text.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +112,121 @@ TEST(DemoArchive, ProductArchivesListTheFansInArchiveOrder) {
             ASSERT_TRUE(products.read(static_cast<std::int64_t>(k) + 3, record));
             EXPECT_EQ(orvesta::rtrim(std::string_view(record, 20)),
                       orvesta::rtrim(std::string_view(fans[k].nome, sizeof fans[k].nome)));
+        }
+    }
+}
+
+// What a certification code stands for (the code of a series or of a fan,
+// the sign of a series' code aside): the scope of the seal as the range's
+// text words it, whether it covers FEG, and the company that signs it. None
+// for a code outside 1 to 5: not certified.
+struct Certification {
+    std::string scope;
+    bool feg = false;
+    std::string company;
+};
+
+std::optional<Certification> certification(int code) {
+    if (code < 1 || code > 5) return std::nullopt;
+    const char* const scopes[] = {"air performance", "sound and air performance", "sound and air performance and FEG"};
+    return Certification{scopes[code == 1 ? 0 : code <= 3 ? 1 : 2], code >= 4,
+                         code % 2 ? "Orvesta Morsland S.p.A." : "Orvesta Morsland Sdn. Bhd."};
+}
+
+std::string describe(int code) {
+    const auto c = certification(code);
+    return std::to_string(code) + (c ? " (" + c->scope + ", " + c->company + ")" : " (not certified)");
+}
+
+// The lines of a range's certification text in language lng, CR LF apart.
+std::vector<std::string> certificationText(const std::string& range, const char* lng) {
+    std::vector<std::string> lines;
+    const auto path = kFolder.find(range + "_C_" + lng + ".txt");
+    if (!path) return lines;
+    std::ifstream in(*path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t pos = 0; pos <= text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", pos), text.size());
+        if (end > pos) lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+// The series or ranges that a sentence "<company> certifies that the A, B
+// and C fans shown herein ..." names, and its company; none for another line.
+std::pair<std::string, std::set<std::string>> certifier(const std::string& line) {
+    const std::string verb = " certifies that the ", fans = " fans ";
+    const std::size_t at = line.find(verb);
+    const std::size_t end = at == std::string::npos ? at : line.find(fans, at);
+    if (end == std::string::npos) return {};
+    std::set<std::string> names;
+    std::string list = line.substr(at + verb.size(), end - at - verb.size());
+    for (std::size_t pos = 0; pos < list.size();) {
+        std::size_t next = std::min({list.find(", ", pos), list.find(" and ", pos), list.size()});
+        names.insert(list.substr(pos, next - pos));
+        pos = next == list.size() ? next : list.find(' ', next + 1) + 1;
+    }
+    return {line.substr(0, at), names};
+}
+
+// Whatever part of the program shows a fan's certification (the catalogue
+// tree's label, the data sheet's seal and statement, the catalogue chart),
+// it says what the fan's series says: its code and its range's text. A fan
+// may be left out of its series' certification (a code below 1); it never
+// has another. The series of every range are checked, from the archive list.
+TEST(DemoArchive, EveryFanIsCertifiedAsItsSeriesAndItsRangesText) {
+    const std::vector<std::string> series = archiveList();
+    ASSERT_FALSE(series.empty());
+    // The companies that sign some series of each range.
+    std::map<std::string, std::set<std::string>> companies;
+    for (const std::string& name : series) {
+        SCOPED_TRACE(name);
+        const auto path = kFolder.find(name + ".DAT");
+        orvesta::FanArchive archive;
+        ArchivioRecord header;
+        ASSERT_TRUE(path && archive.open(*path) && archive.read(1, header));
+        const int code = std::abs(static_cast<int>(header.parametri_archivio[73]));
+        const auto own = certification(code);
+        for (const ArchivioRecord& fan : fansOf(name)) {
+            const int fanCode = static_cast<int>(fan.parametri_archivio[73]);
+            SCOPED_TRACE(orvesta::rtrim(std::string_view(fan.nome, sizeof fan.nome)));
+            if (!certification(fanCode)) continue;
+            EXPECT_EQ(fanCode, code) << "the fan: " << describe(fanCode) << ", its series: " << describe(code);
+            if (own && own->feg) {
+                EXPECT_GT(fan.parametri_archivio[75], 0.0f) << "certified for FEG without one";
+            }
+        }
+        const std::string range = name.substr(0, name.find('-'));
+        bool licensed = false, signedBy = false;
+        for (const std::string& line : certificationText(range, "ENU")) {
+            if (line.rfind(name + ": licensed for ", 0) == 0) {
+                licensed = true;
+                EXPECT_TRUE(own && line == name + ": licensed for " + own->scope + ".")
+                    << "the text: \"" << line << "\", the series: " << describe(code);
+            }
+            const auto [company, names] = certifier(line);
+            if (names.count(name) || names.count(range)) {
+                signedBy = true;
+                EXPECT_TRUE(own && company == own->company)
+                    << "the text: \"" << line << "\", the series: " << describe(code);
+            }
+        }
+        EXPECT_EQ(licensed, own.has_value()) << "the text names a scope of the series: " << licensed;
+        EXPECT_EQ(signedBy, own.has_value()) << "the text names a company for the series: " << signedBy;
+        if (own) companies[range].insert(own->company);
+        else companies[range];
+    }
+    // Every language names the same companies as the English text.
+    for (const auto& [range, signing] : companies) {
+        for (const char* lng : {"DEU", "ENU", "ESP", "FRA", "ITA"}) {
+            SCOPED_TRACE(range + "_C_" + lng);
+            std::set<std::string> named;
+            for (const std::string& line : certificationText(range, lng))
+                for (const int code : {1, 2})
+                    if (line.find(certification(code)->company) != std::string::npos)
+                        named.insert(certification(code)->company);
+            EXPECT_EQ(named, signing);
         }
     }
 }

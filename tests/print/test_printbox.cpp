@@ -187,7 +187,9 @@ TEST_F(PrintboxTest, ThePageReadsTheFieldsAsTheUserLeftThemAndPrintsIntoTheChose
 // A PDF file chosen in Printer Setup is what the file question proposes, not
 // where every print goes: each print asks for its file, proposing the one
 // chosen last; a cancelled question writes nothing and reports nothing as
-// printed; a file that was not chosen again keeps its document.
+// printed; a file that was not chosen again keeps its document. A file that
+// could not be written is said and never proposed: the next print proposes
+// the one printed last.
 TEST_F(PrintboxTest, EveryPrintToAFileAsksForItsFileProposingTheLastOne) {
     const QString c = QStringLiteral(SOFFIL_TEST_TMP) + QStringLiteral("/printbox-files");
     QDir(c).removeRecursively();
@@ -201,12 +203,18 @@ TEST_F(PrintboxTest, EveryPrintToAFileAsksForItsFileProposingTheLastOne) {
         std::int16_t tipo;
         QString risposta;  // the answer to the file question; empty: cancelled
         QString proposta;  // what the question proposes
+        bool scritto = true;  // the answer can be written
     };
+    const QString senza_cartella = c + QStringLiteral("/nofolder/page.pdf");
     const Passo passi[] = {
         {"the file of Printer Setup is proposed and taken", 3, scheda, scheda},
         {"the next print asks again with it; another file is taken", 2, disegno, scheda},
         {"the question cancelled", 1, "", disegno},
         {"the next print proposes the file chosen last", 4, disegno, disegno},
+        {"a file in no folder is taken", 5, senza_cartella, disegno, false},
+        {"the next print proposes the file printed last", 6, scheda, disegno},
+        {"another file in no folder is taken", 1, senza_cartella, scheda, false},
+        {"the question after it, cancelled, proposed the file printed last", 2, "", scheda},
     };
     QMap<QString, QString> contiene;  // file -> the phrase of the print it holds
     for (int i = 0; i < int(std::size(passi)); ++i) {
@@ -220,10 +228,15 @@ TEST_F(PrintboxTest, EveryPrintToAFileAsksForItsFileProposingTheLastOne) {
             apri(p.tipo, [frase](Superficie& sup, const CampiStampa&) { stampa_xy(sup, 20, 30, frase); },
                  Azione::Stampa);
         EXPECT_EQ(servizi().fileProposti, QStringList{p.proposta});
-        EXPECT_EQ(stampato, !p.risposta.isEmpty());
-        // Cancelled: no message, and the dialog stays for another try.
-        EXPECT_TRUE(servizi().messaggi.isEmpty()) << servizi().messaggi.value(0).testo.toStdString();
-        EXPECT_EQ(aperto_dopo, p.risposta.isEmpty());
+        EXPECT_EQ(stampato, !p.risposta.isEmpty() && p.scritto);
+        // Cancelled: no message, and the dialog stays for another try; not
+        // written: the message names the file, and the dialog stays.
+        ASSERT_EQ(servizi().messaggi.size(), p.scritto ? 0 : 1);
+        if (!p.scritto) {
+            EXPECT_TRUE(servizi().messaggi[0].testo.contains(QStringLiteral("page.pdf")))
+                << servizi().messaggi[0].testo.toStdString();
+        }
+        EXPECT_EQ(aperto_dopo, p.risposta.isEmpty() || !p.scritto);
         if (stampato) contiene[p.risposta] = frase;
         // Every file holds the print it was chosen for, and nothing else lies in the folder.
         QStringList nomi;

@@ -96,12 +96,12 @@ TEST_F(AvvioSchermo, MainWindowHoldsTheCatalogueAtStartThenKeepsTheUsersSize) {
     principale->contieni_figlie();
     EXPECT_EQ(principale->size(), iniziale);
 
+    // The catalogue keeps its own size: in the user's smaller window it lies
+    // inside the area, its content whole at that size and scrolling.
+    const QSize propria = principale->catalogo()->size();
     const QSize utente(520, 380);
     principale->resize(utente);
     QApplication::processEvents();
-    // The catalogue keeps its own size: in the user's smaller window it
-    // opens inside the area, its content whole at that size and scrolling.
-    const QSize propria = principale->catalogo()->size();
     auto intera = [&] {
         const QScrollArea* scorre = scorrimento(principale->catalogo());
         return scorre ? scorre->widget()->size() : principale->catalogo()->size();

@@ -627,7 +627,7 @@ TEST_F(Catalogo, LanguageChangeRelabelsTreeAndReloadsDescriptions) {
     EXPECT_EQ(f->windowTitle(), s.testi.testi_catalogo[-1]);
     EXPECT_EQ(nodo("Root")->text(0), s.testi.titolo_catalogo);
     EXPECT_EQ(nodo("V1-1-0")->text(0), "S " + s.testi.testi_catalogo[11]);
-    EXPECT_EQ(nodo("V1-1-3")->text(0), "CBR 315 S " + s.testi.testi_catalogo[12]);
+    EXPECT_EQ(nodo("V1-1-3")->text(0), "CBR 315 S " + s.testi.testi_catalogo[11]);
     EXPECT_EQ(nodo("V1-2-2")->text(0), "CBR 400 HT");
     EXPECT_EQ(f->lblInfoWnd[1]->text(), s.testi.testi_catalogo[2]);
     EXPECT_EQ(f->Gamma_txt->toPlainText(), leggi_file("CBR_FRA.txt"));

@@ -11,9 +11,14 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QMouseEvent>
+#include <QScreen>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
+#include <tuple>
 
 #include "AppQt.h"
 #include "ArchiveFixture.h"
@@ -132,5 +137,212 @@ TEST_P(FiglieSchermi, EveryChildWindowOpensInsideTheAreaInEveryLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schermi, FiglieSchermi, ::testing::ValuesIn(fixture::kSchermi), fixture::NomeSchermo());
+
+// The screens whose main window's area the user changes: 800 x 600 and
+// 1024 x 768 start maximised, 1280 x 800 in the normal state.
+constexpr fixture::Schermo kSchermiArea[] = {{"800x600", 800, 600}, {"1024x768", 1024, 768}, {"1280x800", 1280, 800}};
+
+class AreaCambiata : public fixture::ProgrammaSuSchermo {
+protected:
+    void SetUp() override {
+        ProgrammaSuSchermo::SetUp();
+        if (sullo_schermo) prepara_applicazione();
+    }
+    // Started and shown, as the user meets it.
+    std::unique_ptr<MDIfrm> mostra() {
+        auto m = avvia(2);
+        if (m) m->show();
+        QApplication::processEvents();
+        return m;
+    }
+};
+
+// The commands that bring a child window up, and with it cascade the others.
+struct Comando {
+    const char* nome;
+    void (MDIfrm::*comando)();
+};
+constexpr Comando kComandi[] = {{"Catalog", &MDIfrm::mnu_Catalogo_Click},
+                                {"Selection", &MDIfrm::mnu_Scelta_Click},
+                                {"Order", &MDIfrm::mnu_Ordine_Click},
+                                {"Info", &MDIfrm::mnu_WebInfo_Click}};
+
+// Where each child window lies, and in which state.
+std::map<std::string, std::string> disposizione(const MDIfrm& m) {
+    std::map<std::string, std::string> d;
+    for (QMdiSubWindow* f : m.area->subWindowList()) {
+        const QRect r = f->geometry();
+        d[f->widget()->objectName().toStdString()] =
+            !f->isVisible()   ? "hidden"
+            : f->isMaximized() ? "maximised"
+                               : QStringLiteral("%1,%2 %3x%4%5")
+                                     .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                     .arg(scorrimento(f->widget()) ? " scrolling" : "")
+                                     .toStdString();
+    }
+    return d;
+}
+
+void eventi() {
+    // A few rounds: what one round asks for later (the frame's check after
+    // a resize, the layout of the area that this check resizes) runs in the
+    // next.
+    for (int giro = 0; giro < 5; ++giro) QApplication::processEvents();
+}
+
+// After the main window's maximise, restore or resize its frame stays on the
+// screen, and every child window lies inside the area as the command that
+// brought the front one up would lay it out there; a window the user sized
+// keeps his size as far as the area allows.
+TEST_P(AreaCambiata, AfterMaximiseRestoreOrResizeEveryChildWindowLiesAsAfterAnOpen) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* nome;
+        std::function<void(MDIfrm&)> fai;
+    } gesti[] = {
+        {"maximised", [](MDIfrm& m) { m.showMaximized(); }},
+        {"maximised, restored",
+         [](MDIfrm& m) {
+             m.showMaximized();
+             eventi();
+             m.showNormal();
+         }},
+        // As X11's window managers do with a window that started maximised:
+        // they give back the client's place, its title bar above the screen.
+        {"maximised, restored where the window manager kept it",
+         [&](MDIfrm& m) {
+             m.showMaximized();
+             eventi();
+             m.showNormal();
+             eventi();
+             m.move(m.x(), schermo.top() - 20);
+         }},
+        {"made smaller by the user", [](MDIfrm& m) { m.showNormal(); eventi(); m.resize(560, 400); }},
+        {"made smaller, then as large as the screen",
+         [&](MDIfrm& m) {
+             m.showNormal();
+             eventi();
+             m.resize(560, 400);
+             eventi();
+             m.resize(schermo.size().shrunkBy(cornice_finestra(&m)));
+             m.move(schermo.topLeft());
+         }},
+        // The area grows first, then the window hears it is maximised.
+        {"maximised by the window manager",
+         [&](MDIfrm& m) {
+             m.showNormal();
+             eventi();
+             m.resize(560, 400);
+             eventi();
+             m.setGeometry(schermo);
+             eventi();
+             m.setWindowState(Qt::WindowMaximized);
+         }},
+    };
+    for (const auto& g : gesti) {
+        for (const Comando& c : kComandi) {
+            SCOPED_TRACE(testing::Message() << GetParam().nome << ", after " << c.nome << ", " << g.nome);
+            const auto m = mostra();
+            ASSERT_NE(m, nullptr);
+            (m.get()->*c.comando)();
+            eventi();
+            g.fai(*m);
+            eventi();
+            if (!m->isMaximized()) {
+                EXPECT_TRUE(schermo.contains(m->frameGeometry()))
+                    << m->frameGeometry().x() << "," << m->frameGeometry().y() << " "
+                    << m->frameGeometry().width() << "x" << m->frameGeometry().height();
+            }
+            dentro_area(*m);
+            const auto dopo = disposizione(*m);
+            (m.get()->*c.comando)();
+            eventi();
+            EXPECT_EQ(dopo, disposizione(*m));
+            m->close();
+        }
+    }
+}
+
+// The user's size of a child window stays through the main window's changes
+// of size: the window shrinks (its content scrolling) and moves into a
+// smaller area, and takes his size back when the area has room again.
+TEST_P(AreaCambiata, AWindowTheUserSizedKeepsHisSizeAsFarAsTheAreaAllows) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    // The catalogue keeps its size: its frame has no sizing border.
+    for (const Comando& c : {kComandi[1], kComandi[2]}) {
+        SCOPED_TRACE(testing::Message() << GetParam().nome << ", " << c.nome);
+        const auto m = mostra();
+        ASSERT_NE(m, nullptr);
+        m->showNormal();
+        eventi();
+        m->resize(m->screen()->availableGeometry().size() * 9 / 10);
+        eventi();
+        (m.get()->*c.comando)();
+        eventi();
+        QMdiSubWindow* f = m->area->activeSubWindow();
+        ASSERT_NE(f, nullptr);
+        // The user drags its bottom right corner up and left.
+        const QSize prima = f->size();
+        const QPoint angolo(f->width() - 2, f->height() - 2);
+        for (const auto& [tipo, p, pulsanti] :
+             {std::tuple{QEvent::MouseMove, angolo, Qt::MouseButtons(Qt::NoButton)},
+              std::tuple{QEvent::MouseButtonPress, angolo, Qt::MouseButtons(Qt::LeftButton)},
+              std::tuple{QEvent::MouseMove, angolo - QPoint(30, 20), Qt::MouseButtons(Qt::LeftButton)},
+              std::tuple{QEvent::MouseButtonRelease, angolo - QPoint(30, 20), Qt::MouseButtons(Qt::NoButton)}}) {
+            QMouseEvent e(tipo, p, f->mapToGlobal(p),
+                          tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, pulsanti, Qt::NoModifier);
+            QApplication::sendEvent(f, &e);
+        }
+        eventi();
+        const QSize utente = f->size();
+        ASSERT_NE(utente, prima) << "not sized";
+        ASSERT_TRUE(m->area->viewport()->rect().contains(f->geometry()));
+        m->resize(400, 300);
+        eventi();
+        dentro_area(*m);
+        EXPECT_EQ(f->size(), utente.boundedTo(m->area->viewport()->size()));
+        m->resize(m->screen()->availableGeometry().size() * 9 / 10);
+        eventi();
+        dentro_area(*m);
+        EXPECT_EQ(f->size(), utente);
+        m->close();
+    }
+}
+
+// The cascade of every command gives each window its own place, one step
+// further down and right than the window behind it, every title bar showing:
+// the information page too, and on a screen where the windows do not fit
+// there at their own size.
+TEST_P(AreaCambiata, EveryCascadedWindowHasItsOwnPlaceAndItsTitleBarShows) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    for (const bool informazioni : {false, true}) {
+        for (const Comando& c : {kComandi[0], kComandi[1], kComandi[2]}) {
+            SCOPED_TRACE(testing::Message() << GetParam().nome << ", " << c.nome
+                                            << (informazioni ? " after Info" : ""));
+            const auto m = mostra();
+            ASSERT_NE(m, nullptr);
+            if (informazioni) m->mnu_WebInfo_Click();
+            (m.get()->*c.comando)();
+            eventi();
+            dentro_area(*m);
+            QList<QMdiSubWindow*> pila;
+            for (QMdiSubWindow* f : m->area->subWindowList(QMdiArea::StackingOrder))
+                if (f->isVisible()) pila.append(f);
+            ASSERT_EQ(pila.size(), informazioni ? 4 : 3);
+            for (qsizetype i = 0; i < pila.size(); ++i) {
+                const int titolo = MDIfrm::passo_cascata(pila[i]) - 4;
+                const QRect barra(pila[i]->x(), pila[i]->y(), pila[i]->width(), titolo);
+                for (qsizetype j = i + 1; j < pila.size(); ++j)
+                    EXPECT_FALSE(pila[j]->geometry().intersects(barra))
+                        << pila[i]->widget()->objectName().toStdString() << "'s title bar at " << barra.y()
+                        << " under " << pila[j]->widget()->objectName().toStdString() << " at " << pila[j]->y();
+            }
+            m->close();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SchermiArea, AreaCambiata, ::testing::ValuesIn(kSchermiArea), fixture::NomeSchermo());
 
 }  // namespace

@@ -96,12 +96,12 @@ Root 1 ORVESTA Morsland - Fans
     V1-1-0 3 S (AMCA Licensed for Air Performance) [cut]
       V1-1-1 4 CBR 250 S (AMCA Licensed for Air Performance) [cut]
       V1-1-2 4 CBR 280 S (AMCA Licensed for Air Performance) [cut]
-      V1-1-3 4 CBR 315 S (AMCA Licensed for Sound and Air Performance) [cut]
-      V1-1-4 4 CBR 355 S (AMCA Licensed for Sound and Air Performance) [cut]
+      V1-1-3 4 CBR 315 S (AMCA Licensed for Air Performance) [cut]
+      V1-1-4 4 CBR 355 S (AMCA Licensed for Air Performance) [cut]
       V1-1-5 4 CBR 400 S
-      V1-1-6 4 CBR 450 S (AMCA Licensed for Sound and Air Performance) [cut]
+      V1-1-6 4 CBR 450 S (AMCA Licensed for Air Performance) [cut]
       V1-1-7 4 CBR 500 S (AMCA Licensed for Air Performance) [cut]
-      V1-1-8 4 CBR 560 S (AMCA Licensed for Sound and Air Performance and FEG) [cut]
+      V1-1-8 4 CBR 560 S (AMCA Licensed for Air Performance) [cut]
       V1-1-9 4 CBR 630 S (AMCA Licensed for Air Performance) [cut]
     V1-2-0 3 HT (AMCA Licensed for Sound and Air Performance) [cut]
       V1-2-1 4 CBR 315 HT
@@ -112,17 +112,17 @@ Root 1 ORVESTA Morsland - Fans
     V2-1-0 3 S
       V2-1-1 4 DDM 7-7 S
       V2-1-2 4 DDM 9-9 S
-      V2-1-3 4 DDM 10-10 S (AMCA Licensed for Air Performance) [cut]
-      V2-1-4 4 DDM 12-12 S (AMCA Licensed for Air Performance) [cut]
+      V2-1-3 4 DDM 10-10 S
+      V2-1-4 4 DDM 12-12 S
       V2-1-5 4 DDM 15-15 S
     V2-2-0 3 T (AMCA Licensed for Sound and Air Performance) [cut]
       V2-2-1 4 DDM 9-9 T (AMCA Licensed for Sound and Air Performance) [cut]
       V2-2-2 4 DDM 10-10 T (AMCA Licensed for Sound and Air Performance) [cut]
       V2-2-3 4 DDM 12-12 T (AMCA Licensed for Sound and Air Performance) [cut]
     V2-3-0 3 TW (AMCA Licensed for Sound and Air Performance and FEG) [cut]
-      V2-3-1 4 DDM 9-9 TW
-      V2-3-2 4 DDM 10-10 TW (AMCA Licensed for Air Performance) [cut]
-      V2-3-3 4 DDM 12-12 TW (AMCA Licensed for Air Performance) [cut]
+      V2-3-1 4 DDM 9-9 TW (AMCA Licensed for Sound and Air Performance and FEG) [cut]
+      V2-3-2 4 DDM 10-10 TW (AMCA Licensed for Sound and Air Performance and FEG) [cut]
+      V2-3-3 4 DDM 12-12 TW (AMCA Licensed for Sound and Air Performance and FEG) [cut]
   V3-0-0 3 PLR
     V3-1-0 3 S (AMCA Licensed for Sound and Air Performance and FEG) [cut]
       V3-1-1 4 PLR 400 S (AMCA Licensed for Sound and Air Performance and FEG) [cut]
@@ -143,12 +143,12 @@ Root 1 ORVESTA Morsland - Ventilatoren
     V1-1-0 3 S (AMCA-lizenziert für Luftleistung) [cut]
       V1-1-1 4 CBR 250 S (AMCA-lizenziert für Luftleistung) [cut]
       V1-1-2 4 CBR 280 S (AMCA-lizenziert für Luftleistung) [cut]
-      V1-1-3 4 CBR 315 S (AMCA-lizenziert für Schall- und Luftleistung) [cut]
-      V1-1-4 4 CBR 355 S (AMCA-lizenziert für Schall- und Luftleistung) [cut]
+      V1-1-3 4 CBR 315 S (AMCA-lizenziert für Luftleistung) [cut]
+      V1-1-4 4 CBR 355 S (AMCA-lizenziert für Luftleistung) [cut]
       V1-1-5 4 CBR 400 S
-      V1-1-6 4 CBR 450 S (AMCA-lizenziert für Schall- und Luftleistung) [cut]
+      V1-1-6 4 CBR 450 S (AMCA-lizenziert für Luftleistung) [cut]
       V1-1-7 4 CBR 500 S (AMCA-lizenziert für Luftleistung) [cut]
-      V1-1-8 4 CBR 560 S (AMCA-lizenziert für Schall- und Luftleistung und FEG) [cut]
+      V1-1-8 4 CBR 560 S (AMCA-lizenziert für Luftleistung) [cut]
       V1-1-9 4 CBR 630 S (AMCA-lizenziert für Luftleistung) [cut]
     V1-2-0 3 HT (AMCA-lizenziert für Schall- und Luftleistung) [cut]
       V1-2-1 4 CBR 315 HT
@@ -159,17 +159,17 @@ Root 1 ORVESTA Morsland - Ventilatoren
     V2-1-0 3 S
       V2-1-1 4 DDM 7-7 S
       V2-1-2 4 DDM 9-9 S
-      V2-1-3 4 DDM 10-10 S (AMCA-lizenziert für Luftleistung) [cut]
-      V2-1-4 4 DDM 12-12 S (AMCA-lizenziert für Luftleistung) [cut]
+      V2-1-3 4 DDM 10-10 S
+      V2-1-4 4 DDM 12-12 S
       V2-1-5 4 DDM 15-15 S
     V2-2-0 3 T (AMCA-lizenziert für Schall- und Luftleistung) [cut]
       V2-2-1 4 DDM 9-9 T (AMCA-lizenziert für Schall- und Luftleistung) [cut]
       V2-2-2 4 DDM 10-10 T (AMCA-lizenziert für Schall- und Luftleistung) [cut]
       V2-2-3 4 DDM 12-12 T (AMCA-lizenziert für Schall- und Luftleistung) [cut]
     V2-3-0 3 TW (AMCA-lizenziert für Schall- und Luftleistung und FEG) [cut]
-      V2-3-1 4 DDM 9-9 TW
-      V2-3-2 4 DDM 10-10 TW (AMCA-lizenziert für Luftleistung) [cut]
-      V2-3-3 4 DDM 12-12 TW (AMCA-lizenziert für Luftleistung) [cut]
+      V2-3-1 4 DDM 9-9 TW (AMCA-lizenziert für Schall- und Luftleistung und FEG) [cut]
+      V2-3-2 4 DDM 10-10 TW (AMCA-lizenziert für Schall- und Luftleistung und FEG) [cut]
+      V2-3-3 4 DDM 12-12 TW (AMCA-lizenziert für Schall- und Luftleistung und FEG) [cut]
   V3-0-0 3 PLR
     V3-1-0 3 S (AMCA-lizenziert für Schall- und Luftleistung und FEG) [cut]
       V3-1-1 4 PLR 400 S (AMCA-lizenziert für Schall- und Luftleistung und FEG) [cut]

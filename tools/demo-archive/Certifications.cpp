@@ -18,44 +18,56 @@ struct Certification {
     std::array<const char*, 5> texts;  // UTF-8, lines separated by "\n", in kLanguages order
 };
 
-// The scope of each series follows its certification code in the fan archive
-// (CBR-S 1, CBR-HT 2, DDM-T 3, DDM-TW 5, PLR-S 4; DDM-S is not certified).
+// The scope of each series and the company that certifies it follow its
+// certification code in the fan archive (CBR-S 1, CBR-HT 2, DDM-T 3, DDM-TW 5,
+// PLR-S 4; odd codes the S.p.A., even ones the Sdn. Bhd.; DDM-S is not
+// certified).
 const std::vector<Certification> kCertifications = {
     {"CBR",
-     {"Orvesta Morsland S.p.A. bestätigt, dass die hier gezeigten Ventilatoren der Baureihe CBR das AMCA-Siegel "
-      "tragen dürfen.\n"
+     {"Orvesta Morsland S.p.A. bestätigt, dass die hier gezeigten Ventilatoren der Baureihe CBR-S das "
+      "AMCA-Siegel tragen dürfen.\n"
       "CBR-S: zertifiziert für Luftleistung.\n"
+      "Orvesta Morsland Sdn. Bhd. bestätigt, dass die hier gezeigten Ventilatoren der Baureihe CBR-HT das "
+      "AMCA-Siegel tragen dürfen.\n"
       "CBR-HT: zertifiziert für Schall- und Luftleistung.\n"
       "Die Werte beruhen auf Prüfungen nach AMCA Publication 211 und 311 und erfüllen die Anforderungen des AMCA "
       "Certified Ratings Program.\n"
       "Zertifiziert für Einbauart B: freie Ansaugung, Druckseite mit Kanal. Die Leistung enthält keine "
       "Übertragungsverluste, die Werte kein Zubehör.",
-      "Orvesta Morsland S.p.A. certifies that the CBR fans shown herein are licensed to bear the AMCA Seal.\n"
+      "Orvesta Morsland S.p.A. certifies that the CBR-S fans shown herein are licensed to bear the AMCA Seal.\n"
       "CBR-S: licensed for air performance.\n"
+      "Orvesta Morsland Sdn. Bhd. certifies that the CBR-HT fans shown herein are licensed to bear the AMCA "
+      "Seal.\n"
       "CBR-HT: licensed for sound and air performance.\n"
       "The ratings are based on tests and procedures performed in accordance with AMCA Publications 211 and 311 "
       "and comply with the requirements of the AMCA Certified Ratings Program.\n"
       "Performance certified is for installation type B: free inlet, ducted outlet. Power excludes transmission "
       "losses; ratings exclude accessories.",
-      "Orvesta Morsland S.p.A. certifica que los ventiladores CBR aquí mostrados están autorizados a llevar el "
-      "sello AMCA.\n"
+      "Orvesta Morsland S.p.A. certifica que los ventiladores CBR-S aquí mostrados están autorizados a llevar "
+      "el sello AMCA.\n"
       "CBR-S: certificado para prestaciones aerodinámicas.\n"
+      "Orvesta Morsland Sdn. Bhd. certifica que los ventiladores CBR-HT aquí mostrados están autorizados a "
+      "llevar el sello AMCA.\n"
       "CBR-HT: certificado para prestaciones acústicas y aerodinámicas.\n"
       "Los valores se basan en ensayos y procedimientos según las publicaciones AMCA 211 y 311 y cumplen los "
       "requisitos del AMCA Certified Ratings Program.\n"
       "Prestaciones certificadas para la instalación tipo B: aspiración libre, impulsión conducida. La potencia "
       "no incluye pérdidas de transmisión; los valores no incluyen accesorios.",
-      "Orvesta Morsland S.p.A. certifie que les ventilateurs CBR présentés ici sont autorisés à porter le sceau "
-      "AMCA.\n"
+      "Orvesta Morsland S.p.A. certifie que les ventilateurs CBR-S présentés ici sont autorisés à porter le "
+      "sceau AMCA.\n"
       "CBR-S : certifié pour les performances aérauliques.\n"
+      "Orvesta Morsland Sdn. Bhd. certifie que les ventilateurs CBR-HT présentés ici sont autorisés à porter le "
+      "sceau AMCA.\n"
       "CBR-HT : certifié pour les performances acoustiques et aérauliques.\n"
       "Les valeurs reposent sur des essais et procédures conformes aux publications AMCA 211 et 311 et "
       "satisfont aux exigences de l'AMCA Certified Ratings Program.\n"
       "Performances certifiées pour l'installation de type B : aspiration libre, refoulement en conduit. La "
       "puissance n'inclut pas les pertes de transmission ; les valeurs n'incluent pas les accessoires.",
-      "Orvesta Morsland S.p.A. certifica che i ventilatori CBR qui riportati sono autorizzati a portare il "
+      "Orvesta Morsland S.p.A. certifica che i ventilatori CBR-S qui riportati sono autorizzati a portare il "
       "sigillo AMCA.\n"
       "CBR-S: certificato per le prestazioni aerauliche.\n"
+      "Orvesta Morsland Sdn. Bhd. certifica che i ventilatori CBR-HT qui riportati sono autorizzati a portare il "
+      "sigillo AMCA.\n"
       "CBR-HT: certificato per le prestazioni acustiche e aerauliche.\n"
       "I valori si basano su prove e procedure secondo le pubblicazioni AMCA 211 e 311 e soddisfano i requisiti "
       "dell'AMCA Certified Ratings Program.\n"

@@ -114,7 +114,7 @@ struct FanSize {
     const char* designation;
     double diameterMm;
     const char* code;
-    int cert;
+    int cert;  // the series' code (its sign aside), or 0 or below: not certified
     int feg;
     int accessories;  // entries of its accessory record; -1: no record
 };
@@ -197,12 +197,12 @@ const std::vector<Series>& catalogue() {
          {{InletCone, 1}, {FlexOutlet, 1}, {InspectionDoor, 1}, {DrainPlug, 1}, {Mounts, 4}, {InletGuard, 1}},
          {{"CBR 250 S", 250, "CB0250-001", 1, 71, 0},
           {"CBR 280 S", 280, "CB0280-001", 1, 71, 2},
-          {"CBR 315 S", 315, "CB0315-001", 2, 71, 3},
-          {"CBR 355 S", 355, "CB0355-001", 2, 80, 4},
+          {"CBR 315 S", 315, "CB0315-001", 1, 71, 3},
+          {"CBR 355 S", 355, "CB0355-001", 1, 80, 4},
           {"CBR 400 S", 400, "CB0400-001", 0, 80, 5},
-          {"CBR 450 S", 450, "CB0450-001", 3, 80, 6},
+          {"CBR 450 S", 450, "CB0450-001", 1, 80, 6},
           {"CBR 500 S", 500, "CB0500-001", 1, 85, 6},
-          {"CBR 560 S", 560, "CB0560-001", 5, 85, 6},
+          {"CBR 560 S", 560, "CB0560-001", 1, 85, 6},
           {"CBR 630 S", 630, "CB0630-001", 1, 85, -1}}},
         {"CBR-HT", "CBR-HT V1.1 2026", "P1.1 2026", "A1.0 2026", "Backward-curved up to 200 °C", -2,
          kBackwardHot, 4, 50.0, 34.0, 1, -20, 200, 1.03f, 1.0f, 1.2f, -9999, -3,
@@ -218,8 +218,8 @@ const std::vector<Series>& catalogue() {
          {{FlexOutlet, 1}, {Mounts, 4}, {SlideRails, 2}, {InletGuard, 2}, {OutletDamper, 1}, {DrainPlug, 1}},
          {{"DDM 7-7 S", 178, "DD0707-001", 0, 56, 1},
           {"DDM 9-9 S", 229, "DD0909-001", 0, 56, 2},
-          {"DDM 10-10 S", 254, "DD1010-001", 1, 60, 3},
-          {"DDM 12-12 S", 305, "DD1212-001", 1, 60, 4},
+          {"DDM 10-10 S", 254, "DD1010-001", 0, 60, 3},
+          {"DDM 12-12 S", 305, "DD1212-001", 0, 60, 4},
           {"DDM 15-15 S", 381, "DD1515-001", 0, 63, 5}}},
         {"DDM-T", "DDM-T V1.4 2026", "P1.4 2026", "A1.2 2026", "Double-inlet heavy duty", 3, kForwardHeavy,
          5, 28.0, 41.0, 1, -20, 60, 1.05f, 1.0f, 1.1f, 2, -9999, kMotorBelt, 480.0,
@@ -227,21 +227,21 @@ const std::vector<Series>& catalogue() {
          {{SlideRails, 2}, {BeltGuard, 1}, {FlexOutlet, 1}, {Mounts, 4}, {InspectionDoor, 1}, {InletGuard, 2}},
          {{"DDM 9-9 T", 229, "DT0909-001", 3, 0, 2},
           {"DDM 10-10 T", 254, "DT1010-001", 3, 0, 0},
-          {"DDM 12-12 T", 305, "DT1212-001", 2, 0, 4}}},
+          {"DDM 12-12 T", 305, "DT1212-001", 3, 0, 4}}},
         {"DDM-TW", "DDM-TW V1.0 2026", "P1.0 2026", "A1.0 2026", "Twin double-inlet fans", -5, kForward,
          3, 22.0, 41.0, 2, -10, 40, 1.02f, 3.0f, 1.15f, -9999, -3, kMotorStandard,
          0.0, 42, 1.25, 0.94, 1.00, 40.0, 520.0, &kTwinDoubleInlet,
          {{FlexOutlet, 2}, {Mounts, 6}, {SlideRails, 2}, {InletGuard, 4}, {OutletDamper, 2}, {DrainPlug, 1}},
-         {{"DDM 9-9 TW", 229, "DW0909-001", 0, 60, 3},
-          {"DDM 10-10 TW", 254, "DW1010-001", 1, 60, 4},
-          {"DDM 12-12 TW", 305, "DW1212-001", 1, 63, 5}}},
+         {{"DDM 9-9 TW", 229, "DW0909-001", 5, 60, 3},
+          {"DDM 10-10 TW", 254, "DW1010-001", 5, 60, 4},
+          {"DDM 12-12 TW", 305, "DW1212-001", 5, 63, 5}}},
         {"PLR-S", "PLR V2.0 2026", "P2.0 2026", "A2.0 2026", "Plug fans with free impeller", 4, kPlug, 2, 60.0,
          31.0, 1, -20, 70, 1.0f, 2.0f, 1.0f, 0, -9999, kMotorPlug, 0.0, 7, 1.60, 0.41,
          0.32, 70.0, 180.0, &kPlugFan,
          {{MeasuringCone, 1}, {Mounts, 4}, {InletGuard, 1}, {FlexInlet, 1}, {InspectionDoor, 1}, {DrainPlug, 1}},
          {{"PLR 400 S", 400, "PL0400-001", 4, 80, 2},
           {"PLR 500 S", 500, "PL0500-001", 4, 80, 3},
-          {"PLR 630 S", 630, "PL0630-001", 5, 85, 4},
+          {"PLR 630 S", 630, "PL0630-001", 4, 85, 4},
           {"PLR 800 S", 800, "PL0800-001", 4, 85, 5},
           {"PLR 1000 S", 1000, "PL1000-001", 0, 85, 6}}},
     };

@@ -10,6 +10,9 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,6 +22,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -73,10 +77,12 @@ void mostra_form(QWidget* w, int modalita) {
 namespace {
 
 // The scroll area a window's content moves into when the window must be cut;
-// it remembers the size the window had, to grow back to it.
+// it remembers the size the window had, to grow back to it, and the least
+// size it had, to take it back once whole again. The window asks for the
+// size its content asks for.
 class Scorrimento : public QScrollArea {
 public:
-    Scorrimento(QWidget* finestra, QSize intera) : QScrollArea(finestra), intera(intera) {
+    Scorrimento(QWidget* finestra, QSize intera) : QScrollArea(finestra), intera(intera), minima(finestra->minimumSize()) {
         setObjectName(QStringLiteral("scorrimento"));
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
@@ -84,7 +90,12 @@ public:
         // the focus to the control that takes it.
         setFocusPolicy(Qt::NoFocus);
     }
+    QSize sizeHint() const override {
+        const QWidget* c = widget();
+        return c ? c->sizeHint().expandedTo(c->minimumSize()).boundedTo(c->maximumSize()) : QScrollArea::sizeHint();
+    }
     QSize intera;
+    QSize minima;
 };
 
 bool fissa(const QWidget* w) { return w->minimumSize() == w->maximumSize(); }
@@ -93,29 +104,37 @@ Scorrimento* scorrimento_di(const QWidget* w) {
     return w->findChild<Scorrimento*>(QStringLiteral("scorrimento"), Qt::FindDirectChildrenOnly);
 }
 
+// Moves every control of da, with its layout, into a, keeping each one's
+// place and visibility, the tab order (the same window) and the focus.
+void trasloca(QWidget* da, QWidget* a) {
+    QList<QPair<QWidget*, bool>> figli;
+    for (QObject* o : da->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && c != a && !c->isWindow() && c->objectName() != QLatin1String("scorrimento"))
+            figli.append({c, c->isVisibleTo(da)});
+    QWidget* fuoco = QApplication::focusWidget();
+    if (fuoco && !da->isAncestorOf(fuoco)) fuoco = nullptr;
+    if (QLayout* disposizione = da->layout()) a->setLayout(disposizione);
+    for (const auto& [c, visibile] : figli) {
+        const QPoint posto = c->pos();
+        c->setParent(a);
+        c->move(posto);
+        c->setVisible(visibile);
+    }
+    if (fuoco && fuoco->isVisible()) fuoco->setFocus(Qt::OtherFocusReason);
+}
+
 // Moves w's content (its layout and every control) into a scroll area that
 // fills w. The controls stay the same objects in the same window, with their
 // places, visibility and tab order.
 Scorrimento* avvolgi(QWidget* w) {
     if (Scorrimento* s = scorrimento_di(w)) return s;
-    QList<QPair<QWidget*, bool>> figli;
-    for (QObject* o : w->children())
-        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) figli.append({c, c->isVisibleTo(w)});
     auto* contenuto = new QWidget(w);
     contenuto->setObjectName(QStringLiteral("contenuto"));
     // The content of a window of fixed size, or with its controls placed by
     // position, keeps the window's own size; a layout that may shrink does
     // so down to its least before the content scrolls.
     if (fissa(w) || !w->layout()) contenuto->setFixedSize(w->size());
-    if (QLayout* disposizione = w->layout()) contenuto->setLayout(disposizione);
-    for (const auto& [c, visibile] : figli) {
-        if (c->parentWidget() != contenuto) {
-            const QPoint posto = c->pos();
-            c->setParent(contenuto);
-            c->move(posto);
-        }
-        c->setVisible(visibile);
-    }
+    trasloca(w, contenuto);
     auto* s = new Scorrimento(w, w->size());
     s->setWidget(contenuto);
     auto* tutto = new QVBoxLayout(w);
@@ -123,6 +142,26 @@ Scorrimento* avvolgi(QWidget* w) {
     tutto->addWidget(s);
     s->show();
     return s;
+}
+
+// Takes w's content out of its scroll area again, once w holds it whole: w
+// is the window it was before avvolgi.
+void svolgi(QWidget* w) {
+    Scorrimento* s = scorrimento_di(w);
+    if (!s) return;
+    QWidget* fuoco = QApplication::focusWidget();
+    if (fuoco && !w->isAncestorOf(fuoco)) fuoco = nullptr;
+    QWidget* contenuto = s->takeWidget();
+    const bool era_fissa = fissa(contenuto);
+    const QSize intera = contenuto->size(), minima = s->minima;
+    delete w->layout();
+    delete s;
+    contenuto->setParent(w);
+    trasloca(contenuto, w);
+    delete contenuto;
+    if (era_fissa) w->setFixedSize(intera);
+    else w->setMinimumSize(minima);
+    if (fuoco && fuoco->isVisible()) fuoco->setFocus(Qt::OtherFocusReason);
 }
 
 // The size below which w's layout cannot shrink it.
@@ -141,6 +180,12 @@ QRect adatta(QWidget* w, QRect cornice, const QRect& area, bool scorrevole = tru
     Scorrimento* s = scorrimento_di(w);
     if (!voluta.isValid()) voluta = s ? s->intera : w->size();
     const QSize nuova = voluta.boundedTo(area.size() - bordi).expandedTo(QSize(1, 1));
+    // Whole again at its own size: no scrolling.
+    if (s && nuova == voluta && nuova.width() >= minimo(s->widget()).width() &&
+        nuova.height() >= minimo(s->widget()).height()) {
+        svolgi(w);
+        s = nullptr;
+    }
     if (nuova != w->size()) {
         const bool era_fissa = fissa(w);
         if (!s && scorrevole && (era_fissa || nuova.width() < minimo(w).width() || nuova.height() < minimo(w).height()))
@@ -201,50 +246,70 @@ void entro_lo_schermo(QWidget* w) {
     if (posto.topLeft() != w->pos()) w->move(posto.topLeft());
 }
 
+QSize dimensione_propria(const QMdiSubWindow* f) {
+    const QWidget* w = f ? f->widget() : nullptr;
+    if (!w) return {};
+    // His size holds where the content fits it; a content that scrolls fits
+    // any size.
+    if (const auto* figlia = dynamic_cast<const FinestraFiglia*>(f); figlia && figlia->dimensionata())
+        return figlia->dimensione_utente().expandedTo(minimo(w));
+    // The content as it asks to be laid out (a window of fixed size: that
+    // size), also once it has moved into a scroll area; no narrower than the
+    // frame's title needs.
+    const Scorrimento* s = scorrimento_di(w);
+    const QWidget* contenuto = s ? s->widget() : w;
+    const QSize propria = s && fissa(contenuto) ? contenuto->size()
+                                                 : w->sizeHint().expandedTo(minimo(contenuto)).boundedTo(w->maximumSize());
+    return propria.expandedTo(f->minimumSizeHint() - (f->size() - w->size()));
+}
+
 void entro_area(QMdiSubWindow* f, const QRect& area) {
     QWidget* w = f ? f->widget() : nullptr;
     if (!w || f->isHidden() || f->isMaximized() || f->isMinimized()) return;
     // The content's size as the child window's frame holds it now.
     if (f->layout()) f->layout()->activate();
-    const QRect posto = adatta(w, f->geometry(), area);
+    const QRect posto = adatta(w, f->geometry(), area, true, dimensione_propria(f));
     if (posto != f->geometry()) f->setGeometry(posto);
+    // A content whose least size changed while the window was hidden (in
+    // another language) takes it now, though the window keeps its size.
+    if (QScrollArea* s = scorrimento_di(w)) s->setWidgetResizable(true);
 }
 
-void FinestraFiglia::segna(const Prima& prima) {
+void FinestraFiglia::nota_dimensione_e_posto(const Prima& prima) {
     // A change of state resizes the window on its own (maximised it fills
     // the area, minimised it shrinks to its title bar, restored it takes back
-    // the size it had): a size is the user's only where the window was in
-    // its normal state before the event and still is after it.
+    // the size it had): a size or a place is the user's only where the window
+    // was in its normal state before the event and still is after it.
     constexpr Qt::WindowStates stati = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     if ((windowState() & stati) || (prima.stato & stati)) return;
-    dimensionata_ = dimensionata_ || size() != prima.dimensione;
+    if (size() != prima.dimensione && widget()) {
+        dimensionata_ = true;
+        dimensione_utente_ = widget()->size();
+    }
+    spostata_ = spostata_ || pos() != prima.posto;
 }
 
 void FinestraFiglia::mouseMoveEvent(QMouseEvent* evento) {
     const Prima prima = adesso();
     QMdiSubWindow::mouseMoveEvent(evento);
-    segna(prima);
+    nota_dimensione_e_posto(prima);
 }
 
 void FinestraFiglia::mouseReleaseEvent(QMouseEvent* evento) {
     const Prima prima = adesso();
     QMdiSubWindow::mouseReleaseEvent(evento);
-    segna(prima);
+    nota_dimensione_e_posto(prima);
 }
 
 void FinestraFiglia::keyPressEvent(QKeyEvent* evento) {
     const Prima prima = adesso();
     QMdiSubWindow::keyPressEvent(evento);
-    segna(prima);
+    nota_dimensione_e_posto(prima);
 }
 
 void ridisponi_figlia(QMdiSubWindow* f, const QRect& area) {
     QWidget* w = f ? f->widget() : nullptr;
     if (!w || f->isMaximized() || f->isMinimized()) return;
-    const auto* figlia = dynamic_cast<const FinestraFiglia*>(f);
-    const bool dell_utente = figlia && figlia->dimensionata();
-    // The size the user gave the content, before the new captions lay out.
-    const QSize utente = w->size();
     // The new captions have only asked for a layout later: every layout of
     // the window lays out now, innermost first, so each measures what the
     // ones inside it ask for with the new captions.
@@ -252,23 +317,8 @@ void ridisponi_figlia(QMdiSubWindow* f, const QRect& area) {
     for (auto c = controlli.rbegin(); c != controlli.rend(); ++c)
         if (QLayout* l = (*c)->layout()) l->activate();
     if (QLayout* l = w->layout()) l->activate();
-    if (dell_utente) {
-        // His size holds where the content fits it in the new language; a
-        // content that scrolls fits any size.
-        const QSize voluta = scorrimento_di(w) ? utente : utente.expandedTo(minimo(w));
-        if (!area.isValid()) {
-            f->resize(f->size() - w->size() + voluta);
-            return;
-        }
-        const QRect posto = adatta(w, f->geometry(), area, true, voluta);
-        if (posto != f->geometry()) f->setGeometry(posto);
-        return;
-    }
-    if (Scorrimento* s = scorrimento_di(w))
-        s->intera = s->intera.expandedTo(s->widget()->minimumSizeHint());
-    else
-        f->adjustSize();
     if (area.isValid()) entro_area(f, area);
+    else f->resize(f->size() - w->size() + dimensione_propria(f));
 }
 
 QScrollArea* scorrimento(const QWidget* w) { return w ? scorrimento_di(w) : nullptr; }
@@ -355,6 +405,33 @@ public:
     }
 };
 
+// What a file dialog shows of each file it lists, told by its name and kind
+// alone. Qt's own provider reads a file whose name does not tell its type, in
+// the window's thread, which then waits for good on a file that never answers
+// (/proc/kmsg, a file of a network folder that is gone): nothing here opens a
+// file.
+class IconeDaiNomi : public QFileIconProvider {
+public:
+    QIcon icon(IconType tipo) const override { return QFileIconProvider::icon(tipo); }
+    QIcon icon(const QFileInfo& file) const override {
+        if (file.isDir()) return QFileIconProvider::icon(Folder);
+        const QMimeType genere = mime().mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension);
+        return QIcon::fromTheme(genere.iconName(), QFileIconProvider::icon(File));
+    }
+    QString type(const QFileInfo& file) const override {
+        if (file.isDir()) return QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
+        if (!file.isFile()) return QCoreApplication::translate("QAbstractFileIconProvider", "Unknown");
+        const QMimeType genere = mime().mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension);
+        return genere.comment().isEmpty() ? genere.name() : genere.comment();
+    }
+
+private:
+    static const QMimeDatabase& mime() {
+        static const QMimeDatabase database;
+        return database;
+    }
+};
+
 // The top-level window of the program that the program shows with event e
 // (a window, a dialog, a tool window or the splash; not a menu, a list that
 // drops down or a tip), or none. The show event comes before the window is
@@ -371,6 +448,23 @@ QWidget* finestra_che_appare(QObject* o, QEvent* e) {
     default: return nullptr;
     }
 }
+
+// Every file dialog, the program's own and those of Qt's dialogs (the
+// printer dialog's file chooser), lists files by their names: it takes the
+// provider as it shows, before its event loop handles the first files found.
+class DialoghiFileDaiNomi : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (auto* dialogo = qobject_cast<QFileDialog*>(finestra_che_appare(o, e));
+            dialogo && dialogo->iconProvider() != &icone_)
+            dialogo->setIconProvider(&icone_);
+        return false;
+    }
+
+private:
+    IconeDaiNomi icone_;
+};
 
 // Every top-level window of the program opens inside the screen, in its place.
 class DentroLoSchermo : public QObject {
@@ -548,6 +642,7 @@ void prepara_applicazione() {
         qApp->installEventFilter(guardia);
         qApp->installEventFilter(new DentroLoSchermo(qApp));
         qApp->installEventFilter(new CorniceProgramma(qApp));
+        qApp->installEventFilter(new DialoghiFileDaiNomi(qApp));
     }
 }
 

@@ -60,46 +60,62 @@ QMargins cornice_finestra(const QWidget* w);
 // A top-level window against the free area of its screen:
 void entro_lo_schermo(QWidget* w);
 // A child window of the main window against the area that holds it (in the
-// area's viewport coordinates):
+// area's viewport coordinates), every time it is laid out: at its own size
+// (dimensione_propria) where the area has room for it, else as large as the
+// area, its content scrolling; moved in where it reaches past an edge.
 void entro_area(QMdiSubWindow* f, const QRect& area);
+// The size of child window f's content where the area has room for it: the
+// size the user gave it, where he sized it, no smaller than its content
+// needs; else the size its content asks for now (in the language in force),
+// the size it starts with.
+QSize dimensione_propria(const QMdiSubWindow* f);
 // A child window of the main window that knows whether the user has given
-// it a size of his own, by dragging its frame or through its menu's Size.
-// Maximised, minimised or restored (by its buttons or its menu) it changes
-// size too, but that size is the state's: the user's stays as it was.
+// it a size or a place of his own, by dragging its frame or its title bar or
+// through its menu's Size and Move. Maximised, minimised or restored (by its
+// buttons or its menu) it changes size too, but that size is the state's:
+// the user's stays as it was.
 class FinestraFiglia : public QMdiSubWindow {
 public:
     explicit FinestraFiglia(QWidget* parent = nullptr) : QMdiSubWindow(parent) {}
     bool dimensionata() const { return dimensionata_; }
-    // The program has given the window a size of its own again (a cascade):
-    // the user's size is gone.
-    void dimensione_ripresa() { dimensionata_ = false; }
+    // The size of the content that the user gave it last.
+    QSize dimensione_utente() const { return dimensione_utente_; }
+    bool spostata() const { return spostata_; }
+    // The program has laid the window out again (a cascade): the user's
+    // size and place are gone.
+    void disposta_dal_programma() { dimensionata_ = spostata_ = false; }
 
 protected:
-    // Where the user sizes the window: each step of a drag, the release that
-    // ends one, the keys of a sizing through the window's menu. The release
-    // of a click on a button of the title bar changes the state instead.
+    // Where the user sizes or moves the window: each step of a drag, the
+    // release that ends one, the keys of a sizing or move through the
+    // window's menu. The release of a click on a button of the title bar
+    // changes the state instead.
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    // The window's size and state before one of the user's events.
+    // The window's size, place and state before one of the user's events.
     struct Prima {
         QSize dimensione;
+        QPoint posto;
         Qt::WindowStates stato;
     };
-    Prima adesso() const { return {size(), windowState()}; }
-    void segna(const Prima& prima);
+    Prima adesso() const { return {size(), pos(), windowState()}; }
+    // Whether the event that followed prima gave the window a size or a
+    // place of the user's own.
+    void nota_dimensione_e_posto(const Prima& prima);
     bool dimensionata_ = false;
+    bool spostata_ = false;
+    QSize dimensione_utente_;
 };
 
 // A child window laid out again after its content changed (captions in
 // another language). One that the user has not sized lays itself out as at
 // its start: the size its content now asks for, its frame fitted to it. One
 // that the user sized keeps his size, larger only where its content now
-// needs more room. Then inside the area as entro_area. A window whose
-// content scrolls keeps scrolling; one the user did not size grows back to
-// no less than its content now needs.
+// needs more room. Then inside the area as entro_area; with no area (the
+// main window not shown yet) at that size.
 void ridisponi_figlia(QMdiSubWindow* f, const QRect& area);
 // The scroll area that holds w's content once w has been shrunk to fit;
 // none while w shows at its own size.
@@ -109,7 +125,9 @@ QScrollArea* scorrimento(const QWidget* w);
 // opens: every top-level window carries the program's icon, whatever window
 // it belongs to; every message box is as wide as its title needs
 // (larghezza_titolo); every top-level window opens inside the screen
-// (entro_lo_schermo); and windows that the user can neither minimise nor
+// (entro_lo_schermo); every file dialog tells the files it lists by their
+// names and kinds, never by their content (which a file that does not answer
+// would make it wait for); and windows that the user can neither minimise nor
 // maximise where they have no such button. Some window managers give
 // every dialog a minimise button all the same; a window without one that is
 // minimised (or maximised without its button) comes back at once as it was,

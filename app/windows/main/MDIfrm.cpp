@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -14,6 +13,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -159,7 +159,7 @@ void MDIfrm::aggiungi_figlia(QWidget* w) {
     // In another language a window lays itself out again as at start, once
     // it has its new captions (it heard of them before this connection).
     connect(&Notifiche::istanza(), &Notifiche::testi_cambiati, finestra, [this, finestra] {
-        ridisponi_figlia(finestra, isVisible() ? QRect(QPoint(0, 0), area->maximumViewportSize()) : QRect());
+        ridisponi_figlia(finestra, isVisible() ? posto_figlia(finestra) : QRect());
     });
     finestra->show();
 }
@@ -215,8 +215,25 @@ void MDIfrm::contieni_figlie(const QRect& schermo) {
 void MDIfrm::figlie_entro_area() {
     // Until the window is shown its area has no size of its own yet.
     if (!isVisible()) return;
+    for (QMdiSubWindow* f : area->subWindowList()) entro_area(f, posto_figlia(f));
+}
+
+QRect MDIfrm::posto_figlia(QMdiSubWindow* f) {
     const QRect vista(QPoint(0, 0), area->maximumViewportSize());
-    for (QMdiSubWindow* f : area->subWindowList()) entro_area(f, vista);
+    const auto fuori_posto = [](const QPointer<QMdiSubWindow>& c) {
+        const auto* figlia = dynamic_cast<const FinestraFiglia*>(c.data());
+        return !figlia || figlia->spostata() || figlia->dimensionata();
+    };
+    const qsizetype k = cascata_.indexOf(f);
+    if (k < 0 || f->isMaximized() || f->isMinimized() || std::any_of(cascata_.cbegin(), cascata_.cend(), fuori_posto))
+        return vista;
+    const int passo = passo_cascata(f);
+    const int posto = static_cast<int>(k) * passo;
+    // Below a place too low to show more than its title bar the window
+    // moves up instead, as anywhere else.
+    if (posto + 3 * passo > vista.height() || posto + 3 * passo > vista.width()) return vista;
+    f->move(posto, posto);
+    return vista.adjusted(0, posto, 0, 0);
 }
 
 void MDIfrm::showEvent(QShowEvent* evento) {
@@ -225,10 +242,45 @@ void MDIfrm::showEvent(QShowEvent* evento) {
 }
 
 bool MDIfrm::eventFilter(QObject* oggetto, QEvent* evento) {
-    // Maximised, the window takes the size the screen gives it, not one the
-    // user chose: the child windows follow it (at start, on a small screen).
-    if (oggetto == area && evento->type() == QEvent::Resize && isVisible() && isMaximized()) figlie_entro_area();
+    // Maximised, restored or resized, the area takes another size: the child
+    // windows are laid out in it again (at start, on a small screen, the
+    // window manager maximises the window once it is shown).
+    // Once the area has laid out its own windows (a maximised one fills it).
+    if (oggetto == area && evento->type() == QEvent::Resize && isVisible() && !isMinimized())
+        QMetaObject::invokeMethod(this, &MDIfrm::figlie_entro_area, Qt::QueuedConnection);
     return QMainWindow::eventFilter(oggetto, evento);
+}
+
+void MDIfrm::changeEvent(QEvent* evento) {
+    QMainWindow::changeEvent(evento);
+    // Restored, the window takes back the place the window manager keeps
+    // for it: for a window that started maximised, one it never saw framed.
+    if (evento->type() == QEvent::WindowStateChange && isVisible())
+        QTimer::singleShot(0, this, [this] { cornice_sullo_schermo(true); });
+}
+
+void MDIfrm::resizeEvent(QResizeEvent* evento) {
+    QMainWindow::resizeEvent(evento);
+    if (isVisible()) QTimer::singleShot(0, this, [this] { cornice_sullo_schermo(true); });
+}
+
+void MDIfrm::moveEvent(QMoveEvent* evento) {
+    QMainWindow::moveEvent(evento);
+    if (isVisible()) QTimer::singleShot(0, this, [this] { cornice_sullo_schermo(false); });
+}
+
+void MDIfrm::cornice_sullo_schermo(bool intera) {
+    // Maximised or minimised, the window manager places the window.
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) return;
+    if (intera) {
+        entro_lo_schermo(this);
+        return;
+    }
+    // A move is the user's: he may take the window past the screen's sides,
+    // but its title bar stays where the mouse can reach it.
+    const QScreen* schermo = screen();
+    const int cima = schermo ? schermo->availableGeometry().top() : 0;
+    if (frameGeometry().top() < cima) move(x(), cima);
 }
 
 frmExplore* MDIfrm::catalogo() const { return catalogo_; }
@@ -264,28 +316,23 @@ void MDIfrm::senza_massimizzate() {
 }
 
 void MDIfrm::cascata(QMdiSubWindow* davanti) {
-    QHash<const QMdiSubWindow*, QSize> prima;
-    for (const QMdiSubWindow* f : area->subWindowList()) prima.insert(f, f->size());
-    area->cascadeSubWindows();
-    // A window the cascade gave its own size again no longer has the user's.
-    for (QMdiSubWindow* f : area->subWindowList())
-        if (auto* figlia = dynamic_cast<FinestraFiglia*>(f); figlia && f->size() != prima.value(f))
-            figlia->dimensione_ripresa();
     // The window the command brought up comes last, in front and lowest in
-    // the cascade, so every window behind it shows its title bar.
-    QList<QMdiSubWindow*> ordine;
+    // the cascade, so every window behind it shows its title bar. A
+    // minimised window stays where it lies; a maximised one takes its frame
+    // back.
+    QList<QPointer<QMdiSubWindow>> ordine;
     for (QMdiSubWindow* f : area->subWindowList(QMdiArea::ActivationHistoryOrder))
-        if (f->isVisible() && f != davanti) ordine.append(f);
+        if (f->isVisible() && !f->isMinimized() && f != davanti) ordine.append(f);
     if (davanti && davanti->isVisible()) ordine.append(davanti);
-    for (qsizetype k = 0; k < ordine.size(); ++k) {
-        QMdiSubWindow* f = ordine[k];
-        const int passo = passo_cascata(f);
-        f->move(static_cast<int>(k) * passo, static_cast<int>(k) * passo);
+    for (const QPointer<QMdiSubWindow>& f : ordine) {
+        if (f->isMaximized()) f->showNormal();
+        // The cascade gives each window its own size and place again: the
+        // user's are gone.
+        if (auto* figlia = dynamic_cast<FinestraFiglia*>(f.data())) figlia->disposta_dal_programma();
         f->raise();
     }
-    // A window that reaches past the area there moves in, or scrolls
-    // within the area's size.
-    figlie_entro_area();
+    cascata_ = ordine;
+    for (const QPointer<QMdiSubWindow>& f : ordine) entro_area(f, posto_figlia(f));
     if (davanti) area->setActiveSubWindow(davanti);
 }
 
@@ -384,8 +431,12 @@ void MDIfrm::mnu_WebInfo_Click() {
     if (!browser_) {
         browser_ = new frmBrowser(s_);
         browser_->setAttribute(Qt::WA_DeleteOnClose);
-        finestra = area->addSubWindow(browser_);
-        finestra->setAttribute(Qt::WA_DeleteOnClose);
+        // In a frame that knows whether the user sized or moved it, as every
+        // child window.
+        auto* figlia = new FinestraFiglia(area->viewport());
+        figlia->setAttribute(Qt::WA_DeleteOnClose);
+        figlia->setWidget(browser_);
+        finestra = area->addSubWindow(figlia);
     } else {
         for (QMdiSubWindow* f : area->subWindowList())
             if (f->widget() == browser_) finestra = f;

@@ -72,7 +72,11 @@ public:
     void contieni_figlie();
     // The same on a screen whose free area is schermo.
     void contieni_figlie(const QRect& schermo);
-    // Every child window shown inside the window area (entro_area).
+    // Every child window shown laid out in the window area as the last Open
+    // command laid it out: while the windows lie as its cascade left them,
+    // each at its place in it; else where it is, inside the area
+    // (entro_area). Also whenever the area changes size (the main window
+    // maximised, restored or resized).
     void figlie_entro_area();
     // The step of the cascade, down and right, from one child window to the next.
     static int passo_cascata(const QMdiSubWindow* f);
@@ -113,15 +117,30 @@ signals:
 protected:
     // Closing the main window closes every window of the program.
     void closeEvent(QCloseEvent* evento) override;
-    // Shown, and whenever the screen sets its size (maximised), the child
-    // windows fit the area.
+    // Shown, and whenever the area changes size, the child windows fit it.
     void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    // Restored or resized, the window's frame comes back inside the screen;
+    // moved, its title bar stays within the mouse's reach.
+    void changeEvent(QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void moveEvent(QMoveEvent* evento) override;
 
 private:
     void load_subsets_menu();
-    // Cascades the visible child windows with davanti last, in front.
+    // Cascades the visible child windows with davanti last, in front: each
+    // one step further down and right than the one behind it, at its own
+    // size where the area holds it there, else moved left and shortened
+    // (its content scrolling), so that every title bar shows.
     void cascata(QMdiSubWindow* davanti);
+    // The part of the area that child window f is laid out in: below its
+    // place in the cascade (f moved to that place) while the windows lie as
+    // the last cascade left them, no window moved or sized by the user since;
+    // else the whole area.
+    QRect posto_figlia(QMdiSubWindow* f);
+    // The window's frame back inside the screen (intera), or only its title
+    // bar below the screen's top edge, once the window manager has placed it.
+    void cornice_sullo_schermo(bool intera);
     // Every maximised child window back in its frame: a window activated
     // while another is maximised is maximised too, and the information page
     // would stay maximised behind the others, out of reach.
@@ -138,6 +157,8 @@ private:
     QPointer<frmGraphOptions> opzioni_grafico_;
     QPointer<frmAbout> about_;
     QList<QPointer<QWidget>> libere_;
+    // The child windows of the last cascade, from the back to the front.
+    QList<QPointer<QMdiSubWindow>> cascata_;
 };
 
 }  // namespace soffil

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -76,7 +77,10 @@ void ServiziDesktop::copiaDati(QMimeData* dati) {
 int ServiziDesktop::eseguiModale(QDialog* dialogo) { return dialogo->exec(); }
 
 QString ServiziDesktop::fileDaSalvare(const QString& titolo, const QString& proposta, const QString& filtro) {
-    QFileDialog dialogo(QApplication::activeWindow(), titolo);
+    // It opens in the proposal's folder, not in the one Qt's dialogs saw
+    // last; like every file dialog of the program it reads no file it lists
+    // (prepara_applicazione).
+    QFileDialog dialogo(QApplication::activeWindow(), titolo, QFileInfo(proposta).absolutePath());
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
     dialogo.setNameFilter(filtro);
