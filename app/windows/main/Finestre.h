@@ -45,8 +45,8 @@ void cornice_fissa(QWidget* w);
 // border alone and shows its title in a caption bar of its own, by which it
 // moves; its size is fixed as cornice_fissa's. A request to close it
 // (Alt+F4) is refused with the warning sound, and its button takes the
-// focus; Escape gives the same sound and does nothing else. Enter on the
-// focused button presses it. Called once the dialog has its layout.
+// focus; Escape gives the same sound and does nothing else. Called once the
+// dialog has its layout.
 void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita);
 
 // The frame that the window manager puts around top-level window w (title
@@ -113,7 +113,8 @@ QScrollArea* scorrimento(const QWidget* w);
 // nor maximise where they have no such button. Some window managers give
 // every dialog a minimise button all the same; a window without one that is
 // minimised (or maximised without its button) comes back at once as it was,
-// so that a modal window never hides behind the program it blocks.
+// so that a modal window never hides behind the program it blocks. And the
+// keyboard's rules (regole_tastiera).
 void prepara_applicazione();
 
 }  // namespace soffil
