@@ -236,16 +236,15 @@ TEST_F(Cinghie, HighlightFollowsTheChosenRow) {
         EXPECT_EQ(w.soluzione_scelta, 2);
         EXPECT_EQ(etichetta(w, 12), QString::number(s.soluzioni(2).diametro_puleggia_motore));
         EXPECT_EQ(w.foglio().valori[12], etichetta(w, 12));
-        // The titles and units never become current; the empty last row is
-        // highlighted but shows nothing new.
-        g->setCurrentCell(0, 0);
-        EXPECT_EQ(g->currentRow(), 3);
-        EXPECT_TRUE(blu(3));
+        // The titles and units never become current, nor does the empty
+        // last row: the highlight stays on the drive that Save takes.
         const QString giri = etichetta(w, 25);
-        const int ultima = g->rowCount() - 1;
-        g->setCurrentCell(ultima, 0);
-        EXPECT_TRUE(blu(ultima));
-        EXPECT_TRUE(normale(3));
+        for (const int riga : {0, g->rowCount() - 1}) {
+            g->setCurrentCell(riga, 0);
+            EXPECT_EQ(g->currentRow(), 3);
+            EXPECT_TRUE(blu(3));
+            EXPECT_FALSE(blu(riga));
+        }
         EXPECT_EQ(w.soluzione_scelta, 2);
         EXPECT_EQ(etichetta(w, 25), giri);
         EXPECT_FALSE(s.griglia_occupata);

@@ -1295,9 +1295,10 @@ TEST_F(Selezione, CertificationNoteFollowsTheRowAndTheLanguage) {
     }
     ASSERT_GE(con_nota, 0) << "no certified fan at this duty point";
     ASSERT_GE(senza_nota, 0) << "no fan without certification at this duty point";
-    // The blank row shows no note.
+    // The blank row holds no fan: it never becomes the highlighted row.
+    const int ultima = f->Grid1->currentRow();
     f->Grid1->setCurrentCell(s.ultimo_risultato + 3, 0);
-    EXPECT_TRUE(f->testo_amca->isHidden());
+    EXPECT_EQ(f->Grid1->currentRow(), ultima);
     // A language change takes the shown note again in the new language,
     // also while the window itself is not on screen.
     f->Grid1->setCurrentCell(con_nota, 0);

@@ -77,7 +77,7 @@ void avvisa_rifiuti(const Testi& testi, const QList<CampoRifiutato>& campi) {
     servizi().messaggio(testo_rifiuti(testi, campi), testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
 }
 
-bool entra_o_esce(const QFocusEvent* evento) { return evento->reason() != Qt::PopupFocusReason; }
+bool entra_o_esce_davvero(const QFocusEvent* evento) { return evento->reason() != Qt::PopupFocusReason; }
 
 class RegolaNumerica::Validatore : public QValidator {
 public:

@@ -47,7 +47,7 @@ void avvisa_rifiuti(const Testi& testi, const QList<CampoRifiutato>& campi);
 // gives it back as it closes: the user stays in the box, whose text, caret
 // and undo history stay as he left them. Tab, a click and the program's
 // focus do enter and leave it.
-bool entra_o_esce(const QFocusEvent* evento);
+bool entra_o_esce_davvero(const QFocusEvent* evento);
 
 class RegolaNumerica : public QObject {
     Q_OBJECT

@@ -57,7 +57,7 @@ void CasellaNumerica::focusInEvent(QFocusEvent* evento) {
     QLineEdit::focusInEvent(evento);
     // Back from the box's own menu, whose command (a paste at the caret)
     // runs next: the text stays as the user left it.
-    if (!entra_o_esce(evento)) return;
+    if (!entra_o_esce_davvero(evento)) return;
     // After the click that gave the focus has placed the cursor.
     QTimer::singleShot(0, this, [this] { selectAll(); });
     selectAll();

@@ -583,7 +583,7 @@ void frmSoffil::scegli_punto(double portata, double pressione) {
     }
 }
 
-void frmSoffil::comando_tasto(int codice, int maiuscole) {
+bool frmSoffil::comando_tasto(int codice, int maiuscole) {
     if (codice == Qt::Key_C && maiuscole == 2) {
         servizi().copiaTesto(testo_copia(dati_));
     } else if (codice == Qt::Key_N && maiuscole == 2) {
@@ -593,20 +593,22 @@ void frmSoffil::comando_tasto(int codice, int maiuscole) {
         if (maiuscole == 3) flag_round = -1;
         mostra_dati(record_scheda);
         mostra_dettagli_rumore(record_scheda);
+    } else {
+        return false;
     }
+    return true;
 }
 
 bool frmSoffil::eventFilter(QObject* oggetto, QEvent* evento) {
     if (evento->type() == QEvent::KeyRelease) {
-        auto* tasto = static_cast<QKeyEvent*>(evento);
-        if (!tasto->isAutoRepeat()) comando_tasto(tasto->key(), modificatori(tasto->modifiers()));
-        return true;
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        if (comando_tasto(tasto->key(), modificatori(tasto->modifiers()))) return true;
     }
     return QDialog::eventFilter(oggetto, evento);
 }
 
 void frmSoffil::keyReleaseEvent(QKeyEvent* evento) {
-    if (!evento->isAutoRepeat()) comando_tasto(evento->key(), modificatori(evento->modifiers()));
+    if (!comando_tasto(evento->key(), modificatori(evento->modifiers()))) QDialog::keyReleaseEvent(evento);
 }
 
 void frmSoffil::C_Esci_Click() {

@@ -49,8 +49,9 @@ public:
     void mostra_dettagli_rumore(const FanRecord& record);
     void inizializza_testi_rumore();
 
-    // The key-release commands: Ctrl+C, Ctrl+N, R (modifiers 1 Shift, 2 Ctrl, 4 Alt).
-    void comando_tasto(int codice_tasto, int maiuscole);
+    // The key-release commands: Ctrl+C, Ctrl+N, R (modifiers 1 Shift, 2 Ctrl,
+    // 4 Alt). False for any other key, which is no command.
+    bool comando_tasto(int codice_tasto, int maiuscole);
 
     // Chart switches and the pick of a new duty point at chart values (display units).
     void C_cambia_Click();
@@ -118,6 +119,8 @@ public:
     QPushButton* Custom = nullptr;
 
 protected:
+    // The copy and rounding keys, let go on any control, are the window's
+    // (and the control's no more); any other key is the control's.
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void keyReleaseEvent(QKeyEvent* evento) override;
 

@@ -12,6 +12,7 @@
 
 #include "Calcolo2.h"
 #include "Caratteri.h"
+#include "GrigliaFerma.h"
 #include "CalcoliScheda.h"
 #include "IngressoCinghie.h"
 #include "Numeri.h"
@@ -140,7 +141,7 @@ frmTrasmiss::frmTrasmiss(Stato& s, const QString& tipo_cinghia, const QString& t
     Label2[34] = etichetta(Nuovo_pf, QStringLiteral("Label2_34"), tw(1812, 1950, 732, 240), Qt::AlignRight, valore);
     Label3[34] = etichetta(Nuovo_pf, QStringLiteral("Label3_34"), tw(2560, 1950, 552, 240), Qt::AlignHCenter, {});
 
-    Trasmis_Grid = new QTableWidget(3, 8, frame_all_trasm);
+    Trasmis_Grid = new GrigliaFerma(3, 8, frame_all_trasm);
     Trasmis_Grid->setObjectName(QStringLiteral("Trasmis_Grid"));
     Trasmis_Grid->setFont(normale);
     Trasmis_Grid->setGeometry(tw(120, 240, 7624, 1812));
@@ -280,6 +281,9 @@ void frmTrasmiss::riempi_griglia() {
                 // A long value (a bearing life of nine digits) takes a smaller
                 // font: every column stays in sight, no value is cut.
                 cella->setFont(carattere_cella(Trasmis_Grid, c, testo, Trasmis_Grid->font()));
+                // The blank last row holds no drive: it is never the
+                // highlighted row, which Save takes.
+                if (r - kRigheFisse >= n) cella->setFlags(Qt::NoItemFlags);
                 Trasmis_Grid->setItem(r, c, cella);
             }
         }
@@ -433,12 +437,8 @@ void frmTrasmiss::evidenzia_riga(bool evidenzia, int riga) {
     }
     // Only a shown grid knows which rows it shows; the first drive shows
     // with the titles above it.
-    if (evidenzia && Trasmis_Grid->isVisible()) {
-        if (riga == kRigheFisse)
-            Trasmis_Grid->scrollToTop();
-        else
-            Trasmis_Grid->scrollToItem(Trasmis_Grid->item(riga, 0));
-    }
+    if (evidenzia && Trasmis_Grid->isVisible())
+        Trasmis_Grid->scrollToItem(Trasmis_Grid->item(riga == kRigheFisse ? 0 : riga, 0));
     s_.griglia_occupata = false;
 }
 

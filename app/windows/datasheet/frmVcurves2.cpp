@@ -287,24 +287,24 @@ void frmVcurves2::CopySelectedTextToClipboard(QTableWidget* myFlex) {
     servizi().copiaTesto(testo);
 }
 
-void frmVcurves2::Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
-    if (modificatori != Qt::ControlModifier) return;
+bool frmVcurves2::Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
+    if (modificatori != Qt::ControlModifier) return false;
     switch (tasto) {
     case Qt::Key_C:
         CopySelectedTextToClipboard(Grid1);
-        break;
+        return true;
     case Qt::Key_I:
-        if (Output != -1) return;
+        if (Output != -1) return true;
         s_.flag_calcolo = -1;
         ricalcola_curve();
-        break;
+        return true;
     case Qt::Key_O:
-        if (Output != 0) return;
+        if (Output != 0) return true;
         s_.flag_calcolo = -2;
         ricalcola_curve();
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 
@@ -312,9 +312,8 @@ bool frmVcurves2::eventFilter(QObject* oggetto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Copy))
         return true;  // the table's own copy would bypass the window's
     if (evento->type() == QEvent::KeyRelease) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        if (!k->isAutoRepeat()) Form_KeyUp(k->key(), k->modifiers() & ~Qt::KeypadModifier);
-        return true;
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if (Form_KeyUp(k->key(), k->modifiers() & ~Qt::KeypadModifier)) return true;
     }
     return QDialog::eventFilter(oggetto, evento);
 }

@@ -73,13 +73,17 @@ public:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
-    void Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori);
+    // The window's keys, Ctrl+C, Ctrl+I and Ctrl+O, at their release; false
+    // for any other key, which is no command.
+    bool Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori);
     void CopySelectedTextToClipboard(QTableWidget* myFlex);
     // Asks the library again with the side request in flag_calcolo. False
     // after a failure: the window then shows what it showed before.
     bool ricalcola_curve();
 
 protected:
+    // The window's keys, let go on any control, are the window's (and the
+    // control's no more); any other key is the control's.
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:

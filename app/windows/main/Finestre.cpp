@@ -2,6 +2,7 @@
 
 #include "Logo.h"
 #include "Servizi.h"
+#include "Tastiera.h"
 
 #include <algorithm>
 
@@ -565,18 +566,8 @@ public:
     SoloPulsante(QDialog* d, BarraTitolo* barra, QAbstractButton* uscita)
         : QObject(d), barra_(barra), uscita_(uscita) {
         d->installEventFilter(this);
-        if (uscita) uscita->installEventFilter(this);
     }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == uscita_) {
-            // Enter on the focused button presses it, as Space does, also
-            // where it is not the dialog's default button.
-            if (e->type() != QEvent::KeyPress) return false;
-            const auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
-            uscita_->click();
-            return true;
-        }
         auto* d = static_cast<QWidget*>(o);
         switch (e->type()) {
         case QEvent::KeyPress:
@@ -636,6 +627,7 @@ void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita) {
 
 void prepara_applicazione() {
     QApplication::setWindowIcon(icona_programma());
+    regole_tastiera();
     static SenzaRiduzione* guardia = nullptr;
     if (!guardia && qApp) {
         guardia = new SenzaRiduzione(qApp);

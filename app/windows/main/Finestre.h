@@ -43,8 +43,8 @@ std::int16_t classe_schermo();
 // manager maximises it. The user's request to close it through the window
 // manager (Alt+F4) is refused with the warning sound, and its button takes
 // the focus; Escape gives the same sound and does nothing else; the program's
-// own close() (at its end) is left to the dialog. Enter on the focused button
-// presses it. Called once the dialog has its layout and its title.
+// own close() (at its end) is left to the dialog. Called once the dialog has
+// its layout and its title.
 void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita);
 
 // The frame that the window manager puts around top-level window w (title
@@ -131,7 +131,8 @@ QScrollArea* scorrimento(const QWidget* w);
 // maximise where they have no such button. Some window managers give
 // every dialog a minimise button all the same; a window without one that is
 // minimised (or maximised without its button) comes back at once as it was,
-// so that a modal window never hides behind the program it blocks.
+// so that a modal window never hides behind the program it blocks. And the
+// keyboard's rules (regole_tastiera).
 void prepara_applicazione();
 
 }  // namespace soffil

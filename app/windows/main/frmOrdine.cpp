@@ -27,6 +27,7 @@
 #include "CasellaLimitata.h"
 #include "Servizi.h"
 #include "Stampa.h"
+#include "Tastiera.h"
 #include "Testo1252.h"
 #include "frmConferma.h"
 #include "frmUserData.h"
@@ -153,12 +154,13 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     // ---- prescription and annexes ----
     Frame3 = new QGroupBox(this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
+    // The check boxes stand, and Tab takes them, in the order 1, 0, 2, 3.
     auto* caselle = new QVBoxLayout;
-    for (int i = 0; i < 4; ++i) {
+    for (int i : {1, 0, 2, 3}) {
         Check1[static_cast<std::size_t>(i)] = new QCheckBox(Frame3);
         Check1[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        caselle->addWidget(Check1[static_cast<std::size_t>(i)]);
     }
-    for (int i : {1, 0, 2, 3}) caselle->addWidget(Check1[static_cast<std::size_t>(i)]);
     caselle->addStretch();
     auto* linea = new QFrame(Frame3);
     linea->setObjectName(QStringLiteral("Line1"));
@@ -272,6 +274,8 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     // shows and the settings are written.
     Combo1_Click(s_.sede_scelta);
     resize(sizeHint());
+    // Brought up never used, the window starts on its first control.
+    fuoco_su_un_controllo(this, Combo1);
 }
 
 void frmOrdine::load_testi() {

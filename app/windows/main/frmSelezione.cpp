@@ -27,6 +27,7 @@
 #include "Calcolo2.h"
 #include "FiltriTasti.h"
 #include "FinestreCollegate.h"
+#include "GrigliaFerma.h"
 #include "GruppoScelte.h"
 #include "Notifiche.h"
 #include "Numeri.h"
@@ -34,6 +35,7 @@
 #include "RegolaNumerica.h"
 #include "Servizi.h"
 #include "Subset.h"
+#include "Tastiera.h"
 #include "Unita.h"
 
 namespace soffil {
@@ -74,6 +76,16 @@ bool precede(const QString& a, const QString& b, QChar separatore) {
     if (na && nb) return da < db;
     if (na != nb) return na;  // numbers before texts
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+// The blank last row of the grid holds no fan: neither the mouse nor the
+// keys make it the highlighted row, so Details always has a fan to open.
+void riga_vuota(QTableWidget* griglia, int riga) {
+    for (int c = 0; c < N_COLONNE; ++c) {
+        auto* cella = new QTableWidgetItem;
+        cella->setFlags(Qt::NoItemFlags);
+        griglia->setItem(riga, c, cella);
+    }
 }
 
 }  // namespace
@@ -118,11 +130,6 @@ void frmSelezione::costruisci() {
     Label1->setFrameShape(QFrame::Panel);
     Label1->setFrameShadow(QFrame::Sunken);
     Label1->setAlignment(Qt::AlignCenter);
-    ListSoffil = new QListWidget(this);
-    nome(ListSoffil, QStringLiteral("ListSoffil"));
-    ListSoffil->setIconSize(QSize(14, 14));
-    ListSoffil->setMinimumWidth(110);
-    connect(ListSoffil, &QListWidget::itemClicked, this, [this] { ListSoffil_Click(); });
 
     for (int i = 0; i < 8; ++i) {
         auto* e = new QLineEdit(this);
@@ -212,7 +219,7 @@ void frmSelezione::costruisci() {
     connect(Command_Start, &QPushButton::clicked, this, &frmSelezione::Command_Start_Click);
     connect(C_soffilatore, &QPushButton::clicked, this, &frmSelezione::C_soffilatore_Click);
 
-    Grid1 = new QTableWidget(3, N_COLONNE, this);
+    Grid1 = new GrigliaFerma(3, N_COLONNE, this);
     nome(Grid1, QStringLiteral("Grid1"));
     Grid1->verticalHeader()->hide();
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -258,6 +265,14 @@ void frmSelezione::costruisci() {
     QPalette p = testo_amca->palette();
     p.setColor(QPalette::Base, palette().color(QPalette::Window));
     testo_amca->setPalette(p);
+
+    // Made after the other controls, the series list closes the round of
+    // Tab rather than opening it (see the order below).
+    ListSoffil = new QListWidget(this);
+    nome(ListSoffil, QStringLiteral("ListSoffil"));
+    ListSoffil->setIconSize(QSize(14, 14));
+    ListSoffil->setMinimumWidth(110);
+    connect(ListSoffil, &QListWidget::itemClicked, this, [this] { ListSoffil_Click(); });
 
     // ---- layout ------------------------------------------------------------
     InData = new QGroupBox(this);
@@ -344,13 +359,17 @@ void frmSelezione::costruisci() {
     tutto->addWidget(testo_amca);
     resize(840, 560);
 
-    // Tab follows the form: series, inputs with their units, density, options, buttons.
-    const QList<QWidget*> ordine = {ListSoffil,    MaskEdBox1[0], Combo1[0],     MaskEdBox1[1], Combo1[1],
-                                     Press_opt[0], Press_opt[1],   MaskEdBox1[5], MaskEdBox1[6], RO_opt[0],
-                                     RO_opt[1],    MaskEdBox1[2], Combo1[2],     MaskEdBox1[3], Combo1[3],
-                                     MaskEdBox1[4], Combo1[4],    FCP_opt[0],    FCP_opt[1],    MaskEdBox1[7],
-                                     Outlet[0],    Outlet[1],     Command_Start, C_soffilatore, Grid1};
+    // Tab goes round the form: inputs with their units, density, options,
+    // buttons, grid, note, series. A window brought up before it was ever
+    // used starts on the first input, where the round begins.
+    const QList<QWidget*> ordine = {MaskEdBox1[0], Combo1[0],     MaskEdBox1[1], Combo1[1],     Press_opt[0],
+                                     Press_opt[1],  MaskEdBox1[5], MaskEdBox1[6], RO_opt[0],     RO_opt[1],
+                                     MaskEdBox1[2], Combo1[2],     MaskEdBox1[3], Combo1[3],     MaskEdBox1[4],
+                                     Combo1[4],     FCP_opt[0],    FCP_opt[1],    MaskEdBox1[7], Outlet[0],
+                                     Outlet[1],     Command_Start, C_soffilatore, Grid1,         testo_amca,
+                                     ListSoffil};
     for (qsizetype k = 1; k < ordine.size(); ++k) setTabOrder(ordine[k - 1], ordine[k]);
+    fuoco_su_un_controllo(this, MaskEdBox1[0]);
     // Each pair of options is one group of choices to the keyboard.
     for (const auto& opzioni : {Press_opt, RO_opt, FCP_opt, Outlet}) new GruppoScelte({opzioni[0], opzioni[1]}, this);
 
@@ -764,11 +783,7 @@ void frmSelezione::Outlet_Click(int indice) {
     const double ultima = s_.vettore_input[1];
     if ((ultima == 2 && Outlet[1]->isChecked()) || (ultima == 1 && Outlet[0]->isChecked())) {
         // The results were computed for the other outlet.
-        Grid1->horizontalHeader()->setSortIndicatorShown(false);
-        Grid1->clearContents();
-        Grid1->setRowCount(3);
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < N_COLONNE; ++c) Grid1->setItem(r, c, new QTableWidgetItem);
+        svuota_griglia();
         aggiorna_intestazioni();
         C_soffilatore->setEnabled(false);
         testo_amca->hide();
@@ -938,8 +953,9 @@ void frmSelezione::svuota_griglia() {
     Grid1->horizontalHeader()->setSortIndicatorShown(false);  // no rows, no order to show
     Grid1->clearContents();
     Grid1->setRowCount(3);
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < 2; ++r)
         for (int c = 0; c < N_COLONNE; ++c) Grid1->setItem(r, c, new QTableWidgetItem);
+    riga_vuota(Grid1, 2);
     s_.griglia_occupata = false;
 }
 
@@ -965,7 +981,7 @@ void frmSelezione::riempi_griglia_risultati() {
         Grid1->item(r, 0)->setData(Qt::UserRole, riga.indice);
         ++r;
     }
-    for (int c = 0; c < N_COLONNE; ++c) Grid1->setItem(r, c, new QTableWidgetItem);
+    riga_vuota(Grid1, r);
     aggiorna_intestazioni();
     if (!righe.empty()) {
         Grid1->setCurrentCell(2, 0);
@@ -1131,10 +1147,10 @@ bool frmSelezione::eventFilter(QObject* oggetto, QEvent* evento) {
     // A menu opened on the box (its Undo, Paste ..) takes the focus for a
     // while: the user is still in the box, and its text and undo history stay.
     case QEvent::FocusIn:
-        if (entra_o_esce(static_cast<QFocusEvent*>(evento))) MaskEdBox1_GotFocus(indice);
+        if (entra_o_esce_davvero(static_cast<QFocusEvent*>(evento))) MaskEdBox1_GotFocus(indice);
         break;
     case QEvent::FocusOut:
-        if (entra_o_esce(static_cast<QFocusEvent*>(evento))) MaskEdBox1_LostFocus(indice);
+        if (entra_o_esce_davvero(static_cast<QFocusEvent*>(evento))) MaskEdBox1_LostFocus(indice);
         break;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(evento);

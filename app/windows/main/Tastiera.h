@@ -1,0 +1,29 @@
+// How the keys and the focus go in every window of the program.
+#pragma once
+
+class QWidget;
+
+namespace soffil {
+
+// The keyboard's rules that every window shares, set once for the program
+// (prepara_applicazione):
+// - A key acts where it was pressed. What follows its press (the release
+//   when it is let go, the repeats while it is held) reaches only the
+//   control that got the press, and the frames and window around it as it
+//   passes up to them. So the Enter or Space that closes a dialog, or a key
+//   pressed before the focus moved, acts in no window under it; a window
+//   that acts on a key's release (the result grid's Enter, the copy keys)
+//   acts only on a key pressed in it. The repeats' releases reach no one:
+//   each press has one release.
+// - Enter on a focused push button presses it, once for each press, as
+//   Space does, also where the button is not the dialog's default.
+// - Tab and Shift+Tab leave every table, list and tree for the next and
+//   previous control; the arrow keys move within it.
+void regole_tastiera();
+
+// Window finestra passes the focus on to a control: given the focus itself
+// (a command that brings it up), the control of it that last had the focus
+// takes it again, or primo when none has had it yet.
+void fuoco_su_un_controllo(QWidget* finestra, QWidget* primo);
+
+}  // namespace soffil

@@ -1,0 +1,245 @@
+// The keyboard in the data-sheet windows, by the key and mouse events the
+// user's keyboard and mouse send, with the program's own keyboard rules: the
+// copy and rounding keys act only where they were pressed, Enter and Space on
+// a focused button press it, Tab leaves every table, and a click never
+// scrolls the belt drives under the mouse, whose blank row is never
+// highlighted.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "ComandiCinghie.h"
+#include "Finestre.h"
+#include "FinestreProgramma.h"
+#include "IngressoCinghie.h"
+#include "frmTrasmiss.h"
+#include "frmVcurves2.h"
+#include "SchedaFixture.h"
+
+namespace {
+
+using namespace soffil;
+
+// Shows w as the active window, as the window manager does when the user
+// brings it up.
+void attiva(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// A key held down: the releases and presses of its repeats, as the
+// keyboard sends them while the key stays down.
+void ripeti(QWidget* w, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int volte) {
+    for (int k = 0; k < volte; ++k)
+        for (const QEvent::Type tipo : {QEvent::KeyRelease, QEvent::KeyPress}) {
+            QKeyEvent ripetuto(tipo, tasto, modificatori, QString(), true);
+            QApplication::sendEvent(w, &ripetuto);
+        }
+}
+
+class TastieraScheda : public fixture::Scheda {
+protected:
+    void SetUp() override {
+        fixture::Scheda::SetUp();
+        prepara_applicazione();
+        ASSERT_TRUE(scegli_ventola(QStringLiteral("CBR 400 S")));
+        ventola = seleziona_ventola(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
+    }
+
+    // A window of the program, made and loaded as the program opens it, on
+    // the fan's curves as the data sheet loads them.
+    std::unique_ptr<QWidget> finestra(const char* nome) {
+        carica_curve_scheda(ventola);
+        // The list keeps the data sheet that its windows open over.
+        elenco = fixture::finestre_programma(s);
+        for (const fixture::FinestraProgramma& f : elenco)
+            if (f.nome == nome) {
+                std::unique_ptr<QWidget> w(f.crea());
+                if (auto* curve = qobject_cast<frmVcurves2*>(w.get())) curve->Form_Load();
+                return w;
+            }
+        ADD_FAILURE() << "no window " << nome;
+        return nullptr;
+    }
+
+    // The belt drives of the data sheet's fan in their results window,
+    // handed to guarda while the window is shown.
+    void cinghie(const std::function<void(frmTrasmiss&)>& guarda) {
+        bool mostrata = false;
+        script.rispostaModale = [&](QDialog* d) {
+            if (auto* w = qobject_cast<frmTrasmiss*>(d)) {
+                mostrata = true;
+                guarda(*w);
+            }
+            return 1;
+        };
+        EXPECT_TRUE(Standard_Click(s, IngressoCinghie{}, ventola, QStringLiteral("Data Sheet - CBR 400 S")));
+        script.rispostaModale = nullptr;
+        EXPECT_TRUE(mostrata);
+    }
+
+    soffil::FanRecord ventola;
+    std::vector<fixture::FinestraProgramma> elenco;
+};
+
+// Each key, held for some repeats: pressed in a control of the window, it
+// acts once, at its release; pressed in a message shown over the window
+// (the mouse closes it) and let go in the control, it does nothing.
+TEST_F(TastieraScheda, AKeyActsOnlyWhereItWasPressed) {
+    struct Caso {
+        const char* nome;
+        const char* finestra;
+        const char* controllo;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        std::function<bool(QWidget*)> fatto;
+    };
+    const auto copiato = [this](QWidget*) { return !script.appunti.isEmpty(); };
+    const Caso casi[] = {
+        {"data sheet: Ctrl+C in a belt box", "frmSoffil", "Trasm_in(1)", Qt::Key_C, Qt::ControlModifier, copiato},
+        {"data sheet: Ctrl+N on a button", "frmSoffil", "C_Esci", Qt::Key_N, Qt::ControlModifier, copiato},
+        {"data sheet: Ctrl+R", "frmSoffil", "C_cambia", Qt::Key_R, Qt::ControlModifier,
+         [](QWidget* w) { return static_cast<frmSoffil*>(w)->flag_round == 0; }},
+        {"performance curves: Ctrl+C in the table", "frmVcurves2", "Grid1", Qt::Key_C, Qt::ControlModifier, copiato},
+        {"belt drives: Ctrl+C", "frmTrasmiss", "C_Esci", Qt::Key_C, Qt::ControlModifier, copiato},
+    };
+    for (const Caso& c : casi)
+        for (const bool nel_messaggio : {false, true})
+            for (const int ripetizioni : {0, 3}) {
+                SCOPED_TRACE(testing::Message() << c.nome << (nel_messaggio ? ", pressed in a message" : "")
+                                                << ", " << ripetizioni << " repeats");
+                script.appunti.clear();
+                const std::unique_ptr<QWidget> w = finestra(c.finestra);
+                attiva(w.get());
+                auto* controllo = w->findChild<QWidget*>(QString::fromLatin1(c.controllo));
+                ASSERT_NE(controllo, nullptr);
+                controllo->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), controllo);
+                if (nel_messaggio) {
+                    QMessageBox messaggio(QMessageBox::Warning, QStringLiteral("WARNING!"), QStringLiteral("Text"),
+                                          QMessageBox::Ok);
+                    // Its modality plays no part in where the key goes.
+                    messaggio.setWindowModality(Qt::NonModal);
+                    attiva(&messaggio);
+                    QWidget* ok = messaggio.button(QMessageBox::Ok);
+                    QTest::keyPress(ok, c.tasto, c.modificatori);
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    ASSERT_FALSE(messaggio.isVisible());
+                    attiva(w.get());
+                    ASSERT_EQ(QApplication::focusWidget(), controllo);
+                } else {
+                    QTest::keyPress(controllo, c.tasto, c.modificatori);
+                }
+                ripeti(controllo, c.tasto, c.modificatori, ripetizioni);
+                EXPECT_FALSE(c.fatto(w.get())) << "before the key is let go";
+                QTest::keyRelease(controllo, c.tasto, c.modificatori);
+                EXPECT_EQ(c.fatto(w.get()), !nel_messaggio);
+            }
+}
+
+// Space, Enter and the keypad's Enter on a focused button press it once, in
+// every data-sheet window, where no button is the default.
+TEST_F(TastieraScheda, SpaceAndEnterOnAFocusedButtonPressIt) {
+    struct Tasto {
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        const char* nome;
+    };
+    const Tasto tasti[] = {{Qt::Key_Space, {}, "Space"},
+                           {Qt::Key_Return, {}, "Enter"},
+                           {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"}};
+    for (const char* nome : {"frmCustom", "frmSoffil", "frmTrasmiss", "frmVcurves2", "frmDisegno", "frmGrafico"}) {
+        QStringList pulsanti;
+        {
+            const std::unique_ptr<QWidget> w = finestra(nome);
+            w->show();
+            for (const QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisible() && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) pulsanti << b->objectName();
+        }
+        EXPECT_FALSE(pulsanti.isEmpty()) << nome;
+        for (const QString& pulsante : pulsanti)
+            for (const Tasto& t : tasti) {
+                SCOPED_TRACE(testing::Message() << nome << ", " << pulsante.toStdString() << ", " << t.nome);
+                // A fresh window each time, since a button may close it.
+                std::unique_ptr<QWidget> w = finestra(nome);
+                const QPointer<QWidget> vivo(w.get());
+                attiva(w.get());
+                auto* b = w->findChild<QPushButton*>(pulsante);
+                b->setFocus();
+                ASSERT_TRUE(b->hasFocus());
+                const QSignalSpy premuto(b, &QPushButton::clicked);
+                QTest::keyClick(b, t.tasto, t.modificatori);
+                EXPECT_EQ(premuto.count(), 1);
+                if (!vivo) (void)w.release();  // a window that went when it closed
+            }
+    }
+}
+
+// Tab and Shift+Tab go from a table to the next and the previous control.
+TEST_F(TastieraScheda, TabAndShiftTabLeaveEveryTable) {
+    const auto esce = [](QWidget* finestra, QTableWidget* tabella) {
+        for (const Qt::KeyboardModifiers verso : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            tabella->setFocus();
+            QTest::keyClick(tabella, Qt::Key_Tab, verso);
+            const QWidget* dopo = QApplication::focusWidget();
+            ASSERT_NE(dopo, nullptr);
+            EXPECT_EQ(dopo->window(), finestra);
+            EXPECT_FALSE(dopo == tabella || tabella->isAncestorOf(dopo))
+                << (verso ? "Shift+Tab" : "Tab") << " stayed in " << tabella->objectName().toStdString()
+                << ", on cell " << tabella->currentRow() << "," << tabella->currentColumn();
+        }
+    };
+    {
+        SCOPED_TRACE("performance curves");
+        const std::unique_ptr<QWidget> w = finestra("frmVcurves2");
+        attiva(w.get());
+        esce(w.get(), w->findChild<QTableWidget*>(QStringLiteral("Grid1")));
+    }
+    SCOPED_TRACE("belt drives");
+    cinghie([&](frmTrasmiss& w) {
+        attiva(&w);
+        esce(&w, w.Trasmis_Grid);
+    });
+}
+
+// A click on a drive the grid shows cut leaves the rows where they are and
+// chooses that drive; the blank last row, clicked or reached with the keys,
+// takes no highlight: the drive chosen keeps it, and Save takes that one.
+TEST_F(TastieraScheda, AClickNeverScrollsTheBeltDrivesUnderTheMouse) {
+    cinghie([&](frmTrasmiss& w) {
+        attiva(&w);
+        QTableWidget* g = w.Trasmis_Grid;
+        QWidget* vista = g->viewport();
+        int tagliata = -1;
+        for (int r = 2; r < g->rowCount() - 1 && tagliata < 0; ++r) {
+            const QRect cella = g->visualItemRect(g->item(r, 0));
+            if (cella.top() < vista->height() && cella.bottom() >= vista->height()) tagliata = r;
+        }
+        ASSERT_GE(tagliata, 0) << "a drive the grid shows cut";
+        const int prima = g->verticalScrollBar()->value();
+        QTest::mouseClick(vista, Qt::LeftButton, {}, g->visualRect(g->model()->index(tagliata, 3)).topLeft() + QPoint(4, 2));
+        EXPECT_EQ(g->verticalScrollBar()->value(), prima);
+        EXPECT_EQ(g->currentRow(), tagliata);
+        EXPECT_EQ(w.soluzione_scelta, tagliata - 1);
+
+        const int ultima = g->rowCount() - 2;
+        g->setFocus();
+        g->setCurrentCell(ultima, 0);
+        g->scrollToBottom();
+        QTest::mouseClick(vista, Qt::LeftButton, {}, g->visualRect(g->model()->index(ultima + 1, 3)).center());
+        QTest::keyClick(g, Qt::Key_Down);
+        EXPECT_EQ(g->currentRow(), ultima);
+        EXPECT_EQ(w.soluzione_scelta, ultima - 1);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,437 @@
+// The keyboard and the focus in the main windows, by the key and mouse events
+// the user's keyboard and mouse send, with the program's own keyboard rules:
+// a key acts only where it was pressed, Tab and Shift+Tab leave every table,
+// Enter on a focused button presses it, a click never scrolls the result grid
+// under the mouse (a double click opens the fan clicked first), its blank row
+// is never highlighted, and a window brought up by a command of the main
+// window has the focus on a control.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "AppQt.h"
+#include "Catalogo.h"
+#include "Finestre.h"
+#include "FinestreCollegate.h"
+#include "Global.h"
+#include "LibreriaDemo.h"
+#include "MDIfrm.h"
+#include "ProgrammaSuSchermo.h"
+#include "Servizi.h"
+#include "Subset.h"
+#include "Testi.h"
+#include "Unita.h"
+#include "frmConferma.h"
+#include "frmExplore.h"
+#include "frmOrdine.h"
+#include "frmSelezione.h"
+#include "frm_griglia_about.h"
+
+// Texts readable in a failure.
+void PrintTo(const QString& testo, std::ostream* os) { *os << '"' << testo.toStdString() << '"'; }
+
+namespace soffil {
+namespace {
+
+const QString kCartella = QStringLiteral(SOFFIL_BIN_DIR);
+
+// The name of the control that has the focus, empty for none.
+QString fuoco() {
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+// Shows w as the active window, as the window manager does when the user
+// brings it up.
+void attiva(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// A key held down: the releases and presses of its repeats, as the
+// keyboard sends them while the key stays down.
+void ripeti(QWidget* w, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int volte) {
+    for (int k = 0; k < volte; ++k)
+        for (const QEvent::Type tipo : {QEvent::KeyRelease, QEvent::KeyPress}) {
+            QKeyEvent ripetuto(tipo, tasto, modificatori, QString(), true);
+            QApplication::sendEvent(w, &ripetuto);
+        }
+}
+
+// A double click as the mouse gives it: press, release, press with the
+// double click, release.
+void doppio_clic(QWidget* w, QPoint p) {
+    QTest::mousePress(w, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+    QTest::mousePress(w, Qt::LeftButton, {}, p);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+}
+
+class Tastiera : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        fixture::appQt();
+        ASSERT_TRUE(fixture::libreriaDemo());
+        ASSERT_TRUE(QDir::setCurrent(kCartella));
+        prepara_applicazione();
+    }
+    void SetUp() override {
+        precedenti = impostaServizi(&registrati);
+        s.cartella_programma = impostazioni.path();
+        s.lingua = 2;
+        s.separatore_decimale = '.';
+        carica_testi(2, QStringLiteral("Soffil"), s.testi);
+        inizializza_conversioni(s);
+        nomi_unita(s);
+        ASSERT_TRUE(carica_archivi(s, kCartella));
+        carica_subset(s, kCartella);
+        s.subset_corrente = SUBSET_TUTTI;
+        s.avvio_in_corso = false;
+        scheda_precedente = finestre_collegate().scheda;
+        finestre_collegate().scheda = [this](Stato&, int indice) { schede << indice; };
+    }
+    void TearDown() override {
+        finestre_collegate().scheda = scheda_precedente;
+        impostaServizi(precedenti);
+    }
+
+    // The selection window after a run over every series at its first duty
+    // point.
+    std::unique_ptr<frmSelezione> selezione_con_risultati() {
+        auto f = std::make_unique<frmSelezione>(s);
+        for (int k = 0; k < f->ListSoffil->count(); ++k) {
+            f->ListSoffil->setCurrentRow(k);
+            if (s.lista_serie(f->serie_in_lista[static_cast<std::size_t>(k + 1)], 0).toInt() == 0)
+                f->ListSoffil_Click();
+        }
+        f->Command_Start_Click();
+        EXPECT_GE(f->Grid1->rowCount(), 3 + 3) << "three fans at least";
+        return f;
+    }
+    std::unique_ptr<frmExplore> catalogo() {
+        auto f = std::make_unique<frmExplore>(s);
+        f->apri_disegno = [this] { ++aperte; };
+        f->apri_grafico = [this] { ++aperte; };
+        f->apri_lista = [this] { ++aperte; };
+        f->riempi_albero();
+        // A fan shown: its commands can be used.
+        f->tvSoffil_NodoDaTastiera(f->nodo(QStringLiteral("V2-1-2")));
+        return f;
+    }
+
+    Stato s;
+    QTemporaryDir impostazioni;
+    ServiziRegistrati registrati;
+    Servizi* precedenti = nullptr;
+    std::function<void(Stato&, int)> scheda_precedente;
+    QList<int> schede;
+    int aperte = 0;
+};
+
+// What each window that acts on a key's release does: the window, its
+// control that has the focus, and how many times the key has acted.
+struct Agisce {
+    std::unique_ptr<QWidget> finestra;
+    QWidget* controllo;
+    std::function<int()> volte;
+};
+
+// Each key, held for some repeats: pressed in the window's control, it acts
+// once, at its release; pressed in a message shown over the window (Enter
+// closes it, the mouse closes it after any other key) and let go in the
+// control, it does nothing.
+TEST_F(Tastiera, AKeyActsOnlyWhereItWasPressed) {
+    const auto griglia = [this] {
+        auto f = selezione_con_risultati();
+        QWidget* g = f->Grid1;
+        return Agisce{std::move(f), g, [this] { return static_cast<int>(schede.size()); }};
+    };
+    const auto casella = [this] {
+        auto f = std::make_unique<frmSelezione>(s);
+        QLineEdit* e = f->MaskEdBox1[0];
+        registrati.appunti = QStringLiteral("1234\t567\r\n");
+        return Agisce{std::move(f), e, [this] { return s.dati_input[0][0] == 1234 ? 1 : 0; }};
+    };
+    const auto albero = [this] {
+        auto f = catalogo();
+        frmExplore* c = f.get();
+        return Agisce{std::move(f), c->tvSoffil, [c] { return c->show_amca ? 0 : 1; }};
+    };
+    struct Caso {
+        const char* nome;
+        std::function<Agisce()> apri;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+    };
+    const Caso casi[] = {
+        {"result grid: Enter opens the data sheet", griglia, Qt::Key_Return, {}},
+        {"input box: Ctrl+V pastes a duty point", casella, Qt::Key_V, Qt::ControlModifier},
+        {"catalogue tree: Ctrl+N silences the certification", albero, Qt::Key_N, Qt::ControlModifier},
+    };
+    for (const Caso& c : casi)
+        for (const bool nel_messaggio : {false, true})
+            for (const int ripetizioni : {0, 3}) {
+                SCOPED_TRACE(testing::Message() << c.nome << (nel_messaggio ? ", pressed in a message" : "")
+                                                << ", " << ripetizioni << " repeats");
+                schede.clear();
+                Agisce a = c.apri();
+                attiva(a.finestra.get());
+                a.controllo->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), a.controllo);
+                if (nel_messaggio) {
+                    QMessageBox messaggio(QMessageBox::Warning, QStringLiteral("WARNING!"), QStringLiteral("Text"),
+                                          QMessageBox::Ok);
+                    attiva(&messaggio);
+                    QWidget* ok = messaggio.button(QMessageBox::Ok);
+                    ASSERT_EQ(QApplication::focusWidget(), ok);
+                    QTest::keyPress(ok, c.tasto, c.modificatori);
+                    if (messaggio.isVisible()) QTest::mouseClick(ok, Qt::LeftButton);
+                    ASSERT_FALSE(messaggio.isVisible());
+                    // The window under the message is active again, its
+                    // control with the focus, where the rest of the key
+                    // arrives.
+                    attiva(a.finestra.get());
+                    ASSERT_EQ(QApplication::focusWidget(), a.controllo);
+                } else {
+                    QTest::keyPress(a.controllo, c.tasto, c.modificatori);
+                }
+                ripeti(a.controllo, c.tasto, c.modificatori, ripetizioni);
+                EXPECT_EQ(a.volte(), 0) << "before the key is let go";
+                QTest::keyRelease(a.controllo, c.tasto, c.modificatori);
+                EXPECT_EQ(a.volte(), nel_messaggio ? 0 : 1);
+            }
+}
+
+// Tab and Shift+Tab go from a table to the next and the previous control;
+// the arrow keys move between its cells.
+TEST_F(Tastiera, TabAndShiftTabLeaveEveryTable) {
+    struct Caso {
+        const char* nome;
+        std::function<std::unique_ptr<QWidget>()> apri;
+        const char* tabella;
+        int riga, colonna;  // the current cell before the keys
+        Qt::Key freccia;
+        int riga_dopo, colonna_dopo;  // after the arrow
+    };
+    const Caso casi[] = {
+        {"selection: result grid", [this] { return std::unique_ptr<QWidget>(selezione_con_risultati()); }, "Grid1",
+         2, 0, Qt::Key_Down, 3, 0},
+        {"offer request: standard products", [this] { return std::make_unique<frmOrdine>(s); }, "MSFlexGrid1", 0, 0,
+         Qt::Key_Right, 0, 1},
+        {"offer request: special products", [this] { return std::make_unique<frmOrdine>(s); }, "MSFlexGrid2", 0, 3,
+         Qt::Key_Left, 0, 2},
+        {"list window: fans", [this] { return std::make_unique<frmConferma>(s); }, "MSFlexGrid1", 0, 1,
+         Qt::Key_Right, 0, 2},
+        {"archive versions: files", [this] { return std::make_unique<frm_griglia_about>(s); }, "FlexGrid_1", 0, 0,
+         Qt::Key_Right, 0, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::unique_ptr<QWidget> w = c.apri();
+        attiva(w.get());
+        auto* tabella = w->findChild<QTableWidget*>(QString::fromLatin1(c.tabella));
+        ASSERT_NE(tabella, nullptr);
+        for (const Qt::KeyboardModifiers verso : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            tabella->setFocus();
+            tabella->setCurrentCell(c.riga, c.colonna);
+            QTest::keyClick(tabella, Qt::Key_Tab, verso);
+            QWidget* dopo = QApplication::focusWidget();
+            ASSERT_NE(dopo, nullptr);
+            EXPECT_EQ(dopo->window(), w.get());
+            EXPECT_FALSE(dopo == tabella || tabella->isAncestorOf(dopo))
+                << (verso ? "Shift+Tab" : "Tab") << " stayed in the table, on cell " << tabella->currentRow() << ","
+                << tabella->currentColumn();
+        }
+        tabella->setFocus();
+        tabella->setCurrentCell(c.riga, c.colonna);
+        QTest::keyClick(tabella, c.freccia);
+        EXPECT_EQ(tabella->currentRow(), c.riga_dopo);
+        EXPECT_EQ(tabella->currentColumn(), c.colonna_dopo);
+    }
+}
+
+// The offer request, from its first control: Tab visits each control once
+// in the order the window shows them, the left column top to bottom, then
+// the products on the right, then the buttons; Shift+Tab goes back the
+// same way.
+TEST_F(Tastiera, TheOfferRequestsTabFollowsTheWindow) {
+    frmOrdine f(s);
+    attiva(&f);
+    f.Combo1->setFocus();
+    const QStringList attesi = {"Combo1",      "TextBox2",  "TextBox3",  "Data",       "Command4", "Compilatore",
+                                "Check1_1",    "Check1_0",  "Check1_2",  "Check1_3",   "Option1_1", "MSFlexGrid1",
+                                "MSFlexGrid2", "Text1",     "Command1",  "Command2",   "Command3"};
+    // Round the window and back to the first control.
+    QStringList avanti = {fuoco()};
+    for (qsizetype k = 0; k < attesi.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        avanti << fuoco();
+    }
+    EXPECT_EQ(avanti, attesi + QStringList{"Combo1"});
+    QStringList indietro = {fuoco()};
+    for (qsizetype k = 0; k < attesi.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        indietro.prepend(fuoco());
+    }
+    EXPECT_EQ(indietro, attesi + QStringList{"Combo1"});
+}
+
+// Enter (either) on a focused button presses it once, in windows whose
+// buttons are no dialog's default.
+TEST_F(Tastiera, EnterOnAFocusedButtonPressesIt) {
+    struct Caso {
+        const char* nome;
+        std::function<std::unique_ptr<QWidget>()> apri;
+    };
+    const Caso casi[] = {
+        {"selection", [this] { return std::unique_ptr<QWidget>(selezione_con_risultati()); }},
+        {"offer request", [this] { return std::make_unique<frmOrdine>(s); }},
+        {"list window", [this] { return std::make_unique<frmConferma>(s); }},
+        {"catalogue", [this] { return std::unique_ptr<QWidget>(catalogo()); }},
+    };
+    for (const Caso& c : casi)
+        for (const Qt::KeyboardModifiers tastierino : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+            // A fresh window for each button, since a button may close it.
+            const std::unique_ptr<QWidget> prima = c.apri();
+            prima->show();
+            QStringList pulsanti;
+            for (const QPushButton* b : prima->findChildren<QPushButton*>())
+                if (b->isVisible() && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) pulsanti << b->objectName();
+            EXPECT_FALSE(pulsanti.isEmpty()) << c.nome;
+            for (const QString& nome : pulsanti) {
+                SCOPED_TRACE(testing::Message() << c.nome << ", " << nome.toStdString() << (tastierino ? ", keypad" : ""));
+                const std::unique_ptr<QWidget> w = c.apri();
+                attiva(w.get());
+                auto* b = w->findChild<QPushButton*>(nome);
+                b->setFocus();
+                ASSERT_TRUE(b->hasFocus());
+                const QSignalSpy premuto(b, &QPushButton::clicked);
+                QTest::keyClick(b, tastierino ? Qt::Key_Enter : Qt::Key_Return, tastierino);
+                EXPECT_EQ(premuto.count(), 1);
+            }
+        }
+}
+
+// A click on a row, also the last one the grid shows, cut by a pixel,
+// leaves the rows where they are, so the second click of a double click
+// lands on the fan of the first; the blank last row holds no fan and is
+// never highlighted.
+TEST_F(Tastiera, ADoubleClickOpensTheFanClickedFirst) {
+    const std::unique_ptr<frmSelezione> f = selezione_con_risultati();
+    attiva(f.get());
+    QTableWidget* g = f->Grid1;
+    QWidget* vista = g->viewport();
+    // The window's height so that the grid shows its last row cut by one
+    // pixel at the bottom.
+    const auto ultima_mostrata = [&] {
+        for (int r = 2; r < g->rowCount(); ++r)
+            if (g->visualItemRect(g->item(r, 0)).bottom() >= vista->height()) return r;
+        return -1;
+    };
+    for (int passo = 0; passo < 80; ++passo) {
+        const int r = ultima_mostrata();
+        const bool ventola = r > 2 && r < g->rowCount() - 1;
+        if (ventola && g->visualItemRect(g->item(r, 0)).bottom() == vista->height()) break;
+        f->resize(f->width(), f->height() + (ventola ? 1 : -20));
+        QApplication::processEvents();
+    }
+    const int tagliata = ultima_mostrata();
+    ASSERT_GT(tagliata, 2);
+    ASSERT_EQ(g->visualItemRect(g->item(tagliata, 0)).bottom(), vista->height()) << "a row cut by one pixel";
+    ASSERT_LT(tagliata, g->rowCount() - 1) << "a fan's row";
+    for (int r = 2; r <= tagliata; ++r) {
+        SCOPED_TRACE(testing::Message() << "row " << r);
+        g->setCurrentCell(2, 0);
+        g->verticalScrollBar()->setValue(0);
+        schede.clear();
+        doppio_clic(vista, g->visualRect(g->model()->index(r, 4)).center());
+        EXPECT_EQ(g->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(g->currentRow(), r);
+        EXPECT_EQ(schede, QList<int>{g->item(r, 0)->data(Qt::UserRole).toInt()});
+    }
+
+    // The blank row, clicked or reached with the keys, takes no highlight:
+    // the last fan keeps it with its note, and Details opens that fan.
+    const int ultima_ventola = g->rowCount() - 2;
+    g->setFocus();
+    g->setCurrentCell(ultima_ventola, 0);
+    g->scrollToBottom();
+    const QString nota = f->testo_amca->toPlainText();
+    QTest::mouseClick(vista, Qt::LeftButton, {}, g->visualRect(g->model()->index(ultima_ventola + 1, 4)).center());
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->currentRow(), ultima_ventola);
+    EXPECT_EQ(f->testo_amca->toPlainText(), nota);
+    schede.clear();
+    registrati.segnali = 0;
+    QTest::mouseClick(f->C_soffilatore, Qt::LeftButton);
+    EXPECT_EQ(schede, QList<int>{g->item(ultima_ventola, 0)->data(Qt::UserRole).toInt()});
+    EXPECT_EQ(registrati.segnali, 0);
+}
+
+// A command of the main window brings up its window with the focus on a
+// control, where the keys then go: on its first control the first time,
+// then on the one the user left it on.
+class FuocoComandi : public fixture::ProgrammaSuSchermo {};
+
+TEST_P(FuocoComandi, ACommandBringsUpItsWindowWithTheFocusOnAControl) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    prepara_applicazione();
+    const auto principale = avvia(2);
+    ASSERT_NE(principale, nullptr);
+    MDIfrm& m = *principale;
+    attiva(&m);
+    struct Caso {
+        const char* nome;
+        void (MDIfrm::*comando)();
+        QWidget* finestra;
+        const char* primo;    // the first time
+        const char* lasciato;  // a control the user goes to
+    };
+    const Caso casi[] = {
+        {"Selection", &MDIfrm::mnu_Scelta_Click, m.selezione(), "MaskEdBox1_0", "Combo1_1"},
+        {"Order", &MDIfrm::mnu_Ordine_Click, m.ordine(), "Combo1", "Compilatore"},
+        {"Catalog", &MDIfrm::mnu_Catalogo_Click, m.catalogo(), "tvSoffil", "tvSoffil"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        (m.*c.comando)();
+        QApplication::processEvents();
+        EXPECT_EQ(fuoco(), QString::fromLatin1(c.primo));
+    }
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        (m.*c.comando)();
+        c.finestra->findChild<QWidget*>(QString::fromLatin1(c.lasciato))->setFocus(Qt::MouseFocusReason);
+    }
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        (m.*c.comando)();
+        QApplication::processEvents();
+        EXPECT_EQ(fuoco(), QString::fromLatin1(c.lasciato));
+    }
+    m.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Schermi, FuocoComandi, ::testing::Values(fixture::kSchermi[1]), fixture::NomeSchermo());
+
+}  // namespace
+}  // namespace soffil
