@@ -63,12 +63,12 @@ namespace {
 constexpr fixture::Schermo kSchermi[] = {{"800x600", 800, 600}, {"1024x768", 1024, 768}, {"1280x800", 1280, 800}};
 const char* const kLingue[] = {"", "de", "en", "es", "fr", "it"};
 
-// What Escape does in a window, where it is not to close it: the dialogs
-// that only their OK ends give the warning sound of a refused close; the
-// list window keeps the quantities typed. Every other dialog closes, every
-// other window stays.
-const QStringList kEscRifiutato = {"frmLanguage", "frmUnitsData", "frmUserData", "frmGraphOptions"};
-const QStringList kEscResta = {"frmConferma"};
+// The dialogs where Escape does not close: those that only their OK ends,
+// and the list window, which keeps the quantities typed, give the warning
+// sound of a refused close. Every other dialog closes, every other window
+// stays.
+const QStringList kEscRifiutato = {"frmLanguage", "frmUnitsData", "frmUserData", "frmGraphOptions", "frmAbout",
+                                   "frmConferma"};
 
 QString nome_di(const QWidget* w) {
     if (!w) return QStringLiteral("nothing");
@@ -640,11 +640,11 @@ TEST_P(OgniFinestra, EscapeDoesWhatTheWindowDoes) {
                 tasto(Qt::Key_Escape);
                 const bool aperta = vivo && vivo->isVisible();
                 if (kEscRifiutato.contains(classe)) {
-                    if (!aperta) ADD_FAILURE() << chi(f.nome) << ": Escape" << da << " closes it, which only OK may";
+                    if (!aperta) ADD_FAILURE() << chi(f.nome) << ": Escape" << da << " closes it, which only its buttons may";
                     else if (registrati.segnali != segnali + 1)
                         ADD_FAILURE() << chi(f.nome) << ": Escape" << da
                                       << " gives no warning sound, as a refused close does";
-                } else if (kEscResta.contains(classe) || !dialogo) {
+                } else if (!dialogo) {
                     if (!aperta) ADD_FAILURE() << chi(f.nome) << ": Escape" << da << " closes it";
                 } else if (aperta) {
                     ADD_FAILURE() << chi(f.nome) << ": Escape" << da << " leaves it open";
