@@ -1,6 +1,7 @@
 #include "platform/FileToReplace.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace platform {
 
@@ -27,30 +28,21 @@ FileToReplace findFileToReplace(int folder, const std::string& name) {
         break;
     }
     file.link = found.nameLink;
-    file.reached = found.reached;
-    file.name = found.last;
+    // Where the file found cannot be replaced after all: why, and where.
+    const auto stopped = [&](FileToReplace::Kind kind, int error) {
+        file.kind = kind;
+        file.error = error;
+        file.where = found.reached;
+        return std::move(file);
+    };
     if (found.last.empty()) {
         // The name ends at a folder ("/", "..").
-        if (::fstat(found.folder.get(), &file.status) != 0) {
-            file.kind = FileToReplace::Kind::unreachable;
-            file.error = errno;
-            file.where = found.reached;
-            file.name.clear();
-            file.reached.clear();
-            return file;
-        }
+        if (::fstat(found.folder.get(), &file.status) != 0) return stopped(FileToReplace::Kind::unreachable, errno);
         file.kind = FileToReplace::Kind::notAFile;
     } else if (found.status.st_mode == 0) {
         // A name not taken: a new file where the name was chosen, never
         // where a link leads.
-        if (!file.link.empty()) {
-            file.kind = FileToReplace::Kind::linkToNothing;
-            file.error = ENOENT;
-            file.where = found.reached;
-            file.name.clear();
-            file.reached.clear();
-            return file;
-        }
+        if (!file.link.empty()) return stopped(FileToReplace::Kind::linkToNothing, ENOENT);
         file.kind = FileToReplace::Kind::freeName;
     } else {
         // What the walk itself looked at is judged: a second look could
@@ -58,6 +50,8 @@ FileToReplace findFileToReplace(int folder, const std::string& name) {
         file.status = found.status;
         file.kind = S_ISREG(file.status.st_mode) ? FileToReplace::Kind::regularFile : FileToReplace::Kind::notAFile;
     }
+    file.reached = found.reached;
+    file.name = found.last;
     file.folder = std::move(found.folder);
     return file;
 }

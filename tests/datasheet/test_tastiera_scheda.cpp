@@ -18,6 +18,7 @@
 
 #include "ComandiCinghie.h"
 #include "Finestre.h"
+#include "TastiProva.h"
 #include "FinestreProgramma.h"
 #include "IngressoCinghie.h"
 #include "frmTrasmiss.h"
@@ -28,23 +29,8 @@ namespace {
 
 using namespace soffil;
 
-// Shows w as the active window, as the window manager does when the user
-// brings it up.
-void attiva(QWidget* w) {
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
-
-// A key held down: the releases and presses of its repeats, as the
-// keyboard sends them while the key stays down.
-void ripeti(QWidget* w, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int volte) {
-    for (int k = 0; k < volte; ++k)
-        for (const QEvent::Type tipo : {QEvent::KeyRelease, QEvent::KeyPress}) {
-            QKeyEvent ripetuto(tipo, tasto, modificatori, QString(), true);
-            QApplication::sendEvent(w, &ripetuto);
-        }
-}
+using fixture::attiva;
+using fixture::ripeti;
 
 class TastieraScheda : public fixture::Scheda {
 protected:

@@ -29,6 +29,7 @@
 #include "AppQt.h"
 #include "Catalogo.h"
 #include "Finestre.h"
+#include "TastiProva.h"
 #include "FinestreCollegate.h"
 #include "Global.h"
 #include "LibreriaDemo.h"
@@ -58,23 +59,8 @@ QString fuoco() {
     return w ? w->objectName() : QString();
 }
 
-// Shows w as the active window, as the window manager does when the user
-// brings it up.
-void attiva(QWidget* w) {
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
-
-// A key held down: the releases and presses of its repeats, as the
-// keyboard sends them while the key stays down.
-void ripeti(QWidget* w, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int volte) {
-    for (int k = 0; k < volte; ++k)
-        for (const QEvent::Type tipo : {QEvent::KeyRelease, QEvent::KeyPress}) {
-            QKeyEvent ripetuto(tipo, tasto, modificatori, QString(), true);
-            QApplication::sendEvent(w, &ripetuto);
-        }
-}
+using fixture::attiva;
+using fixture::ripeti;
 
 // A double click as the mouse gives it: press, release, press with the
 // double click, release.
