@@ -43,6 +43,7 @@
 #include "AppQt.h"
 #include "ArchiveFixture.h"
 #include "Finestre.h"
+#include "GestoreFinestre.h"
 #include "Global.h"
 #include "Impostazioni.h"
 #include "MDIfrm.h"
@@ -521,18 +522,10 @@ constexpr fixture::Schermo kSchermiMassimizzata[] = {{"800x600", 800, 600}, {"10
 class LinguaGestore : public LinguaFinestre {
 protected:
     // Started and shown as an X11 window manager shows a window that asks
-    // to be maximised: first in its normal state, then the manager gives it
-    // the whole screen and only afterwards says it is maximised.
+    // to be maximised.
     std::unique_ptr<MDIfrm> avvia_dal_gestore(int lingua) {
         auto m = ProgrammaSuSchermo::avvia(lingua);
-        if (!m) return m;
-        m->setWindowState(Qt::WindowNoState);
-        m->show();
-        QApplication::processEvents();
-        m->setGeometry(m->screen()->availableGeometry());
-        QApplication::processEvents();
-        m->setWindowState(Qt::WindowMaximized);
-        QApplication::processEvents();
+        if (m) fixture::mostra_dal_gestore(*m);
         return m;
     }
 };

@@ -10,12 +10,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QMouseEvent>
 #include <QScreen>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -23,6 +21,7 @@
 #include "AppQt.h"
 #include "ArchiveFixture.h"
 #include "Finestre.h"
+#include "GestoreFinestre.h"
 #include "Global.h"
 #include "Impostazioni.h"
 #include "MDIfrm.h"
@@ -35,6 +34,7 @@
 #include "frmSelezione.h"
 
 using namespace soffil;
+using fixture::eventi;
 namespace fs = std::filesystem;
 
 namespace {
@@ -47,18 +47,11 @@ QMdiSubWindow* cornice(QWidget* figlia) {
     return nullptr;
 }
 
-// Every child window shown lies inside the area's view: the area shows no
-// scroll bars.
+// The main window's frame on the screen, every child window shown inside
+// the area's view: the area shows no scroll bars.
 void dentro_area(const MDIfrm& m) {
-    const QRect vista = m.area->viewport()->rect();
-    for (QMdiSubWindow* f : m.area->subWindowList()) {
-        if (!f->isVisible()) continue;
-        EXPECT_TRUE(vista.contains(f->geometry()))
-            << f->widget()->objectName().toStdString() << " at " << f->x() << "," << f->y() << " " << f->width()
-            << "x" << f->height() << " in " << vista.width() << "x" << vista.height();
-    }
-    EXPECT_EQ(m.area->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(m.area->verticalScrollBar()->maximum(), 0);
+    for (const fixture::FuoriPosto& f : fixture::fuori_posto(m))
+        ADD_FAILURE() << f.finestra.toStdString() << ": " << f.cosa;
 }
 
 TEST_P(FiglieSchermi, EveryChildWindowOpensInsideTheAreaInEveryLanguage) {
@@ -148,16 +141,18 @@ protected:
         ProgrammaSuSchermo::SetUp();
         if (sullo_schermo) prepara_applicazione();
     }
-    // Started and shown, as the user meets it.
+    // Started and shown as the window manager shows it.
     std::unique_ptr<MDIfrm> mostra() {
         auto m = avvia(2);
-        if (m) m->show();
-        QApplication::processEvents();
+        if (m) fixture::mostra_dal_gestore(*m);
         return m;
     }
 };
 
 // The commands that bring a child window up, and with it cascade the others.
+// What must hold after the main window's maximise, restore and resize is
+// tested over every child window of the program's list, in every language
+// (the every-window test).
 struct Comando {
     const char* nome;
     void (MDIfrm::*comando)();
@@ -166,103 +161,6 @@ constexpr Comando kComandi[] = {{"Catalog", &MDIfrm::mnu_Catalogo_Click},
                                 {"Selection", &MDIfrm::mnu_Scelta_Click},
                                 {"Order", &MDIfrm::mnu_Ordine_Click},
                                 {"Info", &MDIfrm::mnu_WebInfo_Click}};
-
-// Where each child window lies, and in which state.
-std::map<std::string, std::string> disposizione(const MDIfrm& m) {
-    std::map<std::string, std::string> d;
-    for (QMdiSubWindow* f : m.area->subWindowList()) {
-        const QRect r = f->geometry();
-        d[f->widget()->objectName().toStdString()] =
-            !f->isVisible()   ? "hidden"
-            : f->isMaximized() ? "maximised"
-                               : QStringLiteral("%1,%2 %3x%4%5")
-                                     .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                                     .arg(scorrimento(f->widget()) ? " scrolling" : "")
-                                     .toStdString();
-    }
-    return d;
-}
-
-void eventi() {
-    // A few rounds: what one round asks for later (the frame's check after
-    // a resize, the layout of the area that this check resizes) runs in the
-    // next.
-    for (int giro = 0; giro < 5; ++giro) QApplication::processEvents();
-}
-
-// After the main window's maximise, restore or resize its frame stays on the
-// screen, and every child window lies inside the area as the command that
-// brought the front one up would lay it out there; a window the user sized
-// keeps his size as far as the area allows.
-TEST_P(AreaCambiata, AfterMaximiseRestoreOrResizeEveryChildWindowLiesAsAfterAnOpen) {
-    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
-    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
-    const struct {
-        const char* nome;
-        std::function<void(MDIfrm&)> fai;
-    } gesti[] = {
-        {"maximised", [](MDIfrm& m) { m.showMaximized(); }},
-        {"maximised, restored",
-         [](MDIfrm& m) {
-             m.showMaximized();
-             eventi();
-             m.showNormal();
-         }},
-        // As X11's window managers do with a window that started maximised:
-        // they give back the client's place, its title bar above the screen.
-        {"maximised, restored where the window manager kept it",
-         [&](MDIfrm& m) {
-             m.showMaximized();
-             eventi();
-             m.showNormal();
-             eventi();
-             m.move(m.x(), schermo.top() - 20);
-         }},
-        {"made smaller by the user", [](MDIfrm& m) { m.showNormal(); eventi(); m.resize(560, 400); }},
-        {"made smaller, then as large as the screen",
-         [&](MDIfrm& m) {
-             m.showNormal();
-             eventi();
-             m.resize(560, 400);
-             eventi();
-             m.resize(schermo.size().shrunkBy(cornice_finestra(&m)));
-             m.move(schermo.topLeft());
-         }},
-        // The area grows first, then the window hears it is maximised.
-        {"maximised by the window manager",
-         [&](MDIfrm& m) {
-             m.showNormal();
-             eventi();
-             m.resize(560, 400);
-             eventi();
-             m.setGeometry(schermo);
-             eventi();
-             m.setWindowState(Qt::WindowMaximized);
-         }},
-    };
-    for (const auto& g : gesti) {
-        for (const Comando& c : kComandi) {
-            SCOPED_TRACE(testing::Message() << GetParam().nome << ", after " << c.nome << ", " << g.nome);
-            const auto m = mostra();
-            ASSERT_NE(m, nullptr);
-            (m.get()->*c.comando)();
-            eventi();
-            g.fai(*m);
-            eventi();
-            if (!m->isMaximized()) {
-                EXPECT_TRUE(schermo.contains(m->frameGeometry()))
-                    << m->frameGeometry().x() << "," << m->frameGeometry().y() << " "
-                    << m->frameGeometry().width() << "x" << m->frameGeometry().height();
-            }
-            dentro_area(*m);
-            const auto dopo = disposizione(*m);
-            (m.get()->*c.comando)();
-            eventi();
-            EXPECT_EQ(dopo, disposizione(*m));
-            m->close();
-        }
-    }
-}
 
 // The user's size of a child window stays through the main window's changes
 // of size: the window shrinks (its content scrolling) and moves into a

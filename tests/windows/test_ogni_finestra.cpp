@@ -4,6 +4,7 @@
 // language, by real key events to the control that has the focus:
 // - it opens with the focus on one of its controls, inside the screen, a
 //   child window inside the main window's area with its title bar in view;
+//   a child window's Open after another's gives the focus back where it was;
 // - Tab and Shift+Tab visit every enabled control once, each group of
 //   controls in the order the window shows them, and leave every table;
 // - Enter on a focused button presses it, Enter in a multi-line box starts a
@@ -13,6 +14,8 @@
 // - the child windows stay inside the area, laid out as an Open lays them
 //   out, after the main window's maximise, restore and resize and after a
 //   change of language (as a fresh start in that language lays them out).
+// The main window is shown, maximised and restored as an X11 window manager
+// does it (GestoreFinestre.h), and looked at once the program is idle.
 // Each case runs on one screen in a process of its own, over the five
 // languages; a failure names the window, the language, the screen and what.
 #include <gtest/gtest.h>
@@ -45,6 +48,7 @@
 
 #include "ElencoFinestre.h"
 #include "Finestre.h"
+#include "GestoreFinestre.h"
 #include "Global.h"
 #include "LibreriaDemo.h"
 #include "MDIfrm.h"
@@ -57,6 +61,8 @@
 #include "frmSelezione.h"
 
 using namespace soffil;
+using fixture::eventi;
+using fixture::testo;
 
 namespace {
 
@@ -77,12 +83,6 @@ QString nome_di(const QWidget* w) {
     if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
         nome += QStringLiteral(" \"") + b->text().simplified() + QLatin1Char('"');
     return nome;
-}
-
-std::string testo(const QRect& r) {
-    std::ostringstream o;
-    o << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-    return o.str();
 }
 
 // The controls of window content w that Tab stops at: shown, enabled, taking
@@ -163,17 +163,18 @@ protected:
     const fixture::Schermo& schermo() const { return GetParam(); }
 
     // The program started in lingua on a copy of the demo archive, its main
-    // window shown as the program shows it; a selection run in the selection
-    // window (a result row current) and a fan chosen in the catalogue.
+    // window shown as the window manager shows it; a selection run in the
+    // selection window (a result row current) and a fan chosen in the
+    // catalogue.
     void avvia_in(int lingua) {
         principale.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         lingua_ = lingua;
         principale = avvia(lingua);
         ASSERT_NE(principale, nullptr);
-        principale->show();
+        fixture::mostra_dal_gestore(*principale);
         avvio->avvio_in_corso = false;
-        QApplication::processEvents();
+        eventi();
         frmSelezione* selezione = principale->selezione();
         selezione->ListSoffil->setCurrentRow(0);
         selezione->ListSoffil_Click();
@@ -185,7 +186,7 @@ protected:
         catalogo->tvSoffil->setCurrentItem(ventola);
         catalogo->tvSoffil_NodeClick(ventola);
         principale->activateWindow();
-        QApplication::processEvents();
+        eventi();
         registrati.messaggi.clear();
     }
 
@@ -195,7 +196,7 @@ protected:
         dialogo.Option1[static_cast<std::size_t>(lingua - 1)]->click();
         dialogo.Command1->click();
         lingua_ = lingua;
-        QApplication::processEvents();
+        eventi();
     }
 
     // "frmOrdine it 800x600" and what follows.
@@ -250,6 +251,7 @@ protected:
             return w;
         }
         if (!f.figlia) mostra(w);
+        eventi();
         return w;
     }
     // The window opened for f goes; a child window stays in the main window.
@@ -342,20 +344,22 @@ protected:
                               << ": the program opened it, but it is not in its list of windows";
     }
 
-    // The child windows of the main window shown: inside the area's view, the
-    // main window's frame on the screen.
+    // Window w, opened for f, has the focus on one of its controls: as it
+    // opens (come "opens with"), or as the user goes on in it ("has").
+    void col_fuoco_su_un_controllo(const FinestraElencata& f, QWidget* w, const char* come = "opens with") const {
+        const std::vector<QWidget*> controlli = fermate(w);
+        QWidget* fuoco = QApplication::focusWidget();
+        if (!controlli.empty() && !(dentro(w, fuoco) && std::find(controlli.begin(), controlli.end(), fuoco) !=
+                                                            controlli.end()))
+            ADD_FAILURE() << chi(f.nome) << ": " << come << " the focus on " << nome_di(fuoco).toStdString()
+                          << (!fuoco ? "" : dentro(w, fuoco) ? ", which is none of its controls" : ", outside it");
+    }
+
+    // The main window's frame on the screen, its child windows shown inside
+    // its area's view.
     void figlie_dentro() {
-        const QRect libera = principale->screen()->availableGeometry();
-        if (!libera.contains(principale->frameGeometry()))
-            ADD_FAILURE() << "MDIfrm " << kLingue[lingua_] << " " << schermo().nome << dopo_ << ": its frame "
-                          << testo(principale->frameGeometry()) << " is not on the screen " << testo(libera);
-        const QRect vista = principale->area->viewport()->rect();
-        for (QMdiSubWindow* f : principale->area->subWindowList()) {
-            if (!f->isVisible() || f->isMaximized() || f->isMinimized()) continue;
-            if (!vista.contains(f->geometry()))
-                ADD_FAILURE() << chi(nome_di(f->widget())) << ": it lies at " << testo(f->geometry())
-                              << ", outside the main window's area " << vista.width() << "x" << vista.height();
-        }
+        for (const fixture::FuoriPosto& f : fixture::fuori_posto(*principale))
+            ADD_FAILURE() << chi(f.finestra) << ": " << f.cosa;
     }
 
     // The size of each child window shown, by its name.
@@ -400,12 +404,7 @@ private:
 TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
     SU_SCHERMO();
     const auto prova = [this](const FinestraElencata& f, QWidget* w) {
-        const std::vector<QWidget*> controlli = fermate(w);
-        QWidget* fuoco = QApplication::focusWidget();
-        if (!controlli.empty() && !(dentro(w, fuoco) && std::find(controlli.begin(), controlli.end(), fuoco) !=
-                                                            controlli.end()))
-            ADD_FAILURE() << chi(f.nome) << ": opens with the focus on " << nome_di(fuoco).toStdString()
-                          << (!fuoco ? "" : dentro(w, fuoco) ? ", which is none of its controls" : ", outside it");
+        col_fuoco_su_un_controllo(f, w);
         if (f.figlia) {
             figlie_dentro();
             // Each child window shown keeps its title bar in view of the
@@ -445,6 +444,32 @@ TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
         dopo_ = std::string(" (after a change of language from ") + kLingue[lingua] + ")";
         per_ogni_finestra(prova);
         dopo_.clear();
+    }
+}
+
+// Each child window's Open right after the Open of each other one: the focus
+// goes back to the control of it that had it (where its own Open put it),
+// whatever the other window's Open left maximised, moved or scrolling.
+TEST_P(OgniFinestra, AnOpenAfterAnotherGivesTheFocusBackWhereItWas) {
+    SU_SCHERMO();
+    std::vector<const FinestraElencata*> figlie;
+    for (const FinestraElencata& f : finestre_elencate())
+        if (f.figlia) figlie.push_back(&f);
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        avvia_in(lingua);
+        if (HasFatalFailure()) return;
+        for (const FinestraElencata* f : figlie)
+            for (const FinestraElencata* g : figlie) {
+                if (g == f || !apri(*f, principale.get())) continue;
+                const QPointer<QWidget> prima = QApplication::focusWidget();
+                apri(*g, principale.get());
+                apri(*f, principale.get());
+                QWidget* ora = QApplication::focusWidget();
+                if (ora != prima)
+                    ADD_FAILURE() << chi(f->nome) << " (opened again after " << g->nome.toStdString()
+                                  << "): its Open gives the focus to " << nome_di(ora).toStdString()
+                                  << ", where it was on " << nome_di(prima).toStdString();
+            }
     }
 }
 
@@ -708,69 +733,65 @@ TEST_P(OgniFinestra, AKeyPressedInADialogDoesNothingInTheWindowUnderIt) {
 
 TEST_P(OgniFinestra, ChildWindowsStayInsideTheAreaAfterTheMainWindowsMaximiseRestoreAndResize) {
     SU_SCHERMO();
-    for (int lingua = 1; lingua <= 5; ++lingua) {
+    // Each child window opened last, then what the user and the window
+    // manager do to the main window's size: its frame on the screen, the
+    // child windows inside its area, each where an Open of that window then
+    // lays it out; the window in front keeps the focus on one of its
+    // controls, and that Open gives it to one.
+    for (int lingua = 1; lingua <= 5; ++lingua)
         for (const FinestraElencata& f : finestre_elencate()) {
             if (!f.figlia) continue;
-            avvia_in(lingua);
-            if (HasFatalFailure()) return;
-            MDIfrm& m = *principale;
-            const QRect libera = m.screen()->availableGeometry();
-            // Each step, then the child windows as they lie, then as an Open
-            // of the window lays them out.
-            const struct {
-                const char* nome;
-                std::function<void()> fai;
-            } passi[] = {
-                {"maximise", [&] { m.showMaximized(); }},
-                {"restore", [&] { m.showNormal(); }},
-                {"resize", [&] { m.resize(libera.width() * 2 / 3, libera.height() * 2 / 3); }},
-                {"maximise", [&] { m.showMaximized(); }},
-                {"restore", [&] { m.showNormal(); }},
-            };
-            QWidget* figlia = f.apri(*avvio, &m);
-            ASSERT_NE(figlia, nullptr);
-            QApplication::processEvents();
-            for (const auto& p : passi) {
-                p.fai();
-                QApplication::processEvents();
-                dopo_ = std::string(" (after the main window's ") + p.nome + " with " + f.nome.toStdString() +
+            for (const fixture::GestoPrincipale& g : fixture::gesti_principale()) {
+                avvia_in(lingua);
+                if (HasFatalFailure()) return;
+                MDIfrm& m = *principale;
+                const QPointer<QWidget> davanti = f.apri(*avvio, &m);
+                ASSERT_NE(davanti, nullptr);
+                eventi();
+                g.fai(m);
+                eventi();
+                dopo_ = std::string(" (after the main window's ") + g.nome + " with " + f.nome.toStdString() +
                         " opened last)";
                 figlie_dentro();
-                std::map<QMdiSubWindow*, QSize> lasciate;
-                for (QMdiSubWindow* g : m.area->subWindowList())
-                    if (g->isVisible() && !g->isMaximized()) lasciate[g] = g->size();
-                f.apri(*avvio, &m);
-                QApplication::processEvents();
-                QMdiSubWindow* g = cornice_figlia(figlia);
-                if (g && lasciate.count(g) && g->size() != lasciate[g])
-                    ADD_FAILURE() << chi(f.nome) << ": its size is " << lasciate[g].width() << "x"
-                                  << lasciate[g].height() << " where an Open makes it " << g->width() << "x"
-                                  << g->height();
+                if (davanti) col_fuoco_su_un_controllo(f, davanti, "has");
+                const std::map<QString, std::string> lasciate = fixture::disposizione(m);
+                QWidget* w = f.apri(*avvio, &m);
+                eventi();
+                if (w) col_fuoco_su_un_controllo(f, w);
+                for (const auto& [nome, aperta] : fixture::disposizione(m)) {
+                    const auto lasciata = lasciate.find(nome);
+                    if (lasciata != lasciate.end() && lasciata->second != aperta)
+                        ADD_FAILURE() << chi(nome) << ": it lies at " << lasciata->second << " where an Open of "
+                                      << f.nome.toStdString() << " lays it out at " << aperta;
+                }
+                dopo_.clear();
             }
-            dopo_.clear();
         }
-    }
 }
 
 TEST_P(OgniFinestra, ChildWindowsAfterAChangeOfLanguageLieAsAtAFreshStartInThatLanguage) {
     SU_SCHERMO();
-    // The child windows of a fresh start in each language: as it shows them,
-    // after each one's Open, and once every one has been opened.
-    std::map<int, std::map<QString, QSize>> come_avviate, dopo_open, dopo_tutte;
+    // Every child window opened by its command, one after the other: the
+    // size of each after its Open.
     const auto apri_tutte = [this](std::map<QString, QSize>* dopo) {
         for (const FinestraElencata& f : finestre_elencate())
             if (f.figlia) {
                 QWidget* w = f.apri(*avvio, principale.get());
-                QApplication::processEvents();
+                eventi();
                 if (QMdiSubWindow* g = cornice_figlia(w); dopo && g && !g->isMaximized()) (*dopo)[f.nome] = g->size();
             }
     };
+    // The child windows of a fresh start in each language: as it shows them,
+    // after each one's Open, once every one has been opened, and after each
+    // one's Open once more then.
+    std::map<int, std::map<QString, QSize>> come_avviate, dopo_open, dopo_tutte, dopo_open_ancora;
     for (int lingua = 1; lingua <= 5; ++lingua) {
         avvia_in(lingua);
         if (HasFatalFailure()) return;
         come_avviate[lingua] = figlie();
         apri_tutte(&dopo_open[lingua]);
         dopo_tutte[lingua] = figlie();
+        apri_tutte(&dopo_open_ancora[lingua]);
     }
     const auto confronta = [this](const std::map<QString, QSize>& fresche, const char* quando) {
         for (const auto& [nome, dimensione] : figlie()) {
@@ -782,7 +803,8 @@ TEST_P(OgniFinestra, ChildWindowsAfterAChangeOfLanguageLieAsAtAFreshStartInThatL
         }
     };
     // Every change between two languages: at once after the start, and with
-    // every child window opened first.
+    // every child window opened first; then each child window's Open, as
+    // after the same Opens at a fresh start in the new language.
     for (int lingua = 1; lingua <= 5; ++lingua)
         for (int altra = 1; altra <= 5; ++altra) {
             if (altra == lingua) continue;
@@ -795,14 +817,15 @@ TEST_P(OgniFinestra, ChildWindowsAfterAChangeOfLanguageLieAsAtAFreshStartInThatL
                         (aperte_prima ? ", every child window opened before)" : ")");
                 figlie_dentro();
                 confronta(aperte_prima ? dopo_tutte[altra] : come_avviate[altra], "as the change leaves it");
+                const std::map<QString, QSize>& fresche = aperte_prima ? dopo_open_ancora[altra] : dopo_open[altra];
                 for (const FinestraElencata& f : finestre_elencate())
                     if (f.figlia) {
                         QWidget* w = f.apri(*avvio, principale.get());
-                        QApplication::processEvents();
+                        eventi();
                         figlie_dentro();
                         QMdiSubWindow* g = cornice_figlia(w);
-                        const auto fresca = dopo_open[altra].find(f.nome);
-                        if (g && !g->isMaximized() && fresca != dopo_open[altra].end() && g->size() != fresca->second)
+                        const auto fresca = fresche.find(f.nome);
+                        if (g && !g->isMaximized() && fresca != fresche.end() && g->size() != fresca->second)
                             ADD_FAILURE() << chi(f.nome) << ": its Open makes it " << g->width() << "x" << g->height()
                                           << " where at a fresh start in that language it makes it "
                                           << fresca->second.width() << "x" << fresca->second.height();

@@ -106,14 +106,12 @@ Scorrimento* scorrimento_di(const QWidget* w) {
 }
 
 // Moves every control of da, with its layout, into a, keeping each one's
-// place and visibility, the tab order (the same window) and the focus.
+// place and visibility and the tab order (the same window).
 void trasloca(QWidget* da, QWidget* a) {
     QList<QPair<QWidget*, bool>> figli;
     for (QObject* o : da->children())
         if (auto* c = qobject_cast<QWidget*>(o); c && c != a && !c->isWindow() && c->objectName() != QLatin1String("scorrimento"))
             figli.append({c, c->isVisibleTo(da)});
-    QWidget* fuoco = QApplication::focusWidget();
-    if (fuoco && !da->isAncestorOf(fuoco)) fuoco = nullptr;
     if (QLayout* disposizione = da->layout()) a->setLayout(disposizione);
     for (const auto& [c, visibile] : figli) {
         const QPoint posto = c->pos();
@@ -121,6 +119,18 @@ void trasloca(QWidget* da, QWidget* a) {
         c->move(posto);
         c->setVisible(visibile);
     }
+}
+
+// The control of w that has the focus, none where the focus is elsewhere.
+QWidget* fuoco_in(const QWidget* w) {
+    QWidget* fuoco = QApplication::focusWidget();
+    return fuoco && w->isAncestorOf(fuoco) ? fuoco : nullptr;
+}
+
+// The focus back on the control that had it before its window's content
+// moved, once it shows again: a control moved out of sight loses the focus
+// to the child window's frame, out of the keyboard's way.
+void rendi_fuoco(QWidget* fuoco) {
     if (fuoco && fuoco->isVisible()) fuoco->setFocus(Qt::OtherFocusReason);
 }
 
@@ -129,6 +139,7 @@ void trasloca(QWidget* da, QWidget* a) {
 // places, visibility and tab order.
 Scorrimento* avvolgi(QWidget* w) {
     if (Scorrimento* s = scorrimento_di(w)) return s;
+    QWidget* fuoco = fuoco_in(w);
     auto* contenuto = new QWidget(w);
     contenuto->setObjectName(QStringLiteral("contenuto"));
     // The content of a window of fixed size, or with its controls placed by
@@ -142,6 +153,7 @@ Scorrimento* avvolgi(QWidget* w) {
     tutto->setContentsMargins(0, 0, 0, 0);
     tutto->addWidget(s);
     s->show();
+    rendi_fuoco(fuoco);
     return s;
 }
 
@@ -150,8 +162,7 @@ Scorrimento* avvolgi(QWidget* w) {
 void svolgi(QWidget* w) {
     Scorrimento* s = scorrimento_di(w);
     if (!s) return;
-    QWidget* fuoco = QApplication::focusWidget();
-    if (fuoco && !w->isAncestorOf(fuoco)) fuoco = nullptr;
+    QWidget* fuoco = fuoco_in(w);
     QWidget* contenuto = s->takeWidget();
     const bool era_fissa = fissa(contenuto);
     const QSize intera = contenuto->size(), minima = s->minima;
@@ -162,7 +173,7 @@ void svolgi(QWidget* w) {
     delete contenuto;
     if (era_fissa) w->setFixedSize(intera);
     else w->setMinimumSize(minima);
-    if (fuoco && fuoco->isVisible()) fuoco->setFocus(Qt::OtherFocusReason);
+    rendi_fuoco(fuoco);
 }
 
 // The size below which w's layout cannot shrink it.

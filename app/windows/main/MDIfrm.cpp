@@ -299,15 +299,25 @@ void MDIfrm::mnu_Catalogo_Click() {
     albero->setAutoScroll(scorre);
     if (!nodi.isEmpty()) albero->setCurrentItem(nodi.first());
     catalogo_->clear_all();
+    porta_davanti(catalogo_, catalogo_->tvSoffil);
+}
+
+void MDIfrm::porta_davanti(QWidget* figlia, QWidget* fuoco) {
+    // A window activated while another is maximised is maximised too, and
+    // the cascade's restore of it would hide it for a moment and so move
+    // its focus on from the control that has it: each takes its frame back
+    // first.
     senza_massimizzate();
-    for (QMdiSubWindow* f : area->subWindowList()) {
-        if (f->widget() != catalogo_) continue;
-        f->move(0, 0);
-        f->show();
-        area->setActiveSubWindow(f);
-    }
-    catalogo_->tvSoffil->setFocus();
-    cascata(area->activeSubWindow());
+    QMdiSubWindow* davanti = nullptr;
+    for (QMdiSubWindow* f : area->subWindowList())
+        if (f->widget() == figlia) davanti = f;
+    if (!davanti) return;
+    davanti->move(0, 0);
+    davanti->show();
+    figlia->show();
+    area->setActiveSubWindow(davanti);
+    cascata(davanti);
+    fuoco->setFocus();
 }
 
 void MDIfrm::senza_massimizzate() {
@@ -371,30 +381,13 @@ void MDIfrm::imposta_ordine(frmOrdine* ordine) {
 frmSelezione* MDIfrm::selezione() const { return selezione_; }
 
 void MDIfrm::mnu_Scelta_Click() {
-    if (!selezione_) return;
-    for (QMdiSubWindow* f : area->subWindowList()) {
-        if (f->widget() != selezione_) continue;
-        f->move(0, 0);
-        f->show();
-        area->setActiveSubWindow(f);
-    }
-    selezione_->setFocus();
-    cascata(area->activeSubWindow());
+    if (selezione_) porta_davanti(selezione_, selezione_);
 }
 
 frmOrdine* MDIfrm::ordine() const { return ordine_; }
 
 void MDIfrm::mnu_Ordine_Click() {
-    if (!ordine_) return;
-    for (QMdiSubWindow* f : area->subWindowList()) {
-        if (f->widget() != ordine_) continue;
-        f->move(0, 0);
-        f->show();
-        ordine_->show();
-        area->setActiveSubWindow(f);
-    }
-    ordine_->setFocus();
-    cascata(area->activeSubWindow());
+    if (ordine_) porta_davanti(ordine_, ordine_);
 }
 
 void MDIfrm::mostra_libera(QWidget* w) {

@@ -133,6 +133,10 @@ private:
     // size where the area holds it there, else moved left and shortened
     // (its content scrolling), so that every title bar shows.
     void cascata(QMdiSubWindow* davanti);
+    // What every Open command does once its window is ready: child window
+    // figlia shown, active and last in the cascade, then the focus given to
+    // fuoco (a control, or the window, which passes it on to one).
+    void porta_davanti(QWidget* figlia, QWidget* fuoco);
     // The part of the area that child window f is laid out in: below its
     // place in the cascade (f moved to that place) while the windows lie as
     // the last cascade left them, no window moved or sized by the user since;
