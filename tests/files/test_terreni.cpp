@@ -53,6 +53,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -614,7 +615,7 @@ QString base_delle_righe() {
     return base + QStringLiteral("/grounds");
 }
 
-// Removes a row's folder left by an earlier run, a mount on it first.
+// Removes a row's folder, a mount on it first.
 void svuota(const QString& c) {
     const QByteArray montato = QFile::encodeName(c + QStringLiteral("/mount"));
     while (::umount2(montato.constData(), MNT_DETACH) == 0) {
@@ -844,8 +845,18 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     const Riga& r = GetParam();
     if (!come_root() && serve_root(r))
         GTEST_SKIP() << "this row needs root: files and links of other users, or a mount";
-    const QString base = base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r));
-    svuota(base);
+    // A folder of the row's own in this run: a run of the same row at the
+    // same time (a whole run beside the cases run one by one) has another.
+    ASSERT_TRUE(QDir().mkpath(base_delle_righe()));
+    QTemporaryDir cartella_riga(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r)) +
+                                QStringLiteral("-XXXXXX"));
+    ASSERT_TRUE(cartella_riga.isValid()) << cartella_riga.errorString().toStdString();
+    cartella_riga.setAutoRemove(false);
+    const QString base = cartella_riga.path();
+    struct Svuota {
+        QString cartella;
+        ~Svuota() { svuota(cartella); }
+    } svuota_alla_fine{base};
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/tree")));
     ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
     const QString origine = base + QStringLiteral("/tree");
