@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -364,13 +363,6 @@ Blocco blocca(int fd, short tipo, std::chrono::steady_clock::time_point fine) {
     }
 }
 
-// The access ACL, as the kernel keeps it among a file's extended attributes.
-constexpr char kAcl[] = "system.posix_acl_access";
-
-bool haAcl(int fd) {
-    return ::getxattr(platform::descriptorPath(fd).c_str(), kAcl, nullptr, 0) > 0;
-}
-
 // The rights of the lock file: reading and writing for the classes of users
 // (owner, group, others) whose mode bits let them write the settings file
 // (impostazioni), nothing for the others. Where the settings file has an
@@ -401,7 +393,7 @@ bool turniFidati(int fd, const struct stat& turni, const struct stat& impostazio
     mode_t ammesso = modoTurni(impostazioni, acl);
     if (turni.st_gid != impostazioni.st_gid) ammesso &= ~static_cast<mode_t>(0070);
     if ((turni.st_mode & 0077 & ~ammesso) != 0) return false;
-    return ::fgetxattr(fd, kAcl, nullptr, 0) < 0 && (errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP);
+    return platform::hasAccessAcl(fd) == false;
 }
 
 // The lock file of the turns beside the settings file f (in its folder,
@@ -416,9 +408,9 @@ bool turniFidati(int fd, const struct stat& turni, const struct stat& impostazio
 // used only when it can be trusted (turniFidati).
 platform::Descriptor fileTurni(const FileTrovato& f) {
     const std::string nome = '.' + f.nome + ".lock";
-    const bool acl = haAcl(f.percorso.get());
+    const bool acl = platform::hasAccessAcl(f.percorso.get()).value_or(false);
     const auto diritti = [&](int fd, const struct stat& st) {
-        (void)::fremovexattr(fd, kAcl);
+        (void)platform::removeAccessAcl(fd);
         if (st.st_gid != f.st.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), f.st.st_gid);
         struct stat ora {};
         if (::fstat(fd, &ora) != 0) return;

@@ -20,7 +20,6 @@
 
 #include "platform/Descriptor.h"
 #include "platform/FileToReplace.h"
-#include "platform/FollowedLinks.h"
 #include "platform/ProcessFiles.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplacementFile.h"
@@ -107,16 +106,6 @@ TestoStampa tipo_non_file(mode_t modo) {
                                                    : TestoStampa::non_file_socket;
 }
 
-// The file that a print replaces: its folder, open (O_PATH), its name there,
-// its status as it was looked at (st_mode 0: not there yet) and the whole
-// name as messages give it.
-struct Bersaglio {
-    int cartella = -1;
-    std::string nome;
-    struct stat info {};
-    QString percorso;
-};
-
 // The file that a print to the chosen name replaces, found as every writer
 // that replaces a file finds it (platform::findFileToReplace): the name
 // itself (a regular file or a name not yet taken) or the regular file that
@@ -125,9 +114,9 @@ struct Bersaglio {
 // else: a link of another user in a folder that others may write, a link that
 // leads nowhere, a folder, a pipe, a device or a socket. The name is looked
 // at once, by that search: what it found is what is judged.
-bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QString& perche) {
+bool trova_file_da_sostituire(const QString& scelto, platform::FileToReplace& trovato, QString& perche) {
     const QString assoluto = QFileInfo(scelto).absoluteFilePath();
-    platform::FileToReplace trovato = platform::findFileToReplace(AT_FDCWD, QFile::encodeName(assoluto).toStdString());
+    trovato = platform::findFileToReplace(AT_FDCWD, QFile::encodeName(assoluto).toStdString());
     const auto nome = [](const std::string& n) { return QFile::decodeName(QByteArray::fromStdString(n)); };
     using Kind = platform::FileToReplace::Kind;
     switch (trovato.kind) {
@@ -157,10 +146,6 @@ bool trova_file_da_sostituire(const QString& scelto, Bersaglio& bersaglio, QStri
     case Kind::freeName:
         break;
     }
-    bersaglio.cartella = trovato.folder.release();
-    bersaglio.nome = trovato.name;
-    bersaglio.info = trovato.status;
-    bersaglio.percorso = nome(trovato.reached);
     return true;
 }
 
@@ -188,16 +173,16 @@ bool FileStampa::crea() {
         // A link chosen as the target: the file it leads to is replaced, as
         // a write through the link would, and the link stays. What may not
         // be replaced is refused before anything is drawn.
-        Bersaglio bersaglio;
+        platform::FileToReplace bersaglio;
         if (!trova_file_da_sostituire(destinazione_, bersaglio, errore_)) return false;
-        cartella_.reset(bersaglio.cartella);
-        nome_ = bersaglio.nome;
-        destinazione_ = bersaglio.percorso;
+        cartella_ = std::move(bersaglio.folder);
+        nome_ = bersaglio.name;
+        destinazione_ = QFile::decodeName(QByteArray::fromStdString(bersaglio.reached));
         cartella_mostrata = QFileInfo(destinazione_).path();
         // A file the user protected from writing stays as it is: the rename
         // would replace it all the same. (Whatever took the name since it
         // was looked at is asked of itself, never of where it leads.)
-        const bool esiste = bersaglio.info.st_mode != 0;
+        const bool esiste = bersaglio.status.st_mode != 0;
         if (esiste &&
             ::faccessat(cartella_.get(), nome_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
             errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
@@ -205,7 +190,7 @@ bool FileStampa::crea() {
         }
         struct stat info_cartella {};
         const bool suo = esiste && ::fstat(cartella_.get(), &info_cartella) == 0 &&
-                         platform::isOwnFileThere(info_cartella, bersaglio.info);
+                         platform::isOwnFileThere(info_cartella, bersaglio.status);
         if (!suo) modo_iniziale = 0666;
         // Given at the end, also should the file be no longer his then.
         modo_file_nuovo_ = platform::newFileMode(cartella_.get(), 0666);

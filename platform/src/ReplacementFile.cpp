@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -131,6 +130,14 @@ mode_t newFileMode(int folder, mode_t mode) {
     }
     return mode & 0777 & ~fileCreationMask();
 }
+
+std::optional<bool> hasAccessAcl(int fd) {
+    std::string acl;
+    if (!readAcl(descriptorPath(fd), kAcl, acl)) return std::nullopt;
+    return !acl.empty();
+}
+
+bool removeAccessAcl(int fd) { return ::fremovexattr(fd, kAcl) == 0 || isNoAcl(errno); }
 
 bool isOwnFileThere(const struct stat& folder, const struct stat& file) {
     return S_ISREG(file.st_mode) && file.st_uid == ::geteuid() && (file.st_nlink <= 1 || !othersMayWrite(folder));
@@ -337,7 +344,7 @@ bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
     if (!acl.empty()) return ::fsetxattr(fd_.get(), kAcl, acl.data(), acl.size(), 0) == 0 || unsupported(errno);
     // The old file had none: one that the folder's default ACL gave the new
     // file goes, so that no one gains a right the old file did not give.
-    return ::fremovexattr(fd_.get(), kAcl) == 0 || isNoAcl(errno);
+    return removeAccessAcl(fd_.get());
 }
 
 bool ReplacementFile::sync() { return ::fsync(fd_.get()) == 0; }
@@ -378,10 +385,8 @@ ReplacementFile::Outcome ReplacementFile::placeWhereFree(const std::string& targ
         if (::renameat2(folder_.get(), name_.c_str(), folder_.get(), target.c_str(), RENAME_NOREPLACE) == 0) {
             placed_ = true;
             // What the rename moved is what the temporary name held at that moment.
-            struct stat mine {};
             struct stat named {};
-            if (::fstat(fd_.get(), &mine) != 0 ||
-                ::fstatat(folder_.get(), target.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, mine))
+            if (::fstatat(folder_.get(), target.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, made_))
                 return Outcome::renamedOther;
             name_ = target;
             return Outcome::replaced;
