@@ -461,33 +461,6 @@ QWidget* finestra_che_appare(QObject* o, QEvent* e) {
     }
 }
 
-// Every file dialog, the program's own and those of Qt's dialogs (the
-// printer dialog's file chooser), lists files by their names: it takes the
-// provider as it shows, before its event loop handles the first files found.
-class DialoghiFileDaiNomi : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (auto* dialogo = qobject_cast<QFileDialog*>(finestra_che_appare(o, e));
-            dialogo && dialogo->iconProvider() != &icone_)
-            dialogo->setIconProvider(&icone_);
-        return false;
-    }
-
-private:
-    IconeDaiNomi icone_;
-};
-
-// Every top-level window of the program opens inside the screen, in its place.
-class DentroLoSchermo : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (QWidget* w = finestra_che_appare(o, e)) entro_lo_schermo(w);
-        return false;
-    }
-};
-
 // A message box takes its size as it shows, from its text and buttons: its
 // title, which may be the longer, could be left empty or cut in the title
 // bar. Its row of buttons, which spans the box, is made as wide as the title
@@ -503,10 +476,15 @@ void largo_quanto_il_titolo(QMessageBox* m) {
     pulsanti->setMinimumWidth(std::max(0, titolo - margini.left() - margini.right()));
 }
 
-// What the window manager shows of every top-level window: the program's
-// icon (not the one of the window it belongs to, such as the blank icon of a
-// child window of the main window), and the title of a message box whole.
-class CorniceProgramma : public QObject {
+// What every top-level window of the program gets as it first appears:
+// - the program's icon (not the one of the window it belongs to, such as
+//   the blank icon of a child window of the main window);
+// - a message box, its title whole in the title bar;
+// - a file dialog (the program's own, or the printer dialog's file
+//   chooser), files told by their names, before its event loop handles the
+//   first files found;
+// - its place inside the screen, its size being set by then.
+class AllaComparsa : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -515,8 +493,14 @@ public:
         const QIcon icona = icona_programma();
         if (w->windowIcon().cacheKey() != icona.cacheKey()) w->setWindowIcon(icona);
         if (auto* m = qobject_cast<QMessageBox*>(w)) largo_quanto_il_titolo(m);
+        if (auto* dialogo = qobject_cast<QFileDialog*>(w); dialogo && dialogo->iconProvider() != &icone_)
+            dialogo->setIconProvider(&icone_);
+        entro_lo_schermo(w);
         return false;
     }
+
+private:
+    IconeDaiNomi icone_;
 };
 
 // The caption bar of a dialog that the window manager gives no title bar:
@@ -643,9 +627,7 @@ void prepara_applicazione() {
     if (!guardia && qApp) {
         guardia = new SenzaRiduzione(qApp);
         qApp->installEventFilter(guardia);
-        qApp->installEventFilter(new DentroLoSchermo(qApp));
-        qApp->installEventFilter(new CorniceProgramma(qApp));
-        qApp->installEventFilter(new DialoghiFileDaiNomi(qApp));
+        qApp->installEventFilter(new AllaComparsa(qApp));
     }
 }
 
