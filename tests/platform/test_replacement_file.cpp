@@ -28,6 +28,7 @@
 #include <string>
 
 #include "ArchiveFixture.h"
+#include "BloccoAltrui.h"
 #include "platform/ProcessFiles.h"
 #include "platform/ReplacementFile.h"
 
@@ -44,39 +45,6 @@ pid_t finito() {
     ::waitpid(figlio, nullptr, 0);
     return figlio;
 }
-
-// Another process that holds an exclusive lock on a file while it lives.
-class Custode {
-public:
-    explicit Custode(const std::string& file) {
-        int pronto[2];
-        if (::pipe2(pronto, O_CLOEXEC) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-            const char esito = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
-            if (::write(pronto[1], &esito, 1) != 1 || esito != '1') std::_Exit(1);
-            for (;;) ::pause();
-        }
-        ::close(pronto[1]);
-        char esito = '0';
-        if (pid_ < 0 || ::read(pronto[0], &esito, 1) != 1 || esito != '1') libera();
-        ::close(pronto[0]);
-    }
-    ~Custode() { libera(); }
-    Custode(const Custode&) = delete;
-    Custode& operator=(const Custode&) = delete;
-    bool preso() const { return pid_ > 0; }
-
-private:
-    void libera() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    pid_t pid_ = -1;
-};
 
 void scrivi(const fs::path& file) { fixture::writeText(file, "%PDF-1.4\n"); }
 
@@ -150,7 +118,7 @@ TEST(ReplacementFile, OnlyWhatAnEndedMakerLeftIsRemoved) {
     } else {
         std::printf("another user's file is left out: only the superuser can give one\n");
     }
-    const Custode custode(c / di(morto, ".print-Wrk123"));
+    const BloccoAltrui custode((c / di(morto, ".print-Wrk123")).c_str());
     ASSERT_TRUE(custode.preso());
 
     const int cartella = ::open(c.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -188,7 +156,7 @@ TEST(ReplacementFile, ALeftoverGoesOnlyAsAnUnlockedRegularFileOfTheUser) {
     }
     scrivi(c / "leftover");
     {
-        const Custode custode(c / "leftover");
+        const BloccoAltrui custode((c / "leftover").c_str());
         ASSERT_TRUE(custode.preso());
         EXPECT_FALSE(platform::ReplacementFile::removeLeftover(cartella, "leftover"));
     }

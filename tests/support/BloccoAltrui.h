@@ -11,7 +11,6 @@
 // as root).
 #pragma once
 
-#include <QByteArray>
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -26,7 +25,7 @@ class BloccoAltrui {
 public:
     enum class Tipo { esclusivo, condiviso, scrittura, lettura, lettura_processo };
 
-    explicit BloccoAltrui(const QByteArray& percorso, Tipo tipo = Tipo::esclusivo, uid_t utente = static_cast<uid_t>(-1)) {
+    explicit BloccoAltrui(const char* percorso, Tipo tipo = Tipo::esclusivo, uid_t utente = static_cast<uid_t>(-1)) {
         int pronto[2];
         if (::pipe2(pronto, O_CLOEXEC) != 0) return;
         custode_ = ::fork();
@@ -54,11 +53,11 @@ public:
     }
 
 private:
-    static bool prendi(const QByteArray& percorso, Tipo tipo, uid_t utente) {
+    static bool prendi(const char* percorso, Tipo tipo, uid_t utente) {
         if (utente != static_cast<uid_t>(-1) &&
             (::setgroups(0, nullptr) != 0 || ::setgid(utente) != 0 || ::setuid(utente) != 0))
             return false;
-        const int fd = ::open(percorso.constData(), (tipo == Tipo::scrittura ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        const int fd = ::open(percorso, (tipo == Tipo::scrittura ? O_RDWR : O_RDONLY) | O_CLOEXEC);
         if (fd < 0) return false;
         if (tipo == Tipo::esclusivo || tipo == Tipo::condiviso)
             return ::flock(fd, tipo == Tipo::esclusivo ? LOCK_EX : LOCK_SH) == 0;

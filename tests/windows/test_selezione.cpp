@@ -28,6 +28,7 @@
 
 #include "AnnullaRipeti.h"
 #include "AppQt.h"
+#include "StatoDemo.h"
 #include "Calcolo2.h"
 #include "Catalogo.h"
 #include "FinestreCollegate.h"
@@ -63,15 +64,7 @@ public:
     void SetUp() override {
         precedenti = impostaServizi(&registrati);
         // The unit boxes write the settings: into a folder of the test.
-        s.cartella_programma = impostazioni.path();
-        s.lingua = 2;
-        s.separatore_decimale = '.';
-        carica_testi(2, QStringLiteral("Soffil"), s.testi);
-        inizializza_conversioni(s);
-        nomi_unita(s);
-        ASSERT_TRUE(carica_archivi(s, kCartella));
-        s.subset_corrente = SUBSET_TUTTI;
-        s.avvio_in_corso = false;
+        ASSERT_TRUE(fixture::statoDemo(s, impostazioni.path()));
         scheda_precedente = finestre_collegate().scheda;
         finestre_collegate().scheda = [this](Stato&, int indice) { schede << indice; };
     }

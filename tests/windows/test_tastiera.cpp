@@ -29,6 +29,7 @@
 #include "AppQt.h"
 #include "Catalogo.h"
 #include "Finestre.h"
+#include "StatoDemo.h"
 #include "TastiProva.h"
 #include "FinestreCollegate.h"
 #include "Global.h"
@@ -82,16 +83,9 @@ public:
     }
     void SetUp() override {
         precedenti = impostaServizi(&registrati);
-        s.cartella_programma = impostazioni.path();
-        s.lingua = 2;
-        s.separatore_decimale = '.';
-        carica_testi(2, QStringLiteral("Soffil"), s.testi);
-        inizializza_conversioni(s);
-        nomi_unita(s);
-        ASSERT_TRUE(carica_archivi(s, kCartella));
+        ASSERT_TRUE(fixture::statoDemo(s, impostazioni.path()));
         carica_subset(s, kCartella);
         s.subset_corrente = SUBSET_TUTTI;
-        s.avvio_in_corso = false;
         scheda_precedente = finestre_collegate().scheda;
         finestre_collegate().scheda = [this](Stato&, int indice) { schede << indice; };
     }
