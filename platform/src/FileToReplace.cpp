@@ -16,11 +16,12 @@ FileToReplace findFileToReplace(int folder, const std::string& name) {
         return file;
     case FoundName::Stop::missing:
     case FoundName::Stop::error:
-        file.link = found.lastLink;
+        file.link = found.atFrom;
         file.where = found.rest.empty() ? found.at : found.at + '/' + found.rest;
         // A name that a link led to and that is not there: the link leads
-        // nowhere. A folder missing on the way of the name chosen, or one
-        // that cannot be entered, is the name's own fault.
+        // nowhere. A folder missing on the way of the name chosen (also
+        // below a folder that a link led to), or one that cannot be
+        // entered, is the name's own fault.
         file.kind = found.stop == FoundName::Stop::missing && !file.link.empty() ? FileToReplace::Kind::linkToNothing
                                                                                  : FileToReplace::Kind::unreachable;
         return file;

@@ -16,12 +16,19 @@ namespace {
 // As many links as the kernel follows in one name.
 constexpr int kMostLinks = 40;
 
-void splitInto(const std::string& path, std::deque<std::string>& parts) {
-    std::deque<std::string> mine;
+// The names still to walk, each with the link whose target named it (empty
+// for the names of the name itself).
+struct Part {
+    std::string name;
+    std::string from;
+};
+
+void splitInto(const std::string& path, const std::string& from, std::deque<Part>& parts) {
+    std::deque<Part> mine;
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t end = std::min(path.find('/', start), path.size());
-        if (end > start) mine.push_back(path.substr(start, end - start));
+        if (end > start) mine.push_back({path.substr(start, end - start), from});
         start = end + 1;
     }
     parts.insert(parts.begin(), mine.begin(), mine.end());
@@ -42,8 +49,8 @@ bool mayFollowLink(const struct stat& folder, const struct stat& link) {
 
 FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
     FoundName found;
-    std::deque<std::string> rest;
-    splitInto(name, rest);
+    std::deque<Part> rest;
+    splitInto(name, {}, rest);
     const bool absolute = name.starts_with('/');
     Descriptor here(absolute ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
                              : ::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -51,12 +58,14 @@ FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
     const auto below = [&](const std::string& part) {
         return reached.empty() ? part : reached.ends_with('/') ? reached + part : reached + '/' + part;
     };
+    std::string from;  // the link whose target named the name at hand
     const auto stop = [&](FoundName::Stop why, int error, const std::string& at, bool withRest) {
         found.stop = why;
         found.error = error;
         found.at = at;
+        found.atFrom = from;
         if (withRest)
-            for (const std::string& part : rest) found.rest += (found.rest.empty() ? "" : "/") + part;
+            for (const Part& part : rest) found.rest += (found.rest.empty() ? "" : "/") + part.name;
         return std::move(found);
     };
     const auto done = [&](std::string last, const struct stat& status) {
@@ -70,7 +79,8 @@ FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
     if (!here.valid()) return stop(FoundName::Stop::error, errno, reached, false);
     int links = 0;
     while (!rest.empty()) {
-        const std::string part = rest.front();
+        const std::string part = rest.front().name;
+        from = rest.front().from;
         rest.pop_front();
         const bool last = rest.empty();
         if (part == "." || part == "..") {
@@ -100,7 +110,7 @@ FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
             }
             // A link put there since it was looked at is looked at again.
             if (errno != ELOOP || ++links > kMostLinks) return stop(FoundName::Stop::error, errno, below(part), false);
-            rest.push_front(part);
+            rest.push_front({part, from});
             continue;
         }
         if (++links > kMostLinks) return stop(FoundName::Stop::error, ELOOP, below(part), false);
@@ -112,7 +122,7 @@ FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
             return stop(FoundName::Stop::error, errno, below(part), false);
         if (!S_ISLNK(linkStatus.st_mode)) {
             // Another entry took the name since it was looked at.
-            rest.push_front(part);
+            rest.push_front({part, from});
             continue;
         }
         struct stat folderStatus {};
@@ -123,19 +133,20 @@ FoundName findFollowingAllowedLinks(int folder, const std::string& name) {
         const ssize_t n = ::readlinkat(link.get(), "", target, sizeof target);
         if (n <= 0 || n >= static_cast<ssize_t>(sizeof target))
             return stop(FoundName::Stop::error, n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG, below(part), false);
-        found.lastLink = below(part);
-        if (last) found.nameLink = found.lastLink;
+        const std::string followed = below(part);
+        if (last) found.nameLink = followed;
         const std::string leadsTo(target, static_cast<std::size_t>(n));
         if (leadsTo.starts_with('/')) {
             here.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
             reached.assign(1, '/');  // not = "/", which GCC 12 falsely warns of
             if (!here.valid()) return stop(FoundName::Stop::error, errno, reached, false);
         }
-        splitInto(leadsTo, rest);
+        splitInto(leadsTo, followed, rest);
         // A target that ends at a folder ("/", "..") is that folder.
         if (rest.empty()) return done({}, {});
     }
     // An empty name: the folder itself.
+    from.clear();
     return done({}, {});
 }
 

@@ -3,14 +3,19 @@
 #include <dirent.h>
 #include <endian.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/posix_acl.h>
 #include <linux/posix_acl_xattr.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/xattr.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -143,9 +148,43 @@ bool isOwnFileThere(const struct stat& folder, const struct stat& file) {
     return S_ISREG(file.st_mode) && file.st_uid == ::geteuid() && (file.st_nlink <= 1 || !othersMayWrite(folder));
 }
 
+mode_t rightsGiven(int fd, const struct stat& st) {
+    mode_t mode = st.st_mode & 0777;
+    std::string acl;
+    // Unreadable, the ACL is taken to give the owning group nothing.
+    if (!readAcl(descriptorPath(fd), kAcl, acl)) return mode & ~static_cast<mode_t>(S_IRWXG);
+    if (const std::optional<AclClasses> classes = acl.empty() ? std::nullopt : aclClasses(acl))
+        mode = (mode & ~static_cast<mode_t>(S_IRWXG)) | (mode & static_cast<mode_t>(classes->owningGroup << 3));
+    return mode;
+}
+
+std::size_t longestName(int folder) {
+    const long longest = ::fpathconf(folder, _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+}
+
+Protection protectionOf(int fd) {
+    struct statx status {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_TYPE, &status) == 0) {
+        const auto known = status.stx_attributes_mask;
+        if ((known & STATX_ATTR_IMMUTABLE) && (status.stx_attributes & STATX_ATTR_IMMUTABLE))
+            return Protection::immutable;
+        if ((known & STATX_ATTR_APPEND) && (status.stx_attributes & STATX_ATTR_APPEND)) return Protection::appendOnly;
+        if ((known & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) == (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND))
+            return Protection::none;
+    }
+    // A file system that does not say so in the status may in the flags,
+    // which only an open file or folder gives (a FIFO's open never waits).
+    const Descriptor open(::open(descriptorPath(fd).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    int flags = 0;
+    if (!open.valid() || ::ioctl(open.get(), FS_IOC_GETFLAGS, &flags) != 0) return Protection::none;
+    if (flags & FS_IMMUTABLE_FL) return Protection::immutable;
+    return (flags & FS_APPEND_FL) ? Protection::appendOnly : Protection::none;
+}
+
 ReplacementFile::~ReplacementFile() {
     const int error = errno;
-    if (fd_.valid() && !placed_ && !name_.empty() && nameIsMine()) ::unlinkat(folder_.get(), name_.c_str(), 0);
+    (void)discard();
     errno = error;
 }
 
@@ -181,7 +220,7 @@ bool ReplacementFile::createWithPrefix(int folder, std::string_view prefix, mode
     folder_.reset(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
     if (!folder_.valid()) return false;
     prefix_ = prefix;
-    if (naming == Naming::atTheEnd) {
+    if (naming != Naming::atOnce) {
         // Without O_EXCL, so that linkat can give it a name at the end.
         Descriptor fd;
         if (detail::namelessRefused != 0)
@@ -201,7 +240,9 @@ bool ReplacementFile::createWithPrefix(int folder, std::string_view prefix, mode
         }
         // The file systems (and kernels) that make no nameless file say so
         // in one of these ways; anything else is a failure of its own.
-        if (errno != EOPNOTSUPP && errno != ENOTSUP && errno != EISDIR && errno != EINVAL) {
+        const bool noneMade = errno == EOPNOTSUPP || errno == ENOTSUP || errno == EISDIR || errno == EINVAL;
+        if (!noneMade || naming == Naming::nameless) {
+            if (noneMade) errno = EOPNOTSUPP;
             folder_.reset();
             return false;
         }
@@ -250,6 +291,46 @@ bool ReplacementFile::giveName() {
         if (errno != EEXIST) return false;
     }
     return false;
+}
+
+namespace {
+
+// The most digits of a process id that a temporary name carries (as many as
+// ownerInName reads).
+constexpr std::size_t kMostPidDigits = 9;
+
+// FNV-1a: a short mark of a whole name, the same in every run and version.
+std::uint32_t nameMark(std::string_view name) {
+    std::uint32_t mark = 2166136261u;
+    for (const char c : name) {
+        mark ^= static_cast<unsigned char>(c);
+        mark *= 16777619u;
+    }
+    return mark;
+}
+
+}  // namespace
+
+std::string ReplacementFile::temporaryPrefix(int folder, std::string_view lead, std::string_view name,
+                                             std::string_view marker) {
+    const std::size_t longest = longestName(folder);
+    const std::size_t tail = kMostPidDigits + marker.size() + kRandomLength;
+    std::string prefix(lead);
+    if (lead.size() + name.size() + 1 + tail <= longest) {
+        prefix += name;
+        prefix += '.';
+        return prefix;
+    }
+    char mark[10];
+    std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(nameMark(name)));
+    const std::size_t fixed = lead.size() + 9 + 1 + tail;
+    std::size_t keep = longest > fixed ? std::min(longest - fixed, name.size()) : 0;
+    // Not inside a character of several bytes (UTF-8).
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    prefix += name.substr(0, keep);
+    prefix += mark;
+    prefix += '.';
+    return prefix;
 }
 
 pid_t ReplacementFile::makerOf(std::string_view name, std::string_view prefix, std::string_view marker) {
@@ -348,6 +429,18 @@ bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
 }
 
 bool ReplacementFile::sync() { return ::fsync(fd_.get()) == 0; }
+
+bool ReplacementFile::discard() {
+    if (!fd_.valid() || placed_ || name_.empty() || !nameIsMine()) return true;
+    if (::unlinkat(folder_.get(), name_.c_str(), 0) == 0 || errno == ENOENT) {
+        name_.clear();
+        return true;
+    }
+    const int error = errno;
+    (void)::ftruncate(fd_.get(), 0);
+    errno = error;
+    return false;
+}
 
 bool ReplacementFile::nameIsMine() const {
     struct stat st {};

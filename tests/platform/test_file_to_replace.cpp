@@ -20,7 +20,8 @@ using Kind = platform::FileToReplace::Kind;
 // One folder of every kind of entry a name may meet; each case names one of
 // them and says what it leads to: the kind, the folder that holds it
 // (relative to the folder, "." itself), its name there, the link followed
-// on the way and, where nothing is found, where the search stopped.
+// at the name (or, where nothing is found, the link that named what is
+// missing) and, where nothing is found, where the search stopped.
 TEST(FileToReplace, FindsTheFileANameLeadsToAndItsFolder) {
     fixture::TempFolder t;
     const std::string f = t.path().string();
@@ -34,6 +35,7 @@ TEST(FileToReplace, FindsTheFileANameLeadsToAndItsFolder) {
         {"nowhere", "elsewhere/gone.txt"},
         {"to-folder", "elsewhere"},
         {"folder-link", "elsewhere"},
+        {"gone-folder-link", "elsewhere/gone"},
         {"loop1", "loop2"},
         {"loop2", "loop1"},
         {"up", ".."},
@@ -58,7 +60,13 @@ TEST(FileToReplace, FindsTheFileANameLeadsToAndItsFolder) {
         {"absolute", Kind::regularFile, "elsewhere", "target.txt", "absolute", "", 0},
         {"folder-link/target.txt", Kind::regularFile, "elsewhere", "target.txt", "", "", 0},
         {"folder-link/new.txt", Kind::freeName, "elsewhere", "new.txt", "", "", 0},
-        {"folder-link/gone/new.txt", Kind::linkToNothing, nullptr, "", "folder-link", "elsewhere/gone/new.txt", ENOENT},
+        // A folder missing below a folder that a link led to is the name's
+        // own, as without the link; one missing where a link leads is the
+        // link's.
+        {"folder-link/gone/new.txt", Kind::unreachable, nullptr, "", "", "elsewhere/gone/new.txt", ENOENT},
+        {"folder-link/target.txt/new.txt", Kind::unreachable, nullptr, "", "", "elsewhere/target.txt", ENOTDIR},
+        {"gone-folder-link/new.txt", Kind::linkToNothing, nullptr, "", "gone-folder-link", "elsewhere/gone/new.txt",
+         ENOENT},
         {"nowhere", Kind::linkToNothing, nullptr, "", "nowhere", "elsewhere/gone.txt", ENOENT},
         {"to-folder", Kind::notAFile, ".", "elsewhere", "to-folder", "", 0},
         {"elsewhere", Kind::notAFile, ".", "elsewhere", "", "", 0},

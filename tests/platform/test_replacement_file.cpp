@@ -84,6 +84,72 @@ TEST(ReplacementFile, TheMakersNameIsReadOnlyFromItsOwnShape) {
         EXPECT_EQ(platform::ReplacementFile::makerOf(k.nome, kPrefisso, kMarca), k.atteso) << k.nome;
 }
 
+// A temporary name fits the folder whatever the length of the file's name,
+// up to the longest the folder takes: the part taken from the name is cut
+// where it must be, never inside a character, and the maker is still read
+// from it. Names that fit keep their whole name; two long names that share
+// their start keep their leftovers apart.
+TEST(ReplacementFile, ATemporaryNameFitsTheFolderForEveryNameItTakes) {
+    fixture::TempFolder tmp;
+    const int cartella = ::open(tmp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(cartella, 0);
+    const long piu_lungo = ::pathconf(tmp.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(piu_lungo, 40);
+    const std::size_t massimo = static_cast<std::size_t>(piu_lungo);
+    std::string accentato;  // two bytes a character, and one more at the end
+    while (accentato.size() + 3 <= massimo) accentato += "\xc3\xa9";
+    accentato += 'x';
+    const struct {
+        const char* nome;
+        std::string file;
+    } casi[] = {
+        {"a short name", "report.pdf"},
+        {"a name of 200 bytes", std::string(196, 'r') + ".pdf"},
+        {"a name of 233 bytes", std::string(229, 'r') + ".pdf"},
+        {"a name of 234 bytes", std::string(230, 'r') + ".pdf"},
+        {"the longest name", std::string(massimo - 4, 'r') + ".pdf"},
+        {"the longest name of two-byte characters", accentato},
+    };
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.nome);
+        for (const bool stampa : {true, false}) {
+            const std::string_view marca = stampa ? kMarca : std::string_view(".save-");
+            const std::string guida = stampa ? "." : "";
+            const std::string prefisso =
+                platform::ReplacementFile::temporaryPrefix(cartella, guida, k.file, marca);
+            // The whole name where it fits with the longest process id.
+            if (guida.size() + k.file.size() + 1 + 9 + marca.size() + 6 <= massimo) {
+                EXPECT_EQ(prefisso, guida + k.file + '.');
+            }
+            ASSERT_TRUE(prefisso.starts_with(guida + k.file.substr(0, 8)));
+            platform::ReplacementFile file;
+            ASSERT_TRUE(file.create(cartella, prefisso, marca)) << std::strerror(errno);
+            EXPECT_LE(file.name().size(), massimo);
+            EXPECT_EQ(platform::ReplacementFile::makerOf(file.name(), prefisso, marca), ::getpid()) << file.name();
+        }
+    }
+    // Cut between characters: all of them whole.
+    const std::string cut = platform::ReplacementFile::temporaryPrefix(cartella, ".", accentato, kMarca);
+    const std::size_t tilde = cut.rfind('~');
+    ASSERT_NE(tilde, std::string::npos);
+    EXPECT_EQ((tilde - 1) % 2, 0u) << cut;
+
+    // Two long names alike but for their end.
+    const std::string uno = std::string(massimo - 5, 'r') + "1.pdf";
+    const std::string due = std::string(massimo - 5, 'r') + "2.pdf";
+    const std::string prefisso_uno = platform::ReplacementFile::temporaryPrefix(cartella, ".", uno, kMarca);
+    const std::string prefisso_due = platform::ReplacementFile::temporaryPrefix(cartella, ".", due, kMarca);
+    EXPECT_NE(prefisso_uno, prefisso_due);
+    const pid_t morto = finito();
+    const std::string lasciato_uno = prefisso_uno + std::to_string(morto) + ".print-Old123";
+    const std::string lasciato_due = prefisso_due + std::to_string(morto) + ".print-Old123";
+    scrivi(tmp.path() / lasciato_uno);
+    scrivi(tmp.path() / lasciato_due);
+    EXPECT_EQ(platform::ReplacementFile::removeLeftovers(cartella, prefisso_uno, kMarca), 1);
+    EXPECT_EQ(nomi_in(tmp.path()), std::set<std::string>{lasciato_due});
+    ::close(cartella);
+}
+
 // Only what a replacing file of this program left goes: named after a
 // process that has ended, a regular file of this user that no one holds
 // locked. A file of the user's own that only looks like one, the file of a

@@ -34,7 +34,9 @@ struct FileToReplace {
     struct stat status {};  // regularFile, notAFile: the entry (or that folder) as the walk looked at it
     // As reached: regularFile, freeName, notAFile: the last link followed at
     // the name itself (empty where the name was no link: a folder's link on
-    // the way leads to its folder); linkToNothing: the link that led nowhere.
+    // the way leads to its folder); linkToNothing: the link that led nowhere;
+    // unreachable: the link whose target named where (empty where the name
+    // chosen did, also below a folder's link).
     std::string link;
     int error = 0;          // unreachable: the system's (ELOOP for too many links); linkToNothing: ENOENT
     std::string where;      // refusedLink: the link; linkToNothing, unreachable: the name not found, as reached

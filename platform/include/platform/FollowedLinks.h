@@ -45,7 +45,6 @@ struct FoundName {
     std::string last;      // none: that name there; empty where the name ends at a folder ("/", ".", "..")
     std::string reached;   // none: the last name (or that folder) as reached
     struct stat status {}; // none, last not empty: last as the walk looked at it; st_mode 0 where it is not there
-    std::string lastLink;  // the last link followed (of the last name or of a folder on the way), as reached
     // The last link followed at the last name (its own, or one that its
     // links lead to), as reached; empty where the last name was no link. A
     // folder's link on the way leads to its folder, whose names are the
@@ -54,6 +53,9 @@ struct FoundName {
     int error = 0;         // missing (ENOENT), error: the system's error (ELOOP for too many links)
     std::string at;
     std::string rest;
+    // missing, error: the link whose target named at, as reached; empty
+    // where at is a name of the name itself (also below a folder's link).
+    std::string atFrom;
 };
 FoundName findFollowingAllowedLinks(int folder, const std::string& name);
 

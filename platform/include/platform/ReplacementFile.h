@@ -15,13 +15,16 @@
 // locked (flock) from its making to its end; its name carries its process's
 // id and a mark that no one else would choose, so that what a killed process
 // left can be told from the file of one still at work, and from anyone
-// else's file (removeLeftovers).
+// else's file (removeLeftovers). The name fits the folder's longest name
+// whatever the file's: the part taken from the file's name is cut where it
+// must be (temporaryPrefix).
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +45,8 @@ public:
     enum class Naming {
         atOnce,    // the file has its temporary name from its making
         atTheEnd,  // it gets it only in replace(), where the file system allows
+        nameless,  // it has none until placeWhereFree() gives it its own; where the
+                   // file system makes no file without a name, none is made (EOPNOTSUPP)
     };
     // Makes the file, empty, open for reading and writing and locked, in the
     // folder that folder is open on (a descriptor of any kind, O_PATH too; it
@@ -78,6 +83,13 @@ public:
     // Flushes the file to the disk; false with errno.
     bool sync();
 
+    // Takes the temporary name away now, unless the file has taken its
+    // place or the name is no longer this file. Where the folder does not
+    // let it go (append-only, read-only since), the file is emptied, so that
+    // no copy of what it held stays there, and false with errno; name()
+    // still gives it.
+    bool discard();
+
     enum class Outcome {
         replaced,
         nameTaken,      // the temporary name no longer is this file
@@ -104,6 +116,15 @@ public:
     // the name was taken (nothing changed).
     Outcome placeWhereFree(const std::string& target);
 
+    // The prefix of the temporary names of the file name in the folder that
+    // folder is open on, for create() and removeLeftovers(): lead, name and a
+    // dot. Where that name would be longer than the folder takes (with the
+    // longest process id, marker and six letters and digits), name is cut
+    // (never inside a character) and ends in "~" and eight hexadecimal
+    // digits of the whole name, so the leftovers of two long names sharing
+    // their start are still told apart.
+    static std::string temporaryPrefix(int folder, std::string_view lead, std::string_view name,
+                                       std::string_view marker);
     // The process id that name carries where it is the name of a file made
     // by create(folder, prefix, marker): prefix, the id, marker, six letters
     // and digits; 0 for a name of any other form.
@@ -147,6 +168,25 @@ std::optional<bool> hasAccessAcl(int fd);
 // one: its mode alone then says who may use it. False with errno, but where
 // the file has none or its file system keeps none.
 bool removeAccessAcl(int fd);
+
+// The permission bits that the file fd is open on (a descriptor of any kind;
+// its status st) gives, as a file without an ACL shows them: its mode, the
+// group's bits its owning group's own where it has an ACL (whose mask only
+// bounds what the entries of the group class may have); none for the group
+// where that ACL cannot be read.
+mode_t rightsGiven(int fd, const struct stat& st);
+
+// The longest name that the folder that folder is open on takes, in bytes:
+// its file system's answer, else the system's.
+std::size_t longestName(int folder);
+
+// What the file system keeps a file or folder from (chattr +a, +i), as its
+// status (statx) or its flags (FS_IOC_GETFLAGS) say: an append-only folder
+// takes new names but lets none go, so no file in it can be replaced; an
+// append-only file can be added to but not replaced; an immutable one
+// neither. fd: a descriptor of any kind.
+enum class Protection { none, appendOnly, immutable };
+Protection protectionOf(int fd);
 
 // Whether file (its status), in folder (its status), is the user's own for
 // its rights, which a file that replaces it may keep: a regular file of his
