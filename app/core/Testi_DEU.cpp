@@ -519,6 +519,11 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" ist ein Gerät, keine Datei"},
     {T::testi_opzioni_stampa, 30, "\"%1\" ist ein Socket, keine Datei"},
     {T::testi_opzioni_stampa, 31, "\"%1\" ist nicht erreichbar (%2)"},
+    {T::testi_opzioni_stampa, 32, "der Name \"%1\" ist %2 Byte lang; sein Ordner nimmt Namen von höchstens %3 Byte an"},
+    {T::testi_opzioni_stampa, 33, "\"%1\" endet mit \"/\" und bezeichnet daher einen Ordner, keine Datei"},
+    {T::testi_opzioni_stampa, 34, "\"%1\" ist nur erweiterbar (append-only): dort kann nichts ersetzt oder entfernt werden"},
+    {T::testi_opzioni_stampa, 35, "\"%1\" ist unveränderlich (immutable): dort kann nichts geändert werden"},
+    {T::testi_opzioni_stampa, 36, "die temporäre Datei \"%1\" konnte nicht entfernt werden (%2)"},
 
     {T::testi_stampa, 0, "Betriebsbedingungen"},
     {T::testi_stampa, 1, "Einzelventilator"},

@@ -517,6 +517,11 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" is a device, not a file"},
     {T::testi_opzioni_stampa, 30, "\"%1\" is a socket, not a file"},
     {T::testi_opzioni_stampa, 31, "\"%1\" cannot be reached (%2)"},
+    {T::testi_opzioni_stampa, 32, "the name \"%1\" is %2 bytes long; its folder takes names of at most %3 bytes"},
+    {T::testi_opzioni_stampa, 33, "\"%1\" ends with \"/\" and so names a folder, not a file"},
+    {T::testi_opzioni_stampa, 34, "\"%1\" is append-only: nothing there can be replaced or removed"},
+    {T::testi_opzioni_stampa, 35, "\"%1\" is immutable: nothing there can be changed"},
+    {T::testi_opzioni_stampa, 36, "its temporary file \"%1\" could not be removed (%2)"},
 
     {T::testi_stampa, 0, "Operational Conditions"},
     {T::testi_stampa, 1, "Single Unit"},

@@ -524,6 +524,11 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" es un dispositivo, no un archivo"},
     {T::testi_opzioni_stampa, 30, "\"%1\" es un socket, no un archivo"},
     {T::testi_opzioni_stampa, 31, "no se puede acceder a \"%1\" (%2)"},
+    {T::testi_opzioni_stampa, 32, "el nombre \"%1\" tiene %2 bytes; su carpeta admite nombres de %3 bytes como máximo"},
+    {T::testi_opzioni_stampa, 33, "\"%1\" termina en \"/\" y, por tanto, designa una carpeta, no un archivo"},
+    {T::testi_opzioni_stampa, 34, "\"%1\" solo admite añadidos (append-only): allí no se puede sustituir ni eliminar nada"},
+    {T::testi_opzioni_stampa, 35, "\"%1\" es inmutable (immutable): allí no se puede cambiar nada"},
+    {T::testi_opzioni_stampa, 36, "no se ha podido eliminar su archivo temporal \"%1\" (%2)"},
 
     {T::testi_stampa, 0, "Condiciones de funcionamiento"},
     {T::testi_stampa, 1, "Unidad simple"},

@@ -524,6 +524,11 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "« %1 » est un périphérique, pas un fichier"},
     {T::testi_opzioni_stampa, 30, "« %1 » est un socket, pas un fichier"},
     {T::testi_opzioni_stampa, 31, "« %1 » est inaccessible (%2)"},
+    {T::testi_opzioni_stampa, 32, "le nom « %1 » fait %2 octets ; son dossier n'accepte que des noms de %3 octets au plus"},
+    {T::testi_opzioni_stampa, 33, "« %1 » se termine par « / » et désigne donc un dossier, pas un fichier"},
+    {T::testi_opzioni_stampa, 34, "« %1 » n'accepte que des ajouts (append-only) : rien ne peut y être remplacé ni supprimé"},
+    {T::testi_opzioni_stampa, 35, "« %1 » est immuable (immutable) : rien ne peut y être modifié"},
+    {T::testi_opzioni_stampa, 36, "son fichier temporaire « %1 » n'a pas pu être supprimé (%2)"},
 
     {T::testi_stampa, 0, "Conditions de fonctionnement"},
     {T::testi_stampa, 1, "Unité simple"},

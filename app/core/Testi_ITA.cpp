@@ -530,6 +530,11 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 29, "\"%1\" è un dispositivo, non un file"},
     {T::testi_opzioni_stampa, 30, "\"%1\" è un socket, non un file"},
     {T::testi_opzioni_stampa, 31, "\"%1\" non è raggiungibile (%2)"},
+    {T::testi_opzioni_stampa, 32, "il nome \"%1\" è lungo %2 byte; la sua cartella accetta nomi di al massimo %3 byte"},
+    {T::testi_opzioni_stampa, 33, "\"%1\" termina con \"/\" e quindi indica una cartella, non un file"},
+    {T::testi_opzioni_stampa, 34, "\"%1\" accetta solo aggiunte (append-only): lì non si può sostituire né rimuovere nulla"},
+    {T::testi_opzioni_stampa, 35, "\"%1\" è immutabile (immutable): lì non si può modificare nulla"},
+    {T::testi_opzioni_stampa, 36, "non è stato possibile rimuovere il suo file temporaneo \"%1\" (%2)"},
 
     {T::testi_stampa, 0, "Condizioni di funzionamento"},
     {T::testi_stampa, 1, "Unità singola"},

@@ -36,6 +36,12 @@ enum class TestoStampa {
     non_file_dispositivo = 29,   // "%1" the name
     non_file_socket = 30,        // "%1" the name
     file_irraggiungibile = 31,   // "%1" the name, "%2" the system's reason
+    nome_troppo_lungo = 32,      // "%1" the name, "%2" its length in bytes, "%3" the folder's longest
+    nome_di_cartella = 33,       // "%1" the name chosen, ending in "/"
+    solo_aggiunte = 34,          // "%1" the folder or file kept append-only
+    immutabile = 35,             // "%1" the folder or file kept immutable
+    // Added to a failure's reason where its temporary file stays.
+    temporaneo_rimasto = 36,     // "%1" the temporary file, "%2" the system's reason
 };
 
 // The text in the current language (testi_opzioni_stampa); the built-in

@@ -23,7 +23,7 @@ inline void aggiungi(Chiavi& c, TabellaId t, std::initializer_list<Intervallo> i
         for (int n = i.primo; n <= i.ultimo; ++n) c.insert({t, n});
 }
 
-// The 492 entries of every built-in language.
+// The 496 entries of every built-in language.
 inline Chiavi voci_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -58,13 +58,13 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_ordine, {{-2, 17}, {19, 24}});
     aggiungi(c, T::testi_errori_cinghie, {{200, 206}, {210, 223}});
     aggiungi(c, T::testi_grafico, {{-2, 11}});
-    aggiungi(c, T::testi_opzioni_stampa, {{-1, 31}});
+    aggiungi(c, T::testi_opzioni_stampa, {{-1, 36}});
     aggiungi(c, T::testi_stampa, {{0, 11}});
     aggiungi(c, T::testi_subset, {{0, 4}});
     return c;
 }
 
-// The 90 of them that the custom-language file does not hold.
+// The 95 of them that the custom-language file does not hold.
 inline Chiavi voci_solo_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -72,7 +72,7 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_scheda, {{61, 75}});
     aggiungi(c, T::testi_curve, {{17, 20}});
     aggiungi(c, T::testi_grafico, {{10, 11}});
-    aggiungi(c, T::testi_opzioni_stampa, {{8, 31}});
+    aggiungi(c, T::testi_opzioni_stampa, {{8, 36}});
     aggiungi(c, T::testi_conferma, {{11, 12}});
     aggiungi(c, T::testi_messaggi, {{10, 31}});
     aggiungi(c, T::testi_messaggi, {{35, 37}});
