@@ -99,6 +99,13 @@ QString pdf_intero_byte(const QByteArray& pdf) {
 // A name as a message gives it: "a/../b" as "b".
 QString nativo(const QString& percorso) { return QDir::toNativeSeparators(QDir::cleanPath(percorso)); }
 
+// Why a file cannot go where the file system keeps dove (a folder or a
+// file) from change.
+QString perche_protetto(platform::Protection p, const QString& dove) {
+    return testo_stampa(p == platform::Protection::immutable ? TestoStampa::immutabile : TestoStampa::solo_aggiunte)
+        .arg(nativo(dove));
+}
+
 TestoStampa tipo_non_file(mode_t modo) {
     return S_ISDIR(modo)                           ? TestoStampa::non_file_cartella
            : S_ISFIFO(modo)                        ? TestoStampa::non_file_pipe
@@ -162,6 +169,12 @@ FileStampa::FileStampa(QString destinazione) : destinazione_(std::move(destinazi
 FileStampa::~FileStampa() = default;
 
 bool FileStampa::crea() {
+    // A name ending in "/" names a folder: the file would be made under the
+    // name without it.
+    if (destinazione_.endsWith(QLatin1Char('/'))) {
+        errore_ = testo_stampa(TestoStampa::nome_di_cartella).arg(QDir::toNativeSeparators(destinazione_));
+        return false;
+    }
     QString cartella_mostrata;
     // The document of a printer is the user's alone; a file chosen gets the
     // rights of any file the user makes there (the umask, the folder's
@@ -179,10 +192,40 @@ bool FileStampa::crea() {
         nome_ = bersaglio.name;
         destinazione_ = QFile::decodeName(QByteArray::fromStdString(bersaglio.reached));
         cartella_mostrata = QFileInfo(destinazione_).path();
+        const bool esiste = bersaglio.status.st_mode != 0;
+        // A name longer than the folder takes: a file system whose look-up
+        // does not refuse it would refuse the file only at the end.
+        if (const std::size_t massimo = platform::longestName(cartella_.get()); nome_.size() > massimo) {
+            errore_ = testo_stampa(TestoStampa::nome_troppo_lungo)
+                          .arg(QFile::decodeName(QByteArray::fromStdString(nome_)))
+                          .arg(nome_.size())
+                          .arg(massimo);
+            return false;
+        }
+        // What the file system keeps from change is said before anything is
+        // drawn: an immutable folder takes no file, an append-only one lets
+        // none go (a new name there takes the file itself, never a
+        // temporary name), and an immutable or append-only file is not
+        // replaced.
+        const platform::Protection della_cartella = platform::protectionOf(cartella_.get());
+        if (della_cartella == platform::Protection::immutable ||
+            (esiste && della_cartella == platform::Protection::appendOnly)) {
+            errore_ = perche_protetto(della_cartella, cartella_mostrata);
+            return false;
+        }
+        if (esiste) {
+            const platform::Descriptor vecchio(
+                ::openat(cartella_.get(), nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            if (const auto p = vecchio.valid() ? platform::protectionOf(vecchio.get()) : platform::Protection::none;
+                p != platform::Protection::none) {
+                errore_ = perche_protetto(p, destinazione_);
+                return false;
+            }
+        }
+        solo_aggiunte_ = della_cartella == platform::Protection::appendOnly;
         // A file the user protected from writing stays as it is: the rename
         // would replace it all the same. (Whatever took the name since it
         // was looked at is asked of itself, never of where it leads.)
-        const bool esiste = bersaglio.status.st_mode != 0;
         if (esiste &&
             ::faccessat(cartella_.get(), nome_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
             errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
@@ -208,13 +251,19 @@ bool FileStampa::crea() {
     // killed meanwhile leaves nothing. Elsewhere it is named after this
     // print's process, and what earlier prints of this name left so, their
     // process ended, goes.
-    std::string prefisso(1, '.');
-    prefisso += nome_.empty() ? std::string("Soffil") : nome_;
-    prefisso += '.';
+    // In an append-only folder it never has a name of its own, which could
+    // not go again: where the file system makes no file without a name, no
+    // file can be put there.
+    const std::string prefisso = platform::ReplacementFile::temporaryPrefix(
+        cartella_.get(), ".", nome_.empty() ? std::string("Soffil") : nome_, kMarcaTemporaneo);
     file_ = std::make_unique<platform::ReplacementFile>();
     if (!file_->create(cartella_.get(), prefisso, kMarcaTemporaneo, modo_iniziale,
-                       platform::ReplacementFile::Naming::atTheEnd)) {
-        errore_ = testo_stampa(TestoStampa::file_non_creato).arg(nativo(cartella_mostrata), qt_error_string(errno));
+                       solo_aggiunte_ ? platform::ReplacementFile::Naming::nameless
+                                      : platform::ReplacementFile::Naming::atTheEnd)) {
+        errore_ = solo_aggiunte_ && errno == EOPNOTSUPP
+                      ? perche_protetto(platform::Protection::appendOnly, cartella_mostrata)
+                      : testo_stampa(TestoStampa::file_non_creato)
+                            .arg(nativo(cartella_mostrata), qt_error_string(errno));
         file_.reset();
         return false;
     }
@@ -243,7 +292,7 @@ bool FileStampa::controlla() {
     // The writer has closed its own descriptor of the file; the data reach
     // the disk here, where a full disk may still show.
     if (!file_->sync()) {
-        errore_ = testo_stampa(TestoStampa::file_incompleto).arg(qt_error_string(errno));
+        errore_ = testo_stampa(TestoStampa::file_incompleto).arg(qt_error_string(errno)) + scarta();
         return false;
     }
     struct stat info {};
@@ -259,11 +308,20 @@ bool FileStampa::controlla() {
         struct statvfs disco {};
         QString perche = perche_corto(::fstatvfs(fd, &disco) == 0 ? &disco : nullptr, dimensione);
         perche = (perche.isEmpty() ? difetto : perche) + QStringLiteral("; %1 bytes").arg(dimensione);
-        errore_ = testo_stampa(TestoStampa::file_incompleto).arg(perche);
+        errore_ = testo_stampa(TestoStampa::file_incompleto).arg(perche) + scarta();
         return false;
     }
     controllato_ = true;
     return true;
+}
+
+QString FileStampa::scarta() {
+    if (!file_ || file_->discard()) return {};
+    const int perche = errno;
+    const QString temporaneo =
+        cartella_mostrata_ + QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(file_->name()));
+    return QStringLiteral("; ") +
+           testo_stampa(TestoStampa::temporaneo_rimasto).arg(nativo(temporaneo), qt_error_string(perche));
 }
 
 bool FileStampa::sostituisci() {
@@ -271,23 +329,42 @@ bool FileStampa::sostituisci() {
     // A file of the user's own keeps its permissions (never a set-ID or
     // sticky bit), group and ACL; over any other file, or none, the new one
     // gets the rights of any new file there: what another user gave his
-    // file is not given to the user's.
+    // file is not given to the user's. Nor does it give anyone a right that
+    // the file it replaces did not give: a file of the user's that another
+    // name may make another's, kept private, stays private.
     struct stat vecchio {};
     struct stat info_cartella {};
-    platform::Descriptor acl_da;  // the old file, whose ACL the new one takes
-    const bool suo = ::fstatat(cartella_.get(), nome_.c_str(), &vecchio, AT_SYMLINK_NOFOLLOW) == 0 &&
-                     ::fstat(cartella_.get(), &info_cartella) == 0 && platform::isOwnFileThere(info_cartella, vecchio);
+    // The old file, open: whose status is judged and whose ACL is read.
+    platform::Descriptor aperto(::openat(cartella_.get(), nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const bool c_e = aperto.valid() && ::fstat(aperto.get(), &vecchio) == 0 && S_ISREG(vecchio.st_mode);
+    const bool suo = c_e && ::fstat(cartella_.get(), &info_cartella) == 0 &&
+                     platform::isOwnFileThere(info_cartella, vecchio);
+    bool diritti_dati = true;
     if (suo) {
-        acl_da.reset(::openat(cartella_.get(), nome_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        struct stat aperto {};
-        // Another file there by now: its permissions are no one's to keep.
-        if (acl_da.valid() && (::fstat(acl_da.get(), &aperto) != 0 || !platform::sameFile(aperto, vecchio)))
-            acl_da.reset();
+        diritti_dati = file_->setPermissions(vecchio.st_mode, vecchio.st_gid, aperto.get());
+    } else if (modo_file_nuovo_) {
+        mode_t modo = *modo_file_nuovo_;
+        if (c_e) {
+            // Like with like: where the new file has an ACL (the folder's
+            // default), its group's bits are a mask, as the old file's
+            // mode shows them; else they are its owning group's own.
+            const mode_t dati = platform::hasAccessAcl(file_->descriptor()).value_or(false)
+                                    ? vecchio.st_mode & 0777
+                                    : platform::rightsGiven(aperto.get(), vecchio);
+            // The user's own rights on his file are his to have.
+            modo &= dati | S_IRWXU;
+        }
+        diritti_dati = file_->setPermissions(modo);
     }
-    const bool diritti_dati = suo ? file_->setPermissions(vecchio.st_mode, vecchio.st_gid, acl_da.get())
-                                  : !modo_file_nuovo_ || file_->setPermissions(*modo_file_nuovo_);
     if (!diritti_dati) {
-        errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
+        errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno)) + scarta();
+        return false;
+    }
+    // In an append-only folder the file takes a name that is free and
+    // nothing else: no name of its own, none that goes.
+    if (solo_aggiunte_) {
+        if (file_->placeWhereFree(nome_) == platform::ReplacementFile::Outcome::replaced) return true;
+        errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno)) + scarta();
         return false;
     }
     // What took the chosen name since the check (a pipe, a folder) is not
@@ -309,7 +386,7 @@ bool FileStampa::sostituisci() {
     case platform::ReplacementFile::Outcome::failed:
         break;
     }
-    errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno));
+    errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno)) + scarta();
     return false;
 }
 

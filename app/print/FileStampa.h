@@ -49,8 +49,11 @@ public:
     // name and of every folder on the way) followed only as
     // platform::mayFollowLink allows; refused, with the reason, are a link of
     // another user (but root) in a folder that others may write, sticky or
-    // not, a link that leads nowhere, a folder, a pipe, a device, a socket
-    // and a file the user may not write.
+    // not, a link that leads nowhere, a folder, a pipe, a device, a socket,
+    // a file the user may not write, a name ending in "/", a name longer than
+    // its folder takes, and what the file system keeps from change (an
+    // immutable folder or file, an append-only file, a file in an
+    // append-only folder).
     bool crea();
     // Where the writer writes: a name of the open temporary file itself.
     QString percorso() const { return percorso_; }
@@ -59,13 +62,18 @@ public:
     // After controlla(): renames the file over the target (keeping the old
     // target's permissions, group and ACL where it is the user's own, as
     // platform::isOwnFileThere decides, else the rights of any file the user
-    // makes in that folder);
+    // makes in that folder, none that the old target did not give its group
+    // or others);
     // false with errore(), everything left as it was, when the target has
     // meanwhile become something other than a file or the temporary name no
     // longer is the file written.
     bool sostituisci();
     // What failed, in the user's language.
     QString errore() const { return errore_; }
+    // Removes the temporary file now, as a failure leaves it; empty, or
+    // where its name cannot go (an append-only folder), what a message adds
+    // to say so, naming it (the file is emptied).
+    QString scarta();
 
 private:
     QString destinazione_;  // the target, as messages name it
@@ -80,6 +88,7 @@ private:
     std::optional<mode_t> modo_file_nuovo_;
     QString errore_;
     bool controllato_ = false;
+    bool solo_aggiunte_ = false;  // the folder is append-only: the file goes only where its name is free
 };
 
 // Why the writing of file stopped short, as the system says it: the disk

@@ -216,7 +216,7 @@ bool stampa_documento(QPrinter& stampante, const PaginaStampa& pagina, const Cam
         SuperficieStampante superficie(*pdf);
         if (pagina) pagina(superficie, campi);
         superficie.fine();
-        if (!superficie.ok()) return fallito(superficie.errore());
+        if (!superficie.ok()) return fallito(superficie.errore() + file.scarta());
     }
     if (!file.controlla()) return fallito(file.errore());
     if (su_file) return file.sostituisci() || fallito(file.errore());

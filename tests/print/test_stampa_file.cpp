@@ -27,6 +27,8 @@
 #include <functional>
 #include <atomic>
 #include <thread>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -361,6 +363,17 @@ TEST_F(DestinazioneStampa, OnlyARegularFileOrANewNameTakesTheDocument) {
              return collega("docs/new.pdf", mia(b, "link.pdf"));
          },
          {}, "elsewhere/new.pdf", "which does not exist"},
+        // A folder missing below one that a link leads to is missing as it
+        // is without the link; the link itself leads somewhere.
+        {"a folder missing below a folder reached through an own link",
+         [&](const QString& b) { return collega("../elsewhere", mia(b, "docs")) + "/none/new.pdf"; }, {},
+         "mine/docs/none", "No such file or directory"},
+        // A name ending in "/" names a folder: no file is made under the
+        // name without it, nor is the file of that name replaced.
+        {"a new name ending in a slash", [&](const QString& b) { return mia(b, "new.pdf/"); }, {}, "mine/new.pdf/",
+         "ends with \"/\" and so names a folder, not a file"},
+        {"a file's name ending in a slash", [&](const QString& b) { return mia(b, "old.pdf/"); }, {},
+         "mine/old.pdf/", "ends with \"/\" and so names a folder, not a file"},
     };
     for (const CasoDestinazione& caso : casi) prova(caso);
     // A device of the test's own, never one of the system's: the terminal
@@ -610,13 +623,19 @@ TEST_F(DestinazioneStampa, AnotherUsersLinkInAFolderOthersMayWriteIsNotFollowed)
 // So does a file of the user's own that another user gave that name by a
 // hard link (a file of his open to all, kept elsewhere): its rights were
 // given for that other place. A file of the user's own keeps its
-// permissions, group and ACL, but never a set-ID bit.
+// permissions, group and ACL, but never a set-ID bit. And the new file
+// never gives the group or others a right that the file it replaces did not
+// give: a file of the user's kept private (or to his group) that has a
+// second name of his own, or another user's file kept so, is replaced by
+// one no more open than it.
 TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can act as another user in a shared folder";
     enum class Vecchio {
         suo,          // the user's own file
-        altrui,       // another user's file
+        altrui,       // another user's file, set-ID and with an ACL
         link_altrui,  // another user's hard link to a file of the user's own
+        due_nomi,     // a file of the user's own with a second name that he gave it there
+        privato_altrui,  // another user's file without an ACL
     };
     struct Caso {
         const char* nome;
@@ -624,6 +643,7 @@ TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
         gid_t gruppo_cartella;
         bool acl_predefinita;
         Vecchio vecchio;
+        mode_t modo = 0;  // due_nomi, privato_altrui: the old file's
     };
     const Caso casi[] = {
         {"another user's file in a folder open to everyone", 0777, 0, false, Vecchio::altrui},
@@ -634,6 +654,14 @@ TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
         {"another user's hard link to the user's file in a folder open to everyone", 0777, 0, false,
          Vecchio::link_altrui},
         {"another user's hard link to the user's file in a sticky folder", 01777, 0, false, Vecchio::link_altrui},
+        {"the user's private file with a second name in a folder open to everyone", 0777, 0, false,
+         Vecchio::due_nomi, 0600},
+        {"the user's file for his group with a second name in a sticky folder", 01777, 0, false, Vecchio::due_nomi,
+         0640},
+        {"the user's private file with a second name in a folder with a default ACL", 0777, 0, true,
+         Vecchio::due_nomi, 0600},
+        {"another user's file for his group in a folder open to everyone", 0777, 0, false, Vecchio::privato_altrui,
+         0660},
     };
     int n = 0;
     for (const Caso& k : casi) {
@@ -676,11 +704,18 @@ TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
             ASSERT_TRUE(lascia(tenuto, 0666, false));
             ASSERT_TRUE(come_altro_utente([&] { return ::link(tenuto.constData(), fn.constData()) == 0; }));
             break;
+        case Vecchio::due_nomi:
+            ASSERT_TRUE(lascia(fn, k.modo, false));
+            ASSERT_EQ(::link(fn.constData(), QFile::encodeName(c + QStringLiteral("/report-copy.pdf")).constData()), 0);
+            break;
+        case Vecchio::privato_altrui:
+            ASSERT_TRUE(come_altro_utente([&] { return lascia(fn, k.modo, false); }));
+            break;
         }
         struct stat prima {};
         ASSERT_EQ(::stat(fn.constData(), &prima), 0);
         const QByteArray acl_prima = acl_di(file);
-        if (k.vecchio != Vecchio::link_altrui) {
+        if (k.vecchio == Vecchio::altrui || k.vecchio == Vecchio::suo) {
             ASSERT_EQ(prima.st_mode & 06000, 06000u);
             ASSERT_FALSE(acl_prima.isEmpty());
         }
@@ -704,6 +739,10 @@ TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
             EXPECT_EQ(dopo.st_mode & 07777, prima.st_mode & 0777);
             EXPECT_EQ(dopo.st_gid, prima.st_gid);
             EXPECT_EQ(acl_di(file).toHex(), acl_prima.toHex());
+        } else if (k.modo != 0) {
+            // The narrower of the two, class by class; the user keeps his own.
+            EXPECT_EQ(dopo.st_mode & 07777, nuovo.st_mode & 0777 & (k.modo | 0700)) << std::oct << dopo.st_mode;
+            EXPECT_EQ(dopo.st_gid, nuovo.st_gid);
         } else {
             EXPECT_EQ(dopo.st_mode & 07777, nuovo.st_mode & 07777);
             EXPECT_EQ(dopo.st_gid, nuovo.st_gid);
@@ -926,6 +965,156 @@ TEST_F(StampaFile, APipeOrFolderPutInTheFilesPlaceAfterTheCheckIsRefused) {
             EXPECT_EQ(QDir(c).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                       QStringList{});
         }
+}
+
+// Every name that the file system takes is printed, whatever its length
+// (its temporary name beside it is cut to fit, with files without a name
+// and where the file system has none); a name longer than it takes is
+// refused with the system's reason before anything is drawn.
+TEST_F(DestinazioneStampa, EveryNameTheFileSystemTakesIsPrinted) {
+    const long piu_lungo = ::pathconf(SOFFIL_TEST_TMP, _PC_NAME_MAX);
+    ASSERT_GT(piu_lungo, 20);
+    const int massimo = static_cast<int>(piu_lungo);
+    const auto nome = [](int lunghezza) { return QString(lunghezza - 4, QLatin1Char('n')) + QStringLiteral(".pdf"); };
+    for (const bool senza_nome : {true, false}) {
+        const SenzaNomeRifiutato rifiuto(senza_nome ? 0 : EOPNOTSUPP);
+        for (const int lunghezza : {233, 234, 247, massimo}) {
+            const QString n = nome(lunghezza);
+            const std::string caso = (senza_nome ? "nameless " : "named ") + std::to_string(lunghezza);
+            prova({caso.c_str(), [&](const QString& b) { return b + QStringLiteral("/mine/") + n; },
+                   QStringLiteral("mine/") + n, {}, {}});
+        }
+        const std::string caso = (senza_nome ? "nameless " : "named ") + std::to_string(massimo + 1);
+        prova({caso.c_str(), [&](const QString& b) { return b + QStringLiteral("/mine/") + nome(massimo + 1); }, {},
+               "mine", QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))});
+    }
+}
+
+namespace {
+
+// The attributes that keep a file or folder from change (chattr +a, +i), as
+// the file system keeps them.
+bool imposta_attributi(const QString& voce, int attributi) {
+    const int fd = ::open(QFile::encodeName(voce).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    int flag = 0;
+    const bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0 &&
+                    ((flag = (flag & ~(FS_APPEND_FL | FS_IMMUTABLE_FL)) | attributi), ::ioctl(fd, FS_IOC_SETFLAGS, &flag) == 0);
+    const int errore = errno;
+    if (fd >= 0) ::close(fd);
+    errno = errore;
+    return ok;
+}
+
+// Takes them away from every file and folder under cartella, and from it,
+// so that a case (or a run that was stopped) leaves nothing that cannot be
+// removed.
+void togli_attributi(const QString& cartella) {
+    if (!QFileInfo::exists(cartella)) return;
+    imposta_attributi(cartella, 0);
+    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString voce = it.next();
+        if (!QFileInfo(voce).isSymLink()) imposta_attributi(voce, 0);
+    }
+}
+
+// Why these attributes cannot be given here; empty where they can.
+QString attributi_assenti() {
+    if (::geteuid() != 0) return QStringLiteral("only the superuser may keep a file from change");
+    const QString sonda = QStringLiteral(SOFFIL_TEST_TMP "/print-kept/probe");
+    togli_attributi(sonda);
+    QDir(sonda).removeRecursively();
+    QDir().mkpath(sonda);
+    const bool dato = imposta_attributi(sonda, FS_APPEND_FL);
+    const QString perche = QString::fromLocal8Bit(std::strerror(errno));
+    togli_attributi(sonda);
+    QDir(sonda).removeRecursively();
+    return dato ? QString() : QStringLiteral("the file system keeps no such attributes: ") + perche;
+}
+
+}  // namespace
+
+// What the file system keeps from change: an immutable folder takes no
+// file, an append-only one lets none go (a file in it is not replaced, and
+// a new name takes the file itself, without a temporary one, where the file
+// system makes files without a name), an immutable or append-only file is
+// not replaced. Each refusal is said with its reason before anything is
+// drawn, and nothing is left.
+TEST_F(DestinazioneStampa, WhatTheFileSystemKeepsFromChangeIsSaidBeforeDrawing) {
+    if (const QString perche = attributi_assenti(); !perche.isEmpty()) GTEST_SKIP() << perche.toStdString();
+    // The case's folder or file marked so, and the name chosen, under base.
+    const auto segnato = [](const char* voce, int attributi, const char* scelto) {
+        return [=](const QString& b) {
+            EXPECT_TRUE(imposta_attributi(b + QLatin1Char('/') + QLatin1String(voce), attributi)) << std::strerror(errno);
+            return b + QLatin1Char('/') + QLatin1String(scelto);
+        };
+    };
+    const QString aggiunte = QStringLiteral("is append-only: nothing there can be replaced or removed");
+    const QString immutabile = QStringLiteral("is immutable: nothing there can be changed");
+    const struct {
+        CasoDestinazione destinazione;
+        bool senza_nome;  // files without a name made
+    } casi[] = {
+        {{"a file in an append-only folder", segnato("mine", FS_APPEND_FL, "mine/old.pdf"), {}, "mine", aggiunte},
+         true},
+        {{"a new name in an append-only folder", segnato("mine", FS_APPEND_FL, "mine/new.pdf"), "mine/new.pdf", {}, {}},
+         true},
+        {{"a new name in an append-only folder where no file is without a name",
+          segnato("mine", FS_APPEND_FL, "mine/new.pdf"), {}, "mine", aggiunte},
+         false},
+        {{"a new name in an immutable folder", segnato("mine", FS_IMMUTABLE_FL, "mine/new.pdf"), {}, "mine",
+          immutabile},
+         true},
+        {{"a file in an immutable folder", segnato("mine", FS_IMMUTABLE_FL, "mine/old.pdf"), {}, "mine", immutabile},
+         true},
+        {{"an append-only file", segnato("mine/old.pdf", FS_APPEND_FL, "mine/old.pdf"), {}, "mine/old.pdf",
+          aggiunte},
+         true},
+        {{"an immutable file", segnato("mine/old.pdf", FS_IMMUTABLE_FL, "mine/old.pdf"), {}, "mine/old.pdf",
+          immutabile},
+         true},
+    };
+    for (const auto& k : casi) {
+        const QString base = QStringLiteral(SOFFIL_TEST_TMP "/print-target/") + QString::fromUtf8(k.destinazione.nome);
+        togli_attributi(base);
+        const SenzaNomeRifiutato rifiuto(k.senza_nome ? 0 : EOPNOTSUPP);
+        prova(k.destinazione);
+        togli_attributi(base);
+    }
+}
+
+// Where the temporary file's name cannot go after a failure (its folder
+// made append-only after the check), the message says so once, naming it,
+// and the file is left empty: no copy of the document stays, and nothing
+// else is left. With files without a name and where the file system has
+// none.
+TEST_F(StampaFile, ATemporaryFileThatCannotGoIsSaidOnceAndLeftEmpty) {
+    if (const QString perche = attributi_assenti(); !perche.isEmpty()) GTEST_SKIP() << perche.toStdString();
+    for (const bool senza_nome : {true, false}) {
+        SCOPED_TRACE(senza_nome ? "nameless" : "named");
+        const SenzaNomeRifiutato rifiuto(senza_nome ? 0 : EOPNOTSUPP);
+        togli_attributi(QStringLiteral(SOFFIL_TEST_TMP "/print-file/stays-%1").arg(senza_nome));
+        const QString c = cartella(QStringLiteral("stays-%1").arg(senza_nome));
+        const QString scelto = c + QStringLiteral("/old.pdf");
+        const EsitoPassi e = stampa_a_passi(scelto, Momento::dopo_il_controllo, [&] {
+            EXPECT_TRUE(imposta_attributi(c, FS_APPEND_FL)) << std::strerror(errno);
+        });
+        const QStringList rimasti = file_in(c);
+        togli_attributi(c);
+        EXPECT_FALSE(e.sostituito);
+        EXPECT_EQ(leggi(scelto), kVecchio);
+        ASSERT_EQ(rimasti.size(), 2) << rimasti.join(", ").toStdString();
+        ASSERT_EQ(rimasti[1], QStringLiteral("old.pdf"));
+        const QString temporaneo = c + QLatin1Char('/') + rimasti[0];
+        EXPECT_TRUE(rimasti[0].startsWith(QStringLiteral(".old.pdf."))) << rimasti[0].toStdString();
+        EXPECT_EQ(QFileInfo(temporaneo).size(), 0);
+        EXPECT_TRUE(e.errore.contains(QStringLiteral("could not take the place of the old one (%1)")
+                                          .arg(QString::fromLocal8Bit(std::strerror(EPERM)))))
+            << e.errore.toStdString();
+        EXPECT_EQ(e.errore.count('"' + temporaneo + '"'), 1) << e.errore.toStdString();
+        EXPECT_TRUE(e.errore.contains(QStringLiteral("could not be removed"))) << e.errore.toStdString();
+    }
 }
 
 namespace {
