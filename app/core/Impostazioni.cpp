@@ -58,9 +58,12 @@ constexpr qint64 kMassimaCoda = 1 << 20;
 const QString kNomeFile = QStringLiteral("orv_def.ini");
 constexpr char kMarcaTemporaneo[] = ".save-";
 
-// The temporary files of the saves of file: its name and a dot, then the
-// process's id, the mark and six letters or digits.
-std::string prefissoTemporaneo(const std::string& file) { return file + '.'; }
+// The temporary files of the saves of file in its folder: its name and a
+// dot, then the process's id, the mark and six letters or digits; a name
+// too long for that the folder takes is cut, as the print's are.
+std::string prefissoTemporaneo(int cartella, const std::string& file) {
+    return platform::ReplacementFile::temporaryPrefix(cartella, {}, file, kMarcaTemporaneo);
+}
 
 // Why an entry that is no regular file holds no settings.
 QString nonRegolare() { return QStringLiteral("it is not a regular file"); }
@@ -549,7 +552,7 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
         segnala(errore, erroreSistema(errno));
         return NuovoFile::fallito;
     };
-    if (!nuovo.create(f.cartella.get(), prefissoTemporaneo(f.nome), kMarcaTemporaneo)) return fallito();
+    if (!nuovo.create(f.cartella.get(), prefissoTemporaneo(f.cartella.get(), f.nome), kMarcaTemporaneo)) return fallito();
     if (!nuovo.setPermissions(modoNuovoFile(vecchio), vecchio ? vecchio->st.st_gid : static_cast<gid_t>(-1),
                               copiaModo(vecchio) ? vecchio->percorso.get() : -1))
         return fallito();
@@ -784,7 +787,8 @@ int rimuovi_salvataggi_interrotti(const Stato& s) {
     }
     // A save still under way (of a process of another machine sharing the
     // folder) holds its lock.
-    return platform::ReplacementFile::removeLeftovers(f.cartella.get(), prefissoTemporaneo(f.nome), kMarcaTemporaneo);
+    return platform::ReplacementFile::removeLeftovers(f.cartella.get(), prefissoTemporaneo(f.cartella.get(), f.nome),
+                                                      kMarcaTemporaneo);
 }
 
 }  // namespace soffil

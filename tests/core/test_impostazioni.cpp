@@ -535,6 +535,45 @@ TEST_F(SettingsFile, TemporaryFilesOfKilledSavesAreRemoved) {
     EXPECT_EQ(s->lingua, 2);  // the killed save changed nothing
 }
 
+// The settings name may be the user's link to a file of the longest name
+// its folder takes: a save replaces that file (its temporary name cut to
+// fit), and what a killed save left beside it goes at the next start.
+TEST_F(SettingsFile, ASaveThroughALinkToAFileOfTheLongestNameGoesThrough) {
+    const long piu_lungo = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+    ASSERT_GT(piu_lungo, 20);
+    const QString lungo = QString(static_cast<int>(piu_lungo) - 4, QLatin1Char('s')) + QStringLiteral(".ini");
+    const QString file = dir.filePath(lungo);
+    scriviFile(file, recordValido());
+    ASSERT_EQ(::symlink(QFile::encodeName(lungo).constData(), QFile::encodeName(percorso()).constData()), 0);
+    ASSERT_TRUE(leggi_default(*s));
+    s->lingua = 4;
+    QString errore;
+    ASSERT_TRUE(salva_default(*s, &errore)) << errore.toStdString();
+    EXPECT_EQ(intero(leggiFile(file), 0), 4);
+    EXPECT_EQ(QFileInfo(percorso()).symLinkTarget(), file);
+
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        dettaglio::scrivi_file = uccidiDuranteLaScrittura;
+        s->lingua = 5;
+        salva_default(*s);
+        std::_Exit(0);
+    }
+    int stato_figlio = 0;
+    ::waitpid(figlio, &stato_figlio, 0);
+    ASSERT_TRUE(WIFSIGNALED(stato_figlio));
+    // A save's temporary files, as the settings' file name starts them.
+    const auto di_salvataggi = [&] {
+        return QDir(dir.path()).entryList({lungo.left(40) + QStringLiteral("*.save-*")}, QDir::Files | QDir::Hidden);
+    };
+    ASSERT_EQ(di_salvataggi().size(), 1);
+    EXPECT_EQ(rimuovi_salvataggi_interrotti(*s), 1);
+    EXPECT_EQ(di_salvataggi(), QStringList{});
+    EXPECT_TRUE(QFileInfo::exists(file));
+    ASSERT_TRUE(leggi_default(*s));
+    EXPECT_EQ(s->lingua, 4);
+}
+
 // One value out of its range takes that value's fallback; the user's data and
 // every other field are read as stored.
 TEST_F(SettingsFile, FieldOutOfRangeTakesItsFallbackAndKeepsTheRest) {
