@@ -344,13 +344,20 @@ bool FileStampa::sostituisci() {
         diritti_dati = file_->setPermissions(vecchio.st_mode, vecchio.st_gid, aperto.get());
     } else if (modo_file_nuovo_) {
         mode_t modo = *modo_file_nuovo_;
-        if (c_e) {
+        struct stat nuovo {};
+        if (c_e && ::fstat(file_->descriptor(), &nuovo) == 0) {
             // Like with like: where the new file has an ACL (the folder's
             // default), its group's bits are a mask, as the old file's
             // mode shows them; else they are its owning group's own.
-            const mode_t dati = platform::hasAccessAcl(file_->descriptor()).value_or(false)
-                                    ? vecchio.st_mode & 0777
-                                    : platform::rightsGiven(aperto.get(), vecchio);
+            mode_t dati = platform::hasAccessAcl(file_->descriptor()).value_or(false)
+                              ? vecchio.st_mode & 0777
+                              : platform::rightsGiven(aperto.get(), vecchio);
+            // Of another group, the new file's group and others may each be
+            // either class of the old: they get what both were given.
+            if (nuovo.st_gid != vecchio.st_gid) {
+                const mode_t entrambe = (dati >> 3) & dati & S_IRWXO;
+                dati = (dati & S_IRWXU) | (entrambe << 3) | entrambe;
+            }
             // The user's own rights on his file are his to have.
             modo &= dati | S_IRWXU;
         }

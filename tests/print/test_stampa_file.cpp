@@ -643,7 +643,8 @@ TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
         gid_t gruppo_cartella;
         bool acl_predefinita;
         Vecchio vecchio;
-        mode_t modo = 0;  // due_nomi, privato_altrui: the old file's
+        mode_t modo = 0;    // due_nomi, privato_altrui: the old file's
+        mode_t al_piu = 0;  // and the most of a new file's rights that the new one may have
     };
     const Caso casi[] = {
         {"another user's file in a folder open to everyone", 0777, 0, false, Vecchio::altrui},
@@ -655,13 +656,16 @@ TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
          Vecchio::link_altrui},
         {"another user's hard link to the user's file in a sticky folder", 01777, 0, false, Vecchio::link_altrui},
         {"the user's private file with a second name in a folder open to everyone", 0777, 0, false,
-         Vecchio::due_nomi, 0600},
+         Vecchio::due_nomi, 0600, 0700},
         {"the user's file for his group with a second name in a sticky folder", 01777, 0, false, Vecchio::due_nomi,
-         0640},
+         0640, 0740},
         {"the user's private file with a second name in a folder with a default ACL", 0777, 0, true,
-         Vecchio::due_nomi, 0600},
+         Vecchio::due_nomi, 0600, 0700},
+        // Its group is not the user's: its members got nothing, as others.
         {"another user's file for his group in a folder open to everyone", 0777, 0, false, Vecchio::privato_altrui,
-         0660},
+         0660, 0700},
+        {"another user's file for the team in a team's folder", 02775, kGruppoCondiviso, false,
+         Vecchio::privato_altrui, 0660, 0760},
     };
     int n = 0;
     for (const Caso& k : casi) {
@@ -740,8 +744,7 @@ TEST_F(StampaFile, APrintOverAnotherUsersFileTakesTheRightsOfANewFile) {
             EXPECT_EQ(dopo.st_gid, prima.st_gid);
             EXPECT_EQ(acl_di(file).toHex(), acl_prima.toHex());
         } else if (k.modo != 0) {
-            // The narrower of the two, class by class; the user keeps his own.
-            EXPECT_EQ(dopo.st_mode & 07777, nuovo.st_mode & 0777 & (k.modo | 0700)) << std::oct << dopo.st_mode;
+            EXPECT_EQ(dopo.st_mode & 07777, nuovo.st_mode & k.al_piu) << std::oct << dopo.st_mode;
             EXPECT_EQ(dopo.st_gid, nuovo.st_gid);
         } else {
             EXPECT_EQ(dopo.st_mode & 07777, nuovo.st_mode & 07777);
