@@ -1134,6 +1134,25 @@ TEST_F(SharedSettingsFile, AnotherUserKeepsTheGroupWhereHeBelongsToIt) {
     }
 }
 
+// A settings file of the user's with a second name, in a folder that
+// others may write: the new file is no more open than the old one was.
+TEST_F(SettingsFile, AFileWithASecondNameWhereOthersWriteGainsNoRight) {
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    scriviFile(percorso(), recordValido());
+    const QByteArray copia = QFile::encodeName(dir.filePath(QStringLiteral("orv_def-copy.ini")));
+    for (const mode_t modo : {0600, 0640}) {
+        SCOPED_TRACE(modo);
+        ::unlink(copia.constData());
+        ASSERT_EQ(::link(QFile::encodeName(percorso()).constData(), copia.constData()), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), modo), 0);
+        s->lingua = s->lingua == 3 ? 4 : 3;
+        ASSERT_TRUE(salva_default(*s));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777 & ~modo, 0u) << std::oct << (st.st_mode & 0777);
+    }
+}
+
 // A file that is replaced keeps its ACL, and gains none: the new file of a
 // save in a folder whose default ACL it would take gets none where the old
 // file had none.
