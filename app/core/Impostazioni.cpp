@@ -552,7 +552,8 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
         segnala(errore, erroreSistema(errno));
         return NuovoFile::fallito;
     };
-    if (!nuovo.create(f.cartella.get(), prefissoTemporaneo(f.cartella.get(), f.nome), kMarcaTemporaneo)) return fallito();
+    if (!nuovo.create(f.cartella.get(), prefissoTemporaneo(f.cartella.get(), f.nome), kMarcaTemporaneo))
+        return fallito();
     if (!nuovo.setPermissions(modoNuovoFile(vecchio), vecchio ? vecchio->st.st_gid : static_cast<gid_t>(-1),
                               copiaModo(vecchio) ? vecchio->percorso.get() : -1))
         return fallito();

@@ -1000,8 +1000,9 @@ namespace {
 bool imposta_attributi(const QString& voce, int attributi) {
     const int fd = ::open(QFile::encodeName(voce).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     int flag = 0;
-    const bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0 &&
-                    ((flag = (flag & ~(FS_APPEND_FL | FS_IMMUTABLE_FL)) | attributi), ::ioctl(fd, FS_IOC_SETFLAGS, &flag) == 0);
+    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0;
+    flag = (flag & ~(FS_APPEND_FL | FS_IMMUTABLE_FL)) | attributi;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flag) == 0;
     const int errore = errno;
     if (fd >= 0) ::close(fd);
     errno = errore;
