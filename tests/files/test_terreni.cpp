@@ -102,7 +102,6 @@
 #include "AppQt.h"
 #include "BloccoAltrui.h"
 #include "ChiamateRifiutate.h"
-#include "FileStampa.h"
 #include "FotografiaCartella.h"
 #include "Global.h"
 #include "Impostazioni.h"
@@ -575,6 +574,8 @@ std::vector<Riga> righe() {
         for (const Terreno t : {Terreno::disco_pieno, Terreno::file_immutabile, Terreno::file_solo_aggiunta,
                                 Terreno::cartella_solo_aggiunta})
             r.push_back({s, Cartella::propria, Nome::proprio_0644, t, Chi::utente});
+        if (s == Scrittore::impostazioni)
+            r.push_back({s, Cartella::propria, Nome::assente, Terreno::cartella_solo_aggiunta, Chi::utente});
         // Another user at work while it runs.
         for (const Atto a : {Atto::rinomina_nome, Atto::toglie_nome, Atto::scambia_file, Atto::scambia_link})
             r.push_back({s, Cartella::aperta, Nome::proprio_0600, Terreno::ordinario, Chi::utente, a});
@@ -744,9 +745,11 @@ Atteso atteso(const Riga& r, const QString& radice, mode_t maschera) {
     case Terreno::cartella_immutabile:
         return stampa ? rifiutato({sistema(EPERM)}) : rifiutato({}, Ostacolo::cartella_protetta);
     case Terreno::cartella_solo_aggiunta:
-        // Nothing there can be replaced, and nothing made there can go.
+        // Nothing there can be replaced, and nothing made there can go: a
+        // file left is said. A new settings file may be made.
         a.avanzo_detto = true;
-        return rifiutato({sistema(EPERM)}, Ostacolo::errore);
+        if (v0) return rifiutato({sistema(EPERM)}, Ostacolo::errore);
+        break;
     default:
         break;
     }
@@ -1062,7 +1065,8 @@ void prepara(const Riga& r, const QString& o) {
 
 // Whether the row needs others than the user, or what only root may do.
 bool serve_root(const Riga& r) {
-    if (r.chi != Chi::utente || r.atto != Atto::nessuno) return true;
+    // Two runs of the user's own need no one else.
+    if (r.chi != Chi::utente || (r.atto != Atto::nessuno && r.atto != Atto::due_salvataggi)) return true;
     switch (r.terreno) {
     case Terreno::simile_fat:
     case Terreno::disco_pieno:
@@ -1235,6 +1239,38 @@ std::string esegui(const QString& programma, const std::vector<QByteArray>& argo
     if (pid < 0 || ::waitpid(pid, &stato, 0) != pid) return std::strerror(errno);
     if (WIFEXITED(stato) && WEXITSTATUS(stato) == 0) return {};
     return detto.empty() ? "exit " + std::to_string(WEXITSTATUS(stato)) : detto;
+}
+
+// What a PDF file says, as poppler's pdftotext reads it; empty with
+// *perche when it cannot be read.
+QString testo_pdf(const QString& file, std::string* perche) {
+    int uscita[2];
+    if (::pipe2(uscita, O_CLOEXEC) != 0) {
+        *perche = std::strerror(errno);
+        return {};
+    }
+    const QByteArray f = QFile::encodeName(file);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(uscita[1], STDOUT_FILENO);
+        ::execlp("pdftotext", "pdftotext", "-q", f.constData(), "-", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(uscita[1]);
+    QByteArray letto;
+    char blocco[4096];
+    for (ssize_t n; (n = ::read(uscita[0], blocco, sizeof blocco)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        letto.append(blocco, n);
+    }
+    ::close(uscita[0]);
+    int stato = 0;
+    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+        *perche = "pdftotext could not read it: exit " + std::to_string(WIFEXITED(stato) ? WEXITSTATUS(stato) : -1);
+        return {};
+    }
+    return QString::fromUtf8(letto);
 }
 
 // Mounts origine on punto with Debian's bindfs, as a FAT folder keeps its
@@ -1782,6 +1818,19 @@ std::string acl_leggibile(const QByteArray& acl) {
     return t;
 }
 
+// Takes out of dopo what a run left that the folder keeps from going (but
+// file, the one written): each must be named in the message.
+void togli_avanzi_detti(const QMap<QString, QByteArray>& prima, QMap<QString, QByteArray>& dopo, const QString& file,
+                        const QString& messaggio) {
+    const QStringList chiavi = dopo.keys();
+    for (const QString& k : chiavi) {
+        if (prima.contains(k) || k == file) continue;
+        EXPECT_TRUE(messaggio.contains(QFileInfo(k).fileName()))
+            << "left behind unsaid: " << k.toStdString() << "\nthe message: " << messaggio.toStdString();
+        dopo.remove(k);
+    }
+}
+
 // The inode of a picture's entry left out.
 QByteArray senza_inode(const QByteArray& voce) {
     return QString::fromLatin1(voce).replace(QRegularExpression(QStringLiteral(" #\\d*")), QStringLiteral(" #")).toLatin1();
@@ -2002,22 +2051,18 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
         if (stampa && a.prima_del_disegno) {
             EXPECT_EQ(rap.disegnate, 0) << "refused only after a page was drawn";
         }
-        // A file that the folder keeps from going is said.
-        if (a.avanzo_detto) {
-            for (const QString& k : dopo.keys()) {
-                if (atteso_prima.contains(k)) continue;
-                EXPECT_TRUE(rap.messaggio.contains(QFileInfo(k).fileName()))
-                    << "left behind unsaid: " << k.toStdString() << "\nthe message: " << messaggio;
-                dopo.remove(k);
-            }
-        }
+        if (a.avanzo_detto) togli_avanzi_detti(atteso_prima, dopo, QString(), rap.messaggio);
         EXPECT_EQ(differenze(atteso_prima, dopo), "") << "changed, where nothing may change";
         return;
     }
     EXPECT_TRUE(rap.scritto) << "refused: " << messaggio
                              << (stampa ? std::string() : std::string(" (") + nome_ostacolo(rap.ostacolo) + ")");
     if (!rap.scritto) return;
-    EXPECT_TRUE(rap.messaggio.isEmpty()) << messaggio;
+    if (a.avanzo_detto) {
+        togli_avanzi_detti(atteso_prima, dopo, a.file, rap.messaggio);
+    } else {
+        EXPECT_TRUE(rap.messaggio.isEmpty()) << messaggio;
+    }
     const QString file = origine + QLatin1Char('/') + a.file;
     const QByteArray fn = QFile::encodeName(file);
     struct stat st {};
@@ -2025,7 +2070,17 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     ASSERT_TRUE(S_ISREG(st.st_mode)) << a.file.toStdString() << " is no regular file: mode " << std::oct << st.st_mode;
     EXPECT_EQ(st.st_nlink, 1u) << "the new file has other names";
     if (stampa) {
-        EXPECT_EQ(pdf_intero(file), QString());
+        // A whole PDF of the data sheet page with the user's fields.
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray b = f.readAll();
+        EXPECT_TRUE(b.startsWith("%PDF-") && b.trimmed().endsWith("%%EOF")) << "no whole PDF";
+        std::string perche;
+        const QString testo = testo_pdf(file, &perche);
+        EXPECT_EQ(perche, "");
+        // The fan the page shows and the customer typed in the print dialog.
+        for (const QString& detto : {QStringLiteral("CBR 400 S"), QStringLiteral("ACME Fans")})
+            EXPECT_TRUE(testo.contains(detto)) << "the document lacks " << detto.toStdString();
     } else {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
