@@ -328,6 +328,7 @@ constexpr PerChi kAltriComune = kTutti;
 const Luogo kAltrove{Chi::utente, false, 0700};
 constexpr PerChi kAltriAltrove{false, true, true};
 constexpr PerChi kCercaAltrove{true, false, true};  // who may reach its files
+constexpr PerChi kCreaAltrove{true, false, true};
 
 const TipoCartella& tipo(Cartella c) {
     for (const TipoCartella& t : kCartelle)
@@ -803,7 +804,7 @@ Atteso atteso(const Riga& r, const QString& radice, mode_t maschera) {
         }
         dove = kAltrove;
         altri_dove = kAltriAltrove.di(chi);
-        crea_dove = kCercaAltrove.di(chi);
+        crea_dove = kCreaAltrove.di(chi);
         solo_padroni = false;
         predefinita = false;
         if (!kCercaAltrove.di(chi)) {
