@@ -146,6 +146,7 @@ enum class Nome {
     proprio_acl,
     proprio_squadra,
     proprio_secondo_nome,
+    proprio_6755,
     altrui_0644,
     altrui_0666,
     altrui_6777,
@@ -385,6 +386,7 @@ const Vecchio kProprio0644{Chi::utente, false, 0644, false, false, {"rw", "r-", 
 const Vecchio kProprioAcl{Chi::utente, false, 0660, true, false, {"rw", "--", "--"}};
 const Vecchio kProprioSquadra{Chi::utente, true, 0664, false, false, {"rw", "rw", "r-"}};
 const Vecchio kProprioDueNomi{Chi::utente, false, 0600, false, true, {"rw", "--", "--"}};
+const Vecchio kProprio6755{Chi::utente, false, 06755, false, false, {"rw", "r-", "r-"}};
 const Vecchio kAltrui0644{Chi::altro, false, 0644, false, false, {"r-", "rw", "r-"}};
 const Vecchio kAltrui0666{Chi::altro, false, 0666, false, false, {"rw", "rw", "rw"}};
 const Vecchio kAltrui6777{Chi::altro, false, 06777, false, false, {"rw", "rw", "rw"}};
@@ -415,6 +417,7 @@ const TipoNome kNomi[] = {
     {Nome::proprio_acl, "OwnFileWithAcl", kProprioAcl, {}},
     {Nome::proprio_squadra, "OwnTeamFile0664", kProprioSquadra, {}},
     {Nome::proprio_secondo_nome, "OwnFile0600WithSecondName", kProprioDueNomi, {}},
+    {Nome::proprio_6755, "OwnFile6755", kProprio6755, {}},
     {Nome::altrui_0644, "OthersFile0644", kAltrui0644, {}},
     {Nome::altrui_0666, "OthersFile0666", kAltrui0666, {}},
     {Nome::altrui_6777, "OthersFile6777", kAltrui6777, {}},
@@ -525,34 +528,36 @@ bool durante(Atto a) {
            a == Atto::scambia_link || a == Atto::scambia_cartella;
 }
 
-// Every folder of the first ten with every name of the first kinds on an
-// ordinary file system, as the user, for both; the later folders and names
-// with the names and folders that show something there; the file system's
-// abilities where they matter (a new file, the user's own file with and
-// without an ACL, his link, a folder reached through his link); another
-// user and root where whose a file or link is decides; one row for each
-// further ground, and each act of another user while the row runs.
+// Each folder of the ordinary kinds with every name of the ordinary kinds,
+// on an ordinary file system, as the user, for both; the folders that
+// others may write in other ways (root's sticky one, the user's own that
+// his group or an ACL opens, one with a default ACL) with the names that
+// show something there; the file system's abilities where they matter (a
+// new file, the user's own file with and without an ACL, his link, a
+// folder reached through his link); another user and root where whose a
+// file or link is decides; one row for each further ground, and each act
+// of another user while the row runs.
 std::vector<Riga> righe() {
     std::vector<Riga> r;
-    const Cartella prime[] = {Cartella::propria,        Cartella::aperta,           Cartella::sticky_propria,
+    const Cartella cartelle[] = {Cartella::propria,        Cartella::aperta,           Cartella::sticky_propria,
                               Cartella::sticky_altrui,  Cartella::squadra,          Cartella::squadra_sticky,
                               Cartella::sola_lettura,   Cartella::via_link_proprio, Cartella::via_link_root,
                               Cartella::via_link_altrui};
-    const Cartella nuove[] = {Cartella::sticky_root, Cartella::propria_gruppo, Cartella::propria_acl,
+    const Cartella aperte_altrimenti[] = {Cartella::sticky_root, Cartella::propria_gruppo, Cartella::propria_acl,
                               Cartella::acl_predefinita};
     for (const Scrittore s : {Scrittore::stampa, Scrittore::impostazioni}) {
-        for (const Cartella c : prime)
+        for (const Cartella c : cartelle)
             for (const Nome n : {Nome::assente, Nome::proprio_0600, Nome::proprio_0644, Nome::proprio_acl,
                                  Nome::proprio_secondo_nome, Nome::altrui_0644, Nome::altrui_0666, Nome::altrui_6777,
                                  Nome::link_proprio, Nome::link_altrui, Nome::link_pendente, Nome::hard_link_altrui,
                                  Nome::fifo, Nome::cartella, Nome::sosia})
                 r.push_back({s, c, n, Terreno::ordinario, Chi::utente});
-        for (const Cartella c : nuove)
+        for (const Cartella c : aperte_altrimenti)
             for (const Nome n : {Nome::assente, Nome::proprio_0600, Nome::proprio_secondo_nome, Nome::altrui_0644,
                                  Nome::altrui_0666, Nome::link_proprio, Nome::link_altrui, Nome::hard_link_altrui})
                 r.push_back({s, c, n, Terreno::ordinario, Chi::utente});
         for (const Cartella c : {Cartella::propria, Cartella::aperta})
-            for (const Nome n : {Nome::catena_altrui, Nome::catena_root})
+            for (const Nome n : {Nome::catena_altrui, Nome::catena_root, Nome::proprio_6755})
                 r.push_back({s, c, n, Terreno::ordinario, Chi::utente});
         for (const Terreno t : {Terreno::senza_nome, Terreno::senza_link, Terreno::senza_chmod, Terreno::senza_xattr,
                                 Terreno::acl_non_tenuta, Terreno::simile_fat}) {
@@ -1060,7 +1065,8 @@ void prepara(const Riga& r, const QString& o) {
     ASSERT_EQ(::chmod(QFile::encodeName(c).constData(), tc.luogo.modo), 0);
     if (tc.acl == AclCartella::aperta_altro && !fixture::imposta_acl(c, acl_cartella_aperta()))
         GTEST_SKIP() << "this file system keeps no ACLs: " << std::strerror(errno);
-    if (tc.acl == AclCartella::predefinita && !fixture::imposta_acl(c, acl_di(VociPredefinite{}), fixture::kAclPredefinito))
+    if (tc.acl == AclCartella::predefinita &&
+        !fixture::imposta_acl(c, acl_di(VociPredefinite{}), fixture::kAclPredefinito))
         GTEST_SKIP() << "this file system keeps no ACLs: " << std::strerror(errno);
 }
 
@@ -1390,7 +1396,8 @@ public:
             const gid_t squadra[] = {kSquadra};
             const uid_t u = uid_di(chi);
             const gid_t g = gid_di(chi);
-            if (come_root() && (::setgroups(1, squadra) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(u, u, u) != 0)) {
+            if (come_root() &&
+                (::setgroups(1, squadra) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(u, u, u) != 0)) {
                 manda_testo(risposta_[1], false, std::string("his identity: ") + std::strerror(errno));
                 std::_Exit(1);
             }
@@ -1834,7 +1841,8 @@ void togli_avanzi_detti(const QMap<QString, QByteArray>& prima, QMap<QString, QB
 
 // The inode of a picture's entry left out.
 QByteArray senza_inode(const QByteArray& voce) {
-    return QString::fromLatin1(voce).replace(QRegularExpression(QStringLiteral(" #\\d*")), QStringLiteral(" #")).toLatin1();
+    static const QRegularExpression inode(QStringLiteral(" #\\d*"));
+    return QString::fromLatin1(voce).replace(inode, QStringLiteral(" #")).toLatin1();
 }
 
 class Terreni : public ::testing::TestWithParam<Riga> {};
