@@ -1,46 +1,58 @@
 // The file layer's contract, ground by ground. The print to a PDF file (the
-// print dialog's steps around a real PDF that Qt writes) and the save of the
-// settings (a start's clean-up and read, then a save of a changed setting)
+// print path of the print dialog, a data sheet page drawn by Qt's PDF writer)
+// and the save of the settings (a start's clean-up and read, then a save of a
+// changed setting, tried again while another run saves, as the program does)
 // each run on every ground of the table: the folder, what lies at the chosen
-// name, what the file system can do, and who acts. Each row says what must
-// come of it: the file written, with its owner, group, mode and ACL (a link
-// that is followed keeps leading where it led), or refused with the reason;
-// and in both cases everything else, in the folder and outside it, as it
-// was, with nothing left behind. A temporary file that has a name while the
-// document is written is the user's alone from its start.
+// name, what the file system can do, who acts, and what others do while it
+// runs. Each row says what the user is promised: the file written, with its
+// content, owner, group, mode and ACL (a link that is followed keeps leading
+// where it led), or refused with the reason he reads; and in both cases
+// everything else, in the folder and outside it, as it was (or as the others
+// left it), with nothing left behind. A temporary file that has a name while
+// the document is written is the user's alone from its start.
 //
-// What a row expects follows from a few rules, written once (atteso):
-// - where anyone besides the one who acts may write a folder (its owner is
-//   someone else, or its group or others may write it), a link there is
-//   followed only when it is his own or root's, sticky bit or not; elsewhere
-//   every link. This holds for the link to the folder of the print's file
-//   too; the settings' folder is the working folder, which the system gives
-//   with its links followed;
+// What a row expects is written from the promise, never asked of the
+// program: the facts of each ground are written out by hand (who may write
+// a folder besides the one who acts, who may make a file there, whose links
+// lie where, who may read and write each file), and a few sentences of the
+// promise turn them into the outcome (atteso):
+// - where someone besides the one who acts may write a folder, a link there
+//   is followed only when it is his own or root's, sticky bit or not;
+//   elsewhere every link. This holds for every link on the way, a link to
+//   the print's folder and a link a link leads to; the settings' folder is
+//   the working folder, which the system gives with its links followed;
 // - a link followed at the chosen name leads to the file written: that file
 //   takes the new content, beside it, and the link stays; a link that leads
 //   nowhere is refused by both;
 // - only a regular file or a free name is written by the print (a pipe or a
-//   folder is refused); the settings put a file in a pipe's place;
+//   folder is refused, and so is a name the file system does not take, all
+//   before a page is drawn); the settings put a file in a pipe's place;
 // - a file the one who acts may not write is not replaced (for root's saves
 //   the mode bits of his class), nor is any in a folder where he may not make
-//   one, nor another's in a sticky folder that is not his (the kernel's rule);
+//   one, nor another's in a sticky folder that is not his;
 // - the new file is his. The print's keeps the old file's mode (no set-ID
-//   bit), group and ACL where the old file was his own alone (a file at the
-//   name that has another name too, in a folder others may write, is not);
-//   the settings' keeps them from any file its owner may read and write
-//   (users share it), the group where he belongs to it. Else it gets the
-//   rights of any file he makes there (umask, the folder's set-group-ID
-//   group);
+//   bit), group and ACL where the old file was his own with one name, or
+//   with another name in a folder nobody else may write; over his own file
+//   with another name where others may write, it has no right that the old
+//   file or a new file there would not have; the settings' keeps the old
+//   file's bits, and its group where he belongs to it. Else it has the
+//   rights of any new file of his there: the mode asked for (0666 for the
+//   print, 0644 for the settings) less his umask, or as the folder's
+//   default ACL gives it, and the folder's group where it is set-group-ID;
 // - a file system that keeps no modes takes the file with no more rights
 //   than those; where an ACL cannot be kept, the owning group gets what the
 //   ACL gave it, not the mask.
 //
 // Each row runs in a child process of its own, which takes the user it
-// stands for and has the file system's missing abilities refused by a
-// seccomp filter (nothing undoes either). Where the tests run as root, as in
-// CI, the user is a uid of his own, another user is nobody, both members of
-// one team, and a FAT-like folder is a bindfs mount; elsewhere the user is
-// the test's own and the rows that need anyone or anything else say so.
+// stands for (his own home and session folder), the program's own set-up of
+// its process, and has the file system's missing abilities refused by a
+// seccomp filter (nothing undoes either). Another user who acts while the
+// row runs is a process of his that acts when the print draws its first
+// page or the save writes its file. Where the tests run as root, as in CI,
+// the user is a uid of his own, another user is nobody, both members of one
+// team, and a FAT-like folder, a full disk and a read-only one are mounts;
+// elsewhere the user is the test's own and the rows that need anyone or
+// anything else say so.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -50,39 +62,54 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "AclProva.h"
 #include "AppQt.h"
+#include "BloccoAltrui.h"
 #include "ChiamateRifiutate.h"
-#include "FileStampa.h"
 #include "FotografiaCartella.h"
 #include "Global.h"
 #include "Impostazioni.h"
+#include "../print/PdfCheck.h"
+#include "Processo.h"
+#include "Servizi.h"
 #include "StampaAPassi.h"
-#include "platform/ProcessFiles.h"
+#include "frm_printbox.h"
 
 namespace {
 
@@ -105,6 +132,11 @@ enum class Cartella {
     via_link_proprio,
     via_link_root,
     via_link_altrui,
+    sticky_root,
+    propria_gruppo,
+    propria_acl,
+    acl_predefinita,
+    in_comune,
 };
 
 enum class Nome {
@@ -113,18 +145,67 @@ enum class Nome {
     proprio_0644,
     proprio_acl,
     proprio_squadra,
+    proprio_secondo_nome,
+    proprio_6755,
     altrui_0644,
+    altrui_0666,
     altrui_6777,
     link_proprio,
     link_altrui,
     link_pendente,
+    catena_altrui,
+    catena_root,
     hard_link_altrui,
     fifo,
     cartella,
     sosia,
+    lungo_200,
+    lungo_240,
+    lungo_255,
+    lungo_256,
+    lungo_255_proprio,
+    barra_finale,
+    barra_finale_proprio,
+    cartella_mancante,
 };
 
-enum class Terreno { ordinario, senza_nome, senza_link, senza_chmod, senza_xattr, acl_non_tenuta, simile_fat };
+enum class Terreno {
+    ordinario,
+    senza_nome,
+    senza_link,
+    senza_chmod,
+    senza_xattr,
+    acl_non_tenuta,
+    simile_fat,
+    senza_lock,
+    disco_pieno,
+    limite_dimensione,
+    sola_lettura,
+    file_immutabile,
+    file_solo_aggiunta,
+    cartella_immutabile,
+    cartella_solo_aggiunta,
+};
+
+// What another user does while the row runs, or what he holds.
+enum class Atto {
+    nessuno,
+    rinomina_nome,        // renames the chosen name away
+    toglie_nome,          // removes it
+    scambia_file,         // renames it away and puts his own file there
+    scambia_link,         // renames it away and puts his link to the user's private file there
+    scambia_cartella,     // renames the chosen folder away and puts his link to his own folder there
+    tiene_aperto,         // opened the old file before the run and reads it after
+    legge_bloccando,      // holds a read lock on the settings file
+    posa_fifo,            // left a FIFO at the lock file's name, and holds a read lock
+    posa_link,            // left his link there
+    posa_file_0666,       // left his own file 0666 there
+    posa_file_0600,       // his own file 0600
+    posa_hard_link,       // a hard link to a file of the user's
+    tiene_turni_0666,     // opened the user's lock file while it was 0666 and holds its lock
+    due_salvataggi,       // two runs of the user save at once
+    due_salvataggi_posa,  // the same beside another user's file at the lock's name and his read lock
+};
 
 struct Riga {
     Scrittore scrittore;
@@ -132,13 +213,14 @@ struct Riga {
     Nome nome;
     Terreno terreno;
     Chi chi;
+    Atto atto = Atto::nessuno;
 };
 
 // Who is who where the tests run as root.
 constexpr uid_t kUtente = 4242;
 constexpr uid_t kAltro = 65534;
 constexpr gid_t kSquadra = 4343;
-constexpr uid_t kTerzo = 4444;  // named by the ACL of a file
+constexpr uid_t kTerzo = 4444;  // named by ACLs
 
 bool come_root() { return ::geteuid() == 0; }
 
@@ -165,7 +247,17 @@ gid_t gid_di(Chi c) {
 // The user and the other user are members of the team; root of no group but his own.
 bool membro(Chi c, gid_t g) { return g == gid_di(c) || (c != Chi::root && g == kSquadra); }
 
-// A folder as the rules see it.
+// One answer for each who may act: the user, the other user, root.
+struct PerChi {
+    bool utente, altro, root;
+    bool di(Chi c) const { return c == Chi::utente ? utente : c == Chi::altro ? altro : root; }
+};
+constexpr PerChi kTutti{true, true, true};
+constexpr PerChi kNessuno{false, false, false};
+
+// ---- the folders ------------------------------------------------------------
+
+// A folder as it is made: owner, group, mode.
 struct Luogo {
     Chi padrone;
     bool di_squadra;  // its group the team's, else its owner's
@@ -173,30 +265,71 @@ struct Luogo {
     gid_t gruppo() const { return di_squadra ? kSquadra : gid_di(padrone); }
 };
 
+enum class AclCartella {
+    nessuna,
+    aperta_altro,  // an access ACL that lets the other user write it
+    predefinita,   // a default ACL for its new files
+};
+
+// A folder as it is made, and what the promise turns on, written out for
+// each who may act.
 struct TipoCartella {
     Cartella tipo;
     const char* nome;
     Luogo luogo;                // where the chosen name lies
     std::optional<Chi> link;    // reached through a link of his, lying in kComune
+    AclCartella acl;
+    PerChi altri_scrivono;      // someone besides him may write it: its owner, its group, others, an ACL
+    PerChi crea;                // he may make a file there
+    PerChi solo_padroni;        // sticky and not his: another's file there is not his to replace
 };
+
+// As the user's own 0755 folder is for each.
+constexpr PerChi kAltriSuaCartella{false, true, true};
+constexpr PerChi kCreaSuaCartella{true, false, true};
 
 const TipoCartella kCartelle[] = {
-    {Cartella::propria, "OwnFolder", {Chi::utente, false, 0755}, {}},
-    {Cartella::aperta, "OwnFolder0777", {Chi::utente, false, 0777}, {}},
-    {Cartella::sticky_propria, "OwnSticky1777", {Chi::utente, false, 01777}, {}},
-    {Cartella::sticky_altrui, "OthersSticky1777", {Chi::altro, false, 01777}, {}},
-    {Cartella::squadra, "TeamFolder2775", {Chi::root, true, 02775}, {}},
-    {Cartella::squadra_sticky, "TeamSticky1775", {Chi::root, true, 01775}, {}},
-    {Cartella::sola_lettura, "ReadOnlyFolder", {Chi::utente, false, 0555}, {}},
-    {Cartella::via_link_proprio, "ThroughOwnLink", {Chi::utente, false, 0755}, Chi::utente},
-    {Cartella::via_link_root, "ThroughRootsLink", {Chi::utente, false, 0755}, Chi::root},
-    {Cartella::via_link_altrui, "ThroughOthersLink", {Chi::utente, false, 0755}, Chi::altro},
+    {Cartella::propria, "OwnFolder", {Chi::utente, false, 0755}, {}, AclCartella::nessuna, kAltriSuaCartella,
+     kCreaSuaCartella, kNessuno},
+    {Cartella::aperta, "OwnFolder0777", {Chi::utente, false, 0777}, {}, AclCartella::nessuna, kTutti, kTutti,
+     kNessuno},
+    {Cartella::sticky_propria, "OwnSticky1777", {Chi::utente, false, 01777}, {}, AclCartella::nessuna, kTutti, kTutti,
+     {false, true, false}},
+    {Cartella::sticky_altrui, "OthersSticky1777", {Chi::altro, false, 01777}, {}, AclCartella::nessuna, kTutti,
+     kTutti, {true, false, false}},
+    {Cartella::squadra, "TeamFolder2775", {Chi::root, true, 02775}, {}, AclCartella::nessuna, kTutti, kTutti,
+     kNessuno},
+    {Cartella::squadra_sticky, "TeamSticky1775", {Chi::root, true, 01775}, {}, AclCartella::nessuna, kTutti, kTutti,
+     {true, true, false}},
+    {Cartella::sola_lettura, "ReadOnlyFolder", {Chi::utente, false, 0555}, {}, AclCartella::nessuna,
+     kAltriSuaCartella, {false, false, true}, kNessuno},
+    {Cartella::via_link_proprio, "ThroughOwnLink", {Chi::utente, false, 0755}, Chi::utente, AclCartella::nessuna,
+     kAltriSuaCartella, kCreaSuaCartella, kNessuno},
+    {Cartella::via_link_root, "ThroughRootsLink", {Chi::utente, false, 0755}, Chi::root, AclCartella::nessuna,
+     kAltriSuaCartella, kCreaSuaCartella, kNessuno},
+    {Cartella::via_link_altrui, "ThroughOthersLink", {Chi::utente, false, 0755}, Chi::altro, AclCartella::nessuna,
+     kAltriSuaCartella, kCreaSuaCartella, kNessuno},
+    {Cartella::sticky_root, "RootsSticky1777", {Chi::root, false, 01777}, {}, AclCartella::nessuna, kTutti, kTutti,
+     {true, true, false}},
+    {Cartella::propria_gruppo, "OwnFolderTeamWrites0775", {Chi::utente, true, 0775}, {}, AclCartella::nessuna, kTutti,
+     kTutti, kNessuno},
+    {Cartella::propria_acl, "OwnFolderAclForOther", {Chi::utente, false, 0775}, {}, AclCartella::aperta_altro, kTutti,
+     kTutti, kNessuno},
+    {Cartella::acl_predefinita, "OwnFolderDefaultAcl", {Chi::utente, false, 0755}, {}, AclCartella::predefinita,
+     kAltriSuaCartella, kCreaSuaCartella, kNessuno},
+    {Cartella::in_comune, "OwnFolderInOpenFolder", {Chi::utente, false, 0755}, {}, AclCartella::nessuna,
+     kAltriSuaCartella, kCreaSuaCartella, kNessuno},
 };
 
-// Where a link to the folder lies: open to everyone, root's (/srv/share).
+// Where links to folders and the second links of chains lie: open to
+// everyone, root's (/srv/share).
 const Luogo kComune{Chi::root, false, 0777};
+constexpr PerChi kAltriComune = kTutti;
 // Where the links at the name lead: the user's private folder.
 const Luogo kAltrove{Chi::utente, false, 0700};
+constexpr PerChi kAltriAltrove{false, true, true};
+constexpr PerChi kCercaAltrove{true, false, true};  // who may reach its files
+constexpr PerChi kCreaAltrove{true, false, true};
 
 const TipoCartella& tipo(Cartella c) {
     for (const TipoCartella& t : kCartelle)
@@ -204,24 +337,125 @@ const TipoCartella& tipo(Cartella c) {
     return kCartelle[0];
 }
 
-const char* nome_di(Nome n) {
+// An access ACL that lets the other user make files in the folder.
+QByteArray acl_cartella_aperta() {
+    constexpr std::uint16_t kRWX = ACL_READ | ACL_WRITE | ACL_EXECUTE;
+    return fixture::acl({{ACL_USER_OBJ, kRWX},
+                         {ACL_USER, kRWX, kAltro},
+                         {ACL_GROUP_OBJ, ACL_READ | ACL_EXECUTE},
+                         {ACL_MASK, kRWX},
+                         {ACL_OTHER, ACL_READ | ACL_EXECUTE}});
+}
+
+// The folder's default ACL: a third user reads and writes its new files,
+// the owning group reads them, others nothing.
+struct VociPredefinite {
+    std::uint16_t proprietario = ACL_READ | ACL_WRITE;
+    std::uint16_t terzo = ACL_READ | ACL_WRITE;
+    std::uint16_t gruppo = ACL_READ;
+    std::uint16_t maschera = ACL_READ | ACL_WRITE;
+    std::uint16_t altri = 0;
+};
+QByteArray acl_di(const VociPredefinite& v) {
+    return fixture::acl({{ACL_USER_OBJ, v.proprietario},
+                         {ACL_USER, v.terzo, kTerzo},
+                         {ACL_GROUP_OBJ, v.gruppo},
+                         {ACL_MASK, v.maschera},
+                         {ACL_OTHER, v.altri}});
+}
+
+// ---- what lies at the name --------------------------------------------------
+
+// A file that lies at the name (or where a link there leads), as it is
+// made, and who may read and write it: the user, the other user, root by the
+// bits of his class ("rw", "r-", "--").
+struct Vecchio {
+    Chi padrone;
+    bool di_squadra;
+    mode_t modo;  // as stat shows it: with an ACL, the mask as the group's bits
+    bool acl;
+    bool secondo_nome;  // has another name too
+    const char* diritti[3];
+    gid_t gruppo() const { return di_squadra ? kSquadra : gid_di(padrone); }
+    bool legge(Chi c) const { return diritti[static_cast<int>(c)][0] == 'r'; }
+    bool scrive(Chi c) const { return diritti[static_cast<int>(c)][1] == 'w'; }
+};
+
+const Vecchio kProprio0600{Chi::utente, false, 0600, false, false, {"rw", "--", "--"}};
+const Vecchio kProprio0644{Chi::utente, false, 0644, false, false, {"rw", "r-", "r-"}};
+const Vecchio kProprioAcl{Chi::utente, false, 0660, true, false, {"rw", "--", "--"}};
+const Vecchio kProprioSquadra{Chi::utente, true, 0664, false, false, {"rw", "rw", "r-"}};
+const Vecchio kProprioDueNomi{Chi::utente, false, 0600, false, true, {"rw", "--", "--"}};
+const Vecchio kProprio6755{Chi::utente, false, 06755, false, false, {"rw", "r-", "r-"}};
+const Vecchio kAltrui0644{Chi::altro, false, 0644, false, false, {"r-", "rw", "r-"}};
+const Vecchio kAltrui0666{Chi::altro, false, 0666, false, false, {"rw", "rw", "rw"}};
+const Vecchio kAltrui6777{Chi::altro, false, 06777, false, false, {"rw", "rw", "rw"}};
+const Vecchio kCondiviso{Chi::utente, false, 0666, false, true, {"rw", "rw", "rw"}};  // elsewhere/shared, linked
+
+// The files in "elsewhere" that links lead to.
+const Vecchio kBersaglio{Chi::utente, false, 0644, false, false, {"rw", "r-", "r-"}};  // elsewhere/target
+const Vecchio kPrivato{Chi::utente, false, 0600, false, false, {"rw", "--", "--"}};    // elsewhere/private
+
+// A link on the way to the file: whose, and in which folder (the row's, or common).
+struct Anello {
+    Chi padrone;
+    bool in_comune;
+};
+
+struct TipoNome {
+    Nome tipo;
+    const char* nome;
+    std::optional<Vecchio> vecchio;  // the file at the name
+    std::vector<Anello> link;        // the links from the name on, in turn
+    const char* porta_a = nullptr;   // where the last link leads, under the row's folder
+};
+
+const TipoNome kNomi[] = {
+    {Nome::assente, "Absent", {}, {}},
+    {Nome::proprio_0600, "OwnFile0600", kProprio0600, {}},
+    {Nome::proprio_0644, "OwnFile0644", kProprio0644, {}},
+    {Nome::proprio_acl, "OwnFileWithAcl", kProprioAcl, {}},
+    {Nome::proprio_squadra, "OwnTeamFile0664", kProprioSquadra, {}},
+    {Nome::proprio_secondo_nome, "OwnFile0600WithSecondName", kProprioDueNomi, {}},
+    {Nome::proprio_6755, "OwnFile6755", kProprio6755, {}},
+    {Nome::altrui_0644, "OthersFile0644", kAltrui0644, {}},
+    {Nome::altrui_0666, "OthersFile0666", kAltrui0666, {}},
+    {Nome::altrui_6777, "OthersFile6777", kAltrui6777, {}},
+    {Nome::link_proprio, "OwnLink", {}, {{Chi::utente, false}}, "elsewhere/target"},
+    {Nome::link_altrui, "OthersLink", {}, {{Chi::altro, false}}, "elsewhere/private"},
+    {Nome::link_pendente, "DanglingLink", {}, {{Chi::utente, false}}, nullptr},
+    {Nome::catena_altrui, "OwnLinkToOthersLink", {}, {{Chi::utente, false}, {Chi::altro, true}}, "elsewhere/private"},
+    {Nome::catena_root, "OwnLinkToRootsLink", {}, {{Chi::utente, false}, {Chi::root, true}}, "elsewhere/target"},
+    {Nome::hard_link_altrui, "OthersHardLink", kCondiviso, {}},
+    {Nome::fifo, "Fifo", {}, {}},
+    {Nome::cartella, "Folder", {}, {}},
+    {Nome::sosia, "LeftoverLookAlikes", kProprio0644, {}},
+    {Nome::lungo_200, "Name200Bytes", {}, {}},
+    {Nome::lungo_240, "Name240Bytes", {}, {}},
+    {Nome::lungo_255, "Name255Bytes", {}, {}},
+    {Nome::lungo_256, "Name256Bytes", {}, {}},
+    {Nome::lungo_255_proprio, "Name255BytesOwnFile0600", kProprio0600, {}},
+    {Nome::barra_finale, "NameEndingInSlash", {}, {}},
+    {Nome::barra_finale_proprio, "NameEndingInSlashOverOwnFile", kProprio0644, {}},
+    {Nome::cartella_mancante, "InMissingFolder", {}, {}},
+};
+
+const TipoNome& tipo(Nome n) {
+    for (const TipoNome& t : kNomi)
+        if (t.tipo == n) return t;
+    return kNomi[0];
+}
+
+// The number of bytes of a long name.
+int lunghezza(Nome n) {
     switch (n) {
-    case Nome::assente: return "Absent";
-    case Nome::proprio_0600: return "OwnFile0600";
-    case Nome::proprio_0644: return "OwnFile0644";
-    case Nome::proprio_acl: return "OwnFileWithAcl";
-    case Nome::proprio_squadra: return "OwnTeamFile0664";
-    case Nome::altrui_0644: return "OthersFile0644";
-    case Nome::altrui_6777: return "OthersFile6777";
-    case Nome::link_proprio: return "OwnLink";
-    case Nome::link_altrui: return "OthersLink";
-    case Nome::link_pendente: return "DanglingLink";
-    case Nome::hard_link_altrui: return "OthersHardLink";
-    case Nome::fifo: return "Fifo";
-    case Nome::cartella: return "Folder";
-    case Nome::sosia: return "LeftoverLookAlikes";
+    case Nome::lungo_200: return 200;
+    case Nome::lungo_240: return 240;
+    case Nome::lungo_255:
+    case Nome::lungo_255_proprio: return 255;
+    case Nome::lungo_256: return 256;
+    default: return 0;
     }
-    return "";
 }
 
 const char* nome_di(Terreno t) {
@@ -233,6 +467,14 @@ const char* nome_di(Terreno t) {
     case Terreno::senza_xattr: return "NoXattrs";
     case Terreno::acl_non_tenuta: return "NoAclForTheNewFile";
     case Terreno::simile_fat: return "FatLikeMount";
+    case Terreno::senza_lock: return "NoLocks";
+    case Terreno::disco_pieno: return "DiskFullMidway";
+    case Terreno::limite_dimensione: return "FileSizeLimitMidway";
+    case Terreno::sola_lettura: return "ReadOnlyMount";
+    case Terreno::file_immutabile: return "ImmutableFile";
+    case Terreno::file_solo_aggiunta: return "AppendOnlyFile";
+    case Terreno::cartella_immutabile: return "ImmutableFolder";
+    case Terreno::cartella_solo_aggiunta: return "AppendOnlyFolder";
     }
     return "";
 }
@@ -246,26 +488,77 @@ const char* nome_di(Chi c) {
     return "";
 }
 
+const char* nome_di(Atto a) {
+    switch (a) {
+    case Atto::nessuno: return "";
+    case Atto::rinomina_nome: return "OtherRenamesTheNameMidway";
+    case Atto::toglie_nome: return "OtherRemovesTheNameMidway";
+    case Atto::scambia_file: return "OtherSwapsInHisFileMidway";
+    case Atto::scambia_link: return "OtherSwapsInHisLinkMidway";
+    case Atto::scambia_cartella: return "OtherSwapsTheFolderForHisLinkMidway";
+    case Atto::tiene_aperto: return "OtherKeepsTheOldFileOpen";
+    case Atto::legge_bloccando: return "OtherHoldsAReadLock";
+    case Atto::posa_fifo: return "OtherLeavesAFifoAtTheLockNameAndHoldsAReadLock";
+    case Atto::posa_link: return "OtherLeavesHisLinkAtTheLockNameAndHoldsAReadLock";
+    case Atto::posa_file_0666: return "OtherLeavesHisFile0666AtTheLockNameAndHoldsAReadLock";
+    case Atto::posa_file_0600: return "OtherLeavesHisFile0600AtTheLockNameAndHoldsAReadLock";
+    case Atto::posa_hard_link: return "OtherLeavesAHardLinkAtTheLockNameAndHoldsAReadLock";
+    case Atto::tiene_turni_0666: return "OtherKeptTheLockFileOpenSinceIt0666AndLocksIt";
+    case Atto::due_salvataggi: return "TwoRunsOfTheUserSaveAtOnce";
+    case Atto::due_salvataggi_posa: return "TwoRunsOfTheUserSaveAtOnceBesideOthersLockNameAndReadLock";
+    }
+    return "";
+}
+
 std::string nome_riga(const Riga& r) {
-    return std::string(r.scrittore == Scrittore::stampa ? "Print" : "Settings") + '_' + tipo(r.cartella).nome + '_' +
-           nome_di(r.nome) + '_' + nome_di(r.terreno) + '_' + nome_di(r.chi);
+    std::string n = std::string(r.scrittore == Scrittore::stampa ? "Print" : "Settings") + '_' +
+                    tipo(r.cartella).nome + '_' + tipo(r.nome).nome + '_' + nome_di(r.terreno) + '_' + nome_di(r.chi);
+    if (r.atto != Atto::nessuno) n += std::string("_") + nome_di(r.atto);
+    return n;
 }
 
 void PrintTo(const Riga& r, std::ostream* os) { *os << nome_riga(r); }
 
-// Every folder with every name on an ordinary file system, as the user, for
-// both; the file system's abilities where they matter (a new file, the
-// user's own file with and without an ACL, his link, a folder reached
-// through his link); another user and root where whose a file or link is
-// decides.
+bool posa_al_blocco(Atto a) {
+    return a == Atto::posa_fifo || a == Atto::posa_link || a == Atto::posa_file_0666 || a == Atto::posa_file_0600 ||
+           a == Atto::posa_hard_link || a == Atto::due_salvataggi_posa;
+}
+bool durante(Atto a) {
+    return a == Atto::rinomina_nome || a == Atto::toglie_nome || a == Atto::scambia_file ||
+           a == Atto::scambia_link || a == Atto::scambia_cartella;
+}
+
+// Each folder of the ordinary kinds with every name of the ordinary kinds,
+// on an ordinary file system, as the user, for both; the folders that
+// others may write in other ways (root's sticky one, the user's own that
+// his group or an ACL opens, one with a default ACL) with the names that
+// show something there; the file system's abilities where they matter (a
+// new file, the user's own file with and without an ACL, his link, a
+// folder reached through his link); another user and root where whose a
+// file or link is decides; one row for each further ground, and each act
+// of another user while the row runs.
 std::vector<Riga> righe() {
     std::vector<Riga> r;
+    const Cartella cartelle[] = {Cartella::propria,        Cartella::aperta,           Cartella::sticky_propria,
+                              Cartella::sticky_altrui,  Cartella::squadra,          Cartella::squadra_sticky,
+                              Cartella::sola_lettura,   Cartella::via_link_proprio, Cartella::via_link_root,
+                              Cartella::via_link_altrui};
+    const Cartella aperte_altrimenti[] = {Cartella::sticky_root, Cartella::propria_gruppo, Cartella::propria_acl,
+                              Cartella::acl_predefinita};
     for (const Scrittore s : {Scrittore::stampa, Scrittore::impostazioni}) {
-        for (const TipoCartella& c : kCartelle)
+        for (const Cartella c : cartelle)
             for (const Nome n : {Nome::assente, Nome::proprio_0600, Nome::proprio_0644, Nome::proprio_acl,
-                                 Nome::altrui_0644, Nome::altrui_6777, Nome::link_proprio, Nome::link_altrui,
-                                 Nome::link_pendente, Nome::hard_link_altrui, Nome::fifo, Nome::cartella, Nome::sosia})
-                r.push_back({s, c.tipo, n, Terreno::ordinario, Chi::utente});
+                                 Nome::proprio_secondo_nome, Nome::altrui_0644, Nome::altrui_0666, Nome::altrui_6777,
+                                 Nome::link_proprio, Nome::link_altrui, Nome::link_pendente, Nome::hard_link_altrui,
+                                 Nome::fifo, Nome::cartella, Nome::sosia})
+                r.push_back({s, c, n, Terreno::ordinario, Chi::utente});
+        for (const Cartella c : aperte_altrimenti)
+            for (const Nome n : {Nome::assente, Nome::proprio_0600, Nome::proprio_secondo_nome, Nome::altrui_0644,
+                                 Nome::altrui_0666, Nome::link_proprio, Nome::link_altrui, Nome::hard_link_altrui})
+                r.push_back({s, c, n, Terreno::ordinario, Chi::utente});
+        for (const Cartella c : {Cartella::propria, Cartella::aperta})
+            for (const Nome n : {Nome::catena_altrui, Nome::catena_root, Nome::proprio_6755})
+                r.push_back({s, c, n, Terreno::ordinario, Chi::utente});
         for (const Terreno t : {Terreno::senza_nome, Terreno::senza_link, Terreno::senza_chmod, Terreno::senza_xattr,
                                 Terreno::acl_non_tenuta, Terreno::simile_fat}) {
             for (const Cartella c : {Cartella::propria, Cartella::aperta})
@@ -279,30 +572,75 @@ std::vector<Riga> righe() {
             for (const Cartella c : {Cartella::aperta, Cartella::sticky_altrui, Cartella::squadra})
                 for (const Nome n : {Nome::proprio_0644, Nome::proprio_squadra, Nome::link_altrui})
                     r.push_back({s, c, n, Terreno::ordinario, chi});
+        // The file systems and the files' own attributes.
+        for (const Terreno t : {Terreno::senza_lock, Terreno::limite_dimensione, Terreno::sola_lettura,
+                                Terreno::cartella_immutabile})
+            for (const Nome n : {Nome::assente, Nome::proprio_0644})
+                r.push_back({s, Cartella::propria, n, t, Chi::utente});
+        for (const Terreno t : {Terreno::disco_pieno, Terreno::file_immutabile, Terreno::file_solo_aggiunta,
+                                Terreno::cartella_solo_aggiunta})
+            r.push_back({s, Cartella::propria, Nome::proprio_0644, t, Chi::utente});
+        if (s == Scrittore::impostazioni)
+            r.push_back({s, Cartella::propria, Nome::assente, Terreno::cartella_solo_aggiunta, Chi::utente});
+        // Another user at work while it runs.
+        for (const Atto a : {Atto::rinomina_nome, Atto::toglie_nome, Atto::scambia_file, Atto::scambia_link})
+            r.push_back({s, Cartella::aperta, Nome::proprio_0600, Terreno::ordinario, Chi::utente, a});
+        r.push_back({s, Cartella::aperta, Nome::proprio_0644, Terreno::ordinario, Chi::utente, Atto::tiene_aperto});
     }
+    // The print's own: the name the user chose.
+    const Scrittore p = Scrittore::stampa;
+    r.push_back({p, Cartella::propria, Nome::assente, Terreno::disco_pieno, Chi::utente});
+    for (const Terreno t : {Terreno::ordinario, Terreno::senza_nome})
+        for (const Nome n : {Nome::lungo_200, Nome::lungo_240, Nome::lungo_255, Nome::lungo_256})
+            r.push_back({p, Cartella::propria, n, t, Chi::utente});
+    r.push_back({p, Cartella::propria, Nome::lungo_255_proprio, Terreno::ordinario, Chi::utente});
+    for (const Nome n : {Nome::barra_finale, Nome::barra_finale_proprio})
+        r.push_back({p, Cartella::propria, n, Terreno::ordinario, Chi::utente});
+    for (const Cartella c : {Cartella::propria, Cartella::via_link_proprio, Cartella::via_link_root})
+        r.push_back({p, c, Nome::cartella_mancante, Terreno::ordinario, Chi::utente});
+    r.push_back({p, Cartella::in_comune, Nome::proprio_0600, Terreno::ordinario, Chi::utente, Atto::scambia_cartella});
+    // The settings' own: the turns of the saves.
+    const Scrittore s = Scrittore::impostazioni;
+    for (const Cartella c : {Cartella::sticky_root, Cartella::squadra, Cartella::propria_acl})
+        for (const Atto a : {Atto::legge_bloccando, Atto::posa_fifo, Atto::posa_link, Atto::posa_file_0666,
+                             Atto::posa_file_0600, Atto::posa_hard_link})
+            r.push_back({s, c, Nome::proprio_0644, Terreno::ordinario, Chi::utente, a});
+    r.push_back({s, Cartella::propria, Nome::proprio_0644, Terreno::ordinario, Chi::utente, Atto::tiene_turni_0666});
+    r.push_back({s, Cartella::propria, Nome::proprio_0644, Terreno::ordinario, Chi::utente, Atto::due_salvataggi});
+    r.push_back({s, Cartella::squadra, Nome::proprio_0644, Terreno::ordinario, Chi::utente, Atto::due_salvataggi_posa});
     return r;
 }
 
 // ---- what a row expects -----------------------------------------------------
 
-QString nome_file(Scrittore s) {
-    return s == Scrittore::stampa ? QStringLiteral("report.pdf") : QStringLiteral("orv_def.ini");
+// The file's name as it lies in its folder, and as the user chose it.
+QString nome_file(const Riga& r) {
+    if (r.scrittore == Scrittore::impostazioni) return QStringLiteral("orv_def.ini");
+    if (const int n = lunghezza(r.nome)) return QString(n - 4, QLatin1Char('r')) + QStringLiteral(".pdf");
+    return QStringLiteral("report.pdf");
+}
+QString nome_scelto(const Riga& r) {
+    switch (r.nome) {
+    case Nome::barra_finale:
+    case Nome::barra_finale_proprio: return nome_file(r) + QLatin1Char('/');
+    case Nome::cartella_mancante: return QStringLiteral("missing/") + nome_file(r);
+    default: return nome_file(r);
+    }
+}
+// The second name of the user's own file, beside it.
+QString secondo_nome(const Riga& r) {
+    return r.scrittore == Scrittore::stampa ? QStringLiteral("report-copy.pdf") : QStringLiteral("orv_def-copy.ini");
 }
 
 // The folder where the name lies, under the row's folder, and as the
 // program is told it.
-QString cartella_del_nome(Cartella c) { return tipo(c).link ? QStringLiteral("real") : QStringLiteral("dir"); }
-QString cartella_scelta(Cartella c) { return tipo(c).link ? QStringLiteral("common/docs") : QStringLiteral("dir"); }
-
-// A file that lies at the name (or where a link there leads).
-struct Vecchio {
-    Chi padrone;
-    bool di_squadra;
-    mode_t modo;  // as stat shows it: with an ACL, the mask as the group's bits
-    bool acl = false;
-    bool altri_nomi = false;
-    gid_t gruppo() const { return di_squadra ? kSquadra : gid_di(padrone); }
-};
+QString cartella_del_nome(Cartella c) {
+    if (c == Cartella::in_comune) return QStringLiteral("common/docs");
+    return tipo(c).link ? QStringLiteral("real") : QStringLiteral("dir");
+}
+QString cartella_scelta(Cartella c) {
+    return tipo(c).link || c == Cartella::in_comune ? QStringLiteral("common/docs") : QStringLiteral("dir");
+}
 
 // An ACL that gives the owning group reading only and a third user reading
 // and writing, as the mask (shown as the group's bits) does.
@@ -311,75 +649,72 @@ QByteArray acl_del_file() {
     return fixture::acl({{ACL_USER_OBJ, kRW}, {ACL_USER, kRW, kTerzo}, {ACL_GROUP_OBJ, ACL_READ}, {ACL_MASK, kRW},
                          {ACL_OTHER, 0}});
 }
-constexpr mode_t kModoConAcl = 0660;
 constexpr mode_t kModoSenzaAcl = 0640;  // the owning group's entry, not the mask
 
-std::optional<Vecchio> vecchio_di(Nome n) {
-    switch (n) {
-    case Nome::proprio_0600: return Vecchio{Chi::utente, false, 0600};
-    case Nome::proprio_0644:
-    case Nome::sosia: return Vecchio{Chi::utente, false, 0644};
-    case Nome::proprio_acl: return Vecchio{Chi::utente, false, kModoConAcl, true};
-    case Nome::proprio_squadra: return Vecchio{Chi::utente, true, 0664};
-    case Nome::altrui_0644: return Vecchio{Chi::altro, false, 0644};
-    case Nome::altrui_6777: return Vecchio{Chi::altro, false, 06777};
-    case Nome::hard_link_altrui: return Vecchio{Chi::utente, false, 0666, false, true};
-    default: return std::nullopt;
+// The system's own words for an error, as the program passes them on.
+QString sistema(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
+
+// The rights of a file.
+struct Diritti {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t modo = 0;
+    QByteArray acl;
+};
+
+// The rights of any new file that chi makes in the folder l (with its
+// default ACL, where predefinita) by asking for the mode chiesto, with the
+// umask maschera: as the kernel gives them.
+Diritti di_un_file_nuovo(const Luogo& l, bool predefinita, Chi chi, mode_t chiesto, mode_t maschera) {
+    Diritti d;
+    d.uid = uid_di(chi);
+    d.gid = (l.modo & S_ISGID) ? l.gruppo() : gid_di(chi);
+    if (!predefinita) {
+        d.modo = chiesto & ~maschera & 0777;
+        return d;
     }
+    // The default ACL's entries, each class cut down to what was asked;
+    // the umask counts for nothing.
+    VociPredefinite v;
+    v.proprietario &= static_cast<std::uint16_t>((chiesto >> 6) & 7);
+    v.maschera &= static_cast<std::uint16_t>((chiesto >> 3) & 7);
+    v.altri &= static_cast<std::uint16_t>(chiesto & 7);
+    d.modo = static_cast<mode_t>((v.proprietario << 6) | (v.maschera << 3) | v.altri);
+    d.acl = acl_di(v);
+    return d;
 }
-
-// Whether chi may read (4), write (2) or search (1) by the mode bits of his
-// class; root, whom the system lets read and write anything, may.
-bool permesso(Chi chi, Chi padrone, gid_t gruppo, mode_t modo, int bit, bool anche_root = true) {
-    if (chi == Chi::root && anche_root) return bit != 1 || (modo & 0111) != 0;
-    const int classe = uid_di(chi) == uid_di(padrone) ? 6 : membro(chi, gruppo) ? 3 : 0;
-    return ((modo >> classe) & static_cast<mode_t>(bit)) != 0;
-}
-
-// Someone besides chi may write the folder.
-bool altri_scrivono(const Luogo& l, Chi chi) { return uid_di(l.padrone) != uid_di(chi) || (l.modo & 022) != 0; }
-
-// The rule of links: a link of padrone in the folder l is followed by chi.
-bool segue(Chi padrone, const Luogo& l, Chi chi) {
-    return !altri_scrivono(l, chi) || uid_di(padrone) == uid_di(chi) || padrone == Chi::root;
-}
-
-bool crea_in(const Luogo& l, Chi chi) {
-    return chi == Chi::root ||
-           (permesso(chi, l.padrone, l.gruppo(), l.modo, 2) && permesso(chi, l.padrone, l.gruppo(), l.modo, 1));
-}
-
-// The kernel's rule of sticky folders: another's file there goes only by
-// the folder's owner (or root).
-bool sostituisce_in(const Luogo& l, Chi padrone_file, Chi chi) {
-    return !(l.modo & S_ISVTX) || chi == Chi::root || uid_di(padrone_file) == uid_di(chi) ||
-           uid_di(l.padrone) == uid_di(chi);
-}
-
-mode_t maschera() { return platform::fileCreationMask(); }
 
 struct Atteso {
     bool scritto = false;
     // Refused: pieces of the message; the settings' obstacle, where it is said.
     QStringList nel_messaggio;
     std::optional<Ostacolo> ostacolo;
+    // The print's refusal comes before a page is drawn.
+    bool prima_del_disegno = false;
+    // A file that the folder keeps from going may be left, where the
+    // message names it.
+    bool avanzo_detto = false;
     // The settings' read at the start: refused (EACCES) as the save is, or
     // done; nothing when either may be.
     std::optional<bool> letto;
     // Written: where the content went (under the row's folder), its rights.
     QString file;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    mode_t modo = 0;
-    QByteArray acl;
+    Diritti diritti;
     bool al_piu = false;  // these rights at most (a file system that keeps no modes)
 };
 
-Atteso atteso(const Riga& r, const QString& radice) {
+// The rule of links, as the promise says it: where someone besides the one
+// who acts may write the link's folder, only his own links and root's.
+bool seguito(Chi padrone_link, bool altri_scrivono, Chi chi) {
+    return !altri_scrivono || uid_di(padrone_link) == uid_di(chi) || padrone_link == Chi::root;
+}
+
+Atteso atteso(const Riga& r, const QString& radice, mode_t maschera) {
     const Chi chi = r.chi;
     const bool stampa = r.scrittore == Scrittore::stampa;
     const TipoCartella& tc = tipo(r.cartella);
-    const QString nome = nome_file(r.scrittore);
+    const TipoNome& tn = tipo(r.nome);
+    const QString nome = nome_file(r);
     Atteso a;
     const auto rifiutato = [&](QStringList pezzi, std::optional<Ostacolo> ostacolo = {}) {
         a.nel_messaggio = std::move(pezzi);
@@ -391,44 +726,109 @@ Atteso atteso(const Riga& r, const QString& radice) {
     const auto link_rifiutato = [&](const QString& link) {
         const QString percorso = radice + QLatin1Char('/') + link;
         a.letto = false;
+        a.prima_del_disegno = true;
         return stampa ? rifiutato({QStringLiteral("another user's link"), '"' + percorso + '"'})
                       : rifiutato({percorso}, Ostacolo::link_altrui);
     };
-    const QString negato = QString::fromLocal8Bit(std::strerror(EACCES));
+    const QString negato = sistema(EACCES);
+    const std::optional<Vecchio>& v0 = tn.vecchio;
+    if (!stampa && v0) a.letto = true;
+
+    // The grounds that decide alone (each row of them holds the user's own
+    // file, or nothing, in his own folder).
+    switch (r.terreno) {
+    case Terreno::disco_pieno:
+        return rifiutato({sistema(ENOSPC)}, Ostacolo::errore);
+    case Terreno::limite_dimensione:
+        return rifiutato({sistema(EFBIG)}, Ostacolo::errore);
+    case Terreno::sola_lettura:
+        return rifiutato({sistema(EROFS)}, Ostacolo::sola_lettura);
+    case Terreno::file_immutabile:
+    case Terreno::file_solo_aggiunta:
+        // Protected from being replaced: a print says the system's reason, a
+        // save that the file is read-only.
+        return stampa ? rifiutato({sistema(EPERM)}) : rifiutato({}, Ostacolo::sola_lettura);
+    case Terreno::cartella_immutabile:
+        return stampa ? rifiutato({sistema(EPERM)}) : rifiutato({}, Ostacolo::cartella_protetta);
+    case Terreno::cartella_solo_aggiunta:
+        // Nothing there can be replaced, and nothing made there can go: a
+        // file left is said. A new settings file may be made.
+        a.avanzo_detto = true;
+        if (v0) return rifiutato({sistema(EPERM)}, Ostacolo::errore);
+        break;
+    default:
+        break;
+    }
+
+    // A name the file system does not take, or that names a folder, is said
+    // before anything is drawn; so is a folder that is missing, also where
+    // a link of the user's leads to the folder that lacks it.
+    switch (r.nome) {
+    case Nome::lungo_256:
+        a.prima_del_disegno = true;
+        return rifiutato({QStringLiteral("too long")});
+    case Nome::barra_finale:
+    case Nome::barra_finale_proprio:
+        a.prima_del_disegno = true;
+        return rifiutato({QStringLiteral("folder")});
+    default:
+        break;
+    }
 
     // The print's file is named as the user chose it, through the link to
     // its folder; the settings' folder is the working folder, which the
     // system gives with every link on its way followed.
-    if (stampa && tc.link && !segue(*tc.link, kComune, chi)) return link_rifiutato(QStringLiteral("common/docs"));
-    const Luogo& qui = tc.luogo;
-    Luogo dove = qui;  // where the file is written
+    if (stampa && tc.link && !seguito(*tc.link, kAltriComune.di(chi), chi))
+        return link_rifiutato(QStringLiteral("common/docs"));
+    if (r.nome == Nome::cartella_mancante) {
+        a.prima_del_disegno = true;
+        return rifiutato({sistema(ENOENT), QStringLiteral("folder")});
+    }
+    Luogo dove = tc.luogo;  // where the file is written
+    bool altri_dove = tc.altri_scrivono.di(chi);
+    bool crea_dove = tc.crea.di(chi);
+    bool solo_padroni = tc.solo_padroni.di(chi);
+    bool predefinita = tc.acl == AclCartella::predefinita;
     QString file = cartella_del_nome(r.cartella) + QLatin1Char('/') + nome;
-    std::optional<Vecchio> v = vecchio_di(r.nome);
-    switch (r.nome) {
-    case Nome::link_proprio:
-    case Nome::link_altrui: {
-        const bool proprio = r.nome == Nome::link_proprio;
-        if (!segue(proprio ? Chi::utente : Chi::altro, qui, chi)) return link_rifiutato(file);
+    std::optional<Vecchio> v = v0;
+    if (!tn.link.empty()) {
+        // Each link on the way, in turn: the first lies at the name, the
+        // next in common.
+        QString qui = file;
+        for (const Anello& l : tn.link) {
+            const bool altri = l.in_comune ? kAltriComune.di(chi) : tc.altri_scrivono.di(chi);
+            if (l.in_comune) qui = QStringLiteral("common/") + nome;
+            if (!seguito(l.padrone, altri, chi)) return link_rifiutato(qui);
+        }
+        if (!tn.porta_a) {
+            // Refused by the settings too: one rule for both, a link keeps
+            // leading where it led, and a print makes no file where a link
+            // leads.
+            a.prima_del_disegno = true;
+            return stampa ? rifiutato({QStringLiteral("which does not exist"), nome + '"'}) : rifiutato({});
+        }
         dove = kAltrove;
-        if (!permesso(chi, dove.padrone, dove.gruppo(), dove.modo, 1)) {
+        altri_dove = kAltriAltrove.di(chi);
+        crea_dove = kCreaAltrove.di(chi);
+        solo_padroni = false;
+        predefinita = false;
+        if (!kCercaAltrove.di(chi)) {
             a.letto = false;
             return rifiutato({negato});
         }
-        v = Vecchio{Chi::utente, false, proprio ? mode_t{0644} : mode_t{0600}};
-        file = QStringLiteral("elsewhere/") + (proprio ? "target" : "private");
-        break;
+        file = QString::fromLatin1(tn.porta_a);
+        v = file.endsWith(QLatin1String("target")) ? kBersaglio : kPrivato;
+        if (!stampa) a.letto = true;
     }
-    case Nome::link_pendente:
-        if (!segue(Chi::utente, qui, chi)) return link_rifiutato(file);
-        // Refused by the settings too: one rule for both, a link keeps
-        // leading where it led, and a print makes no file where a link leads.
-        return stampa ? rifiutato({QStringLiteral("which does not exist"), nome + '"'}) : rifiutato({});
+    switch (r.nome) {
     case Nome::fifo:
+        a.prima_del_disegno = true;
         if (stampa) return rifiutato({QStringLiteral("is a named pipe, not a file")});
         break;  // the settings put their file in its place
     case Nome::cartella:
+        a.prima_del_disegno = true;
         return stampa ? rifiutato({QStringLiteral("is a folder, not a file")})
-                      : rifiutato({QString::fromLocal8Bit(std::strerror(EISDIR))}, Ostacolo::errore);
+                      : rifiutato({sistema(EISDIR)}, Ostacolo::errore);
     default:
         break;
     }
@@ -436,40 +836,52 @@ Atteso atteso(const Riga& r, const QString& radice) {
     if (v) {
         // The system lets root read and write anything; his saves go by the
         // mode bits of his class, so that a file made read-only stays so.
-        const bool legge = permesso(chi, v->padrone, v->gruppo(), v->modo, 4);
-        const bool legge_classe = permesso(chi, v->padrone, v->gruppo(), v->modo, 4, stampa);
-        const bool scrive_classe = permesso(chi, v->padrone, v->gruppo(), v->modo, 2, stampa);
+        const bool legge = chi == Chi::root || v->legge(chi);
+        const bool legge_classe = v->legge(chi);
+        const bool scrive_classe = v->scrive(chi);
         if (!stampa) a.letto = legge;
         if (!stampa && !legge) return rifiutato({negato}, Ostacolo::illeggibile);
-        if (stampa ? !scrive_classe : legge_classe && !scrive_classe)
+        if (stampa ? !(chi == Chi::root || scrive_classe) : legge_classe && !scrive_classe)
             return rifiutato({negato}, Ostacolo::sola_lettura);
     }
-    if (!crea_in(dove, chi)) return rifiutato({negato}, Ostacolo::cartella_protetta);
-    if (v && !sostituisce_in(dove, v->padrone, chi))
-        return rifiutato({QString::fromLocal8Bit(std::strerror(EPERM))}, Ostacolo::errore);
+    if (!crea_dove) return rifiutato({negato}, Ostacolo::cartella_protetta);
+    if (v && solo_padroni && uid_di(v->padrone) != uid_di(chi))
+        return rifiutato({sistema(EPERM)}, Ostacolo::errore);
 
     a.scritto = true;
     a.file = file;
-    a.uid = uid_di(chi);
-    const gid_t gruppo_nuovo = (dove.modo & S_ISGID) ? dove.gruppo() : gid_di(chi);
-    // The rights of any new file of his there.
-    a.modo = (stampa ? 0666 : 0644) & ~maschera();
-    a.gid = gruppo_nuovo;
-    // The settings keep the rights of any file their owner may read and
-    // write (users share it); the print only those of a file that is his own
-    // alone.
-    const bool tiene = v && (stampa ? uid_di(v->padrone) == uid_di(chi) && !(v->altri_nomi && altri_scrivono(dove, chi))
-                                    : (v->modo & 0600) == 0600);
-    if (tiene) {
-        a.modo = v->modo & 0777;
-        a.gid = chi == Chi::root || membro(chi, v->gruppo()) ? v->gruppo() : gruppo_nuovo;
-        if (v->acl) a.acl = acl_del_file();
+    const Diritti nuovo = di_un_file_nuovo(dove, predefinita, chi, stampa ? 0666 : 0644, maschera);
+    a.diritti = nuovo;
+    if (v && stampa && uid_di(v->padrone) == uid_di(chi)) {
+        if (v->secondo_nome && altri_dove) {
+            // A second name where others may write may be anyone's: no right
+            // beyond what either the old file or a new one would have.
+            a.diritti.modo = v->modo & nuovo.modo & 0777;
+            a.diritti.acl.clear();
+        } else {
+            a.diritti.modo = v->modo & 0777;
+            a.diritti.gid = chi == Chi::root || membro(chi, v->gruppo()) ? v->gruppo() : nuovo.gid;
+            a.diritti.acl = v->acl ? acl_del_file() : QByteArray();
+        }
+    } else if (v && !stampa) {
+        // The settings keep the bits of the file users share.
+        a.diritti.modo = v->modo & 0777;
+        a.diritti.gid = chi == Chi::root || membro(chi, v->gruppo()) ? v->gruppo() : nuovo.gid;
+        a.diritti.acl = v->acl ? acl_del_file() : QByteArray();
     }
+    // What another user did meanwhile: the print gives a file that replaces
+    // no file of the user's own at the end the rights of any new file; the
+    // save keeps those of the file it read.
+    if (stampa && (r.atto == Atto::rinomina_nome || r.atto == Atto::toglie_nome || r.atto == Atto::scambia_file ||
+                   r.atto == Atto::scambia_link))
+        a.diritti = nuovo;
+    if (r.atto == Atto::scambia_cartella) a.file = QStringLiteral("common/docs.old/") + nome;
+
     switch (r.terreno) {
     case Terreno::acl_non_tenuta:
-        if (!a.acl.isEmpty()) {
-            a.acl.clear();
-            a.modo = kModoSenzaAcl;
+        if (!a.diritti.acl.isEmpty()) {
+            a.diritti.acl.clear();
+            a.diritti.modo = kModoSenzaAcl;
         }
         break;
     case Terreno::senza_chmod:
@@ -495,7 +907,7 @@ void fai_cartella(const QString& c, Chi padrone, gid_t gruppo, mode_t modo) {
 void fai_file(const QString& f, const QByteArray& contenuto, Chi padrone, gid_t gruppo, mode_t modo) {
     const QByteArray n = QFile::encodeName(f);
     QFile file(f);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << f.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << f.toStdString() << ": " << file.errorString().toStdString();
     ASSERT_EQ(file.write(contenuto), contenuto.size());
     file.close();
     // The set-ID bits after the owner, whose change takes them away.
@@ -509,13 +921,21 @@ void fai_link(const QString& bersaglio, const QString& link, Chi padrone) {
         << std::strerror(errno);
 }
 
-// What an old file holds: a short PDF, a settings record in German.
-QByteArray contenuto_vecchio(Scrittore s) {
-    if (s == Scrittore::stampa) return "%PDF-1.4 the old document\n%%EOF\n";
+void fai_hard_link(const QString& file, const QString& nome) {
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(nome).constData()), 0)
+        << nome.toStdString() << ": " << std::strerror(errno);
+}
+
+// What an old file holds: a short PDF, a settings record in German (on a
+// disk that fills up, with a tail of a few pages that the save keeps, so
+// that its write stops halfway).
+QByteArray contenuto_vecchio(const Riga& r) {
+    if (r.scrittore == Scrittore::stampa) return "%PDF-1.4 the old document\n%%EOF\n";
     QByteArray b(900, '\0');
     b[0] = 3;
     for (int i = 2; i < 802; ++i) b[i] = ' ';
     b[820] = 10;
+    if (r.terreno == Terreno::disco_pieno) b.append(QByteArray(3 * 4096, 't'));
     return b;
 }
 
@@ -526,30 +946,50 @@ QStringList sosia(Scrittore s) {
                                   : QStringList{"orv_def.ini.20240101.backup", "orv_def.ini.Xy12Ab"};
 }
 
+const QString kBlocco = QStringLiteral(".orv_def.ini.lock");
+
+bool serve_comune(const Riga& r) {
+    return tipo(r.cartella).link || r.cartella == Cartella::in_comune || r.nome == Nome::catena_altrui ||
+           r.nome == Nome::catena_root;
+}
+
 // Everything under the row's folder o: the folder of the name (and the
 // links to it), "elsewhere" with the user's files that links lead to, what
-// lies at the name.
+// lies at the name, and what another user left beside it.
 void prepara(const Riga& r, const QString& o) {
     const TipoCartella& tc = tipo(r.cartella);
-    const QByteArray vecchio = contenuto_vecchio(r.scrittore);
+    const TipoNome& tn = tipo(r.nome);
+    const QByteArray vecchio = contenuto_vecchio(r);
     const gid_t g = gid_di(Chi::utente);
+    const QString nome = nome_file(r);
     ASSERT_EQ(::chmod(QFile::encodeName(o).constData(), 0755), 0);
     const QString altrove = o + QStringLiteral("/elsewhere");
     ASSERT_NO_FATAL_FAILURE(fai_cartella(altrove, Chi::utente, g, 0700));
     ASSERT_NO_FATAL_FAILURE(fai_file(altrove + "/target", vecchio, Chi::utente, g, 0644));
     ASSERT_NO_FATAL_FAILURE(fai_file(altrove + "/private", vecchio, Chi::utente, g, 0600));
     ASSERT_NO_FATAL_FAILURE(fai_file(altrove + "/shared", vecchio, Chi::utente, g, 0666));
+    const QString comune = o + QStringLiteral("/common");
+    if (serve_comune(r)) {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(comune, kComune.padrone, kComune.gruppo(), kComune.modo));
+    }
     if (tc.link) {
-        ASSERT_NO_FATAL_FAILURE(fai_cartella(o + "/common", kComune.padrone, kComune.gruppo(), kComune.modo));
-        ASSERT_NO_FATAL_FAILURE(fai_link(QStringLiteral("../real"), o + "/common/docs", *tc.link));
+        ASSERT_NO_FATAL_FAILURE(fai_link(QStringLiteral("../real"), comune + "/docs", *tc.link));
+    }
+    if (r.atto == Atto::scambia_cartella) {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(comune + "/his", Chi::altro, gid_di(Chi::altro), 0755));
     }
     const QString c = o + QLatin1Char('/') + cartella_del_nome(r.cartella);
     // Its mode at the end: a folder made read-only is filled first.
     ASSERT_NO_FATAL_FAILURE(fai_cartella(c, tc.luogo.padrone, tc.luogo.gruppo(), 0755));
-    const QString f = c + QLatin1Char('/') + nome_file(r.scrittore);
-    const std::optional<Vecchio> v = vecchio_di(r.nome);
+    const QString f = c + QLatin1Char('/') + nome;
     switch (r.nome) {
     case Nome::assente:
+    case Nome::lungo_200:
+    case Nome::lungo_240:
+    case Nome::lungo_255:
+    case Nome::lungo_256:
+    case Nome::barra_finale:
+    case Nome::cartella_mancante:
         break;
     case Nome::link_proprio:
         ASSERT_NO_FATAL_FAILURE(fai_link(QStringLiteral("../elsewhere/target"), f, Chi::utente));
@@ -560,9 +1000,16 @@ void prepara(const Riga& r, const QString& o) {
     case Nome::link_pendente:
         ASSERT_NO_FATAL_FAILURE(fai_link(QStringLiteral("missing"), f, Chi::utente));
         break;
+    case Nome::catena_altrui:
+    case Nome::catena_root: {
+        const bool altrui = r.nome == Nome::catena_altrui;
+        ASSERT_NO_FATAL_FAILURE(fai_link(QStringLiteral("../common/") + nome, f, Chi::utente));
+        ASSERT_NO_FATAL_FAILURE(fai_link(QStringLiteral("../elsewhere/") + (altrui ? "private" : "target"),
+                                         comune + QLatin1Char('/') + nome, altrui ? Chi::altro : Chi::root));
+        break;
+    }
     case Nome::hard_link_altrui:
-        ASSERT_EQ(::link(QFile::encodeName(altrove + "/shared").constData(), QFile::encodeName(f).constData()), 0)
-            << std::strerror(errno);
+        ASSERT_NO_FATAL_FAILURE(fai_hard_link(altrove + "/shared", f));
         break;
     case Nome::fifo:
         ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0644), 0) << std::strerror(errno);
@@ -571,34 +1018,83 @@ void prepara(const Riga& r, const QString& o) {
     case Nome::cartella:
         ASSERT_NO_FATAL_FAILURE(fai_cartella(f, Chi::utente, g, 0755));
         break;
-    default:
-        ASSERT_TRUE(v);
-        ASSERT_NO_FATAL_FAILURE(fai_file(f, vecchio, v->padrone, v->gruppo(), v->acl ? kModoSenzaAcl : v->modo));
-        if (v->acl && !fixture::imposta_acl(f, acl_del_file()))
+    default: {
+        ASSERT_TRUE(tn.vecchio);
+        const Vecchio& v = *tn.vecchio;
+        ASSERT_NO_FATAL_FAILURE(fai_file(f, vecchio, v.padrone, v.gruppo(), v.acl ? kModoSenzaAcl : v.modo));
+        if (v.acl && !fixture::imposta_acl(f, acl_del_file()))
             GTEST_SKIP() << "this file system keeps no ACLs: " << std::strerror(errno);
+        if (r.nome == Nome::proprio_secondo_nome) {
+            ASSERT_NO_FATAL_FAILURE(fai_hard_link(f, c + QLatin1Char('/') + secondo_nome(r)));
+        }
         break;
+    }
     }
     if (r.nome == Nome::sosia) {
         for (const QString& s : sosia(r.scrittore))
             ASSERT_NO_FATAL_FAILURE(fai_file(c + QLatin1Char('/') + s, "the user's own copy\n", Chi::utente, g, 0644));
     }
+    // What another user left at the lock file's name before the user's first save there.
+    const QString blocco = c + QLatin1Char('/') + kBlocco;
+    const gid_t ga = gid_di(Chi::altro);
+    switch (r.atto) {
+    case Atto::posa_fifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(blocco).constData(), 0644), 0) << std::strerror(errno);
+        ASSERT_EQ(::lchown(QFile::encodeName(blocco).constData(), uid_di(Chi::altro), ga), 0);
+        break;
+    case Atto::posa_link:
+        ASSERT_NO_FATAL_FAILURE(fai_link(QStringLiteral("../elsewhere/shared"), blocco, Chi::altro));
+        break;
+    case Atto::posa_file_0666:
+    case Atto::due_salvataggi_posa:
+        ASSERT_NO_FATAL_FAILURE(fai_file(blocco, "his\n", Chi::altro, ga, 0666));
+        break;
+    case Atto::posa_file_0600:
+        ASSERT_NO_FATAL_FAILURE(fai_file(blocco, "his\n", Chi::altro, ga, 0600));
+        break;
+    case Atto::posa_hard_link:
+        ASSERT_NO_FATAL_FAILURE(fai_hard_link(altrove + "/shared", blocco));
+        break;
+    case Atto::tiene_turni_0666:
+        // The user's own, from a time the settings file was everyone's to write.
+        ASSERT_NO_FATAL_FAILURE(fai_file(blocco, "", Chi::utente, g, 0666));
+        break;
+    default:
+        break;
+    }
     ASSERT_EQ(::chmod(QFile::encodeName(c).constData(), tc.luogo.modo), 0);
+    if (tc.acl == AclCartella::aperta_altro && !fixture::imposta_acl(c, acl_cartella_aperta()))
+        GTEST_SKIP() << "this file system keeps no ACLs: " << std::strerror(errno);
+    if (tc.acl == AclCartella::predefinita &&
+        !fixture::imposta_acl(c, acl_di(VociPredefinite{}), fixture::kAclPredefinito))
+        GTEST_SKIP() << "this file system keeps no ACLs: " << std::strerror(errno);
 }
 
 // Whether the row needs others than the user, or what only root may do.
 bool serve_root(const Riga& r) {
-    if (r.chi != Chi::utente || r.terreno == Terreno::simile_fat) return true;
-    const TipoCartella& tc = tipo(r.cartella);
-    if (tc.link || tc.luogo.padrone != Chi::utente || tc.luogo.di_squadra) return true;
-    switch (r.nome) {
-    case Nome::proprio_squadra:
-    case Nome::altrui_0644:
-    case Nome::altrui_6777:
-    case Nome::link_altrui:
+    // Two runs of the user's own need no one else.
+    if (r.chi != Chi::utente || (r.atto != Atto::nessuno && r.atto != Atto::due_salvataggi)) return true;
+    switch (r.terreno) {
+    case Terreno::simile_fat:
+    case Terreno::disco_pieno:
+    case Terreno::sola_lettura:
+    case Terreno::file_immutabile:
+    case Terreno::file_solo_aggiunta:
+    case Terreno::cartella_immutabile:
+    case Terreno::cartella_solo_aggiunta:
         return true;
     default:
-        return false;
+        break;
     }
+    const TipoCartella& tc = tipo(r.cartella);
+    if (tc.link || tc.luogo.padrone != Chi::utente || tc.luogo.di_squadra || tc.acl != AclCartella::nessuna ||
+        serve_comune(r))
+        return true;
+    const TipoNome& tn = tipo(r.nome);
+    if (tn.vecchio && (tn.vecchio->padrone != Chi::utente || tn.vecchio->di_squadra)) return true;
+    for (const Anello& l : tn.link)
+        if (l.padrone != Chi::utente) return true;
+    return false;
 }
 
 // A folder that every user may reach: the tests' own where they all may,
@@ -615,15 +1111,43 @@ QString base_delle_righe() {
     return base + QStringLiteral("/grounds");
 }
 
-// Removes a row's folder, a mount on it first.
-void svuota(const QString& c) {
-    const QByteArray montato = QFile::encodeName(c + QStringLiteral("/mount"));
-    while (::umount2(montato.constData(), MNT_DETACH) == 0) {
+// The attributes that protect a file or folder from change (chattr +i, +a).
+constexpr int kProtezioni = FS_IMMUTABLE_FL | FS_APPEND_FL;
+
+// Sets (or, with togli, clears) attributi on the entry c; errno's text when
+// it cannot.
+std::string attributi(const QString& c, int attributi, bool togli = false) {
+    const int fd = ::open(QFile::encodeName(c).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    int ora = 0;
+    std::string perche;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &ora) != 0) {
+        perche = std::strerror(errno);
+    } else {
+        const int poi = togli ? ora & ~attributi : ora | attributi;
+        if (poi != ora && ::ioctl(fd, FS_IOC_SETFLAGS, &poi) != 0) perche = std::strerror(errno);
     }
-    // A folder made read-only or sticky is the test's to empty too.
-    QDirIterator it(c, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+    ::close(fd);
+    return perche;
+}
+
+// Removes a row's folder, its mounts first.
+void svuota(const QString& c) {
+    for (const char* punto : {"/mount", "/tree"}) {
+        const QByteArray montato = QFile::encodeName(c + QLatin1String(punto));
+        while (::umount2(montato.constData(), MNT_DETACH) == 0) {
+        }
+    }
+    // A file or folder made immutable, a folder made read-only or sticky,
+    // is the test's to empty too.
+    QDirIterator it(c, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
-    while (it.hasNext()) ::chmod(QFile::encodeName(it.next()).constData(), 0700);
+    while (it.hasNext()) {
+        const QString e = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir() || info.isFile()) (void)attributi(e, kProtezioni, true);
+        if (info.isDir()) ::chmod(QFile::encodeName(e).constData(), 0700);
+    }
     QDir(c).removeRecursively();
 }
 
@@ -650,8 +1174,6 @@ std::vector<ChiamataRifiutata> rifiuti(Terreno t) {
     std::vector<ChiamataRifiutata> r;
     const auto aggiungi = [&r](const std::vector<ChiamataRifiutata>& c) { r.insert(r.end(), c.begin(), c.end()); };
     switch (t) {
-    case Terreno::ordinario:
-        break;
     case Terreno::senza_nome:
         aggiungi(senza_nome);
         break;
@@ -686,25 +1208,32 @@ std::vector<ChiamataRifiutata> rifiuti(Terreno t) {
         // file without a name; links it would make, a FAT folder not.
         aggiungi(senza_link);
         break;
+    case Terreno::senza_lock:
+        // A network folder without a lock service: every lock refused.
+        r.push_back({SYS_flock, ENOLCK});
+        for (const int comando : {F_GETLK, F_SETLK, F_SETLKW, F_OFD_GETLK, F_OFD_SETLK, F_OFD_SETLKW})
+            r.push_back({SYS_fcntl, ENOLCK, 1, static_cast<std::uint32_t>(comando), true});
+        break;
+    default:
+        break;
     }
     return r;
 }
 
-// Mounts origine on punto with Debian's bindfs, as a FAT folder keeps its
-// files: no modes, no extended attributes. Empty when mounted, else why not.
-// (Not through QProcess: the test process stays a single thread, so its
-// children may use anything.)
-std::string monta_bindfs(const QString& bindfs, const QString& origine, const QString& punto) {
+// Runs programma with argomenti, its errors gathered. Empty when it ended
+// well, else why not. (Not through QProcess: the test process stays a
+// single thread, so its children may use anything.)
+std::string esegui(const QString& programma, const std::vector<QByteArray>& argomenti) {
     int errori[2];
     if (::pipe2(errori, O_CLOEXEC) != 0) return std::strerror(errno);
-    const QByteArray programma = QFile::encodeName(bindfs);
-    const QByteArray da = QFile::encodeName(origine);
-    const QByteArray a = QFile::encodeName(punto);
+    const QByteArray p = QFile::encodeName(programma);
+    std::vector<char*> argv{const_cast<char*>(p.constData())};
+    for (const QByteArray& a : argomenti) argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(errori[1], STDERR_FILENO);
-        ::execl(programma.constData(), programma.constData(), "--chmod-deny", "--xattr-none", da.constData(),
-                a.constData(), static_cast<char*>(nullptr));
+        ::execv(p.constData(), argv.data());
         std::_Exit(127);
     }
     ::close(errori[1]);
@@ -719,6 +1248,278 @@ std::string monta_bindfs(const QString& bindfs, const QString& origine, const QS
     return detto.empty() ? "exit " + std::to_string(WEXITSTATUS(stato)) : detto;
 }
 
+// What a PDF file says, as poppler's pdftotext reads it; empty with
+// *perche when it cannot be read.
+QString testo_pdf(const QString& file, std::string* perche) {
+    int uscita[2];
+    if (::pipe2(uscita, O_CLOEXEC) != 0) {
+        *perche = std::strerror(errno);
+        return {};
+    }
+    const QByteArray f = QFile::encodeName(file);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(uscita[1], STDOUT_FILENO);
+        ::execlp("pdftotext", "pdftotext", "-q", f.constData(), "-", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(uscita[1]);
+    QByteArray letto;
+    char blocco[4096];
+    for (ssize_t n; (n = ::read(uscita[0], blocco, sizeof blocco)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        letto.append(blocco, n);
+    }
+    ::close(uscita[0]);
+    int stato = 0;
+    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+        *perche = "pdftotext could not read it: exit " + std::to_string(WIFEXITED(stato) ? WEXITSTATUS(stato) : -1);
+        return {};
+    }
+    return QString::fromUtf8(letto);
+}
+
+// Mounts origine on punto with Debian's bindfs, as a FAT folder keeps its
+// files: no modes, no extended attributes. Empty when mounted, else why not.
+std::string monta_bindfs(const QString& bindfs, const QString& origine, const QString& punto) {
+    return esegui(bindfs, {"--chmod-deny", "--xattr-none", QFile::encodeName(origine), QFile::encodeName(punto)});
+}
+
+// origine again on punto, read-only. Empty when mounted, else why not.
+std::string monta_sola_lettura(const QString& origine, const QString& punto) {
+    const QByteArray da = QFile::encodeName(origine);
+    const QByteArray a = QFile::encodeName(punto);
+    if (::mount(da.constData(), a.constData(), nullptr, MS_BIND, nullptr) != 0) return std::strerror(errno);
+    if (::mount(nullptr, a.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        const std::string perche = std::strerror(errno);
+        ::umount2(a.constData(), MNT_DETACH);
+        return perche;
+    }
+    return {};
+}
+
+// A small disk of its own on punto (a tmpfs of a size). Empty when mounted.
+constexpr int kDisco = 1 << 20;
+std::string monta_disco(const QString& punto) {
+    const QByteArray opzioni = "size=" + QByteArray::number(kDisco) + ",mode=0755";
+    if (::mount("tmpfs", QFile::encodeName(punto).constData(), "tmpfs", 0, opzioni.constData()) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
+// Fills the disk of the file f (root's, made here) until only libero bytes
+// are left free.
+void riempi(const QString& f, off_t libero) {
+    const int fd = ::open(QFile::encodeName(f).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const QByteArray blocco(64 * 1024, 'f');
+    off_t scritti = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, blocco.constData(), static_cast<size_t>(blocco.size()));
+        if (n <= 0) break;
+        scritti += n;
+    }
+    ASSERT_EQ(errno, ENOSPC) << std::strerror(errno);
+    ASSERT_GT(scritti, libero);
+    ASSERT_EQ(::ftruncate(fd, scritti - libero), 0) << std::strerror(errno);
+    ::close(fd);
+}
+
+// The file-size limit of the rows that meet one, as a login shell sets it.
+constexpr rlim_t kLimite = 512;
+
+// ---- another user at work -----------------------------------------------------
+
+// Messages between processes: a byte that says whether it went well, its length, its bytes.
+void manda_testo(int fd, bool bene, const std::string& testo) {
+    std::string b(1, bene ? '+' : '-');
+    const std::uint32_t n = static_cast<std::uint32_t>(testo.size());
+    b.append(reinterpret_cast<const char*>(&n), sizeof n);
+    b += testo;
+    for (std::size_t fatto = 0; fatto < b.size();) {
+        const ssize_t k = ::write(fd, b.data() + fatto, b.size() - fatto);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return;
+        fatto += static_cast<std::size_t>(k);
+    }
+}
+
+bool leggi_tutto(int fd, char* dove, std::size_t n) {
+    for (std::size_t fatto = 0; fatto < n;) {
+        const ssize_t k = ::read(fd, dove + fatto, n - fatto);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        fatto += static_cast<std::size_t>(k);
+    }
+    return true;
+}
+
+struct Risposta {
+    bool bene = false;
+    std::string testo;
+};
+
+Risposta ricevi_testo(int fd) {
+    Risposta r;
+    char bene = 0;
+    std::uint32_t n = 0;
+    if (!leggi_tutto(fd, &bene, 1) || !leggi_tutto(fd, reinterpret_cast<char*>(&n), sizeof n)) {
+        r.testo = "no answer";
+        return r;
+    }
+    r.testo.resize(n);
+    if (n > 0 && !leggi_tutto(fd, r.testo.data(), n)) {
+        r.testo = "answer cut short";
+        return r;
+    }
+    r.bene = bene == '+';
+    return r;
+}
+
+// Another user's process: it takes his identity, does subito at once, and
+// then, when any process that holds its pipes asks (the row's child as it
+// runs, or the test after it), dopo; each answers whether it went well and
+// what it says.
+class Altro {
+public:
+    using Passo = std::function<Risposta()>;
+    Altro(Chi chi, const Passo& subito, const Passo& dopo) {
+        if (::pipe2(richiesta_, O_CLOEXEC) != 0 || ::pipe2(risposta_, O_CLOEXEC) != 0) {
+            pronto_.testo = std::strerror(errno);
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(richiesta_[1]);
+            ::close(risposta_[0]);
+            const gid_t squadra[] = {kSquadra};
+            const uid_t u = uid_di(chi);
+            const gid_t g = gid_di(chi);
+            if (come_root() &&
+                (::setgroups(1, squadra) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(u, u, u) != 0)) {
+                manda_testo(risposta_[1], false, std::string("his identity: ") + std::strerror(errno));
+                std::_Exit(1);
+            }
+            const Risposta prima = subito ? subito() : Risposta{true, {}};
+            manda_testo(risposta_[1], prima.bene, prima.testo);
+            char c = 0;
+            if (!prima.bene || ::read(richiesta_[0], &c, 1) != 1) std::_Exit(0);
+            const Risposta poi = dopo();
+            manda_testo(risposta_[1], poi.bene, poi.testo);
+            std::_Exit(0);
+        }
+        ::close(richiesta_[0]);
+        ::close(risposta_[1]);
+        richiesta_[0] = risposta_[1] = -1;
+        if (pid_ < 0) {
+            pronto_.testo = std::strerror(errno);
+            return;
+        }
+        pronto_ = ricevi_testo(risposta_[0]);
+    }
+    Altro(const Altro&) = delete;
+    Altro& operator=(const Altro&) = delete;
+    ~Altro() {
+        lascia();
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+
+    // How subito went.
+    const Risposta& pronto() const { return pronto_; }
+    // Has him do dopo, and waits until he has.
+    Risposta chiedi() {
+        if (richiesta_[1] < 0 || ::write(richiesta_[1], "x", 1) != 1) return {false, "he cannot be asked"};
+        return ricevi_testo(risposta_[0]);
+    }
+    // Leaves the asking to the processes that hold the pipes by now: he
+    // ends without acting once they have all gone without asking.
+    void lascia() {
+        for (int* fd : {&richiesta_[1], &risposta_[0]}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+    }
+
+private:
+    int richiesta_[2] = {-1, -1};
+    int risposta_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    Risposta pronto_;
+};
+
+Risposta esito(bool bene, const char* cosa) {
+    return {bene, bene ? std::string() : std::string(cosa) + ": " + std::strerror(errno)};
+}
+
+// What the other user does while the row runs, in the folder c (under
+// the row's folder o) of the name nome.
+Risposta agisci(Atto atto, const QString& o, const QString& c, const QString& nome) {
+    const QByteArray f = QFile::encodeName(c + QLatin1Char('/') + nome);
+    const QByteArray via = f + ".old";
+    switch (atto) {
+    case Atto::rinomina_nome:
+        return esito(::rename(f.constData(), via.constData()) == 0, "rename");
+    case Atto::toglie_nome:
+        return esito(::unlink(f.constData()) == 0, "unlink");
+    case Atto::scambia_file: {
+        if (::rename(f.constData(), via.constData()) != 0) return esito(false, "rename");
+        const int fd = ::open(f.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) return esito(false, "open");
+        const bool scritto = ::write(fd, "his own file\n", 13) == 13;
+        ::close(fd);
+        return esito(scritto, "write");
+    }
+    case Atto::scambia_link:
+        if (::rename(f.constData(), via.constData()) != 0) return esito(false, "rename");
+        return esito(::symlink("../elsewhere/private", f.constData()) == 0, "symlink");
+    case Atto::scambia_cartella: {
+        const QByteArray docs = QFile::encodeName(o + QStringLiteral("/common/docs"));
+        if (::rename(docs.constData(), (docs + ".old").constData()) != 0) return esito(false, "rename");
+        return esito(::symlink("his", docs.constData()) == 0, "symlink");
+    }
+    default:
+        return {false, "nothing to do"};
+    }
+}
+
+// The picture of the row's folder as the other user's act leaves it (the
+// names the act made, whose inodes no one can know, in altrui).
+QMap<QString, QByteArray> dopo_l_atto(const Riga& r, const QString& origine, QMap<QString, QByteArray> f,
+                                      QSet<QString>& altrui) {
+    const QString c = cartella_del_nome(r.cartella);
+    const QString nome = c + QLatin1Char('/') + nome_file(r);
+    const QByteArray suo = QByteArray::number(uid_di(Chi::altro)) + ':' + QByteArray::number(gid_di(Chi::altro));
+    switch (r.atto) {
+    case Atto::rinomina_nome:
+    case Atto::scambia_file:
+    case Atto::scambia_link:
+        f[nome + QStringLiteral(".old")] = f.take(nome);
+        // What he puts at the name is replaced by the new file.
+        break;
+    case Atto::toglie_nome:
+        f.remove(nome);
+        break;
+    case Atto::scambia_cartella: {
+        QMap<QString, QByteArray> spostato;
+        for (auto it = f.begin(); it != f.end(); ++it) {
+            const QString& k = it.key();
+            if (k == c || k.startsWith(c + QLatin1Char('/')))
+                spostato[c + QStringLiteral(".old") + k.mid(c.size())] = it.value();
+            else
+                spostato[k] = it.value();
+        }
+        f = spostato;
+        f[c] = "120777 " + suo + " # -> " + QFile::encodeName(origine + QStringLiteral("/common/his"));
+        altrui.insert(c);
+        break;
+    }
+    default:
+        break;
+    }
+    return f;
+}
+
 // ---- the row run ------------------------------------------------------------
 
 // What the child saw.
@@ -730,37 +1531,129 @@ struct Rapporto {
     qint32 ostacolo = -1;
     bool letto = false;
     qint32 numero = 0;
-    bool temporaneo_visto = false;  // the print's file, once made
+    qint32 disegnate = 0;  // the print's pages drawn
+    bool temporaneo_visto = false;  // the print's file, named while it is drawn
     quint32 modo_temporaneo = 0;
-    quint32 nomi_temporaneo = 0;
+    QString atto;  // how the other user's act went: empty when done
+    bool atto_chiesto = false;
+    bool secondo_scritto = false;  // the second run's save
+    QString secondo_messaggio;
 };
 
 QDataStream& operator<<(QDataStream& d, const Rapporto& r) {
     return d << r.preparazione << r.senza_filtro << r.scritto << r.messaggio << r.ostacolo << r.letto << r.numero
-             << r.temporaneo_visto << r.modo_temporaneo << r.nomi_temporaneo;
+             << r.disegnate << r.temporaneo_visto << r.modo_temporaneo << r.atto << r.atto_chiesto << r.secondo_scritto
+             << r.secondo_messaggio;
 }
 QDataStream& operator>>(QDataStream& d, Rapporto& r) {
     return d >> r.preparazione >> r.senza_filtro >> r.scritto >> r.messaggio >> r.ostacolo >> r.letto >> r.numero >>
-           r.temporaneo_visto >> r.modo_temporaneo >> r.nomi_temporaneo;
+           r.disegnate >> r.temporaneo_visto >> r.modo_temporaneo >> r.atto >> r.atto_chiesto >> r.secondo_scritto >>
+           r.secondo_messaggio;
+}
+
+void manda_byte(int fd, const QByteArray& b) {
+    for (qsizetype fatto = 0; fatto < b.size();) {
+        const ssize_t n = ::write(fd, b.constData() + fatto, static_cast<size_t>(b.size() - fatto));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) std::_Exit(3);
+        fatto += n;
+    }
 }
 
 [[noreturn]] void manda(int fd, const Rapporto& r) {
     QByteArray b;
     QDataStream d(&b, QIODevice::WriteOnly);
     d << r;
-    for (qsizetype fatto = 0; fatto < b.size();) {
-        const ssize_t n = ::write(fd, b.constData() + fatto, static_cast<size_t>(b.size() - fatto));
-        if (n <= 0) std::_Exit(3);
-        fatto += n;
-    }
+    manda_byte(fd, b);
     std::_Exit(0);
 }
 
+// In the child: the other user who acts while it runs, asked once.
+Altro* g_attore = nullptr;
+Rapporto* g_rapporto = nullptr;
+
+void fa_agire() {
+    if (!g_attore || g_rapporto->atto_chiesto) return;
+    g_rapporto->atto_chiesto = true;
+    const Risposta r = g_attore->chiedi();
+    if (!r.bene) g_rapporto->atto = QString::fromStdString(r.testo);
+}
+
+// The save's own write, with the other user acting first.
+ssize_t scrivi_agendo(int fd, const void* b, size_t n) {
+    fa_agire();
+    return ::write(fd, b, n);
+}
+
+// A save as the program makes it while it runs: once, and again every
+// quarter of a second while another run is saving, for a while.
+bool salva_come_il_programma(Stato& s, QString* errore, Ostacolo* ostacolo) {
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        errore->clear();
+        const bool fatto = salva_default(s, errore, ostacolo);
+        if (fatto || *ostacolo != Ostacolo::occupato || std::chrono::steady_clock::now() >= fine) return fatto;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+}
+
+// The other run of the same user, in the same folder: it starts, changes
+// the first line of his address, and saves when told.
+constexpr char kSecondaRiga[] = "Run B";
+
+[[noreturn]] void seconda_run(int pronto, int via, int esito) {
+    auto s = std::make_unique<Stato>();
+    s->cartella_programma = QDir::currentPath();
+    leggi_default(*s);
+    s->dati_utente[0] = QString::fromLatin1(kSecondaRiga);
+    char c = 0;
+    if (::write(pronto, "b", 1) != 1 || ::read(via, &c, 1) != 1) std::_Exit(4);
+    QString messaggio;
+    Ostacolo ostacolo = Ostacolo::nessuno;
+    const bool fatto = salva_come_il_programma(*s, &messaggio, &ostacolo);
+    manda_testo(esito, fatto, messaggio.toStdString());
+    std::_Exit(0);
+}
+
+// The named files beside the print's that look like its temporary file:
+// seen, with the widest rights among them.
+void guarda_temporanei(const QString& cartella, const QString& nome, Rapporto& rap) {
+    DIR* d = ::opendir(QFile::encodeName(cartella).constData());
+    if (!d) return;
+    const QByteArray inizio = QFile::encodeName(QLatin1Char('.') + nome + QLatin1Char('.'));
+    while (const struct dirent* e = ::readdir(d)) {
+        const QByteArray n(e->d_name);
+        if (!n.startsWith(inizio) || !n.contains(".print-")) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        rap.temporaneo_visto = true;
+        rap.modo_temporaneo |= st.st_mode & 07777;
+    }
+    ::closedir(d);
+}
+
+struct Identita {
+    QString casa;       // his home
+    QString sessione;   // his session's runtime folder
+};
+
 // In the child: the print or the start and save, as the one who acts, on
 // the file system of the row.
-[[noreturn]] void figlio(const Riga& r, const QString& radice, const QString& sessione, int fd) {
+[[noreturn]] void figlio(const Riga& r, const QString& radice, const Identita& io, int fd) {
     ::alarm(120);  // a step that waits for ever fails the row instead of the run
     Rapporto rap;
+    g_rapporto = &rap;
+    // The process as a login shell leaves it to the program (a file-size
+    // limit, where the row has one), then the program's own set-up.
+    std::signal(SIGXFSZ, SIG_DFL);
+    if (r.terreno == Terreno::limite_dimensione) {
+        const struct rlimit limite {kLimite, kLimite};
+        if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) {
+            rap.preparazione = QStringLiteral("the file-size limit: ") + QString::fromLocal8Bit(std::strerror(errno));
+            manda(fd, rap);
+        }
+    }
+    prepara_processo();
     if (come_root()) {
         const std::vector<gid_t> gruppi = r.chi == Chi::root ? std::vector<gid_t>{} : std::vector<gid_t>{kSquadra};
         const gid_t g = gid_di(r.chi);
@@ -770,32 +1663,41 @@ QDataStream& operator>>(QDataStream& d, Rapporto& r) {
             manda(fd, rap);
         }
     }
+    // His session: his home, a folder of its own for runtime files.
+    qputenv("HOME", QFile::encodeName(io.casa));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(io.sessione));
     if (const auto chiamate = rifiuti(r.terreno); !chiamate.empty() && !fixture::rifiutaChiamate(chiamate)) {
         rap.senza_filtro = true;
         manda(fd, rap);
     }
     const QString cartella = radice + QLatin1Char('/') + cartella_scelta(r.cartella);
     if (r.scrittore == Scrittore::stampa) {
-        // The user's session has a folder of its own for Qt's runtime files.
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(sessione));
         fixture::appQt();
-        const fixture::EsitoPassi e = fixture::stampa_a_passi(
-            cartella + QLatin1Char('/') + nome_file(r.scrittore), fixture::Momento::dopo_la_creazione,
-            [&](const FileStampa& file) {
-                struct stat st {};
-                if (::stat(QFile::encodeName(file.percorso()).constData(), &st) != 0) return;
-                rap.temporaneo_visto = true;
-                rap.modo_temporaneo = st.st_mode & 07777;
-                rap.nomi_temporaneo = static_cast<quint32>(st.st_nlink);
-            });
-        rap.scritto = e.sostituito;
-        rap.messaggio = e.errore;
+        ServiziRegistrati registrati;
+        impostaServizi(&registrati);
+        auto s = std::make_unique<Stato>();
+        const QString scelto = cartella + QLatin1Char('/') + nome_scelto(r);
+        const PaginaStampa scheda = fixture::pagina_scheda();
+        const PaginaStampa pagina = [&](Superficie& sup, const CampiStampa& campi) {
+            if (rap.disegnate++ == 0) {
+                guarda_temporanei(cartella, nome_file(r), rap);
+                fa_agire();
+            }
+            scheda(sup, campi);
+        };
+        const auto stampante = pdfcheck::stampante_pdf(scelto);
+        rap.scritto = stampa_documento(*stampante, pagina, fixture::campi(), *s);
+        QStringList detti;
+        for (const ServiziRegistrati::Messaggio& m : registrati.messaggi) detti << m.testo;
+        rap.messaggio = detti.join(QLatin1Char('\n'));
+        impostaServizi(nullptr);
     } else {
         // The program's folder is its working folder, as its start takes it.
         if (::chdir(QFile::encodeName(cartella).constData()) != 0) {
             rap.preparazione = QStringLiteral("the working folder: ") + QString::fromLocal8Bit(std::strerror(errno));
             manda(fd, rap);
         }
+        if (g_attore) dettaglio::scrivi_file = scrivi_agendo;
         auto s = std::make_unique<Stato>();
         s->cartella_programma = QDir::currentPath();
         rimuovi_salvataggi_interrotti(*s);
@@ -803,9 +1705,37 @@ QDataStream& operator>>(QDataStream& d, Rapporto& r) {
         rap.letto = leggi_default(*s, nullptr, nullptr, &numero);
         rap.numero = numero;
         s->lingua = 4;
+        // The other run, started beside this one, saves at the same moment.
+        int pronto[2] = {-1, -1}, via[2] = {-1, -1}, esito_b[2] = {-1, -1};
+        pid_t b = -1;
+        if (r.atto == Atto::due_salvataggi || r.atto == Atto::due_salvataggi_posa) {
+            if (::pipe2(pronto, O_CLOEXEC) != 0 || ::pipe2(via, O_CLOEXEC) != 0 || ::pipe2(esito_b, O_CLOEXEC) != 0 ||
+                (b = ::fork()) < 0) {
+                rap.preparazione = QStringLiteral("the second run: ") + QString::fromLocal8Bit(std::strerror(errno));
+                manda(fd, rap);
+            }
+            if (b == 0) {
+                ::close(fd);
+                seconda_run(pronto[1], via[0], esito_b[1]);
+            }
+            ::close(pronto[1]);
+            ::close(via[0]);
+            ::close(esito_b[1]);
+            char c = 0;
+            if (::read(pronto[0], &c, 1) != 1 || ::write(via[1], "a", 1) != 1) {
+                rap.preparazione = QStringLiteral("the second run did not start");
+                manda(fd, rap);
+            }
+        }
         Ostacolo ostacolo = Ostacolo::nessuno;
-        rap.scritto = salva_default(*s, &rap.messaggio, &ostacolo);
+        rap.scritto = salva_come_il_programma(*s, &rap.messaggio, &ostacolo);
         rap.ostacolo = static_cast<qint32>(ostacolo);
+        if (b > 0) {
+            const Risposta secondo = ricevi_testo(esito_b[0]);
+            rap.secondo_scritto = secondo.bene;
+            rap.secondo_messaggio = QString::fromStdString(secondo.testo);
+            ::waitpid(b, nullptr, 0);
+        }
     }
     manda(fd, rap);
 }
@@ -839,16 +1769,93 @@ const char* nome_ostacolo(qint32 o) {
     return "?";
 }
 
+// The umask of this process, which its children have: read by setting it
+// back at once (the test process is a single thread).
+mode_t maschera_del_test() {
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+}
+
+// Takes out of dopo the lock file of the saves' turns that a save made
+// beside the settings file it replaced (".<name>.lock"), where there was
+// none: a regular file of chi's, which nobody may open who may not write
+// that settings file (its classes' write bits).
+void togli_file_turni(const QMap<QString, QByteArray>& prima, QMap<QString, QByteArray>& dopo,
+                      const QString& origine, Chi chi) {
+    const QStringList chiavi = dopo.keys();
+    for (const QString& k : chiavi) {
+        const QString n = QFileInfo(k).fileName();
+        if (prima.contains(k) || !n.startsWith(QLatin1Char('.')) || !n.endsWith(QLatin1String(".lock"))) continue;
+        const QString accanto = QFileInfo(k).path() + QLatin1Char('/') + n.mid(1, n.size() - 6);
+        if (!dopo.contains(accanto)) continue;
+        SCOPED_TRACE(k.toStdString());
+        struct stat lk {};
+        ASSERT_EQ(::lstat(QFile::encodeName(origine + QLatin1Char('/') + k).constData(), &lk), 0);
+        EXPECT_TRUE(S_ISREG(lk.st_mode));
+        EXPECT_EQ(lk.st_uid, uid_di(chi));
+        struct stat impostazioni {};
+        mode_t scrittori = 0600;
+        if (::lstat(QFile::encodeName(origine + QLatin1Char('/') + accanto).constData(), &impostazioni) == 0)
+            for (const mode_t classe : {mode_t{0700}, mode_t{0070}, mode_t{0007}})
+                if (impostazioni.st_mode & classe & 0222) scrittori |= classe & 0666;
+        EXPECT_EQ(lk.st_mode & 07777 & ~scrittori, 0u)
+            << "the lock file gives " << std::oct << (lk.st_mode & 07777) << " where the settings' writers are "
+            << scrittori;
+        dopo.remove(k);
+    }
+}
+
+// An ACL as getfacl writes it, short: "u::rw-,u:4444:rw-,..."; empty for none.
+std::string acl_leggibile(const QByteArray& acl) {
+    std::string t;
+    for (qsizetype i = 4; i + 8 <= acl.size(); i += 8) {
+        const auto parola = [&](qsizetype at, int byte) {
+            std::uint32_t v = 0;
+            for (int k = byte - 1; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(acl[at + k]);
+            return v;
+        };
+        const std::uint32_t tag = parola(i, 2), perm = parola(i + 2, 2), id = parola(i + 4, 4);
+        const char* nome = tag == ACL_USER_OBJ || tag == ACL_USER ? "u" : tag == ACL_GROUP_OBJ || tag == ACL_GROUP ? "g"
+                           : tag == ACL_MASK                      ? "m"
+                                                                  : "o";
+        if (!t.empty()) t += ',';
+        t += std::string(nome) + ':' + (tag == ACL_USER || tag == ACL_GROUP ? std::to_string(id) : "") + ':' +
+             ((perm & ACL_READ) ? 'r' : '-') + ((perm & ACL_WRITE) ? 'w' : '-') + ((perm & ACL_EXECUTE) ? 'x' : '-');
+    }
+    return t;
+}
+
+// Takes out of dopo what a run left that the folder keeps from going (but
+// file, the one written): each must be named in the message.
+void togli_avanzi_detti(const QMap<QString, QByteArray>& prima, QMap<QString, QByteArray>& dopo, const QString& file,
+                        const QString& messaggio) {
+    const QStringList chiavi = dopo.keys();
+    for (const QString& k : chiavi) {
+        if (prima.contains(k) || k == file) continue;
+        EXPECT_TRUE(messaggio.contains(QFileInfo(k).fileName()))
+            << "left behind unsaid: " << k.toStdString() << "\nthe message: " << messaggio.toStdString();
+        dopo.remove(k);
+    }
+}
+
+// The inode of a picture's entry left out.
+QByteArray senza_inode(const QByteArray& voce) {
+    static const QRegularExpression inode(QStringLiteral(" #\\d*"));
+    return QString::fromLatin1(voce).replace(inode, QStringLiteral(" #")).toLatin1();
+}
+
 class Terreni : public ::testing::TestWithParam<Riga> {};
 
 TEST_P(Terreni, EachRowHoldsItsOutcome) {
     const Riga& r = GetParam();
+    const bool stampa = r.scrittore == Scrittore::stampa;
     if (!come_root() && serve_root(r))
-        GTEST_SKIP() << "this row needs root: files and links of other users, or a mount";
+        GTEST_SKIP() << "this row needs root: files and links of other users, a mount or a file's attributes";
     // A folder of the row's own in this run: a run of the same row at the
     // same time (a whole run beside the cases run one by one) has another.
     ASSERT_TRUE(QDir().mkpath(base_delle_righe()));
-    QTemporaryDir cartella_riga(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r)) +
+    QTemporaryDir cartella_riga(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r)).left(120) +
                                 QStringLiteral("-XXXXXX"));
     ASSERT_TRUE(cartella_riga.isValid()) << cartella_riga.errorString().toStdString();
     cartella_riga.setAutoRemove(false);
@@ -861,9 +1868,17 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
     const QString origine = base + QStringLiteral("/tree");
     QString radice = origine;
+    if (r.terreno == Terreno::disco_pieno) {
+        // A disk of its own, which the row fills up.
+        if (const std::string perche = monta_disco(origine); !perche.empty())
+            GTEST_SKIP() << "no small disk can be mounted here: " << perche;
+    }
     ASSERT_NO_FATAL_FAILURE(prepara(r, origine));
-    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + QStringLiteral("/session"), r.chi, gid_di(r.chi), 0700));
+    const Identita io{base + QStringLiteral("/home"), base + QStringLiteral("/session")};
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(io.casa, r.chi, gid_di(r.chi), 0700));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(io.sessione, r.chi, gid_di(r.chi), 0700));
     if (IsSkipped()) return;
+    const QString cartella_nome = origine + QLatin1Char('/') + cartella_del_nome(r.cartella);
     if (r.terreno == Terreno::simile_fat) {
         // Debian's bindfs over the folder: no modes, no extended attributes,
         // no file without a name.
@@ -876,29 +1891,102 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
         const std::string perche = monta_bindfs(bindfs, origine, radice);
         if (!perche.empty()) GTEST_SKIP() << "no FAT-like folder can be mounted here: bindfs says " << perche;
     }
-    // The mount goes once the child is done, or with the test.
+    if (r.terreno == Terreno::sola_lettura) {
+        radice = base + QStringLiteral("/mount");
+        ASSERT_TRUE(QDir().mkpath(radice));
+        if (const std::string perche = monta_sola_lettura(origine, radice); !perche.empty())
+            GTEST_SKIP() << "no read-only mount can be made here: " << perche;
+    }
+    // The mounts go once the child is done, or with the test.
     class Smonta {
     public:
-        explicit Smonta(QString punto) : punto_(std::move(punto)) {}
+        explicit Smonta(QStringList punti) : punti_(std::move(punti)) {}
         ~Smonta() { ora(); }
         void ora() {
-            if (!punto_.isEmpty()) ::umount2(QFile::encodeName(punto_).constData(), MNT_DETACH);
-            punto_.clear();
+            for (const QString& p : punti_) ::umount2(QFile::encodeName(p).constData(), MNT_DETACH);
+            punti_.clear();
         }
 
     private:
-        QString punto_;
-    } smonta(radice != origine ? radice : QString());
+        QStringList punti_;
+    } smonta(radice != origine ? QStringList{radice} : QStringList{});
+    if (r.terreno == Terreno::disco_pieno) {
+        ASSERT_NO_FATAL_FAILURE(riempi(origine + QStringLiteral("/filler"), 4096));
+    }
+    // The attributes that protect a file or its folder, set last.
+    const QString protetto = r.terreno == Terreno::file_immutabile || r.terreno == Terreno::file_solo_aggiunta
+                                 ? cartella_nome + QLatin1Char('/') + nome_file(r)
+                                 : cartella_nome;
+    const int protezione = r.terreno == Terreno::file_immutabile || r.terreno == Terreno::cartella_immutabile
+                               ? FS_IMMUTABLE_FL
+                           : r.terreno == Terreno::file_solo_aggiunta || r.terreno == Terreno::cartella_solo_aggiunta
+                               ? FS_APPEND_FL
+                               : 0;
+    if (protezione != 0) {
+        if (const std::string perche = attributi(protetto, protezione); !perche.empty())
+            GTEST_SKIP() << "this file system keeps no such attribute here: " << perche;
+    }
 
+    // Another user who holds the lock file open since it was 0666, and its lock.
+    const QString file_nome = cartella_nome + QLatin1Char('/') + nome_file(r);
+    std::unique_ptr<BloccoAltrui> blocchi;
+    if (r.atto == Atto::tiene_turni_0666) {
+        const QString turni = cartella_nome + QLatin1Char('/') + kBlocco;
+        blocchi = std::make_unique<BloccoAltrui>(QFile::encodeName(turni).constData(), BloccoAltrui::Tipo::scrittura,
+                                                 uid_di(Chi::altro));
+        ASSERT_TRUE(blocchi->preso()) << "the other user could not lock the lock file";
+        // The user's saves have made it the writers' alone since.
+        ASSERT_EQ(::chmod(QFile::encodeName(turni).constData(), 0600), 0);
+    }
     const QMap<QString, QByteArray> prima = fixture::fotografia(origine);
+    // Another user who reads the settings and holds a read lock on them.
+    std::unique_ptr<BloccoAltrui> lettura;
+    if (r.atto == Atto::legge_bloccando || posa_al_blocco(r.atto)) {
+        lettura = std::make_unique<BloccoAltrui>(QFile::encodeName(file_nome).constData(), BloccoAltrui::Tipo::lettura,
+                                                 uid_di(Chi::altro));
+        ASSERT_TRUE(lettura->preso()) << "the other user could not take his read lock";
+    }
+    // Another user who keeps the old file open, and reads it at the end.
+    std::unique_ptr<Altro> custode;
+    if (r.atto == Atto::tiene_aperto) {
+        auto aperto = std::make_shared<int>(-1);
+        const QByteArray f = QFile::encodeName(file_nome);
+        custode = std::make_unique<Altro>(
+            Chi::altro,
+            [aperto, f] {
+                *aperto = ::open(f.constData(), O_RDONLY | O_CLOEXEC);
+                return esito(*aperto >= 0, "open");
+            },
+            [aperto] {
+                std::string letto(1 << 20, '\0');
+                const ssize_t n = ::pread(*aperto, letto.data(), letto.size(), 0);
+                if (n < 0) return esito(false, "read");
+                letto.resize(static_cast<std::size_t>(n));
+                return Risposta{true, letto};
+            });
+        ASSERT_TRUE(custode->pronto().bene) << custode->pronto().testo;
+    }
+    // Another user who acts while it runs.
+    std::unique_ptr<Altro> attore;
+    if (durante(r.atto)) {
+        const Atto atto = r.atto;
+        const QString nome = nome_file(r);
+        attore = std::make_unique<Altro>(Chi::altro, Altro::Passo{},
+                                         [=] { return agisci(atto, origine, cartella_nome, nome); });
+        ASSERT_TRUE(attore->pronto().bene) << attore->pronto().testo;
+        g_attore = attore.get();
+    }
+
     int via[2];
     ASSERT_EQ(::pipe2(via, O_CLOEXEC), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::close(via[0]);
-        figlio(r, radice, base + QStringLiteral("/session"), via[1]);
+        figlio(r, radice, io, via[1]);
     }
+    g_attore = nullptr;
+    if (attore) attore->lascia();
     ::close(via[1]);
     QByteArray letti;
     char blocco[4096];
@@ -919,12 +2007,22 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     ASSERT_EQ(d.status(), QDataStream::Ok);
     ASSERT_EQ(rap.preparazione.toStdString(), "") << "the child could not take its row's ground";
     if (rap.senza_filtro) GTEST_SKIP() << "this file system cannot be stood for: no system call can be filtered here";
+    lettura.reset();
+    blocchi.reset();
     smonta.ora();
+    const Risposta letto_dall_altro = custode ? custode->chiedi() : Risposta{};
+    custode.reset();
+    attore.reset();
+    if (protezione != 0) (void)attributi(protetto, protezione, true);
     QMap<QString, QByteArray> dopo = fixture::fotografia(origine);
 
-    const Atteso a = atteso(r, radice);
+    const Atteso a = atteso(r, radice, maschera_del_test());
     const std::string messaggio = rap.messaggio.toStdString();
-    if (r.scrittore == Scrittore::impostazioni) {
+    if (durante(r.atto)) {
+        EXPECT_TRUE(rap.atto_chiesto) << "the run never came to the moment the other user acts";
+        EXPECT_EQ(rap.atto.toStdString(), "") << "the other user could not act";
+    }
+    if (!stampa) {
         if (a.letto == false) {
             EXPECT_FALSE(rap.letto) << "the start read the settings where the save may not write them";
             EXPECT_EQ(rap.numero, EACCES) << std::strerror(rap.numero);
@@ -934,10 +2032,22 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     }
     // The print's temporary file, where it has a name while the document is
     // written, is no one else's to read.
-    if (rap.temporaneo_visto && rap.nomi_temporaneo > 0) {
+    if (rap.temporaneo_visto) {
         EXPECT_EQ(rap.modo_temporaneo & 077, 0u) << "the named temporary file has the mode " << std::oct
                                                   << rap.modo_temporaneo;
     }
+    // What another user held open is what the file held before.
+    if (r.atto == Atto::tiene_aperto) {
+        EXPECT_TRUE(letto_dall_altro.bene) << letto_dall_altro.testo;
+        EXPECT_EQ(QByteArray::fromStdString(letto_dall_altro.testo), contenuto_vecchio(r))
+            << "the other user's open file took the new content";
+    }
+    QSet<QString> altrui;
+    QMap<QString, QByteArray> atteso_prima = dopo_l_atto(r, origine, prima, altrui);
+    for (const QString& k : altrui)
+        if (dopo.contains(k)) dopo[k] = senza_inode(dopo[k]);
+    if (!stampa) togli_file_turni(atteso_prima, dopo, origine, r.chi);
+
     if (!a.scritto) {
         EXPECT_FALSE(rap.scritto) << "written, where it must be refused";
         EXPECT_FALSE(rap.messaggio.isEmpty());
@@ -947,63 +2057,68 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
         if (a.ostacolo) {
             EXPECT_EQ(nome_ostacolo(rap.ostacolo), std::string(nome_ostacolo(static_cast<qint32>(*a.ostacolo))));
         }
-        EXPECT_EQ(differenze(prima, dopo), "") << "changed, where nothing may change";
+        if (stampa && a.prima_del_disegno) {
+            EXPECT_EQ(rap.disegnate, 0) << "refused only after a page was drawn";
+        }
+        if (a.avanzo_detto) togli_avanzi_detti(atteso_prima, dopo, QString(), rap.messaggio);
+        EXPECT_EQ(differenze(atteso_prima, dopo), "") << "changed, where nothing may change";
         return;
     }
-    EXPECT_TRUE(rap.scritto) << "refused: " << messaggio;
+    EXPECT_TRUE(rap.scritto) << "refused: " << messaggio
+                             << (stampa ? std::string() : std::string(" (") + nome_ostacolo(rap.ostacolo) + ")");
     if (!rap.scritto) return;
-    EXPECT_TRUE(rap.messaggio.isEmpty()) << messaggio;
+    if (a.avanzo_detto) {
+        togli_avanzi_detti(atteso_prima, dopo, a.file, rap.messaggio);
+    } else {
+        EXPECT_TRUE(rap.messaggio.isEmpty()) << messaggio;
+    }
     const QString file = origine + QLatin1Char('/') + a.file;
     const QByteArray fn = QFile::encodeName(file);
     struct stat st {};
     ASSERT_EQ(::lstat(fn.constData(), &st), 0) << a.file.toStdString() << ": " << std::strerror(errno);
     ASSERT_TRUE(S_ISREG(st.st_mode)) << a.file.toStdString() << " is no regular file: mode " << std::oct << st.st_mode;
-    if (r.scrittore == Scrittore::stampa) {
-        EXPECT_EQ(pdf_intero(file), QString());
+    EXPECT_EQ(st.st_nlink, 1u) << "the new file has other names";
+    if (stampa) {
+        // A whole PDF of the data sheet page with the user's fields.
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray b = f.readAll();
+        EXPECT_TRUE(b.startsWith("%PDF-") && b.trimmed().endsWith("%%EOF")) << "no whole PDF";
+        std::string perche;
+        const QString testo = testo_pdf(file, &perche);
+        EXPECT_EQ(perche, "");
+        // The fan the page shows and the customer typed in the print dialog.
+        for (const QString& detto : {QStringLiteral("CBR 400 S"), QStringLiteral("ACME Fans")})
+            EXPECT_TRUE(testo.contains(detto)) << "the document lacks " << detto.toStdString();
     } else {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray b = f.readAll();
         EXPECT_EQ(b.size(), 900);
         EXPECT_EQ(b.left(2), QByteArray("\x04\x00", 2)) << "not the settings saved";
+        if (r.atto == Atto::due_salvataggi || r.atto == Atto::due_salvataggi_posa) {
+            EXPECT_TRUE(rap.secondo_scritto) << "the second run's save: " << rap.secondo_messaggio.toStdString();
+            EXPECT_EQ(b.mid(2, 5), QByteArray(kSecondaRiga)) << "the second run's change was lost";
+        }
     }
-    EXPECT_EQ(st.st_uid, a.uid);
-    EXPECT_EQ(st.st_gid, a.gid);
+    EXPECT_EQ(st.st_uid, a.diritti.uid);
+    EXPECT_EQ(st.st_gid, a.diritti.gid);
     const QByteArray acl = fixture::acl_di(file);
     if (a.al_piu) {
-        EXPECT_EQ(st.st_mode & 07777 & ~a.modo, 0u)
-            << "rights beyond " << std::oct << a.modo << ": " << (st.st_mode & 07777);
+        EXPECT_EQ(st.st_mode & 07777 & ~a.diritti.modo, 0u)
+            << "rights beyond " << std::oct << a.diritti.modo << ": " << (st.st_mode & 07777);
         if (!acl.isEmpty()) {
-            EXPECT_EQ(acl.toHex(), a.acl.toHex());
+            EXPECT_EQ(acl_leggibile(acl), acl_leggibile(a.diritti.acl));
         }
     } else {
-        EXPECT_EQ(st.st_mode & 07777, a.modo) << std::oct << "mode " << (st.st_mode & 07777) << ", not " << a.modo;
-        EXPECT_EQ(acl.toHex(), a.acl.toHex());
-    }
-    // The settings saves take turns on a lock file beside the file: only
-    // those who may write the settings may open it.
-    if (r.scrittore == Scrittore::impostazioni) {
-        const QString blocco = QFileInfo(a.file).path() + QStringLiteral("/.") + QFileInfo(a.file).fileName() +
-                               QStringLiteral(".lock");
-        if (dopo.contains(blocco) && !prima.contains(blocco)) {
-            struct stat lk {};
-            ASSERT_EQ(::lstat(QFile::encodeName(origine + QLatin1Char('/') + blocco).constData(), &lk), 0);
-            EXPECT_TRUE(S_ISREG(lk.st_mode));
-            EXPECT_EQ(lk.st_uid, st.st_uid);
-            mode_t scrittori = 0;
-            for (const mode_t classe : {mode_t{0700}, mode_t{0070}, mode_t{0007}})
-                if (st.st_mode & classe & 0222) scrittori |= classe & 0666;
-            EXPECT_EQ(lk.st_mode & 07777 & ~scrittori, 0u)
-                << "the lock file gives " << std::oct << (lk.st_mode & 07777) << " where the settings' writers are "
-                << scrittori;
-            dopo.remove(blocco);
-        }
+        EXPECT_EQ(st.st_mode & 07777, a.diritti.modo)
+            << std::oct << "mode " << (st.st_mode & 07777) << ", not " << a.diritti.modo;
+        EXPECT_EQ(acl_leggibile(acl), acl_leggibile(a.diritti.acl));
     }
     // Nothing else changed: no link, no other file, nothing left behind.
     EXPECT_TRUE(dopo.remove(a.file) == 1);
-    QMap<QString, QByteArray> senza = prima;
-    senza.remove(a.file);
-    EXPECT_EQ(differenze(senza, dopo), "") << "changed besides " << a.file.toStdString();
+    atteso_prima.remove(a.file);
+    EXPECT_EQ(differenze(atteso_prima, dopo), "") << "changed besides " << a.file.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Righe, Terreni, ::testing::ValuesIn(righe()),

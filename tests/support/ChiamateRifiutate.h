@@ -1,7 +1,8 @@
 // The system's calls of this process refused from now on, as a file system
 // that cannot do them refuses them: a seccomp filter, which nothing undoes,
 // so it goes in a process of its own (a child). A call may be refused only
-// when one of its arguments has one of some bits (openat with O_TMPFILE).
+// when one of its arguments has one of some bits (openat with O_TMPFILE), or
+// is one value (fcntl's commands, which share their bits).
 // Only this machine's own calls are made here: no check of the architecture.
 #pragma once
 
@@ -20,6 +21,7 @@ struct ChiamataRifiutata {
     int errore;    // the errno the caller gets
     int argomento = -1;      // from 0; -1: the call is refused whatever its arguments
     std::uint32_t bit = 0;   // refused when that argument has any of these bits (its low 32 bits)
+    bool uguale = false;     // refused when that argument (its low 32 bits) is bit itself instead
 };
 
 // False where the filter cannot be set.
@@ -41,7 +43,7 @@ inline bool rifiutaChiamate(const std::vector<ChiamataRifiutata>& chiamate) {
                                                   8 * static_cast<unsigned>(c.argomento) + kBasso);
         filtro.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(c.numero), 0, 3));
         filtro.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argomento));
-        filtro.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, c.bit, 0, 1));
+        filtro.push_back(BPF_JUMP(BPF_JMP | (c.uguale ? BPF_JEQ : BPF_JSET) | BPF_K, c.bit, 0, 1));
         filtro.push_back(rifiuta);
     }
     filtro.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
