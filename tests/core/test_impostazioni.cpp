@@ -933,22 +933,45 @@ TEST_F(SharedSettingsFile, AFileDamagedInBetweenGetsTheWholeSettings) {
     EXPECT_TRUE(scritto.endsWith("tail"));
 }
 
-// Saves of several processes at the same moment take turns: none reads the
-// file while another is putting its own in place, so no change is lost. Each
-// process owns one setting and saves it many times over; in the end the file
-// holds every process's last value; so too while a reader holds a read lock
-// on the settings file (root runs him as the user nobody).
+// Saves of several processes of the user at the same moment take turns: none
+// reads the file while another is putting its own in place, so no change is
+// lost. Each process owns one setting and saves it many times over; in the
+// end the file holds every process's last value; so too while another user
+// holds a reader's read lock on the settings file, and while he also left a
+// FIFO at the name earlier versions gave their lock file (root runs him as
+// the user nobody). A save that never gets through fails its process.
 TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    for (const bool lettore : {false, true}) {
-        SCOPED_TRACE(lettore ? "a reader's read lock on the file" : "no reader");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const bool root = ::geteuid() == 0;
+    const QByteArray vecchio_nome = QFile::encodeName(dir.filePath(".orv_def.ini.lock"));
+    struct Altrui {
+        const char* nome;
+        bool lettore;  // his read lock on the file
+        bool fifo;     // his FIFO at the old name
+    };
+    const Altrui casi[] = {
+        {"no one else", false, false},
+        {"a reader's read lock on the file", true, false},
+        {"a reader's read lock on the file and his FIFO at the old lock file's name", true, true},
+    };
+    for (const Altrui& k : casi) {
+        SCOPED_TRACE(k.nome);
+        if (k.fifo && !root) {
+            std::printf("%s is left out: it needs root to leave another user's FIFO\n", k.nome);
+            continue;
+        }
         QFile::remove(percorso());
+        ::unlink(vecchio_nome.constData());
         scriviFile(percorso(), recordValido());
         ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0644), 0);
+        if (k.fifo) {
+            ASSERT_EQ(::mkfifo(vecchio_nome.constData(), 0666), 0);
+            ASSERT_EQ(::lchown(vecchio_nome.constData(), 65534, 65534), 0);
+        }
         std::optional<BloccoAltrui> lettura;
-        if (lettore) {
+        if (k.lettore) {
             lettura.emplace(QFile::encodeName(percorso()), BloccoAltrui::Tipo::lettura,
-                            ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1));
+                            root ? 65534 : static_cast<uid_t>(-1));
             ASSERT_TRUE(lettura->preso());
         }
         constexpr int kGiri = 25;
@@ -966,6 +989,7 @@ TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
         for (const auto& cambia : processi) {
             const pid_t figlio = ::fork();
             if (figlio == 0) {
+                ::alarm(120);  // saves held back for ever fail the case instead of the run
                 ::close(via[1]);
                 Stato mio;
                 mio.cartella_programma = dir.path();
@@ -1003,6 +1027,7 @@ TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
         EXPECT_EQ(letto->unita_scelte[1], atteso.unita_scelte[1]);
         EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
     }
+    ::unlink(vecchio_nome.constData());
 }
 
 // The users of one installation who share the settings through their group
@@ -1933,6 +1958,129 @@ TEST_F(SharedSettingsFile, TheSystemDecidesWhoMayReplaceTheFile) {
         EXPECT_EQ(dopo.st_mode & 07777, prima.st_mode & 07777);
         EXPECT_EQ(fixture::acl_di(percorso()).toHex(), acl_prima.toHex());
         EXPECT_EQ(cambiate(), k.salvato ? std::vector<std::string>{"branch office"} : std::vector<std::string>{});
+    }
+}
+
+// The saves take their turns in a folder of the user's alone: "soffil" in
+// his session folder ($XDG_RUNTIME_DIR) where that is an absolute path to a
+// folder of his that nobody else may enter, else "soffil-<uid>" in the
+// temporary folder ($TMPDIR), each made 0700 where missing, the lock file in
+// it the user's alone (0600). Whatever else stands at the session's or the
+// private name (a folder of another user, a link, a folder that others may
+// write or enter, a file) is refused and left as it is; with no place at all
+// the saves take no turn, and still land. Each case saves in a child of its
+// own, with the environment the case gives it.
+TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
+    const bool root = ::geteuid() == 0;
+    const std::string base = QFile::encodeName(dir.path()).toStdString();
+    const std::string privata = "tmp/soffil-" + std::to_string(::geteuid());  // the private name in $TMPDIR
+    const auto in = [&](const std::string& nome) { return base + '/' + nome; };
+    const auto cartella = [&](const std::string& nome, mode_t modo, uid_t padrone = static_cast<uid_t>(-1)) {
+        return ::mkdir(in(nome).c_str(), 0700) == 0 && ::chmod(in(nome).c_str(), modo) == 0 &&
+               (padrone == static_cast<uid_t>(-1) || ::chown(in(nome).c_str(), padrone, padrone) == 0);
+    };
+    const auto link = [&](const char* dove, const std::string& nome) { return ::symlink(dove, in(nome).c_str()) == 0; };
+    struct Caso {
+        const char* nome;
+        bool solo_root;
+        std::function<bool()> prepara;  // the folders, as the user
+        const char* sessione;           // XDG_RUNTIME_DIR, relative to the base where it does not start with "/"; none: unset
+        std::string scelta;             // the folder of the turns, relative to the base; empty: none
+        std::string rifiutato;          // what stands at a refused name, left as it is
+    };
+    const Caso casi[] = {
+        {"the session folder, the user's alone", false, [&] { return cartella("run", 0700); }, "/run", "run/soffil", ""},
+        {"no session folder named", false, [] { return true; }, nullptr, privata, ""},
+        {"a relative session folder", false, [&] { return cartella("run", 0700); }, "run", privata, ""},
+        {"a session folder that is missing", false, [] { return true; }, "/run", privata, ""},
+        {"a session folder that others may enter", false, [&] { return cartella("run", 0755); }, "/run", privata, "run"},
+        {"another user's session folder", true, [&] { return cartella("run", 0700, 65534); }, "/run", privata, "run"},
+        {"a link as the session folder", false, [&] { return cartella("run", 0700) && link("run", "link"); }, "/link",
+         privata, "link"},
+        {"a link at the private name in the session folder", false,
+         [&] { return cartella("run", 0700) && cartella("mine", 0700) && link("../mine", "run/soffil"); }, "/run",
+         privata, "run/soffil"},
+        {"another user's folder at the private name", true, [&] { return cartella(privata, 0700, 65534); }, nullptr,
+         "", privata},
+        {"a link at the private name to a folder of the user's alone", false,
+         [&] { return cartella("mine", 0700) && link("../mine", privata); }, nullptr, "", privata},
+        {"a folder of the user's at the private name that others may write", false,
+         [&] { return cartella(privata, 0777); }, nullptr, "", privata},
+        {"a folder of the user's at the private name that others may enter", false,
+         [&] { return cartella(privata, 0711); }, nullptr, "", privata},
+        {"a file at the private name", false,
+         [&] {
+             scriviFile(QFile::decodeName(QByteArray::fromStdString(in(privata))), "mine");
+             return true;
+         },
+         nullptr, "", privata},
+    };
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    const QString programma = dir.filePath("program");
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        if (k.solo_root && !root) {
+            std::printf("%s is left out: it needs root to make another user's folder\n", k.nome);
+            continue;
+        }
+        for (const char* voce : {"run", "mine", "tmp", "program"})
+            QDir(QFile::decodeName(QByteArray::fromStdString(in(voce)))).removeRecursively();
+        ::unlink(in("link").c_str());
+        ASSERT_TRUE(cartella("tmp", 01777));
+        ASSERT_TRUE(cartella("program", 0755));
+        scriviFile(programma + "/orv_def.ini", recordValido());
+        ASSERT_TRUE(k.prepara());
+        struct stat prima {};
+        if (!k.rifiutato.empty()) {
+            ASSERT_EQ(::lstat(in(k.rifiutato).c_str(), &prima), 0);
+        }
+        const QString scelta = k.scelta.empty() ? QString() : QFile::decodeName(QByteArray::fromStdString(in(k.scelta)));
+        const int esito = nelFiglio([&] {
+            if (::setenv("TMPDIR", in("tmp").c_str(), 1) != 0 || ::chdir(base.c_str()) != 0) return kNonPreparabile;
+            const std::string sessione = !k.sessione ? "" : k.sessione[0] == '/' ? base + k.sessione : k.sessione;
+            if (k.sessione ? ::setenv("XDG_RUNTIME_DIR", sessione.c_str(), 1) : ::unsetenv("XDG_RUNTIME_DIR"))
+                return kNonPreparabile;
+            if (dettaglio::cartella_turni() != scelta) return 1;
+            Stato run;
+            run.cartella_programma = programma;
+            if (!leggi_default(run)) return 2;
+            run.sede_scelta = 7;
+            if (!salva_default(run)) return 3;
+            const QString turni = dettaglio::file_turni(run);
+            if (scelta.isEmpty()) return turni.isEmpty() ? 0 : 4;
+            struct stat st {};
+            if (QFileInfo(turni).path() != scelta || ::lstat(QFile::encodeName(turni).constData(), &st) != 0 ||
+                !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0600)
+                return 5;
+            if (::lstat(QFile::encodeName(scelta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+                st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
+                return 6;
+            return 0;
+        });
+        ASSERT_NE(esito, kNonPreparabile);
+        EXPECT_EQ(esito, 0) << "1: another folder chosen; 2, 3: the file not read, not saved; 4, 5: a lock file "
+                               "where none should be, or not as it should be; 6: the folder not as it should be";
+        Stato letto;
+        letto.cartella_programma = programma;
+        ASSERT_TRUE(leggi_default(letto));
+        EXPECT_EQ(letto.sede_scelta, 7);
+        if (!k.rifiutato.empty()) {
+            struct stat dopo {};
+            ASSERT_EQ(::lstat(in(k.rifiutato).c_str(), &dopo), 0);
+            EXPECT_TRUE(platform::sameFile(dopo, prima));
+            EXPECT_EQ(dopo.st_mode, prima.st_mode);
+            EXPECT_EQ(dopo.st_uid, prima.st_uid);
+            if (S_ISDIR(dopo.st_mode)) {
+                EXPECT_TRUE(QDir(QFile::decodeName(QByteArray::fromStdString(in(k.rifiutato))))
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                                .isEmpty());
+            }
+            if (S_ISLNK(dopo.st_mode)) {
+                EXPECT_TRUE(QDir(QFile::decodeName(QByteArray::fromStdString(in("mine"))))
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                                .isEmpty());
+            }
+        }
     }
 }
 
