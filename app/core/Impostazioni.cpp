@@ -339,8 +339,9 @@ int riapri(int percorso, int modo) {
 // nobody else may enter (cartellaTurni), named after the settings file that
 // the save replaces: no one else can make, replace, open or lock anything
 // there. So no lock another user takes, on the settings file or on anything
-// beside it, and nothing he leaves at any name, holds a save back: nothing in
-// the settings file's folder but the file itself is ever looked at.
+// beside it, and nothing he leaves at any name or keeps open, holds a save
+// back: the turns look at no name beside the settings file. (What earlier
+// versions left there, .orv_def.ini.lock, is neither used nor touched.)
 //
 // Saves of different users on one shared file take no turns with each other:
 // each still writes only what its run changed over what the file holds at
@@ -518,7 +519,7 @@ enum class NuovoFile { al_suo_posto, nome_preso, fallito };
 // its folder), forces it to disk and only then puts it in the settings
 // file's place: a full disk, a failed write or a crash leaves the old file
 // whole. Every step goes through the fresh file's descriptor. It takes the
-// place of vecchio, the file the save holds its turn on, by a rename that
+// place of vecchio, the file the save found and read, by a rename that
 // happens only while the fresh file's name still is that file; it gets
 // vecchio's group (where the user may give it) and, with its permissions,
 // its ACL. Where there was no regular file (none, or the entry al_posto_di,
@@ -653,7 +654,9 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         }
 
         // A file this run may not read holds settings it cannot keep.
-        // (An open that would wait for a lease to be broken is a turn taken.)
+        // (An open that would wait for a lease to be broken, which only the
+        // file's owner can hold, is as a turn taken: the system breaks the
+        // lease within its time, and a later try gets through.)
         const platform::Descriptor lettura(riapri(f.percorso.get(), O_RDONLY));
         if (!lettura.valid()) {
             numero = errno;

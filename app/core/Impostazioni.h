@@ -26,7 +26,7 @@ enum class Ostacolo {
     sola_lettura,
     // The folder does not let the user make or rename a file in it.
     cartella_protetta,
-    // Another run held the lock of the saves all the while.
+    // Another run of the same user held the turn of the saves all the while.
     occupato,
     // The file is there but this run may not read it: what it holds (another
     // user's settings) cannot be kept, so it is not replaced.
