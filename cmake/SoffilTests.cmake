@@ -1,5 +1,14 @@
 include(GoogleTest)
 
+# What the program keeps for the user's session (the lock files of the
+# settings saves' turns) the tests keep in a session folder of their own, made
+# as a login makes it (the user's alone, 0700) by the test soffil_session
+# before any test that needs it, never in the real user's: a test that needs
+# it has the properties SOFFIL_TEST_SESSION_PROPERTIES.
+set(SOFFIL_TEST_SESSION "${CMAKE_BINARY_DIR}/test-tmp/session")
+set(SOFFIL_TEST_SESSION_PROPERTIES
+  ENVIRONMENT_MODIFICATION "XDG_RUNTIME_DIR=set:${SOFFIL_TEST_SESSION}" FIXTURES_REQUIRED soffil_session)
+
 # soffil_gtest(<name> [WIDGETS] SOURCES ... LIBS ...): one GoogleTest executable
 # whose cases CTest lists one by one; WIDGETS labels them "widgets" (they run
 # in the plain build only). Tests know where the built program folder
@@ -31,9 +40,9 @@ function(soffil_gtest name)
   add_dependencies(${name} demo_archive)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels} TIMEOUT 300
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${SOFFIL_TEST_SESSION_PROPERTIES} LABELS ${labels} TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
   add_test(NAME ${name} COMMAND ${name} CONFIGURATIONS Whole WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "whole;${labels}" TIMEOUT 300)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${SOFFIL_TEST_SESSION_PROPERTIES} LABELS "whole;${labels}" TIMEOUT 300)
 endfunction()

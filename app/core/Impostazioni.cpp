@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -330,131 +332,114 @@ int riapri(int percorso, int modo) {
     return ::open(platform::descriptorPath(percorso).c_str(), modo | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
-// Saves of the runs that share the settings file take turns: each reads the
-// file and puts its own in place before the next one reads it, so no save
-// loses what another wrote a moment before. A lock that another save holds
-// makes this one try again until fine, and then give up: its settings stay
-// for a later save.
+// Saves of one user's runs that share the settings file take turns: each
+// reads the file and puts its own in place before the next one reads it, so
+// no save loses what another wrote a moment before. A turn that another of
+// his runs holds makes this save try again until fine, and then give up: its
+// settings stay for a later save.
 //
-// The turn is a write lock on a file of its own beside the settings file
-// (.orv_def.ini.lock, never removed), which only the users who may write
-// the settings file may open: a user who may only read the settings file,
-// or the folder, can take no lock of it at all. A save that holds it also
-// takes a read lock on the settings file, which shares that file with any
-// reader's lock and keeps out only a write lock. That write lock is the turn
-// of a save that cannot use the lock file (one it may not open, or one it
-// cannot trust: see fileTurni); it waits for every lock on the settings file,
-// a reader's read lock too, and every other save waits for it. So two saves
-// never overlap, whichever turn each takes, and a reader holds back no save
-// that has the lock file. A file system that keeps no locks has no turns to
-// take, and none that another run could hold.
-enum class Blocco { preso, occupato, file_system_senza_lock };
+// The turn is a write lock on a lock file of the user's own, in a folder that
+// nobody else may enter (cartellaTurni), named after the settings file that
+// the save replaces: no one else can make, replace, open or lock anything
+// there. So no lock another user takes, on the settings file or on anything
+// beside it, and nothing he leaves at any name or keeps open, holds a save
+// back: the turns look at no name beside the settings file. (What earlier
+// versions left there, .orv_def.ini.lock, is neither used nor touched.)
+//
+// Saves of different users on one shared file take no turns with each other:
+// each still writes only what its run changed over what the file holds at
+// that moment, and puts a whole file in place by a rename, so no file is ever
+// torn; of two saves at the very same moment the later can only take back
+// what the other changed in that moment. Where no private folder can be had,
+// or its file system keeps no locks, a save takes no turn at all: it neither
+// waits nor is held back by anyone, and the same then holds between the
+// user's own runs.
+enum class Blocco { preso, occupato, senza_turni };
 
-// Takes an open file description's lock of tipo (F_RDLCK, F_WRLCK) on the
-// whole file fd, trying again until fine; never otherwise waits.
-Blocco blocca(int fd, short tipo, std::chrono::steady_clock::time_point fine) {
+// Takes an open file description's write lock on the whole file fd, trying
+// again until fine; never otherwise waits.
+Blocco blocca(int fd, std::chrono::steady_clock::time_point fine) {
     constexpr std::chrono::microseconds kPausa(5000);
     for (;;) {
         struct flock lock {};
-        lock.l_type = tipo;
+        lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return Blocco::preso;
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EACCES) return Blocco::file_system_senza_lock;
+        if (errno != EAGAIN && errno != EACCES) return Blocco::senza_turni;
         if (std::chrono::steady_clock::now() >= fine) return Blocco::occupato;
         dettaglio::pausa_turno(kPausa);
     }
 }
 
-// The rights of the lock file: reading and writing for the classes of users
-// (owner, group, others) whose mode bits let them write the settings file
-// (impostazioni), nothing for the others. Where the settings file has an
-// ACL its group bits are a mask, which says nothing of the owning group:
-// that group gets nothing.
-mode_t modoTurni(const struct stat& impostazioni, bool acl) {
-    mode_t modo = 0600;
-    if (!acl && (impostazioni.st_mode & S_IWGRP)) modo |= 0060;
-    if (impostazioni.st_mode & S_IWOTH) modo |= 0006;
-    return modo;
-}
-
-// Whether the lock file (open on fd, its status turni) lets nobody open it
-// who may not write the settings file (impostazioni): a regular file with no
-// other name and no ACL, whose group and others have no right beyond the
-// writers' classes, and whose owner, who may give it any rights, is one who
-// may write the settings file: this user, root, the settings file's owner,
-// anyone where others may write it, a member of its group where the group
-// may (as the lock file's group shows: only a member, or a folder of that
-// group's own, gives a file that group).
-bool turniFidati(int fd, const struct stat& turni, const struct stat& impostazioni, bool acl) {
-    if (!S_ISREG(turni.st_mode) || turni.st_nlink != 1) return false;
-    const bool gruppo_scrive = !acl && (impostazioni.st_mode & S_IWGRP) && turni.st_gid == impostazioni.st_gid;
-    const bool proprietario_scrive = turni.st_uid == ::geteuid() || turni.st_uid == 0 ||
-                                     turni.st_uid == impostazioni.st_uid || (impostazioni.st_mode & S_IWOTH) ||
-                                     gruppo_scrive;
-    if (!proprietario_scrive) return false;
-    mode_t ammesso = modoTurni(impostazioni, acl);
-    if (turni.st_gid != impostazioni.st_gid) ammesso &= ~static_cast<mode_t>(0070);
-    if ((turni.st_mode & 0077 & ~ammesso) != 0) return false;
-    return platform::hasAccessAcl(fd) == false;
-}
-
-// The lock file of the turns beside the settings file f (in its folder,
-// named after it), open for writing; none where this save cannot use it.
-// The first save that needs a turn makes it, by an exclusive open: whatever
-// already has the name (a link, a FIFO, another user's file) is never
-// followed or replaced. Its owner gives it the settings file's group (where
-// he may), no ACL (such as the folder gives new files) and the rights of the
-// writers' classes, and keeps them so as the settings file's change. One
-// that is there already is opened only when it is a regular file of one
-// name (no other file of the user's reached through a second name), and
-// used only when it can be trusted (turniFidati).
-platform::Descriptor fileTurni(const FileTrovato& f) {
-    const std::string nome = '.' + f.nome + ".lock";
-    const bool acl = platform::hasAccessAcl(f.percorso.get()).value_or(false);
-    const auto diritti = [&](int fd, const struct stat& st) {
-        (void)platform::removeAccessAcl(fd);
-        if (st.st_gid != f.st.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), f.st.st_gid);
-        struct stat ora {};
-        if (::fstat(fd, &ora) != 0) return;
-        // The group's rights only with the settings file's group.
-        mode_t modo = modoTurni(f.st, acl);
-        if (ora.st_gid != f.st.st_gid) modo &= ~static_cast<mode_t>(0070);
-        if ((ora.st_mode & 07777) != modo) (void)::fchmod(fd, modo);
-    };
-    platform::Descriptor turni(::openat(f.cartella.get(), nome.c_str(),
-                                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+// Whether the folder open on fd is the user's alone: a folder of his that
+// nobody else may enter (no rights for the group or the others, which with
+// an ACL also leaves its named entries none).
+bool soloSua(int fd) {
     struct stat st {};
-    if (turni.valid()) {
-        if (::fstat(turni.get(), &st) != 0) return platform::Descriptor();
-        diritti(turni.get(), st);
-    } else {
-        if (errno != EEXIST) return platform::Descriptor();
-        const platform::Descriptor posto(::openat(f.cartella.get(), nome.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (!posto.valid() || ::fstat(posto.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
-            return platform::Descriptor();
-        turni.reset(riapri(posto.get(), O_RDWR));
-        if (!turni.valid()) return platform::Descriptor();
-        if (st.st_uid == ::geteuid()) diritti(turni.get(), st);
-    }
-    if (::fstat(turni.get(), &st) != 0 || !turniFidati(turni.get(), st, f.st, acl)) return platform::Descriptor();
-    return turni;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
-// The turn of a save on the settings file f, open for reading and writing
-// on scrittura, taken until fine: the lock file's and a read lock on the
-// settings file, or, without a lock file, a write lock on the settings file.
-// The locks last as long as *turni and scrittura stay open.
-Blocco prendiTurno(const FileTrovato& f, int scrittura, std::chrono::steady_clock::time_point fine,
-                   platform::Descriptor& turni) {
-    turni = fileTurni(f);
-    Blocco sui_turni = Blocco::file_system_senza_lock;
-    if (turni.valid()) {
-        sui_turni = blocca(turni.get(), F_WRLCK, fine);
-        if (sui_turni == Blocco::occupato) return Blocco::occupato;
-    }
-    const Blocco sul_file = blocca(scrittura, sui_turni == Blocco::preso ? F_RDLCK : F_WRLCK, fine);
-    return sul_file == Blocco::occupato ? Blocco::occupato : Blocco::preso;
+// The folder nome in the folder genitore, made where missing, open (O_PATH);
+// none unless it is the user's alone. A link there is not followed: whoever
+// made it would choose where the turns lie.
+platform::Descriptor cartellaPrivata(int genitore, const std::string& nome) {
+    if (::mkdirat(genitore, nome.c_str(), 0700) != 0 && errno != EEXIST) return platform::Descriptor();
+    platform::Descriptor cartella(::openat(genitore, nome.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!cartella.valid() || !soloSua(cartella.get())) return platform::Descriptor();
+    return cartella;
+}
+
+// The folder of the lock files of the turns, open (O_PATH), and its path in
+// *percorso: "soffil" in the user's session folder, $XDG_RUNTIME_DIR, where
+// that is an absolute path to a folder of his alone (as his login makes it);
+// else "soffil-<uid>" in the temporary folder ($TMPDIR, else /tmp). Each is
+// made where missing (0700) and used only when it is the user's alone, no
+// link: in /tmp another user can take the name first, and then there is
+// none. None where neither can be had.
+platform::Descriptor cartellaTurni(std::string* percorso) {
+    const auto privata = [&](const char* genitore, bool sua, const std::string& nome) {
+        platform::Descriptor g(::open(genitore, O_PATH | O_DIRECTORY | (sua ? O_NOFOLLOW : 0) | O_CLOEXEC));
+        if (!g.valid() || (sua && !soloSua(g.get()))) return platform::Descriptor();
+        platform::Descriptor cartella = cartellaPrivata(g.get(), nome);
+        if (cartella.valid() && percorso) *percorso = std::string(genitore) + '/' + nome;
+        return cartella;
+    };
+    if (const char* sessione = std::getenv("XDG_RUNTIME_DIR"); sessione && sessione[0] == '/')
+        if (platform::Descriptor cartella = privata(sessione, true, "soffil"); cartella.valid()) return cartella;
+    const char* temporanea = std::getenv("TMPDIR");
+    if (!temporanea || temporanea[0] != '/') temporanea = "/tmp";
+    return privata(temporanea, false, "soffil-" + std::to_string(::geteuid()));
+}
+
+// The lock file of the turns of the saves of the settings file nome in the
+// folder cartella (a descriptor), open for writing, made where missing, and
+// its path in *percorso; none where there is no private folder. Its name is
+// made of the settings file's name (cut short where it is long) and the
+// device and inode of its folder, so every name that leads to one file
+// gives the same lock file, whichever folder a run started in.
+platform::Descriptor fileTurni(int cartella, const std::string& nome, std::string* percorso = nullptr) {
+    struct stat st {};
+    if (::fstat(cartella, &st) != 0) return platform::Descriptor();
+    std::string dove;
+    const platform::Descriptor privata = cartellaTurni(&dove);
+    if (!privata.valid()) return platform::Descriptor();
+    const std::string turni = nome.substr(0, 200) + '.' + std::to_string(st.st_dev) + '.' + std::to_string(st.st_ino) +
+                              ".lock";
+    platform::Descriptor fd(::openat(privata.get(), turni.c_str(),
+                                     O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    struct stat lk {};
+    if (!fd.valid() || ::fstat(fd.get(), &lk) != 0 || !S_ISREG(lk.st_mode)) return platform::Descriptor();
+    if (percorso) *percorso = dove + '/' + turni;
+    return fd;
+}
+
+// The turn of a save on the settings file f, taken until fine; it lasts as
+// long as *turni stays open.
+Blocco prendiTurno(const FileTrovato& f, std::chrono::steady_clock::time_point fine, platform::Descriptor& turni) {
+    turni = fileTurni(f.cartella.get(), f.nome);
+    if (!turni.valid()) return Blocco::senza_turni;
+    return blocca(turni.get(), fine);
 }
 
 // Whether the user who saves may read and write the file, by the mode bits
@@ -537,7 +522,7 @@ enum class NuovoFile { al_suo_posto, nome_preso, fallito };
 // its folder), forces it to disk and only then puts it in the settings
 // file's place: a full disk, a failed write or a crash leaves the old file
 // whole. Every step goes through the fresh file's descriptor. It takes the
-// place of vecchio, the file the save holds its turn on, by a rename that
+// place of vecchio, the file the save found and read, by a rename that
 // happens only while the fresh file's name still is that file; it gets
 // vecchio's group (where the user may give it) and, with its permissions,
 // its ACL. Where there was no regular file (none, or the entry al_posto_di,
@@ -673,7 +658,9 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         }
 
         // A file this run may not read holds settings it cannot keep.
-        // (An open that would wait for a lease to be broken is a turn taken.)
+        // (An open that would wait for a lease to be broken, which only the
+        // file's owner can hold, is as a turn taken: the system breaks the
+        // lease within its time, and a later try gets through.)
         const platform::Descriptor lettura(riapri(f.percorso.get(), O_RDONLY));
         if (!lettura.valid()) {
             numero = errno;
@@ -687,6 +674,8 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         // replace it all the same.
         if (const Ostacolo o = ostacoloScrittura(f.cartella.get(), &f, numero); o != Ostacolo::nessuno)
             return fermato(o, numero);
+        // The system's own answer for the very file: one made immutable
+        // refuses even root.
         const platform::Descriptor scrittura(riapri(f.percorso.get(), O_RDWR));
         if (!scrittura.valid()) {
             numero = errno;
@@ -696,7 +685,7 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
                            numero);
         }
         platform::Descriptor turni;
-        if (prendiTurno(f, scrittura.get(), fine, turni) == Blocco::occupato)
+        if (prendiTurno(f, fine, turni) == Blocco::occupato)
             return fermato(Ostacolo::occupato, EWOULDBLOCK);
         // The turn is this file's only while the name still leads to it:
         // another save may have put its own in place meanwhile.
@@ -774,6 +763,23 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti, int* numero
     s.subset_corrente = r.subset_corrente;
     return true;
 }
+
+namespace dettaglio {
+QString cartella_turni() {
+    std::string percorso;
+    return cartellaTurni(&percorso).valid() ? QFile::decodeName(QByteArray::fromStdString(percorso)) : QString();
+}
+
+QString file_turni(const Stato& s) {
+    const platform::Descriptor programma(
+        ::open(QFile::encodeName(s.cartella_programma).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!programma.valid()) return {};
+    const FileTrovato f = trovaFile(programma.get());
+    std::string percorso;
+    if (!f.cartella.valid() || !fileTurni(f.cartella.get(), f.nome, &percorso).valid()) return {};
+    return QFile::decodeName(QByteArray::fromStdString(percorso));
+}
+}  // namespace dettaglio
 
 int rimuovi_salvataggi_interrotti(const Stato& s) {
     const platform::Descriptor programma(

@@ -26,7 +26,7 @@ enum class Ostacolo {
     sola_lettura,
     // The folder does not let the user make or rename a file in it.
     cartella_protetta,
-    // Another run held the lock of the saves all the while.
+    // Another run of the same user held the turn of the saves all the while.
     occupato,
     // The file is there but this run may not read it: what it holds (another
     // user's settings) cannot be kept, so it is not replaced.
@@ -54,16 +54,18 @@ enum class Ostacolo {
 // whole then (missing, cut short, no regular file) gets all the settings of
 // s.
 //
-// Saves of several runs take turns on a lock file beside the settings file
-// (.orv_def.ini.lock, made by the first save that needs a turn and kept),
-// which only the users who may write the settings file may open: no lock
-// that someone who may only read the file or the folder takes holds a save
-// back or lets two saves overlap. A save that cannot use that lock file
-// takes its turn on the settings file itself, so the turns hold all the
-// same. A save that does not get its turn within attesa (none: at once)
-// writes nothing (occupato). A first save puts its file in place only while
-// the name is still free, also where the file system makes no hard links,
-// so of two first saves the later one starts over on the other's file.
+// Saves of one user's runs take turns on a lock file of his own in a folder
+// that nobody else may enter ($XDG_RUNTIME_DIR/soffil where that is his
+// alone, else soffil-<uid> in the temporary folder; see dettaglio::
+// cartella_turni): no lock another user takes and nothing he leaves or
+// keeps open holds a save back. A save that does not get its turn within
+// attesa (none: at once), another of the user's runs holding it, writes
+// nothing (occupato). Where no such folder can be had a save takes no turn,
+// and is never held back. Saves of different users take no turns with each
+// other: each writes only what its run changed, and the file is always
+// replaced whole. A first save puts its file in place only while the name
+// is still free, also where the file system makes no hard links, so of two
+// first saves the later one starts over on the other's file.
 //
 // Nothing is written when the record is the one the file already holds. The
 // new content is written whole to a file beside it and put in its place only
@@ -122,6 +124,15 @@ extern std::chrono::milliseconds attesa_turno;
 // The pause of a save that waits between two tries of the turn (the
 // system's sleep); tests replace it to see whether a save waited.
 extern void (*pausa_turno)(std::chrono::microseconds);
+// The folder where the saves of this user's runs take their turns, made
+// where missing: soffil in $XDG_RUNTIME_DIR where that is an absolute path
+// to a folder of his that nobody else may enter, else soffil-<uid> in
+// $TMPDIR (or /tmp); each only where it is a folder of his, no link, that
+// nobody else may enter. Empty where neither can be had.
+QString cartella_turni();
+// The lock file of the turns of the saves of s's settings file (where its
+// name leads), made where missing; empty where there is none.
+QString file_turni(const Stato& s);
 }  // namespace dettaglio
 
 }  // namespace soffil

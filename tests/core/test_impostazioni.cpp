@@ -36,6 +36,7 @@
 #include "AclProva.h"
 #include "BloccoAltrui.h"
 #include "ChiamateRifiutate.h"
+#include "SessioneUtente.h"
 #include "Global.h"
 #include "Impostazioni.h"
 #include "platform/ReplacementFile.h"
@@ -971,22 +972,45 @@ TEST_F(SharedSettingsFile, AFileDamagedInBetweenGetsTheWholeSettings) {
     EXPECT_TRUE(scritto.endsWith("tail"));
 }
 
-// Saves of several processes at the same moment take turns: none reads the
-// file while another is putting its own in place, so no change is lost. Each
-// process owns one setting and saves it many times over; in the end the file
-// holds every process's last value; so too while a reader holds a read lock
-// on the settings file (root runs him as the user nobody).
+// Saves of several processes of the user at the same moment take turns: none
+// reads the file while another is putting its own in place, so no change is
+// lost. Each process owns one setting and saves it many times over; in the
+// end the file holds every process's last value; so too while another user
+// holds a reader's read lock on the settings file, and while he also left a
+// FIFO at the name earlier versions gave their lock file (root runs him as
+// the user nobody). A save that never gets through fails its process.
 TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    for (const bool lettore : {false, true}) {
-        SCOPED_TRACE(lettore ? "a reader's read lock on the file" : "no reader");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const bool root = ::geteuid() == 0;
+    const QByteArray vecchio_nome = QFile::encodeName(dir.filePath(".orv_def.ini.lock"));
+    struct Altrui {
+        const char* nome;
+        bool lettore;  // his read lock on the file
+        bool fifo;     // his FIFO at the old name
+    };
+    const Altrui casi[] = {
+        {"no one else", false, false},
+        {"a reader's read lock on the file", true, false},
+        {"a reader's read lock on the file and his FIFO at the old lock file's name", true, true},
+    };
+    for (const Altrui& k : casi) {
+        SCOPED_TRACE(k.nome);
+        if (k.fifo && !root) {
+            std::printf("%s is left out: it needs root to leave another user's FIFO\n", k.nome);
+            continue;
+        }
         QFile::remove(percorso());
+        ::unlink(vecchio_nome.constData());
         scriviFile(percorso(), recordValido());
         ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0644), 0);
+        if (k.fifo) {
+            ASSERT_EQ(::mkfifo(vecchio_nome.constData(), 0666), 0);
+            ASSERT_EQ(::lchown(vecchio_nome.constData(), 65534, 65534), 0);
+        }
         std::optional<BloccoAltrui> lettura;
-        if (lettore) {
+        if (k.lettore) {
             lettura.emplace(QFile::encodeName(percorso()), BloccoAltrui::Tipo::lettura,
-                            ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1));
+                            root ? 65534 : static_cast<uid_t>(-1));
             ASSERT_TRUE(lettura->preso());
         }
         constexpr int kGiri = 25;
@@ -1004,6 +1028,7 @@ TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
         for (const auto& cambia : processi) {
             const pid_t figlio = ::fork();
             if (figlio == 0) {
+                ::alarm(120);  // saves held back for ever fail the case instead of the run
                 ::close(via[1]);
                 Stato mio;
                 mio.cartella_programma = dir.path();
@@ -1041,6 +1066,7 @@ TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
         EXPECT_EQ(letto->unita_scelte[1], atteso.unita_scelte[1]);
         EXPECT_EQ(QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden).size(), 0);
     }
+    ::unlink(vecchio_nome.constData());
 }
 
 // The users of one installation who share the settings through their group
@@ -1109,7 +1135,8 @@ TEST_F(SharedSettingsFile, AnotherUserKeepsTheGroupWhereHeBelongsToIt) {
         const pid_t figlio = ::fork();
         if (figlio == 0) {
             const gid_t gruppi[] = {kCondiviso};
-            if (::setgroups(k.membro ? 1 : 0, gruppi) != 0 || ::setgid(kGruppoAltro) != 0 || ::setuid(kAltro) != 0)
+            if (!fixture::sessioneDi(dir.path().toStdString(), kAltro) || ::setgroups(k.membro ? 1 : 0, gruppi) != 0 ||
+                ::setgid(kGruppoAltro) != 0 || ::setuid(kAltro) != 0)
                 std::_Exit(2);
             Stato suo;
             suo.cartella_programma = dir.path();
@@ -1483,7 +1510,7 @@ TEST_F(SettingsFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
 // another folder). A link that leads to no regular file (nowhere, a folder,
 // a FIFO) is refused and everything stays as it was: no file is made where
 // a link leads, what it leads to is neither replaced nor opened. Nothing is
-// left behind but the saves' lock file beside the file replaced.
+// left behind.
 TEST_F(SettingsFile, ASaveThroughTheUsersOwnLinkKeepsTheLink) {
     struct Caso {
         const char* nome;
@@ -1548,9 +1575,6 @@ TEST_F(SettingsFile, ASaveThroughTheUsersOwnLinkKeepsTheLink) {
             ASSERT_EQ(::lstat(QFile::encodeName(c.filePath(k.file)).constData(), &st), 0);
             EXPECT_TRUE(S_ISREG(st.st_mode));
             EXPECT_EQ(st.st_mode & 07777, 0640u);
-            // The saves' lock file beside the file replaced, and nothing else.
-            prima << QDir::cleanPath(QFileInfo(k.file).path() + "/." + QFileInfo(k.file).fileName() + ".lock");
-            prima.sort();
             Stato letto;
             letto.cartella_programma = cartella.path();
             ASSERT_TRUE(leggi_default(letto));
@@ -1629,7 +1653,7 @@ TEST_F(SettingsFile, WhatKeepsASaveFromWritingIsNamed) {
         }
 }
 
-// The saves of several runs never write without the lock. While another
+// The saves of the user's runs never write without their turn. While another
 // process holds it (its save under way), a save writes nothing, says why and
 // keeps its changes, however many; once the lock is free the next save of
 // each run writes them, and no run's change is lost.
@@ -1637,7 +1661,7 @@ TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
     scriviFile(percorso(), recordValido());
     const auto a = avvia();
     const auto b = avvia();
-    BloccoAltrui custode(QFile::encodeName(percorso()), BloccoAltrui::Tipo::scrittura);
+    BloccoAltrui custode(QFile::encodeName(dettaglio::file_turni(*a)), BloccoAltrui::Tipo::scrittura);
     ASSERT_TRUE(custode.preso());
     struct stat prima {};
     ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &prima), 0);
@@ -1671,153 +1695,200 @@ TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
 // switches the saves' turns off: while one save is in the middle of its
 // write, another save waits its turn (writes nothing and says so), and goes
 // through at once once the first has ended; neither loses what the other
-// saved. The saves' lock file he may not open at all, so he can take no
-// lock of it; nor the write lock that a save without the lock file takes,
-// which needs the settings file open for writing. Root runs the reader as
-// the user nobody; another user runs him as himself (who could open the
-// lock file: that row is left out).
+// saved. Nothing but the settings file is made in its folder. Root runs the
+// reader as the user nobody.
 TEST_F(SharedSettingsFile, AReaderCannotHoldTheSavesNorSwitchTheirTurnsOff) {
-    const bool root = ::geteuid() == 0;
-    const uid_t lettore = root ? 65534 : static_cast<uid_t>(-1);
+    const uid_t lettore = ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1);
     using T = BloccoAltrui::Tipo;
     struct Caso {
         const char* nome;
         const char* dove;  // relative to the folder
         T tipo;
-        bool preso;  // the reader can take it
     };
     const Caso casi[] = {
-        {"an exclusive flock of the folder", ".", T::esclusivo, true},
-        {"an exclusive flock of the file", "orv_def.ini", T::esclusivo, true},
-        {"a shared flock of the file", "orv_def.ini", T::condiviso, true},
-        {"a process's read lock of the file", "orv_def.ini", T::lettura_processo, true},
-        {"an open file description's read lock of the file", "orv_def.ini", T::lettura, true},
-        {"the saves' write lock of the file", "orv_def.ini", T::scrittura, false},
-        {"a read lock of the lock file", ".orv_def.ini.lock", T::lettura, false},
-        {"a flock of the lock file", ".orv_def.ini.lock", T::esclusivo, false},
+        {"an exclusive flock of the folder", ".", T::esclusivo},
+        {"an exclusive flock of the file", "orv_def.ini", T::esclusivo},
+        {"a shared flock of the file", "orv_def.ini", T::condiviso},
+        {"a process's read lock of the file", "orv_def.ini", T::lettura_processo},
+        {"an open file description's read lock of the file", "orv_def.ini", T::lettura},
     };
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
-        if (!root && !k.preso) {
-            std::printf("%s is left out: it needs root to run the reader as another user\n", k.nome);
-            continue;
-        }
         QFile::remove(percorso());
         scriviFile(percorso(), recordValido());
         ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0644), 0);
-        // A save that needed a turn has made the lock file.
         auto primo = avvia();
         primo->subset_corrente = 3;
         ASSERT_TRUE(salva_default(*primo));
-        struct stat turni {};
-        EXPECT_EQ(::stat(QFile::encodeName(dir.filePath(".orv_def.ini.lock")).constData(), &turni), 0);
-        EXPECT_EQ(turni.st_mode & 07777, 0600u);
 
         BloccoAltrui blocco(QFile::encodeName(dir.filePath(k.dove)), k.tipo, lettore);
-        EXPECT_EQ(blocco.preso(), k.preso);
+        ASSERT_TRUE(blocco.preso());
         dueSalvataggiInsieme({"language", "branch office", "product subset"});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"orv_def.ini"});
     }
 }
 
-// Whoever may write the folder may leave something under the name of the
-// saves' lock file before any save made it. Nothing left there is followed,
-// opened when it is no regular file of one name, or changed unless it is
-// the user's own (who then takes from it the rights no one beyond the
-// settings' writers should have); one that cannot be trusted is not used,
-// and the saves still take turns, on the settings file itself: two saves at
-// the same moment lose nothing. Root leaves them as the user nobody.
-TEST_F(SharedSettingsFile, WhatOthersLeaveAtTheLockFilesNameNeitherLeadsNorSwitchesTheTurnsOff) {
-    const bool root = ::geteuid() == 0;
+// Another user who may make files in the settings file's folder and read the
+// file (root's folder open to all, sticky; a team's folder; a folder opened
+// to him by an ACL) leaves anything at the name earlier versions gave the
+// saves' lock file, .orv_def.ini.lock, before the user saves there, and holds
+// a reader's lock on the settings file all the while; or he keeps a locked
+// descriptor of the user's lock file that an earlier version made there when
+// anyone could open it. None of it holds the user's saves back: five saves in
+// a row all land, the file holds what the last one saved, and what the other
+// left stays as he left it. The user (4242, of the team 4343) saves in a
+// process of his own with his session's folder; the other is the user nobody,
+// of the team too.
+TEST_F(SharedSettingsFile, NothingAnotherUserLeavesOrHoldsStopsTheSaves) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two other users";
+    constexpr uid_t kUtente = 4242;
     constexpr uid_t kAltro = 65534;
-    QTemporaryDir altrove;
-    ASSERT_TRUE(altrove.isValid());
-    const QByteArray privato = QFile::encodeName(altrove.filePath("private"));
-    const QByteArray turni = QFile::encodeName(dir.filePath(".orv_def.ini.lock"));
-    struct Caso {
+    constexpr gid_t kSquadra = 4343;
+    using T = BloccoAltrui::Tipo;
+    struct Cartella {
         const char* nome;
-        bool solo_root;
-        std::function<bool()> lascia;
-        mode_t modo_dopo;  // 0: as left
+        std::function<bool(const QByteArray&)> prepara;  // as root
+        gid_t gruppo;                                     // of the settings file
+        mode_t modo;                                      // of the settings file
     };
-    const auto altrui = [&] { return !root || ::lchown(turni.constData(), kAltro, kAltro) == 0; };
-    const Caso casi[] = {
-        {"a link to the user's private file", false,
-         [&] { return ::symlink(privato.constData(), turni.constData()) == 0 && altrui(); }, 0},
-        {"a FIFO", false, [&] { return ::mkfifo(turni.constData(), 0666) == 0 && altrui(); }, 0},
-        {"a folder", false, [&] { return ::mkdir(turni.constData(), 0777) == 0 && altrui(); }, 0},
-        {"a second name of the user's private file", false,
-         [&] { return ::link(privato.constData(), turni.constData()) == 0; }, 0},
-        {"another user's file that anyone may open", true,
-         [&] {
-             scriviFile(QFile::decodeName(turni), "theirs");
-             return ::chmod(turni.constData(), 0666) == 0 && altrui();
+    const Cartella cartelle[] = {
+        {"root's folder open to all, sticky",
+         [](const QByteArray& c) { return ::chmod(c.constData(), 01777) == 0; }, kUtente, 0644},
+        {"a team's folder",
+         [](const QByteArray& c) { return ::chown(c.constData(), 0, kSquadra) == 0 && ::chmod(c.constData(), 02775) == 0; },
+         kSquadra, 0664},
+        {"the user's folder opened to the other by an ACL",
+         [](const QByteArray& c) {
+             return ::chown(c.constData(), kUtente, kUtente) == 0 && ::chmod(c.constData(), 0755) == 0 &&
+                    fixture::imposta_acl(QFile::decodeName(c),
+                                         acl({{ACL_USER_OBJ, ACL_READ | ACL_WRITE | ACL_EXECUTE},
+                                              {ACL_USER, ACL_READ | ACL_WRITE | ACL_EXECUTE, kAltro},
+                                              {ACL_GROUP_OBJ, ACL_READ | ACL_EXECUTE},
+                                              {ACL_MASK, ACL_READ | ACL_WRITE | ACL_EXECUTE},
+                                              {ACL_OTHER, ACL_READ | ACL_EXECUTE}}));
          },
-         0},
-        {"another user's private file", true,
-         [&] {
-             scriviFile(QFile::decodeName(turni), "theirs");
-             return ::chmod(turni.constData(), 0600) == 0 && altrui();
-         },
-         0},
-        {"the user's own file that others may read", false,
-         [&] {
-             scriviFile(QFile::decodeName(turni), "");
-             return ::chmod(turni.constData(), 0644) == 0;
-         },
-         0600},
-        {"the user's own file with an ACL that lets another user read it", false,
-         [&] {
-             scriviFile(QFile::decodeName(turni), "");
-             return ::chmod(turni.constData(), 0600) == 0 &&
-                    fixture::imposta_acl(QFile::decodeName(turni),
-                                         acl({{ACL_USER_OBJ, kRW}, {ACL_USER, ACL_READ, kAltro}, {ACL_GROUP_OBJ, 0},
-                                              {ACL_MASK, ACL_READ}, {ACL_OTHER, 0}}));
-         },
-         0600},
+         kUtente, 0644},
     };
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
-    for (const Caso& k : casi) {
-        SCOPED_TRACE(k.nome);
-        if (k.solo_root && !root) {
-            std::printf("%s is left out: it needs root to leave a file of another user\n", k.nome);
-            continue;
-        }
-        ::unlink(turni.constData());
-        ::rmdir(turni.constData());
-        QFile::remove(percorso());
-        scriviFile(percorso(), recordValido());
-        ASSERT_EQ(::chmod(QFile::encodeName(percorso()).constData(), 0644), 0);
-        scriviFile(QFile::decodeName(privato), "private");
-        ASSERT_EQ(::chmod(privato.constData(), 0600), 0);
-        if (!k.lascia()) {
-            std::printf("%s is left out: it cannot be left here: %s\n", k.nome, std::strerror(errno));
-            continue;
-        }
-        struct stat prima {};
-        ASSERT_EQ(::lstat(turni.constData(), &prima), 0);
-        const QByteArray contenuto = S_ISREG(prima.st_mode) ? leggiFile(QFile::decodeName(turni)) : QByteArray();
+    // What the other leaves at the name, in the folder, as himself.
+    struct Lasciato {
+        const char* nome;
+        std::function<bool(const std::string& cartella, const std::string& nome)> lascia;
+    };
+    const auto suo = [](const std::string& file, mode_t modo) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
+        const bool fatto = fd >= 0 && ::write(fd, "his", 3) == 3 && ::fchmod(fd, modo) == 0;
+        if (fd >= 0) ::close(fd);
+        return fatto;
+    };
+    const Lasciato lasciati[] = {
+        {"a FIFO", [](const std::string&, const std::string& n) { return ::mkfifo(n.c_str(), 0666) == 0; }},
+        {"a link to a file of his",
+         [&](const std::string& c, const std::string& n) { return suo(c + "/his", 0644) && ::symlink("his", n.c_str()) == 0; }},
+        {"his own file that anyone may open", [&](const std::string&, const std::string& n) { return suo(n, 0666); }},
+        {"his own private file", [&](const std::string&, const std::string& n) { return suo(n, 0600); }},
+        {"a second name of a file of his",
+         [&](const std::string& c, const std::string& n) {
+             return suo(c + "/his", 0644) && ::link((c + "/his").c_str(), n.c_str()) == 0;
+         }},
+    };
+    struct Tenuto {
+        const char* nome;
+        T tipo;
+    };
+    const Tenuto tenuti[] = {
+        {"an open file description's read lock", T::lettura},
+        {"a process's read lock", T::lettura_processo},
+        {"a shared flock", T::condiviso},
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    int riga = 0;
+    // The row's folder, made as the case says, with the user's settings file.
+    const auto cartella_di = [&](const Cartella& c) -> std::string {
+        const QString cartella = dir.filePath(QStringLiteral("row-%1").arg(++riga));
+        if (!QDir().mkpath(cartella) || !c.prepara(QFile::encodeName(cartella))) return {};
+        const QByteArray file = QFile::encodeName(cartella + "/orv_def.ini");
+        scriviFile(QFile::decodeName(file), recordValido());
+        if (::chown(file.constData(), kUtente, c.gruppo) != 0 || ::chmod(file.constData(), c.modo) != 0) return {};
+        return QFile::encodeName(cartella).toStdString();
+    };
+    // Five saves of the user in a row, each of new settings: how many landed.
+    const auto cinque_salvataggi = [&](const std::string& cartella) {
+        return nelFiglio([&] {
+            const gid_t gruppi[] = {kSquadra};
+            if (!fixture::sessioneDi(dir.path().toStdString(), kUtente) || ::setgroups(1, gruppi) != 0 ||
+                ::setgid(kUtente) != 0 || ::setuid(kUtente) != 0)
+                return kNonPreparabile;
+            Stato run;
+            run.cartella_programma = QFile::decodeName(QByteArray::fromStdString(cartella));
+            if (!leggi_default(run)) return 10;
+            int salvati = 0;
+            for (int i = 1; i <= 5; ++i) {
+                run.sede_scelta = static_cast<std::int16_t>(i);
+                run.dati_utente[0] = QStringLiteral("save %1").arg(i);
+                if (salva_default(run)) ++salvati;
+            }
+            return salvati;
+        });
+    };
+    // The file holds the last save's settings and the rest as it was.
+    const auto ultimo_salvato = [](const std::string& cartella) {
+        Stato letto;
+        letto.cartella_programma = QFile::decodeName(QByteArray::fromStdString(cartella));
+        return leggi_default(letto) && letto.sede_scelta == 5 && letto.dati_utente[0].trimmed() == "save 5" &&
+               letto.lingua == 2 && letto.subset_corrente == 10 && letto.opzioni_grafico.bilog;
+    };
+    for (const Cartella& c : cartelle) {
+        for (const Lasciato& l : lasciati)
+            for (const Tenuto& t : tenuti) {
+                SCOPED_TRACE(std::string(c.nome) + "; at the name " + l.nome + "; on the file " + t.nome);
+                const std::string cartella = cartella_di(c);
+                if (cartella.empty()) {
+                    std::printf("%s is left out: it cannot be made here: %s\n", c.nome, std::strerror(errno));
+                    break;
+                }
+                const std::string nome = cartella + "/.orv_def.ini.lock";
+                ASSERT_EQ(nelFiglio([&] {
+                              const gid_t gruppi[] = {kSquadra};
+                              if (::setgroups(1, gruppi) != 0 || ::setgid(kAltro) != 0 || ::setuid(kAltro) != 0)
+                                  return 1;
+                              ::umask(0);
+                              return l.lascia(cartella, nome) ? 0 : 2;
+                          }),
+                          0);
+                struct stat prima {};
+                ASSERT_EQ(::lstat(nome.c_str(), &prima), 0);
+                BloccoAltrui lettore((cartella + "/orv_def.ini").c_str(), t.tipo, kAltro);
+                ASSERT_TRUE(lettore.preso());
 
-        dueSalvataggiInsieme({"language", "branch office"});
-
-        struct stat dopo {};
-        ASSERT_EQ(::lstat(turni.constData(), &dopo), 0);
-        EXPECT_TRUE(platform::sameFile(dopo, prima));
-        EXPECT_EQ(dopo.st_uid, prima.st_uid);
-        EXPECT_EQ(dopo.st_mode & 07777, k.modo_dopo != 0 ? k.modo_dopo : prima.st_mode & 07777);
-        if (S_ISREG(prima.st_mode)) {
-            EXPECT_EQ(leggiFile(QFile::decodeName(turni)), contenuto);
-        }
-        if (k.modo_dopo != 0) {
-            EXPECT_TRUE(fixture::acl_di(QFile::decodeName(turni)).isEmpty());
-        }
-        struct stat file_privato {};
-        ASSERT_EQ(::stat(privato.constData(), &file_privato), 0);
-        EXPECT_EQ(file_privato.st_mode & 07777, 0600u);
-        EXPECT_EQ(leggiFile(QFile::decodeName(privato)), "private");
+                EXPECT_EQ(cinque_salvataggi(cartella), 5);
+                EXPECT_TRUE(ultimo_salvato(cartella));
+                struct stat dopo {};
+                ASSERT_EQ(::lstat(nome.c_str(), &dopo), 0);
+                EXPECT_TRUE(platform::sameFile(dopo, prima));
+                EXPECT_EQ(dopo.st_mode, prima.st_mode);
+                if (S_ISREG(dopo.st_mode)) {
+                    EXPECT_EQ(leggiFile(QFile::decodeName(QByteArray::fromStdString(nome))), "his");
+                }
+            }
+        // The user's own lock file, made there by an earlier version while
+        // anyone could open it (0666, as it gave a settings file that anyone
+        // may write) and taken back to 0600 since: the other opened it then,
+        // and keeps it open and locked.
+        SCOPED_TRACE(std::string(c.nome) + "; a descriptor of the user's old lock file, locked");
+        const std::string cartella = cartella_di(c);
+        if (cartella.empty()) continue;
+        const std::string nome = cartella + "/.orv_def.ini.lock";
+        scriviFile(QFile::decodeName(QByteArray::fromStdString(nome)), QByteArray());
+        ASSERT_EQ(::chown(nome.c_str(), kUtente, c.gruppo), 0);
+        ASSERT_EQ(::chmod(nome.c_str(), 0666), 0);
+        BloccoAltrui tenuto(nome.c_str(), T::scrittura, kAltro);
+        ASSERT_TRUE(tenuto.preso());
+        ASSERT_EQ(::chmod(nome.c_str(), 0600), 0);
+        EXPECT_EQ(cinque_salvataggi(cartella), 5);
+        EXPECT_TRUE(ultimo_salvato(cartella));
     }
-    ::unlink(turni.constData());
-    ::rmdir(turni.constData());
 }
 
 // A file this run may not read is never replaced: it holds what others saved
@@ -1927,7 +1998,9 @@ TEST_F(SharedSettingsFile, TheSystemDecidesWhoMayReplaceTheFile) {
         const QByteArray acl_prima = fixture::acl_di(percorso());
         const int esito = nelFiglio([&] {
             const gid_t gruppi[] = {kCondiviso};
-            if (::setgroups(k.membro ? 1 : 0, gruppi) != 0 || ::setgid(65534) != 0 || ::setuid(kAltro) != 0) return 2;
+            if (!fixture::sessioneDi(dir.path().toStdString(), kAltro) || ::setgroups(k.membro ? 1 : 0, gruppi) != 0 ||
+                ::setgid(65534) != 0 || ::setuid(kAltro) != 0)
+                return 2;
             Stato suo;
             suo.cartella_programma = dir.path();
             if (!leggi_default(suo)) return 3;
@@ -1943,6 +2016,129 @@ TEST_F(SharedSettingsFile, TheSystemDecidesWhoMayReplaceTheFile) {
         EXPECT_EQ(dopo.st_mode & 07777, prima.st_mode & 07777);
         EXPECT_EQ(fixture::acl_di(percorso()).toHex(), acl_prima.toHex());
         EXPECT_EQ(cambiate(), k.salvato ? std::vector<std::string>{"branch office"} : std::vector<std::string>{});
+    }
+}
+
+// The saves take their turns in a folder of the user's alone: "soffil" in
+// his session folder ($XDG_RUNTIME_DIR) where that is an absolute path to a
+// folder of his that nobody else may enter, else "soffil-<uid>" in the
+// temporary folder ($TMPDIR), each made 0700 where missing, the lock file in
+// it the user's alone (0600). Whatever else stands at the session's or the
+// private name (a folder of another user, a link, a folder that others may
+// write or enter, a file) is refused and left as it is; with no place at all
+// the saves take no turn, and still land. Each case saves in a child of its
+// own, with the environment the case gives it.
+TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
+    const bool root = ::geteuid() == 0;
+    const std::string base = QFile::encodeName(dir.path()).toStdString();
+    const std::string privata = "tmp/soffil-" + std::to_string(::geteuid());  // the private name in $TMPDIR
+    const auto in = [&](const std::string& nome) { return base + '/' + nome; };
+    const auto cartella = [&](const std::string& nome, mode_t modo, uid_t padrone = static_cast<uid_t>(-1)) {
+        return ::mkdir(in(nome).c_str(), 0700) == 0 && ::chmod(in(nome).c_str(), modo) == 0 &&
+               (padrone == static_cast<uid_t>(-1) || ::chown(in(nome).c_str(), padrone, padrone) == 0);
+    };
+    const auto link = [&](const char* dove, const std::string& nome) { return ::symlink(dove, in(nome).c_str()) == 0; };
+    struct Caso {
+        const char* nome;
+        bool solo_root;
+        std::function<bool()> prepara;  // the folders, as the user
+        const char* sessione;           // XDG_RUNTIME_DIR, relative to the base where it does not start with "/"; none: unset
+        std::string scelta;             // the folder of the turns, relative to the base; empty: none
+        std::string rifiutato;          // what stands at a refused name, left as it is
+    };
+    const Caso casi[] = {
+        {"the session folder, the user's alone", false, [&] { return cartella("run", 0700); }, "/run", "run/soffil", ""},
+        {"no session folder named", false, [] { return true; }, nullptr, privata, ""},
+        {"a relative session folder", false, [&] { return cartella("run", 0700); }, "run", privata, ""},
+        {"a session folder that is missing", false, [] { return true; }, "/run", privata, ""},
+        {"a session folder that others may enter", false, [&] { return cartella("run", 0755); }, "/run", privata, "run"},
+        {"another user's session folder", true, [&] { return cartella("run", 0700, 65534); }, "/run", privata, "run"},
+        {"a link as the session folder", false, [&] { return cartella("run", 0700) && link("run", "link"); }, "/link",
+         privata, "link"},
+        {"a link at the private name in the session folder", false,
+         [&] { return cartella("run", 0700) && cartella("mine", 0700) && link("../mine", "run/soffil"); }, "/run",
+         privata, "run/soffil"},
+        {"another user's folder at the private name", true, [&] { return cartella(privata, 0700, 65534); }, nullptr,
+         "", privata},
+        {"a link at the private name to a folder of the user's alone", false,
+         [&] { return cartella("mine", 0700) && link("../mine", privata); }, nullptr, "", privata},
+        {"a folder of the user's at the private name that others may write", false,
+         [&] { return cartella(privata, 0777); }, nullptr, "", privata},
+        {"a folder of the user's at the private name that others may enter", false,
+         [&] { return cartella(privata, 0711); }, nullptr, "", privata},
+        {"a file at the private name", false,
+         [&] {
+             scriviFile(QFile::decodeName(QByteArray::fromStdString(in(privata))), "mine");
+             return true;
+         },
+         nullptr, "", privata},
+    };
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    const QString programma = dir.filePath("program");
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        if (k.solo_root && !root) {
+            std::printf("%s is left out: it needs root to make another user's folder\n", k.nome);
+            continue;
+        }
+        for (const char* voce : {"run", "mine", "tmp", "program"})
+            QDir(QFile::decodeName(QByteArray::fromStdString(in(voce)))).removeRecursively();
+        ::unlink(in("link").c_str());
+        ASSERT_TRUE(cartella("tmp", 01777));
+        ASSERT_TRUE(cartella("program", 0755));
+        scriviFile(programma + "/orv_def.ini", recordValido());
+        ASSERT_TRUE(k.prepara());
+        struct stat prima {};
+        if (!k.rifiutato.empty()) {
+            ASSERT_EQ(::lstat(in(k.rifiutato).c_str(), &prima), 0);
+        }
+        const QString scelta = k.scelta.empty() ? QString() : QFile::decodeName(QByteArray::fromStdString(in(k.scelta)));
+        const int esito = nelFiglio([&] {
+            if (::setenv("TMPDIR", in("tmp").c_str(), 1) != 0 || ::chdir(base.c_str()) != 0) return kNonPreparabile;
+            const std::string sessione = !k.sessione ? "" : k.sessione[0] == '/' ? base + k.sessione : k.sessione;
+            if (k.sessione ? ::setenv("XDG_RUNTIME_DIR", sessione.c_str(), 1) : ::unsetenv("XDG_RUNTIME_DIR"))
+                return kNonPreparabile;
+            if (dettaglio::cartella_turni() != scelta) return 1;
+            Stato run;
+            run.cartella_programma = programma;
+            if (!leggi_default(run)) return 2;
+            run.sede_scelta = 7;
+            if (!salva_default(run)) return 3;
+            const QString turni = dettaglio::file_turni(run);
+            if (scelta.isEmpty()) return turni.isEmpty() ? 0 : 4;
+            struct stat st {};
+            if (QFileInfo(turni).path() != scelta || ::lstat(QFile::encodeName(turni).constData(), &st) != 0 ||
+                !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0600)
+                return 5;
+            if (::lstat(QFile::encodeName(scelta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+                st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
+                return 6;
+            return 0;
+        });
+        ASSERT_NE(esito, kNonPreparabile);
+        EXPECT_EQ(esito, 0) << "1: another folder chosen; 2, 3: the file not read, not saved; 4, 5: a lock file "
+                               "where none should be, or not as it should be; 6: the folder not as it should be";
+        Stato letto;
+        letto.cartella_programma = programma;
+        ASSERT_TRUE(leggi_default(letto));
+        EXPECT_EQ(letto.sede_scelta, 7);
+        if (!k.rifiutato.empty()) {
+            struct stat dopo {};
+            ASSERT_EQ(::lstat(in(k.rifiutato).c_str(), &dopo), 0);
+            EXPECT_TRUE(platform::sameFile(dopo, prima));
+            EXPECT_EQ(dopo.st_mode, prima.st_mode);
+            EXPECT_EQ(dopo.st_uid, prima.st_uid);
+            if (S_ISDIR(dopo.st_mode)) {
+                EXPECT_TRUE(QDir(QFile::decodeName(QByteArray::fromStdString(in(k.rifiutato))))
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                                .isEmpty());
+            }
+            if (S_ISLNK(dopo.st_mode)) {
+                EXPECT_TRUE(QDir(QFile::decodeName(QByteArray::fromStdString(in("mine"))))
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                                .isEmpty());
+            }
+        }
     }
 }
 

@@ -4,7 +4,8 @@
 //
 // esclusivo: an exclusive flock, which any descriptor that can read takes;
 // condiviso: a shared flock; scrittura: a write lock of an open file
-// description, on a descriptor open for writing (another run's save);
+// description, on a descriptor open for writing (another run's turn to save,
+// on the lock file of the turns);
 // lettura: a read lock of the same kind, which anyone who may read the file
 // can take; lettura_processo: a read lock of the process (fcntl's older
 // kind). The child may take it as another user (utente, when the test runs

@@ -393,7 +393,8 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
                        run->subset_corrente == 2;
             };
             std::optional<QList<ServiziRegistrati::Messaggio>> messaggi;
-            BloccoAltrui altro(QFile::encodeName(file), BloccoAltrui::Tipo::scrittura);  // another run's save
+            // Another run's save under way: its turn held.
+            BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
             if (k.figlio) {
                 altro.rilascia();
                 messaggi = messaggiDelFiglio(registrati, [&] { return k.ostacolo() && cinque_salvataggi(); });
@@ -426,7 +427,7 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
             EXPECT_EQ(dopo.sede_scelta, 4);
             EXPECT_EQ(dopo.dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
             EXPECT_EQ(dopo.lingua, lingua % 5 + 1);
-            BloccoAltrui ancora(QFile::encodeName(file), BloccoAltrui::Tipo::scrittura);
+            BloccoAltrui ancora(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
             run->sede_scelta = 5;
             salva_default_segnalando(*run);
             run->sede_scelta = 6;
@@ -474,7 +475,8 @@ TEST_F(Avvio, ImpostazioniInAttesaSalvateAllaFine) {
         run->lingua = 3;
         ASSERT_TRUE(salva_default(*run));
         carica_testi(3, versione::titolo, run->testi);
-        BloccoAltrui altro(QFile::encodeName(percorso_default(s)), BloccoAltrui::Tipo::scrittura);  // another run's save
+        // Another run's save under way: its turn held.
+        BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
         ASSERT_TRUE(altro.preso());
         registrati.messaggi.clear();
         run->sede_scelta = 7;
@@ -516,7 +518,8 @@ TEST_F(Avvio, ImpostazioniInAttesaRiprovateDalCicloDegliEventi) {
     const QByteArray prima = preset(3, 0644);
     auto run = avvia_run();
     ASSERT_FALSE(HasFailure());
-    BloccoAltrui altro(QFile::encodeName(file), BloccoAltrui::Tipo::scrittura);  // another run's save
+    // Another run's save under way: its turn held.
+    BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
     ASSERT_TRUE(altro.preso());
     {
         frmGraphOptions opzioni(*run);

@@ -322,8 +322,8 @@ TEST_F(Chiusura, ASettingThatWaitedIsSavedWhenTheProgramEnds) {
     const auto attesa = dettaglio::attesa_turno;
     dettaglio::attesa_turno = std::chrono::milliseconds(20);
     ASSERT_TRUE(salva_default(s));
-    // Another run's save under way: a process of its own holds the lock.
-    BloccoAltrui altro(QFile::encodeName(percorso_default(s)), BloccoAltrui::Tipo::scrittura);
+    // Another run's save under way: a process of its own holds its turn.
+    BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
     ASSERT_TRUE(altro.preso());
     {
         frmGraphOptions opzioni(s);
@@ -434,7 +434,7 @@ TEST_F(Chiusura, TheEndingSignalsEndTheProgramAsItsExitDoes) {
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
         ASSERT_TRUE(salva_default(s));
-        BloccoAltrui altro(QFile::encodeName(percorso_default(s)), BloccoAltrui::Tipo::scrittura);
+        BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
         ASSERT_TRUE(altro.preso());
         // A try that has the other save end during it waits long enough for that.
         const std::string parametri = "SOFFIL_TEST_FINE_SEGNALE=" + s.cartella_programma.toStdString() + "|" +
