@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "AppQt.h"
@@ -31,6 +32,9 @@
 #include "Programma.h"
 #include "Servizi.h"
 #include "frmAbout.h"
+
+// A point as the failures name it.
+void PrintTo(const QPoint& p, std::ostream* o) { *o << p.x() << "," << p.y(); }
 
 using namespace soffil;
 using fixture::eventi;
@@ -172,9 +176,8 @@ TEST_F(DueSchermi, AMoveKeepsTheTitleBarWithinReachOnTheWholeDesktop) {
         MDIfrm* m = avvia_su(c.d);
         ASSERT_NE(m, nullptr);
         porta(*m, c.verso);
-        EXPECT_EQ(m->frameGeometry().topLeft(), c.finale) << "its frame lies at " << testo(m->frameGeometry());
+        EXPECT_EQ(testo(m->frameGeometry()), testo(QRect(c.finale, QSize(608, 448))));
         EXPECT_TRUE(titolo_a_portata(m->frameGeometry())) << "its frame lies at " << testo(m->frameGeometry());
-        EXPECT_EQ(m->frameGeometry().size(), QSize(608, 448));
         principale->close();
         principale.reset();
     }
