@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fontconfig poppler-utils
   libcups2-dev cups-daemon cups-client cups-filters-core-drivers
+  qt6-base-private-dev
   xvfb xauth imagemagick
   clang libclang-rt-14-dev
   bindfs

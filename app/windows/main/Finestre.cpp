@@ -258,6 +258,45 @@ void entro_lo_schermo(QWidget* w) {
     if (posto.topLeft() != w->pos()) w->move(posto.topLeft());
 }
 
+QRegion scrivania() {
+    QRegion libera;
+    for (const QScreen* schermo : QGuiApplication::screens()) libera += schermo->availableGeometry();
+    return libera;
+}
+
+bool sulla_scrivania(const QRect& rettangolo) { return QRegion(rettangolo).subtracted(scrivania()).isEmpty(); }
+
+bool titolo_raggiungibile(const QRect& cornice, int titolo) {
+    const QRect barra(cornice.left(), cornice.top(), cornice.width(), std::max(titolo, 1));
+    const QRegion desktop = scrivania();
+    // A column of the bar wholly on the desktop begins at the left edge of
+    // one of the pieces of the bar that lie on it.
+    for (const QRect& pezzo : QRegion(barra).intersected(desktop))
+        if (QRegion(pezzo.left(), barra.top(), 1, barra.height()).subtracted(desktop).isEmpty()) return true;
+    return false;
+}
+
+QPoint posto_raggiungibile(const QRect& cornice, int titolo) {
+    if (titolo_raggiungibile(cornice, titolo)) return cornice.topLeft();
+    titolo = std::max(titolo, 1);
+    QPoint migliore = cornice.topLeft();
+    qint64 distanza = -1;
+    for (const QScreen* schermo : QGuiApplication::screens()) {
+        const QRect libera = schermo->availableGeometry();
+        if (libera.height() < titolo) continue;
+        // Its whole height within the free area, one column of it at least.
+        const QPoint posto(std::clamp(cornice.left(), libera.left() - cornice.width() + 1, libera.right()),
+                           std::clamp(cornice.top(), libera.top(), libera.bottom() - titolo + 1));
+        const QPoint passo = posto - cornice.topLeft();
+        const qint64 d = qint64(passo.x()) * passo.x() + qint64(passo.y()) * passo.y();
+        if (distanza < 0 || d < distanza) {
+            distanza = d;
+            migliore = posto;
+        }
+    }
+    return migliore;
+}
+
 QSize dimensione_propria(const QMdiSubWindow* f) {
     const QWidget* w = f ? f->widget() : nullptr;
     if (!w) return {};
@@ -444,20 +483,37 @@ private:
     }
 };
 
-// The top-level window of the program that the program shows with event e
-// (a window, a dialog, a tool window or the splash; not a menu, a list that
-// drops down or a tip), or none. The show event comes before the window is
-// mapped, so what is set then holds from its first appearance.
-QWidget* finestra_che_appare(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::Show || e->spontaneous() || !o->isWidgetType()) return nullptr;
-    auto* w = static_cast<QWidget*>(o);
-    if (!w->isWindow()) return nullptr;
+// Whether w is a top-level window of the program: a window, a dialog, a
+// tool window or the splash; not a menu, a list that drops down or a tip.
+bool finestra_del_programma(const QWidget* w) {
+    if (!w->isWindow()) return false;
     switch (w->windowType()) {
     case Qt::Window:
     case Qt::Dialog:
     case Qt::Tool:
-    case Qt::SplashScreen: return w;
-    default: return nullptr;
+    case Qt::SplashScreen: return true;
+    default: return false;
+    }
+}
+
+// The top-level window of the program that the program shows with event e,
+// or none. The show event comes before the window is mapped, so what is set
+// then holds from its first appearance.
+QWidget* finestra_che_appare(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::Show || e->spontaneous() || !o->isWidgetType()) return nullptr;
+    auto* w = static_cast<QWidget*>(o);
+    return finestra_del_programma(w) ? w : nullptr;
+}
+
+// After a screen has gone (Qt has given its windows another screen by then):
+// each window shown whose title bar lay on it comes back inside its screen.
+void sugli_schermi_rimasti() {
+    const QList<QWidget*> finestre = QApplication::topLevelWidgets();
+    const QList<QPointer<QWidget>> vive(finestre.cbegin(), finestre.cend());
+    for (const QPointer<QWidget>& w : vive) {
+        if (!w || !w->isVisible() || !finestra_del_programma(w)) continue;
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) continue;
+        if (!titolo_raggiungibile(w->frameGeometry(), cornice_finestra(w).top())) entro_lo_schermo(w);
     }
 }
 
@@ -628,6 +684,8 @@ void prepara_applicazione() {
         guardia = new SenzaRiduzione(qApp);
         qApp->installEventFilter(guardia);
         qApp->installEventFilter(new AllaComparsa(qApp));
+        QObject::connect(qApp, &QGuiApplication::screenRemoved, guardia,
+                         [] { QTimer::singleShot(0, qApp, sugli_schermi_rimasti); });
     }
 }
 

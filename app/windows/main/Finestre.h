@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QMdiSubWindow>
 #include <QRect>
+#include <QRegion>
 
 class QAbstractButton;
 class QDialog;
@@ -51,6 +52,20 @@ void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita);
 // bar and borders): its own once it has been shown, before that the frame of
 // another window of the program already shown, or a title bar's worth.
 QMargins cornice_finestra(const QWidget* w);
+
+// The desktop: the free areas of all the screens together. A window across
+// two screens lies on it as well as one on one of them.
+QRegion scrivania();
+// Whether every point of rettangolo lies on the desktop.
+bool sulla_scrivania(const QRect& rettangolo);
+// Whether the title bar of a window whose frame lies at cornice, its title
+// bar the frame's top titolo rows, is within the mouse's reach: a stretch of
+// it, its whole height, lies on the desktop.
+bool titolo_raggiungibile(const QRect& cornice, int titolo);
+// The place of the frame's top left corner nearest to cornice's at which
+// its title bar is within reach: cornice's own where it is, else the
+// nearest at which a stretch of it lies on one screen's free area.
+QPoint posto_raggiungibile(const QRect& cornice, int titolo);
 
 // A window opens inside the area it opens in, its frame included: where the
 // frame reaches past an edge the window moves in; where the window is larger
@@ -131,8 +146,11 @@ QScrollArea* scorrimento(const QWidget* w);
 // maximise where they have no such button. Some window managers give
 // every dialog a minimise button all the same; a window without one that is
 // minimised (or maximised without its button) comes back at once as it was,
-// so that a modal window never hides behind the program it blocks. And the
-// keyboard's rules (regole_tastiera).
+// so that a modal window never hides behind the program it blocks. A screen
+// unplugged while the program runs takes none of its windows with it: a
+// window whose title bar is no longer within reach comes back inside a
+// screen that remains (a maximised one is the window manager's to place).
+// And the keyboard's rules (regole_tastiera).
 void prepara_applicazione();
 
 }  // namespace soffil

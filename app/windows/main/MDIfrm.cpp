@@ -179,7 +179,11 @@ void MDIfrm::imposta_catalogo(frmExplore* catalogo) {
 }
 
 void MDIfrm::contieni_figlie() {
-    contieni_figlie(screen() ? screen()->availableGeometry() : QRect(QPoint(0, 0), sizeHint()));
+    // On the primary screen, whose size chose the window's state, wherever
+    // another screen lies: a window not yet shown belongs to the screen
+    // under its place, which is none of the program's yet.
+    const QScreen* schermo = QGuiApplication::primaryScreen();
+    contieni_figlie(schermo ? schermo->availableGeometry() : QRect(QPoint(0, 0), sizeHint()));
 }
 
 void MDIfrm::contieni_figlie(const QRect& schermo) {
@@ -272,15 +276,17 @@ void MDIfrm::moveEvent(QMoveEvent* evento) {
 void MDIfrm::cornice_sullo_schermo(bool intera) {
     // Maximised or minimised, the window manager places the window.
     if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) return;
+    // A frame across two screens lies on the desktop as well as one on one
+    // of them; one that does not comes back inside its screen.
     if (intera) {
-        entro_lo_schermo(this);
+        if (!sulla_scrivania(frameGeometry())) entro_lo_schermo(this);
         return;
     }
-    // A move is the user's: he may take the window past the screen's sides,
-    // but its title bar stays where the mouse can reach it.
-    const QScreen* schermo = screen();
-    const int cima = schermo ? schermo->availableGeometry().top() : 0;
-    if (frameGeometry().top() < cima) move(x(), cima);
+    // A move is the user's: he may take the window past the screens' sides
+    // and from one screen onto another, but its title bar stays where the
+    // mouse can reach it.
+    const QPoint posto = posto_raggiungibile(frameGeometry(), cornice_finestra(this).top());
+    if (posto != frameGeometry().topLeft()) move(posto);
 }
 
 frmExplore* MDIfrm::catalogo() const { return catalogo_; }

@@ -66,8 +66,9 @@ public:
     void imposta_catalogo(frmExplore* catalogo);
     frmExplore* catalogo() const;
     // At start, before it is shown: the main window at its design size,
-    // grown within the screen to hold every child window whole at its place
-    // in the cascade that the commands make, and centred. Never afterwards:
+    // grown within the primary screen to hold every child window whole at
+    // its place in the cascade that the commands make, and centred on it,
+    // wherever the other screens lie. Never afterwards:
     // the user's size stays.
     void contieni_figlie();
     // The same on a screen whose free area is schermo.

@@ -113,7 +113,6 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     s.valori_default = {10000, 500, 20.544, 0, 1.2, 0, 85, 15};
 
     auto principale = std::make_unique<MDIfrm>(s);
-    if (classe_schermo() <= 1) principale->setWindowState(Qt::WindowMaximized);
     // >>> The catalogue window (with its tree), the selection window and the
     // offer-request window are loaded here, in this order.
     auto* catalogo = new frmExplore(s);
@@ -142,6 +141,10 @@ std::unique_ptr<MDIfrm> avvia_programma(Stato& s, const DialoghiAvvio& d) {
     // whole in the main window where the screen allows.
     principale->area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(catalogo->parentWidget()));
     principale->contieni_figlie();
+    // The window state once the window lies on the primary screen: a window
+    // maximised where it was made would be maximised on the screen under
+    // its first place, whatever place it took afterwards.
+    if (classe_schermo() <= 1) principale->setWindowState(Qt::WindowMaximized);
     return principale;
 }
 
