@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -72,24 +73,52 @@ public:
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
             if (ora && ora != finestra_ && finestra_->isAncestorOf(ora)) ultimo_ = ora;
         });
+        segui_cornice();
     }
 
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        if (oggetto == finestra_ && evento->type() == QEvent::FocusIn && QApplication::focusWidget() == finestra_) {
-            QWidget* controllo = puo_averlo(ultimo_) ? ultimo_.data() : primo_.data();
-            if (puo_averlo(controllo)) controllo->setFocus(static_cast<QFocusEvent*>(evento)->reason());
+        if (oggetto != finestra_) return false;
+        if (evento->type() == QEvent::ParentChange) {
+            segui_cornice();
+        } else if (evento->type() == QEvent::FocusIn && QApplication::focusWidget() == finestra_) {
+            if (QWidget* c = controllo()) c->setFocus(static_cast<QFocusEvent*>(evento)->reason());
         }
         return false;
     }
 
 private:
+    // The control of the window that last had the focus, else the first.
+    QWidget* controllo() const {
+        QWidget* c = puo_averlo(ultimo_) ? ultimo_.data() : primo_.data();
+        return puo_averlo(c) ? c : nullptr;
+    }
+
     bool puo_averlo(const QWidget* w) const {
         return w && finestra_->isAncestorOf(w) && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
+    }
+
+    // A child window of the main window that is activated with the focus
+    // elsewhere gives it to a control it keeps from long before: the one
+    // that had it when the window was left, unless the user came back to
+    // the window by a click on another control, which Qt does not note.
+    // The control that last had the focus takes it first.
+    void segui_cornice() {
+        auto* cornice = qobject_cast<QMdiSubWindow*>(finestra_->parentWidget());
+        if (cornice == cornice_) return;
+        if (cornice_) disconnect(cornice_, nullptr, this, nullptr);
+        cornice_ = cornice;
+        if (!cornice) return;
+        connect(cornice, &QMdiSubWindow::aboutToActivate, this, [this] {
+            const QWidget* fuoco = QApplication::focusWidget();
+            if (!cornice_ || (fuoco && (fuoco == cornice_ || cornice_->isAncestorOf(fuoco)))) return;
+            if (QWidget* c = controllo()) c->setFocus(Qt::OtherFocusReason);
+        });
     }
 
     QWidget* finestra_;
     QPointer<QWidget> primo_;
     QPointer<QWidget> ultimo_;
+    QPointer<QMdiSubWindow> cornice_;
 };
 
 }  // namespace
