@@ -78,6 +78,15 @@ void doppio_clic(QWidget* w, QPoint p) {
     QTest::mouseRelease(w, Qt::LeftButton, {}, p);
 }
 
+// The clipboard read as many times as the program reads it.
+struct ServiziContati : ServiziRegistrati {
+    QString testoAppunti() override {
+        ++letture;
+        return ServiziRegistrati::testoAppunti();
+    }
+    int letture = 0;
+};
+
 class Tastiera : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
@@ -125,36 +134,44 @@ public:
 
     Stato s;
     QTemporaryDir impostazioni;
-    ServiziRegistrati registrati;
+    ServiziContati registrati;
     Servizi* precedenti = nullptr;
     std::function<void(Stato&, int)> scheda_precedente;
     QList<int> schede;
     int aperte = 0;
 };
 
-// What each window that acts on a key's release does: the window, its
-// control that has the focus, and how many times the key has acted.
+// What a key does in a window: the window, its control that the key reaches,
+// and how many times the key has acted there.
 struct Agisce {
     std::unique_ptr<QWidget> finestra;
     QWidget* controllo;
     std::function<int()> volte;
 };
 
-// Each key, held for some repeats: pressed in the window's control, it acts
-// once, at its release; pressed in a message shown over the window (Enter
-// closes it, the mouse closes it after any other key) and let go in the
-// control, it does nothing.
+// Each key that acts at its release, and Enter on a button, which acts at
+// its press, held for some repeats or not, on each way it comes to the
+// control (fixture::arrivi): a release acts once, only where its press came,
+// and only while that press lasts; the focus gone from the control, from
+// its window or from the program ends the press.
 TEST_F(Tastiera, AKeyActsOnlyWhereItWasPressed) {
     const auto griglia = [this] {
         auto f = selezione_con_risultati();
         QWidget* g = f->Grid1;
         return Agisce{std::move(f), g, [this] { return static_cast<int>(schede.size()); }};
     };
+    const auto dettagli = [this] {
+        auto f = selezione_con_risultati();
+        QWidget* b = f->C_soffilatore;
+        return Agisce{std::move(f), b, [this] { return static_cast<int>(schede.size()); }};
+    };
     const auto casella = [this] {
         auto f = std::make_unique<frmSelezione>(s);
         QLineEdit* e = f->MaskEdBox1[0];
         registrati.appunti = QStringLiteral("1234\t567\r\n");
-        return Agisce{std::move(f), e, [this] { return s.dati_input[0][0] == 1234 ? 1 : 0; }};
+        registrati.letture = 0;
+        // Each paste reads the clipboard once.
+        return Agisce{std::move(f), e, [this] { return s.dati_input[0][0] == 1234 ? registrati.letture : 0; }};
     };
     const auto albero = [this] {
         auto f = catalogo();
@@ -166,43 +183,31 @@ TEST_F(Tastiera, AKeyActsOnlyWhereItWasPressed) {
         std::function<Agisce()> apri;
         Qt::Key tasto;
         Qt::KeyboardModifiers modificatori;
+        bool alla_pressione;
     };
     const Caso casi[] = {
-        {"result grid: Enter opens the data sheet", griglia, Qt::Key_Return, {}},
-        {"input box: Ctrl+V pastes a duty point", casella, Qt::Key_V, Qt::ControlModifier},
-        {"catalogue tree: Ctrl+N silences the certification", albero, Qt::Key_N, Qt::ControlModifier},
+        {"result grid: Enter opens the data sheet", griglia, Qt::Key_Return, {}, false},
+        {"input box: Ctrl+V pastes a duty point", casella, Qt::Key_V, Qt::ControlModifier, false},
+        {"catalogue tree: Ctrl+N silences the certification", albero, Qt::Key_N, Qt::ControlModifier, false},
+        {"Details: Space presses it", dettagli, Qt::Key_Space, {}, false},
+        {"Details: Enter presses it", dettagli, Qt::Key_Return, {}, true},
     };
     for (const Caso& c : casi)
-        for (const bool nel_messaggio : {false, true})
+        for (const fixture::Arrivo& arrivo : fixture::arrivi())
             for (const int ripetizioni : {0, 3}) {
-                SCOPED_TRACE(testing::Message() << c.nome << (nel_messaggio ? ", pressed in a message" : "")
-                                                << ", " << ripetizioni << " repeats");
+                SCOPED_TRACE(testing::Message() << c.nome << ", " << arrivo.nome << ", " << ripetizioni << " repeats");
                 schede.clear();
                 Agisce a = c.apri();
                 attiva(a.finestra.get());
                 a.controllo->setFocus();
                 ASSERT_EQ(QApplication::focusWidget(), a.controllo);
-                if (nel_messaggio) {
-                    QMessageBox messaggio(QMessageBox::Warning, QStringLiteral("WARNING!"), QStringLiteral("Text"),
-                                          QMessageBox::Ok);
-                    attiva(&messaggio);
-                    QWidget* ok = messaggio.button(QMessageBox::Ok);
-                    ASSERT_EQ(QApplication::focusWidget(), ok);
-                    QTest::keyPress(ok, c.tasto, c.modificatori);
-                    if (messaggio.isVisible()) QTest::mouseClick(ok, Qt::LeftButton);
-                    ASSERT_FALSE(messaggio.isVisible());
-                    // The window under the message is active again, its
-                    // control with the focus, where the rest of the key
-                    // arrives.
-                    attiva(a.finestra.get());
-                    ASSERT_EQ(QApplication::focusWidget(), a.controllo);
-                } else {
-                    QTest::keyPress(a.controllo, c.tasto, c.modificatori);
-                }
-                ripeti(a.controllo, c.tasto, c.modificatori, ripetizioni);
-                EXPECT_EQ(a.volte(), 0) << "before the key is let go";
-                QTest::keyRelease(a.controllo, c.tasto, c.modificatori);
-                EXPECT_EQ(a.volte(), nel_messaggio ? 0 : 1);
+                arrivo.fai(a.controllo, c.tasto, c.modificatori, ripetizioni);
+                if (HasFatalFailure()) return;
+                ASSERT_EQ(QApplication::focusWidget(), a.controllo) << "the control has not the focus back";
+                EXPECT_EQ(a.volte(), c.alla_pressione ? arrivo.pressioni : arrivo.rilasci_prima)
+                    << "before the key is let go";
+                fixture::rilascia(c.tasto, c.modificatori);
+                EXPECT_EQ(a.volte(), c.alla_pressione ? arrivo.pressioni : arrivo.rilasci_prima + (arrivo.rilascio ? 1 : 0));
             }
 }
 
