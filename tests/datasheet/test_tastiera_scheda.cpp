@@ -5,7 +5,6 @@
 // scrolls the belt drives under the mouse, whose blank row is never
 // highlighted.
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,7 +29,6 @@ namespace {
 using namespace soffil;
 
 using fixture::attiva;
-using fixture::ripeti;
 
 class TastieraScheda : public fixture::Scheda {
 protected:

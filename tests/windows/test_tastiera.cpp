@@ -13,9 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -66,7 +64,6 @@ QString fuoco() {
 }
 
 using fixture::attiva;
-using fixture::ripeti;
 
 // A double click as the mouse gives it: press, release, press with the
 // double click, release.
