@@ -5,7 +5,6 @@
 // scrolls the belt drives under the mouse, whose blank row is never
 // highlighted.
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,7 +29,6 @@ namespace {
 using namespace soffil;
 
 using fixture::attiva;
-using fixture::ripeti;
 
 class TastieraScheda : public fixture::Scheda {
 protected:
@@ -77,32 +75,60 @@ protected:
     std::vector<fixture::FinestraProgramma> elenco;
 };
 
-// Each key, held for some repeats: pressed in a control of the window, it
-// acts once, at its release; pressed in a message shown over the window
-// (the mouse closes it) and let go in the control, it does nothing.
+// Each copy and rounding key, which act at their release, and Space and
+// Enter on a button (Enter acts at its press), held for some repeats or not,
+// on each way they come to the control (fixture::arrivi): a release acts
+// once, only where its press came, and only while that press lasts; the
+// focus gone from the control, from its window or from the program ends the
+// press.
 TEST_F(TastieraScheda, AKeyActsOnlyWhereItWasPressed) {
+    // How many times the key has acted: each action seen is taken back, so
+    // that the next one shows.
+    using Volte = std::function<int(QWidget* finestra, QWidget* controllo)>;
+    const auto copie = [this] {
+        return [this, n = std::make_shared<int>(0)](QWidget*, QWidget*) {
+            if (!script.appunti.isEmpty()) ++*n;
+            script.appunti.clear();
+            return *n;
+        };
+    };
+    const auto arrotondamenti = [] {
+        return [n = std::make_shared<int>(0)](QWidget* w, QWidget*) {
+            auto* scheda = static_cast<frmSoffil*>(w);
+            if (scheda->flag_round == 0) ++*n;
+            scheda->flag_round = -1;
+            return *n;
+        };
+    };
+    const auto clic = [] {
+        return [spia = std::shared_ptr<QSignalSpy>()](QWidget*, QWidget* controllo) mutable {
+            if (!spia) spia = std::make_shared<QSignalSpy>(static_cast<QPushButton*>(controllo), &QPushButton::clicked);
+            return static_cast<int>(spia->count());
+        };
+    };
     struct Caso {
         const char* nome;
         const char* finestra;
         const char* controllo;
         Qt::Key tasto;
         Qt::KeyboardModifiers modificatori;
-        std::function<bool(QWidget*)> fatto;
+        std::function<Volte()> volte;
+        bool alla_pressione;
     };
-    const auto copiato = [this](QWidget*) { return !script.appunti.isEmpty(); };
     const Caso casi[] = {
-        {"data sheet: Ctrl+C in a belt box", "frmSoffil", "Trasm_in(1)", Qt::Key_C, Qt::ControlModifier, copiato},
-        {"data sheet: Ctrl+N on a button", "frmSoffil", "C_Esci", Qt::Key_N, Qt::ControlModifier, copiato},
-        {"data sheet: Ctrl+R", "frmSoffil", "C_cambia", Qt::Key_R, Qt::ControlModifier,
-         [](QWidget* w) { return static_cast<frmSoffil*>(w)->flag_round == 0; }},
-        {"performance curves: Ctrl+C in the table", "frmVcurves2", "Grid1", Qt::Key_C, Qt::ControlModifier, copiato},
-        {"belt drives: Ctrl+C", "frmTrasmiss", "C_Esci", Qt::Key_C, Qt::ControlModifier, copiato},
+        {"data sheet: Ctrl+C in a belt box", "frmSoffil", "Trasm_in(1)", Qt::Key_C, Qt::ControlModifier, copie, false},
+        {"data sheet: Ctrl+N on a button", "frmSoffil", "C_Esci", Qt::Key_N, Qt::ControlModifier, copie, false},
+        {"data sheet: Ctrl+R", "frmSoffil", "C_cambia", Qt::Key_R, Qt::ControlModifier, arrotondamenti, false},
+        {"performance curves: Ctrl+C in the table", "frmVcurves2", "Grid1", Qt::Key_C, Qt::ControlModifier, copie,
+         false},
+        {"belt drives: Ctrl+C", "frmTrasmiss", "C_Esci", Qt::Key_C, Qt::ControlModifier, copie, false},
+        {"data sheet: Space on Details", "frmSoffil", "Command1", Qt::Key_Space, {}, clic, false},
+        {"data sheet: Enter on Details", "frmSoffil", "Command1", Qt::Key_Return, {}, clic, true},
     };
     for (const Caso& c : casi)
-        for (const bool nel_messaggio : {false, true})
+        for (const fixture::Arrivo& arrivo : fixture::arrivi())
             for (const int ripetizioni : {0, 3}) {
-                SCOPED_TRACE(testing::Message() << c.nome << (nel_messaggio ? ", pressed in a message" : "")
-                                                << ", " << ripetizioni << " repeats");
+                SCOPED_TRACE(testing::Message() << c.nome << ", " << arrivo.nome << ", " << ripetizioni << " repeats");
                 script.appunti.clear();
                 const std::unique_ptr<QWidget> w = finestra(c.finestra);
                 attiva(w.get());
@@ -110,25 +136,16 @@ TEST_F(TastieraScheda, AKeyActsOnlyWhereItWasPressed) {
                 ASSERT_NE(controllo, nullptr);
                 controllo->setFocus();
                 ASSERT_EQ(QApplication::focusWidget(), controllo);
-                if (nel_messaggio) {
-                    QMessageBox messaggio(QMessageBox::Warning, QStringLiteral("WARNING!"), QStringLiteral("Text"),
-                                          QMessageBox::Ok);
-                    // Its modality plays no part in where the key goes.
-                    messaggio.setWindowModality(Qt::NonModal);
-                    attiva(&messaggio);
-                    QWidget* ok = messaggio.button(QMessageBox::Ok);
-                    QTest::keyPress(ok, c.tasto, c.modificatori);
-                    QTest::mouseClick(ok, Qt::LeftButton);
-                    ASSERT_FALSE(messaggio.isVisible());
-                    attiva(w.get());
-                    ASSERT_EQ(QApplication::focusWidget(), controllo);
-                } else {
-                    QTest::keyPress(controllo, c.tasto, c.modificatori);
-                }
-                ripeti(controllo, c.tasto, c.modificatori, ripetizioni);
-                EXPECT_FALSE(c.fatto(w.get())) << "before the key is let go";
-                QTest::keyRelease(controllo, c.tasto, c.modificatori);
-                EXPECT_EQ(c.fatto(w.get()), !nel_messaggio);
+                const Volte volte = c.volte();
+                volte(w.get(), controllo);
+                arrivo.fai(controllo, c.tasto, c.modificatori, ripetizioni);
+                if (HasFatalFailure()) return;
+                ASSERT_EQ(QApplication::focusWidget(), controllo) << "the control has not the focus back";
+                EXPECT_EQ(volte(w.get(), controllo), c.alla_pressione ? arrivo.pressioni : arrivo.rilasci_prima)
+                    << "before the key is let go";
+                fixture::rilascia(c.tasto, c.modificatori);
+                EXPECT_EQ(volte(w.get(), controllo),
+                          c.alla_pressione ? arrivo.pressioni : arrivo.rilasci_prima + (arrivo.rilascio ? 1 : 0));
             }
 }
 

@@ -1,11 +1,17 @@
 // Keys and windows as the user brings them: a window brought up, a key
-// held down.
+// held down, the ways a key's press and release reach a control.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +33,128 @@ inline void ripeti(QWidget* w, Qt::Key tasto, Qt::KeyboardModifiers modificatori
             QKeyEvent ripetuto(tipo, tasto, modificatori, QString(), true);
             QApplication::sendEvent(w, &ripetuto);
         }
+}
+
+// The focus leaves the program for a window of another program, where la
+// (when given) presses keys, and comes back to w's window.
+inline void altro_programma(QWidget* w, const std::function<void(QWindow*)>& la = {}) {
+    QWindow altrui;
+    altrui.resize(160, 90);
+    altrui.show();
+    altrui.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&altrui));
+    ASSERT_EQ(QApplication::activeWindow(), nullptr) << "the program has kept the focus";
+    if (la) la(&altrui);
+    altrui.hide();
+    attiva(w->window());
+}
+
+// Another control of c's window that takes the focus, a button only where
+// there is nothing else (Enter on a button presses it).
+inline QWidget* altro_controllo(QWidget* c) {
+    QWidget* pulsante = nullptr;
+    for (QWidget* a : c->window()->findChildren<QWidget*>()) {
+        if (a == c || a->isAncestorOf(c) || c->isAncestorOf(a) || !a->isVisible() || !a->isEnabled() ||
+            !(a->focusPolicy() & Qt::TabFocus) || a->focusProxy())
+            continue;
+        if (!qobject_cast<QAbstractButton*>(a)) return a;
+        if (!pulsante) pulsante = a;
+    }
+    return pulsante;
+}
+
+// A key's release to the control that has the focus, as the keyboard sends it.
+inline void rilascia(Qt::Key tasto, Qt::KeyboardModifiers modificatori) {
+    if (QWidget* f = QApplication::focusWidget()) QTest::keyRelease(f, tasto, modificatori);
+}
+
+// How a key comes to control c of a window that has the focus on it, up to
+// its release, which follows (rilascia): what the keyboard and the window
+// system deliver on each way, the key held for some repeats wherever it was
+// pressed. The control has the focus again at the release. What the key
+// does there: a key that acts at its release has acted rilasci_prima times
+// before it, and acts once more at it when rilascio; one that acts at its
+// press (Enter on a button) has acted pressioni times.
+struct Arrivo {
+    const char* nome;
+    int rilasci_prima;
+    bool rilascio;
+    int pressioni;
+    std::function<void(QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int ripetizioni)> fai;
+};
+
+inline const std::vector<Arrivo>& arrivi() {
+    const auto premi = [](QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int ripetizioni) {
+        QTest::keyPress(c, tasto, modificatori);
+        ripeti(c, tasto, modificatori, ripetizioni);
+    };
+    static const std::vector<Arrivo> tutti = {
+        {"pressed in the control", 0, true, 1, premi},
+        {"pressed and let go in the control, then a release alone", 1, false, 1,
+         [premi](QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int ripetizioni) {
+             premi(c, tasto, modificatori, ripetizioni);
+             QTest::keyRelease(c, tasto, modificatori);
+             // Where the key moved the focus on (a paste), the user clicks
+             // back.
+             if (!c->hasFocus()) c->setFocus(Qt::MouseFocusReason);
+         }},
+        {"pressed in a message over the window, which closes", 0, false, 0,
+         [](QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int ripetizioni) {
+             QMessageBox messaggio(QMessageBox::Warning, QStringLiteral("WARNING!"), QStringLiteral("Text"),
+                                   QMessageBox::Ok);
+             // Its modality plays no part in where the key goes.
+             messaggio.setWindowModality(Qt::NonModal);
+             attiva(&messaggio);
+             QWidget* ok = messaggio.button(QMessageBox::Ok);
+             ASSERT_EQ(QApplication::focusWidget(), ok);
+             // Enter closes it; after any other key the mouse does. The
+             // window under it is active again, where the rest of the key
+             // arrives.
+             QTest::keyPress(ok, tasto, modificatori);
+             if (messaggio.isVisible()) QTest::mouseClick(ok, Qt::LeftButton);
+             ASSERT_FALSE(messaggio.isVisible());
+             attiva(c->window());
+             ripeti(c, tasto, modificatori, ripetizioni);
+         }},
+        {"pressed in another program, the focus back to the control", 0, false, 0,
+         [](QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int ripetizioni) {
+             altro_programma(c, [&](QWindow* altrui) {
+                 QTest::keyPress(altrui, tasto, modificatori);
+                 for (int k = 0; k < ripetizioni; ++k) QTest::keyPress(altrui, tasto, modificatori, -1);
+             });
+         }},
+        {"pressed, the focus to another program and back", 0, false, 1,
+         [premi](QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int ripetizioni) {
+             premi(c, tasto, modificatori, ripetizioni);
+             altro_programma(c);
+         }},
+        {"pressed, another window of the program active and back", 0, false, 1,
+         [premi](QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int ripetizioni) {
+             premi(c, tasto, modificatori, ripetizioni);
+             QWidget altra;
+             altra.resize(160, 90);
+             attiva(&altra);
+             altra.hide();
+             attiva(c->window());
+         }},
+        {"pressed, the focus to another control and back", 0, false, 1,
+         [premi](QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int ripetizioni) {
+             premi(c, tasto, modificatori, ripetizioni);
+             QWidget* altro = altro_controllo(c);
+             ASSERT_NE(altro, nullptr);
+             altro->setFocus(Qt::MouseFocusReason);
+             c->setFocus(Qt::MouseFocusReason);
+         }},
+        {"pressed in another control, let go in this one", 0, false, 0,
+         [premi](QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int ripetizioni) {
+             QWidget* altro = altro_controllo(c);
+             ASSERT_NE(altro, nullptr);
+             altro->setFocus(Qt::MouseFocusReason);
+             premi(altro, tasto, modificatori, ripetizioni);
+             c->setFocus(Qt::MouseFocusReason);
+         }},
+    };
+    return tutti;
 }
 
 }  // namespace fixture

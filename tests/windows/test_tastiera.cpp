@@ -13,8 +13,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -28,7 +29,9 @@
 
 #include "AppQt.h"
 #include "Catalogo.h"
+#include "ElencoFinestre.h"
 #include "Finestre.h"
+#include "GestoreFinestre.h"
 #include "StatoDemo.h"
 #include "TastiProva.h"
 #include "FinestreCollegate.h"
@@ -61,7 +64,6 @@ QString fuoco() {
 }
 
 using fixture::attiva;
-using fixture::ripeti;
 
 // A double click as the mouse gives it: press, release, press with the
 // double click, release.
@@ -72,6 +74,15 @@ void doppio_clic(QWidget* w, QPoint p) {
     QTest::mouseDClick(w, Qt::LeftButton, {}, p);
     QTest::mouseRelease(w, Qt::LeftButton, {}, p);
 }
+
+// The clipboard read as many times as the program reads it.
+struct ServiziContati : ServiziRegistrati {
+    QString testoAppunti() override {
+        ++letture;
+        return ServiziRegistrati::testoAppunti();
+    }
+    int letture = 0;
+};
 
 class Tastiera : public ::testing::Test {
 public:
@@ -120,36 +131,44 @@ public:
 
     Stato s;
     QTemporaryDir impostazioni;
-    ServiziRegistrati registrati;
+    ServiziContati registrati;
     Servizi* precedenti = nullptr;
     std::function<void(Stato&, int)> scheda_precedente;
     QList<int> schede;
     int aperte = 0;
 };
 
-// What each window that acts on a key's release does: the window, its
-// control that has the focus, and how many times the key has acted.
+// What a key does in a window: the window, its control that the key reaches,
+// and how many times the key has acted there.
 struct Agisce {
     std::unique_ptr<QWidget> finestra;
     QWidget* controllo;
     std::function<int()> volte;
 };
 
-// Each key, held for some repeats: pressed in the window's control, it acts
-// once, at its release; pressed in a message shown over the window (Enter
-// closes it, the mouse closes it after any other key) and let go in the
-// control, it does nothing.
+// Each key that acts at its release, and Enter on a button, which acts at
+// its press, held for some repeats or not, on each way it comes to the
+// control (fixture::arrivi): a release acts once, only where its press came,
+// and only while that press lasts; the focus gone from the control, from
+// its window or from the program ends the press.
 TEST_F(Tastiera, AKeyActsOnlyWhereItWasPressed) {
     const auto griglia = [this] {
         auto f = selezione_con_risultati();
         QWidget* g = f->Grid1;
         return Agisce{std::move(f), g, [this] { return static_cast<int>(schede.size()); }};
     };
+    const auto dettagli = [this] {
+        auto f = selezione_con_risultati();
+        QWidget* b = f->C_soffilatore;
+        return Agisce{std::move(f), b, [this] { return static_cast<int>(schede.size()); }};
+    };
     const auto casella = [this] {
         auto f = std::make_unique<frmSelezione>(s);
         QLineEdit* e = f->MaskEdBox1[0];
         registrati.appunti = QStringLiteral("1234\t567\r\n");
-        return Agisce{std::move(f), e, [this] { return s.dati_input[0][0] == 1234 ? 1 : 0; }};
+        registrati.letture = 0;
+        // Each paste reads the clipboard once.
+        return Agisce{std::move(f), e, [this] { return s.dati_input[0][0] == 1234 ? registrati.letture : 0; }};
     };
     const auto albero = [this] {
         auto f = catalogo();
@@ -161,43 +180,31 @@ TEST_F(Tastiera, AKeyActsOnlyWhereItWasPressed) {
         std::function<Agisce()> apri;
         Qt::Key tasto;
         Qt::KeyboardModifiers modificatori;
+        bool alla_pressione;
     };
     const Caso casi[] = {
-        {"result grid: Enter opens the data sheet", griglia, Qt::Key_Return, {}},
-        {"input box: Ctrl+V pastes a duty point", casella, Qt::Key_V, Qt::ControlModifier},
-        {"catalogue tree: Ctrl+N silences the certification", albero, Qt::Key_N, Qt::ControlModifier},
+        {"result grid: Enter opens the data sheet", griglia, Qt::Key_Return, {}, false},
+        {"input box: Ctrl+V pastes a duty point", casella, Qt::Key_V, Qt::ControlModifier, false},
+        {"catalogue tree: Ctrl+N silences the certification", albero, Qt::Key_N, Qt::ControlModifier, false},
+        {"Details: Space presses it", dettagli, Qt::Key_Space, {}, false},
+        {"Details: Enter presses it", dettagli, Qt::Key_Return, {}, true},
     };
     for (const Caso& c : casi)
-        for (const bool nel_messaggio : {false, true})
+        for (const fixture::Arrivo& arrivo : fixture::arrivi())
             for (const int ripetizioni : {0, 3}) {
-                SCOPED_TRACE(testing::Message() << c.nome << (nel_messaggio ? ", pressed in a message" : "")
-                                                << ", " << ripetizioni << " repeats");
+                SCOPED_TRACE(testing::Message() << c.nome << ", " << arrivo.nome << ", " << ripetizioni << " repeats");
                 schede.clear();
                 Agisce a = c.apri();
                 attiva(a.finestra.get());
                 a.controllo->setFocus();
                 ASSERT_EQ(QApplication::focusWidget(), a.controllo);
-                if (nel_messaggio) {
-                    QMessageBox messaggio(QMessageBox::Warning, QStringLiteral("WARNING!"), QStringLiteral("Text"),
-                                          QMessageBox::Ok);
-                    attiva(&messaggio);
-                    QWidget* ok = messaggio.button(QMessageBox::Ok);
-                    ASSERT_EQ(QApplication::focusWidget(), ok);
-                    QTest::keyPress(ok, c.tasto, c.modificatori);
-                    if (messaggio.isVisible()) QTest::mouseClick(ok, Qt::LeftButton);
-                    ASSERT_FALSE(messaggio.isVisible());
-                    // The window under the message is active again, its
-                    // control with the focus, where the rest of the key
-                    // arrives.
-                    attiva(a.finestra.get());
-                    ASSERT_EQ(QApplication::focusWidget(), a.controllo);
-                } else {
-                    QTest::keyPress(a.controllo, c.tasto, c.modificatori);
-                }
-                ripeti(a.controllo, c.tasto, c.modificatori, ripetizioni);
-                EXPECT_EQ(a.volte(), 0) << "before the key is let go";
-                QTest::keyRelease(a.controllo, c.tasto, c.modificatori);
-                EXPECT_EQ(a.volte(), nel_messaggio ? 0 : 1);
+                arrivo.fai(a.controllo, c.tasto, c.modificatori, ripetizioni);
+                if (HasFatalFailure()) return;
+                ASSERT_EQ(QApplication::focusWidget(), a.controllo) << "the control has not the focus back";
+                EXPECT_EQ(a.volte(), c.alla_pressione ? arrivo.pressioni : arrivo.rilasci_prima)
+                    << "before the key is let go";
+                fixture::rilascia(c.tasto, c.modificatori);
+                EXPECT_EQ(a.volte(), c.alla_pressione ? arrivo.pressioni : arrivo.rilasci_prima + (arrivo.rilascio ? 1 : 0));
             }
 }
 
@@ -412,6 +419,161 @@ TEST_P(FuocoComandi, ACommandBringsUpItsWindowWithTheFocusOnAControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schermi, FuocoComandi, ::testing::Values(fixture::kSchermi[1]), fixture::NomeSchermo());
+
+// Each child window that an Open brings up: the user goes from the control
+// where its Open put the focus to another with the keys (the selection
+// window's series list), brings up another window, clicks a third control of
+// the first (the selection window's result grid), and brings up the other
+// windows in several orders. The first window's Open then gives the focus
+// back to the control he clicked, on the smallest screen with the main
+// window maximised or so small that the windows' content scrolls, in German
+// and French. The next Enter acts there: on the result grid it opens the data
+// sheet of the fan clicked, and the series ticked stay ticked.
+class FuocoLasciato : public fixture::ProgrammaSuSchermo {};
+
+// A key's press and release as the window system sends them to the active
+// window, which hands them to its control with the focus.
+void tasto_alla_finestra(Qt::Key tasto, Qt::KeyboardModifiers modificatori = {}) {
+    QWidget* attiva = QApplication::activeWindow();
+    ASSERT_NE(attiva, nullptr);
+    QTest::keyClick(attiva->windowHandle(), tasto, modificatori);
+    fixture::eventi();
+}
+
+// A click on control c, scrolled into view first where its window's
+// content scrolls; in a table, on its first row that holds a fan.
+void clic(QWidget* finestra, QWidget* c) {
+    if (QScrollArea* s = scorrimento(finestra)) s->ensureWidgetVisible(c);
+    fixture::eventi();
+    if (auto* tabella = qobject_cast<QTableWidget*>(c))
+        QTest::mouseClick(tabella->viewport(), Qt::LeftButton, {}, tabella->visualItemRect(tabella->item(2, 0)).center());
+    else if (auto* vista = qobject_cast<QAbstractScrollArea*>(c))
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->viewport()->rect().center());
+    else
+        QTest::mouseClick(c, Qt::LeftButton);
+    fixture::eventi();
+}
+
+TEST_P(FuocoLasciato, AnOpenGivesTheFocusBackToTheControlTheUserLeft) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    ASSERT_TRUE(fixture::libreriaDemo(cartella_programma));
+    prepara_applicazione();
+    QList<int> schede;
+    const std::function<void(Stato&, int)> scheda_precedente = finestre_collegate().scheda;
+    finestre_collegate().scheda = [&schede](Stato&, int indice) { schede << indice; };
+    // Each child window's controls: the key that takes the user from where
+    // its Open put the focus to another, and the control he then clicks
+    // (none: the one a second such key reaches).
+    struct Percorso {
+        const char* finestra;
+        Qt::KeyboardModifiers verso;
+        const char* cliccato;
+    };
+    const Percorso percorsi[] = {
+        {"frmSelezione", Qt::ShiftModifier, "Grid1"},
+        {"frmOrdine", {}, "MSFlexGrid1"},
+        {"frmExplore", {}, nullptr},
+        {"frmBrowser", {}, nullptr},
+    };
+    std::vector<const FinestraElencata*> figlie;
+    for (const FinestraElencata& f : finestre_elencate())
+        if (f.figlia) figlie.push_back(&f);
+    ASSERT_EQ(figlie.size(), std::size(percorsi)) << "catalogue, selection, offer request, information page";
+    struct Misura {
+        const char* nome;
+        std::function<void(MDIfrm&)> fai;
+    };
+    const Misura misure[] = {
+        {"maximised by the window manager", [](MDIfrm& m) { fixture::massimizza_dal_gestore(m); }},
+        {"700x500",
+         [](MDIfrm& m) {
+             m.showNormal();
+             fixture::eventi();
+             m.resize(700, 500);
+         }},
+    };
+    for (const int lingua : {1, 4})
+        for (const Misura& misura : misure)
+            for (const Percorso& percorso : percorsi) {
+                const std::unique_ptr<MDIfrm> principale = avvia(lingua);
+                ASSERT_NE(principale, nullptr);
+                MDIfrm& m = *principale;
+                fixture::mostra_dal_gestore(m);
+                avvio->avvio_in_corso = false;
+                misura.fai(m);
+                fixture::eventi();
+                // A run over DDM-S, ticked.
+                frmSelezione* selezione = m.selezione();
+                const QList<QListWidgetItem*> ddm =
+                    selezione->ListSoffil->findItems(QStringLiteral("DDM-S"), Qt::MatchStartsWith);
+                ASSERT_FALSE(ddm.isEmpty());
+                selezione->ListSoffil->setCurrentItem(ddm.first());
+                selezione->ListSoffil_Click();
+                selezione->Command_Start_Click();
+                ASSERT_GE(avvio->ultimo_risultato, 0);
+                const auto spunte = [this] {
+                    QList<int> s;
+                    for (int i = 1; i <= avvio->n_serie; ++i) s << avvio->lista_serie(i, 0).toInt();
+                    return s;
+                };
+                const QList<int> spuntate = spunte();
+                const auto apri = [&m, this](const FinestraElencata& f) {
+                    // A command of the main window comes from its menu, in the active window.
+                    attiva(&m);
+                    QWidget* w = f.apri(*avvio, &m);
+                    fixture::eventi();
+                    return w;
+                };
+                const FinestraElencata* f = nullptr;
+                std::vector<const FinestraElencata*> altre;
+                for (const FinestraElencata* g : figlie) {
+                    if (g->nome == QLatin1String(percorso.finestra)) f = g;
+                    else altre.push_back(g);
+                }
+                ASSERT_NE(f, nullptr) << percorso.finestra;
+                SCOPED_TRACE(testing::Message() << percorso.finestra << ", language " << lingua << ", main window "
+                                                << misura.nome);
+                QWidget* w = apri(*f);
+                ASSERT_NE(w, nullptr);
+                tasto_alla_finestra(Qt::Key_Tab, percorso.verso);
+                const QPointer<QWidget> tasti = QApplication::focusWidget();
+                ASSERT_TRUE(tasti && w->isAncestorOf(tasti)) << "the focus has left the window";
+                QPointer<QWidget> cliccato = percorso.cliccato ? w->findChild<QWidget*>(QLatin1String(percorso.cliccato))
+                                                               : nullptr;
+                if (!cliccato) {
+                    tasto_alla_finestra(Qt::Key_Tab);
+                    cliccato = QApplication::focusWidget();
+                    tasto_alla_finestra(Qt::Key_Tab, Qt::ShiftModifier);
+                }
+                ASSERT_TRUE(cliccato && w->isAncestorOf(cliccato));
+                apri(*altre.front());
+                clic(w, cliccato);
+                ASSERT_EQ(QApplication::focusWidget(), cliccato.data()) << "the click gave the focus elsewhere";
+                std::vector<std::vector<const FinestraElencata*>> ordini;
+                for (const FinestraElencata* g : altre) ordini.push_back({g});
+                ordini.push_back(altre);
+                ordini.emplace_back(altre.rbegin(), altre.rend());
+                for (const auto& ordine : ordini) {
+                    std::string nomi;
+                    for (const FinestraElencata* g : ordine) nomi += " " + g->nome.toStdString();
+                    SCOPED_TRACE(testing::Message() << "opened again after" << nomi);
+                    for (const FinestraElencata* g : ordine) apri(*g);
+                    apri(*f);
+                    EXPECT_EQ(QApplication::focusWidget(), cliccato.data())
+                        << "the focus is on " << fuoco().toStdString() << ", not on "
+                        << cliccato->objectName().toStdString();
+                    if (cliccato != selezione->Grid1) continue;
+                    schede.clear();
+                    tasto_alla_finestra(Qt::Key_Return);
+                    EXPECT_EQ(schede, QList<int>{selezione->Grid1->item(2, 0)->data(Qt::UserRole).toInt()});
+                    EXPECT_EQ(spunte(), spuntate);
+                }
+                m.close();
+            }
+    finestre_collegate().scheda = scheda_precedente;
+}
+
+INSTANTIATE_TEST_SUITE_P(Schermi, FuocoLasciato, ::testing::Values(fixture::kSchermi[0]), fixture::NomeSchermo());
 
 }  // namespace
 }  // namespace soffil

@@ -305,7 +305,7 @@ void MDIfrm::mnu_Catalogo_Click() {
     albero->setAutoScroll(scorre);
     if (!nodi.isEmpty()) albero->setCurrentItem(nodi.first());
     catalogo_->clear_all();
-    porta_davanti(catalogo_, catalogo_->tvSoffil);
+    porta_davanti(catalogo_, catalogo_);
 }
 
 void MDIfrm::porta_davanti(QWidget* figlia, QWidget* fuoco) {

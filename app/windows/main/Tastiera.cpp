@@ -3,8 +3,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -26,6 +28,19 @@ public:
             // A key reaches a window (the platform's) before its control.
             if (oggetto->isWidgetType()) return tasto(static_cast<QWidget*>(oggetto), static_cast<QKeyEvent*>(evento));
             break;
+        case QEvent::FocusOut:
+            // A key pressed in a control and let go after the focus left it
+            // acts nowhere, also where the focus has come back meanwhile.
+            dimentica([oggetto](const QWidget* c) { return c == oggetto; });
+            break;
+        case QEvent::WindowDeactivate:
+            if (oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->isWindow())
+                dimentica([oggetto](const QWidget* c) { return c->window() == oggetto; });
+            break;
+        case QEvent::ApplicationStateChange:
+            // The keyboard went to another program: what it does there is none of ours.
+            if (QGuiApplication::applicationState() != Qt::ApplicationActive) premuti_.clear();
+            break;
         default: break;
         }
         return false;
@@ -34,21 +49,48 @@ public:
 private:
     // Whether the key event is kept from w (true) or goes on to it.
     bool tasto(QWidget* w, QKeyEvent* k) {
-        const bool pressione = k->type() == QEvent::KeyPress;
-        if (pressione && !k->isAutoRepeat()) {
-            QPointer<QWidget>& premuto = premuti_[k->key()];
-            // A press that the control did not take passes up to the
-            // frames and the window around it: the control keeps it.
-            if (!premuto || premuto == w || !w->isAncestorOf(premuto)) premuto = w;
-        } else {
-            const QWidget* premuto = premuti_.value(k->key());
-            const bool qui = premuto && (premuto == w || w->isAncestorOf(premuto));
-            if (!qui || (!pressione && k->isAutoRepeat())) {
-                k->accept();
-                return true;
-            }
+        // An event that passed its control passes up to the frames and the
+        // window around it, each the parent of the one before; a control
+        // with the focus is where an event begins.
+        const QPointer<QWidget> prima = in_volo_.value(k);
+        const bool risale = prima && prima->parentWidget() == w && w != QApplication::focusWidget();
+        if (!risale && !al_controllo(w, k)) {
+            in_volo_.remove(k);
+            k->accept();
+            return true;
         }
-        return pressione && preme_pulsante(w, k);
+        if (w->isWindow()) {
+            in_volo_.remove(k);
+        } else {
+            // Those that stopped short of their window are left behind: a
+            // few, where events lie again and again.
+            if (in_volo_.size() > 64) in_volo_.clear();
+            in_volo_.insert(k, w);
+        }
+        return k->type() == QEvent::KeyPress && preme_pulsante(w, k);
+    }
+
+    // Whether key event k, reaching control w first, goes on to it.
+    bool al_controllo(QWidget* w, const QKeyEvent* k) {
+        if (k->type() == QEvent::KeyPress) {
+            // A press waits for its release in the control that got it;
+            // while it is held its repeats reach only that control.
+            if (!k->isAutoRepeat()) premuti_.insert(k->key(), w);
+            return premuti_.value(k->key()) == w;
+        }
+        // The repeats' releases reach no one: each press has one release,
+        // which ends it, and only in the control that got the press.
+        if (k->isAutoRepeat()) return false;
+        const QPointer<QWidget> premuto = premuti_.take(k->key());
+        return premuto && premuto == w;
+    }
+
+    template <typename Quale>
+    void dimentica(Quale quale) {
+        for (auto it = premuti_.begin(); it != premuti_.end();) {
+            if (!it.value() || quale(it.value().data())) it = premuti_.erase(it);
+            else ++it;
+        }
     }
 
     // Enter on a focused push button.
@@ -61,8 +103,14 @@ private:
         return true;
     }
 
-    // For each key, the control that got its last press.
+    // For each key held down, the control that got its press, until its
+    // release, until the focus leaves that control or its window, or the
+    // program.
     QHash<int, QPointer<QWidget>> premuti_;
+    // The key events on their way up from their control that pass, each
+    // with the receiver it last reached. Another event that lies later at
+    // the same place in memory begins at the control with the focus.
+    QHash<const QKeyEvent*, QPointer<QWidget>> in_volo_;
 };
 
 class FuocoSuUnControllo : public QObject {
@@ -72,24 +120,52 @@ public:
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
             if (ora && ora != finestra_ && finestra_->isAncestorOf(ora)) ultimo_ = ora;
         });
+        segui_cornice();
     }
 
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        if (oggetto == finestra_ && evento->type() == QEvent::FocusIn && QApplication::focusWidget() == finestra_) {
-            QWidget* controllo = puo_averlo(ultimo_) ? ultimo_.data() : primo_.data();
-            if (puo_averlo(controllo)) controllo->setFocus(static_cast<QFocusEvent*>(evento)->reason());
+        if (oggetto != finestra_) return false;
+        if (evento->type() == QEvent::ParentChange) {
+            segui_cornice();
+        } else if (evento->type() == QEvent::FocusIn && QApplication::focusWidget() == finestra_) {
+            if (QWidget* c = controllo()) c->setFocus(static_cast<QFocusEvent*>(evento)->reason());
         }
         return false;
     }
 
 private:
+    // The control of the window that last had the focus, else the first.
+    QWidget* controllo() const {
+        QWidget* c = puo_averlo(ultimo_) ? ultimo_.data() : primo_.data();
+        return puo_averlo(c) ? c : nullptr;
+    }
+
     bool puo_averlo(const QWidget* w) const {
         return w && finestra_->isAncestorOf(w) && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
+    }
+
+    // A child window of the main window that is activated with the focus
+    // elsewhere gives it to a control it keeps from long before: the one
+    // that had it when the window was left, unless the user came back to
+    // the window by a click on another control, which Qt does not note.
+    // The control that last had the focus takes it first.
+    void segui_cornice() {
+        auto* cornice = qobject_cast<QMdiSubWindow*>(finestra_->parentWidget());
+        if (cornice == cornice_) return;
+        if (cornice_) disconnect(cornice_, nullptr, this, nullptr);
+        cornice_ = cornice;
+        if (!cornice) return;
+        connect(cornice, &QMdiSubWindow::aboutToActivate, this, [this] {
+            const QWidget* fuoco = QApplication::focusWidget();
+            if (!cornice_ || (fuoco && (fuoco == cornice_ || cornice_->isAncestorOf(fuoco)))) return;
+            if (QWidget* c = controllo()) c->setFocus(Qt::OtherFocusReason);
+        });
     }
 
     QWidget* finestra_;
     QPointer<QWidget> primo_;
     QPointer<QWidget> ultimo_;
+    QPointer<QMdiSubWindow> cornice_;
 };
 
 }  // namespace

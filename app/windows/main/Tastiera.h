@@ -10,11 +10,13 @@ namespace soffil {
 // - A key acts where it was pressed. What follows its press (the release
 //   when it is let go, the repeats while it is held) reaches only the
 //   control that got the press, and the frames and window around it as it
-//   passes up to them. So the Enter or Space that closes a dialog, or a key
-//   pressed before the focus moved, acts in no window under it; a window
-//   that acts on a key's release (the result grid's Enter, the copy keys)
-//   acts only on a key pressed in it. The repeats' releases reach no one:
-//   each press has one release.
+//   passes up to them, and only while the press lasts: its release ends it,
+//   and so does the focus leaving that control, its window or the program.
+//   So the Enter or Space that closes a dialog, a key pressed before the
+//   focus moved, or one pressed in another program acts in no window of
+//   ours; a window that acts on a key's release (the result grid's Enter,
+//   the copy keys) acts once for each press in it. The repeats' releases
+//   reach no one: each press has one release.
 // - Enter on a focused push button presses it, once for each press, as
 //   Space does, also where the button is not the dialog's default.
 // - Tab and Shift+Tab leave every table, list and tree for the next and

@@ -28,6 +28,7 @@
 #include "Logo.h"
 #include "Notifiche.h"
 #include "Subset.h"
+#include "Tastiera.h"
 
 namespace soffil {
 
@@ -415,6 +416,9 @@ frmExplore::frmExplore(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     connect(Command3, &QPushButton::clicked, this, &frmExplore::Command3_Click);
     connect(tvSoffil, &QTreeWidget::currentItemChanged, this, [this] { aggiorna_comandi(); });
     connect(Timer1, &QTimer::timeout, this, &frmExplore::Timer1_Timer);
+    // Brought up again, the window gives the focus back to the control the
+    // user left, else to the tree.
+    fuoco_su_un_controllo(this, tvSoffil);
 
     Notifiche& notifiche = Notifiche::istanza();
     connect(&notifiche, &Notifiche::testi_cambiati, this, [this] {
