@@ -136,6 +136,12 @@ mode_t newFileMode(int folder, mode_t mode) {
     return mode & 0777 & ~fileCreationMask();
 }
 
+std::optional<bool> hasAccessAcl(int fd) {
+    std::string acl;
+    if (!readAcl(descriptorPath(fd), kAcl, acl)) return std::nullopt;
+    return !acl.empty();
+}
+
 bool removeAccessAcl(int fd) { return ::fremovexattr(fd, kAcl) == 0 || isNoAcl(errno); }
 
 bool isOwnFileThere(const struct stat& folder, const struct stat& file) {

@@ -160,6 +160,10 @@ private:
 // folder's default ACL where it has one, else less the umask.
 mode_t newFileMode(int folder, mode_t mode);
 
+// Whether the file that fd is open on (a descriptor of any kind) has an
+// access ACL; nothing where that cannot be read.
+std::optional<bool> hasAccessAcl(int fd);
+
 // Takes the access ACL away from the file that fd is open on, where it has
 // one: its mode alone then says who may use it. False with errno, but where
 // the file has none or its file system keeps none.
