@@ -3,14 +3,16 @@
 #            test program whole, then the non-widget tests
 #            again under AddressSanitizer and UndefinedBehaviorSanitizer, the
 #            multi-thread tests under ThreadSanitizer, then each fuzz target
-#            for FUZZ_CI_SECONDS (and the inputs that once found a fault)
+#            for FUZZ_CI_SECONDS (and the inputs that once found a fault);
+#            after each stage it checks that the program folder $(BUILD)/bin
+#            is as the build left it, and names what changed there
 # make bench builds and runs the benchmarks (selection, start-up, chart, a long text on a page)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-plain test-sanitize test-threads test-fuzz bench fuzz clean
+.PHONY: deps configure build picture run test test-plain test-sanitize test-threads test-fuzz bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -31,29 +33,42 @@ run: build
 
 test: test-plain test-sanitize test-threads test-fuzz
 
+# The program folder is where a user starts the program and keeps his own
+# files (his settings, drawings): the tests work on copies of it. Its picture
+# (every entry's kind, mode, owner, size, times and content) is taken once
+# the build is done; after each test stage the folder must be as it was.
+PICTURE = $(BUILD)/program-folder.picture
+CHECK = scripts/program-folder-check.sh
+picture: build
+	@$(CHECK) take $(BUILD)/bin $(PICTURE)
+
 # Each case in a process of its own, then each test program whole, as a
 # developer runs it: a case that leaves its process in a state that a later
 # one trips over fails there. The two never run side by side (a program and
 # its cases share their files).
-test-plain: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -C Whole -L whole
+test-plain: picture
+	@(cd $(BUILD) && ctest --output-on-failure -j $(JOBS)); s=$$?; \
+	  $(CHECK) compare $(BUILD)/bin $(PICTURE) "The tests run case by case" || s=1; exit $$s
+	@(cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -C Whole -L whole); s=$$?; \
+	  $(CHECK) compare $(BUILD)/bin $(PICTURE) "The test programs run whole" || s=1; exit $$s
 
 # Widget tests (label "widgets") run in the plain build only.
-test-sanitize: deps
+test-sanitize: picture
 	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON > /dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
-	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	@(cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  ctest --output-on-failure -j $(JOBS) -LE widgets
+	  ctest --output-on-failure -j $(JOBS) -LE widgets); s=$$?; \
+	  $(CHECK) compare $(BUILD)/bin $(PICTURE) "The sanitizer tests" || s=1; exit $$s
 
 # The exports called from several threads, under ThreadSanitizer; only that
 # test and what it needs are built.
-test-threads: deps
+test-threads: picture
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread > /dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target library_test_threads core_test_selezione_parallela core_test_catalogo Orvesta
-	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-	  ctest --output-on-failure -j $(JOBS) -R '^Threads\.'
+	@(cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -R '^Threads\.'); s=$$?; \
+	  $(CHECK) compare $(BUILD)/bin $(PICTURE) "The thread tests" || s=1; exit $$s
 
 # The benchmarks (optimised build; not tests): the selection on a generated
 # catalogue against the plain read of its files (archives read afresh and
@@ -77,8 +92,9 @@ bench: deps
 # command, for FUZZ_SECONDS each with `make fuzz`.
 FUZZ_CI_SECONDS ?= 15
 FUZZ_SECONDS ?= 600
-test-fuzz: deps
-	@fuzz/run-fuzzers.sh $(FUZZ_CI_SECONDS) $(JOBS)
+test-fuzz: picture
+	@fuzz/run-fuzzers.sh $(FUZZ_CI_SECONDS) $(JOBS); s=$$?; \
+	  $(CHECK) compare $(BUILD)/bin $(PICTURE) "The fuzz targets" || s=1; exit $$s
 
 fuzz: deps
 	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(JOBS)

@@ -34,8 +34,10 @@ double stampa_tabella(Superficie& s, const TabellaStampa& t) {
     auto centrata = [&](std::size_t i, double top, const QString& testo) -> int {
         const double w = t.larghezze[i];
         const bool adatta = i < t.adatta_centrate.size() && t.adatta_centrate[i];
-        // Kept just off the rules, measured as it is centred (its blanks too).
-        const double spazio = w - std::min(pad, 0.8);
+        // Fitted within the padding the wrapped and left-aligned cells keep
+        // from the rules (pad / 2 each side), measured as it is centred (its
+        // blanks too).
+        const double spazio = w - pad;
         if (!adatta || s.larghezzaTesto(testo) <= spazio) {
             stampa_centrato(s, colX[i], top + pad, w, testo);
             return 0;

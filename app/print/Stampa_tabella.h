@@ -30,7 +30,8 @@ struct TabellaStampa {
     // Per column: the header cell is word-wrapped (else centred); missing: centred.
     std::vector<bool> a_capo_intestazione;
     // Per column: a centred cell (a centred header cell too) that does not fit
-    // its column takes the largest smaller size at which it fits, down to 7
+    // its column within pad / 2 of each rule, as the other cells keep, takes
+    // the largest smaller size at which it fits, down to 7
     // point, centred on the row's line; one too wide even then is word-wrapped
     // in the row's size, each line centred, a word wider than the column
     // broken (a code after its hyphen), and counts as a wrapped cell for the

@@ -9,6 +9,7 @@
 #include "Handles.h"
 #include "TempFolder.h"
 #include "platform/FormatError.h"
+#include "platform/ProcessFiles.h"
 #include "platform/Win1252.h"
 #include "platform/emf/EmfWriter.h"
 #include "platform/emf/FontMetrics.h"
@@ -142,9 +143,9 @@ std::int32_t composeDrawing(const char* nome_ventola) {
     // table serve this call only; the result goes with its handle. A file an
     // earlier call left under the same name is replaced.
     const std::lock_guard lock(temporaryFilesMutex());
-    const auto probeFile = claimTempFile("Orvtemp3.emf");
-    const auto tableFile = claimTempFile("Orvtemp1.emf");
-    const auto resultFile = claimTempFile("Orvtemp2.emf");
+    const auto probeFile = claimTempFile(platform::kDrawingProbeFile);
+    const auto tableFile = claimTempFile(platform::kDrawingTableFile);
+    const auto resultFile = claimTempFile(platform::kDrawingResultFile);
     if (!probeFile || !tableFile || !resultFile) return 0;
     const fs::path probePath = probeFile->path();
     const fs::path tablePath = tableFile->path();

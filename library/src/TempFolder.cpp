@@ -23,6 +23,7 @@ struct State {
     std::string folder;  // empty until made, and again once removed
     pid_t owner = 0;     // the process that made it; a forked child makes its own
     pid_t swept = 0;     // the process that has removed the orphaned folders
+    platform::FolderIdentity identity;  // the folder made, whatever name it has later
     std::map<std::string, std::uint64_t> current;  // file name -> generation of its TempFile
     std::uint64_t generation = 0;
 };
@@ -34,20 +35,22 @@ State& state() {
     return *s;
 }
 
-// A folder that is still the one this process made: a real folder (no link),
-// owned by this user, open to nobody else. One removed and re-created by
-// someone else (or opened up) is never used again: its files could be read or
-// swapped by another user.
-bool stillOurs(const std::string& folder) {
+// A folder that is still the one this process made: that very folder (a
+// real one, no link) under its name, owned by this user, open to nobody
+// else. One removed and re-created by someone else (or opened up), or another
+// folder renamed into its place (the temporary folder may let anyone rename),
+// is never used again: its files could be read or swapped by another user,
+// or be the user's own.
+bool stillOurs(const State& s) {
     struct stat st {};
-    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-           (st.st_mode & 07777) == 0700;
+    return ::lstat(s.folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 07777) == 0700 && st.st_dev == s.identity.device && st.st_ino == s.identity.inode;
 }
 
 // Makes the folder when this process has none, or none it can still trust;
 // the caller holds the lock.
 bool ensureFolder(State& s) {
-    if (!s.folder.empty() && s.owner == ::getpid() && stillOurs(s.folder)) return true;
+    if (!s.folder.empty() && s.owner == ::getpid() && stillOurs(s)) return true;
     // The old folder, if any, is forgotten without touching what is there
     // now: it may belong to someone else.
     s.folder.clear();
@@ -66,8 +69,11 @@ bool ensureFolder(State& s) {
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) return false;  // mode 0700, a name nobody had
+    struct stat st {};
+    if (::lstat(buffer.data(), &st) != 0) return false;
     s.folder = buffer.data();
     s.owner = ::getpid();
+    s.identity = {st.st_dev, st.st_ino};
     return true;
 }
 
@@ -77,9 +83,8 @@ struct Cleanup {
     ~Cleanup() {
         State& s = state();
         const std::lock_guard lock(s.mutex);
-        if (s.folder.empty() || s.owner != ::getpid() || !stillOurs(s.folder)) return;
-        std::error_code ec;
-        fs::remove_all(s.folder, ec);
+        if (s.folder.empty() || s.owner != ::getpid()) return;
+        platform::removeDrawingFolder(s.folder, &s.identity);
         s.folder.clear();
         s.current.clear();
     }
@@ -95,6 +100,7 @@ TempFile::~TempFile() {
     const auto it = s.current.find(name);
     if (it == s.current.end() || it->second != generation_ || s.owner != ::getpid()) return;
     s.current.erase(it);
+    if (!stillOurs(s)) return;  // a file of that name there now is not ours
     std::error_code ec;
     fs::remove(path_, ec);
 }

@@ -2,9 +2,10 @@
 // drawing export. It is made on first need under the system's temporary
 // folder with a fresh name "Orvesta-<pid>-XXXXXX" and mode 0700, so no other
 // user can plant or read a file in it, and it is removed with its content when
-// the library is unloaded or the process ends. Its owner and mode are checked
-// before every use: a folder removed and re-created by someone else is left
-// alone and a fresh one made. Folders of this user's processes that died
+// the library is unloaded or the process ends. It is known by its device and
+// inode, and its owner and mode are checked before every use: a folder
+// removed and re-created by someone else, or another renamed into its place,
+// is left alone and a fresh one made. Folders of this user's processes that died
 // without cleaning up are removed when the next process makes its own (and
 // by the program at its start, platform/ProcessFiles.h).
 #pragma once

@@ -1,14 +1,18 @@
 #include "platform/ProcessFiles.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -45,6 +49,74 @@ pid_t ownerInName(std::string_view name, std::string_view prefix, char separator
 
 bool processHasEnded(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+namespace {
+
+// The six characters that mkdtemp puts for "XXXXXX".
+bool mkdtempSuffix(std::string_view s) {
+    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
+// A descriptor closed when it goes.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// The names in the open folder, or nothing when it cannot be listed.
+bool listFolder(int folder, std::vector<std::string>& names) {
+    const int copy = ::dup(folder);
+    if (copy < 0) return false;
+    DIR* dir = ::fdopendir(copy);
+    if (dir == nullptr) {
+        ::close(copy);
+        return false;
+    }
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+        errno = 0;
+    }
+    const bool whole = errno == 0;
+    ::closedir(dir);
+    return whole;
+}
+
+}  // namespace
+
+bool removeDrawingFolder(const std::string& path, const FolderIdentity* identity) {
+    const Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.fd < 0) return false;
+    struct stat st {};
+    if (::fstat(folder.fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 07777) != 0700)
+        return false;
+    if (identity && (st.st_dev != identity->device || st.st_ino != identity->inode)) return false;
+    std::vector<std::string> names;
+    if (!listFolder(folder.fd, names)) return false;
+    for (const std::string& name : names) {
+        if (std::find(kDrawingFiles.begin(), kDrawingFiles.end(), name) == kDrawingFiles.end()) return false;
+        struct stat file {};
+        if (::fstatat(folder.fd, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode) ||
+            file.st_uid != ::geteuid())
+            return false;
+    }
+    for (const std::string& name : names)
+        if (::unlinkat(folder.fd, name.c_str(), 0) != 0 && errno != ENOENT) return false;
+    // The name still leads to the folder emptied (else it is another's and
+    // stays); only an empty folder is ever removed by its name.
+    struct stat now {};
+    if (::lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) return false;
+    return ::rmdir(path.c_str()) == 0;
+}
+
 void removeOrphanedDrawingFolders() {
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
@@ -53,11 +125,11 @@ void removeOrphanedDrawingFolders() {
         const std::string name = it->path().filename().string();
         const pid_t pid = ownerInName(name, kDrawingFolderPrefix, '-');
         if (pid <= 0 || pid == ::getpid()) continue;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        // "Orvesta-<pid>-XXXXXX" as mkdtemp completes it, nothing else.
+        const std::string_view rest = std::string_view(name).substr(kDrawingFolderPrefix.size());
+        if (!mkdtempSuffix(rest.substr(rest.find('-') + 1))) continue;
         if (!processHasEnded(pid)) continue;
-        std::error_code e;
-        fs::remove_all(it->path(), e);
+        removeDrawingFolder(it->path().string());
     }
 }
 

@@ -1,7 +1,8 @@
-// The data-sheet windows offscreen on the demo archive: the real library, the
-// catalogue loaded, texts in English, metric units and scripted services; a
-// data sheet opened from the rows of a real selection run, as the selection
-// window opens it, or a fan chosen in the catalogue, as the explorer does.
+// The data-sheet windows offscreen on a copy of the demo archive: the real
+// library, the catalogue loaded, texts in English, metric units and scripted
+// services; a data sheet opened from the rows of a real selection run, as the
+// selection window opens it, or a fan chosen in the catalogue, as the
+// explorer does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "AppQt.h"
+#include "ArchiveFixture.h"
 #include "CalcoliScheda.h"
 #include "Catalogo.h"
 #include "Global.h"
@@ -37,10 +39,16 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(QStringLiteral(SOFFIL_BIN_DIR)));
     }
 
+    // The program folder is a copy of the built one, and the working
+    // directory while a case runs: what the windows write (settings, files
+    // named relative to it) stays out of the folder a user keeps his own in.
     void SetUp() override {
         appQt();
         precedenti = soffil::impostaServizi(&script);
-        s.cartella_programma = QStringLiteral(SOFFIL_BIN_DIR);
+        copiaProgramma(programma);
+        s.cartella_programma = QString::fromStdString(programma.path().string());
+        cartella_prima = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(s.cartella_programma));
         lingua(2);
         soffil::inizializza_conversioni(s);
         soffil::nomi_unita(s);
@@ -50,7 +58,10 @@ protected:
         unita(0, 0, 0, false);
         ASSERT_TRUE(soffil::carica_archivi(s, s.cartella_programma));
     }
-    void TearDown() override { soffil::impostaServizi(precedenti); }
+    void TearDown() override {
+        soffil::impostaServizi(precedenti);
+        QDir::setCurrent(cartella_prima);
+    }
 
     void lingua(int n) {
         s.lingua = static_cast<std::int16_t>(n);
@@ -126,6 +137,8 @@ protected:
         return false;
     }
 
+    TempFolder programma;
+    QString cartella_prima;
     soffil::ServiziRegistrati script;
     soffil::Servizi* precedenti = nullptr;
     soffil::Stato s;

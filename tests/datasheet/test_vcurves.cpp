@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CalcoliScheda.h"
+#include "Calcolo2.h"
 #include "EtichetteCurve.h"
 #include "GraficoBox.h"
 #include "RecordingCanvas.h"
@@ -41,6 +42,9 @@ QString numero(double v, double fattore, int decimali) {
     const double scala = std::pow(10.0, decimali);
     return QString::number(std::floor(v * fattore * scala + 0.5) / scala, 'g', 15);
 }
+
+// A sound level to a tenth, a half to the even neighbour.
+QString suono(double v) { return QString::number(std::nearbyint(v * 10) / 10, 'g', 15); }
 
 // The chart measured in the font of its box, as the window paints it.
 class CanvasNelFont : public charts::RecordingCanvas {
@@ -125,7 +129,7 @@ TEST_F(Curve, TableInEveryUnitAgainstTheCurveExport) {
             EXPECT_EQ(cella(f, r, 3), numero(p.pressione_totale, fp, c.dec_pressione));
             EXPECT_EQ(cella(f, r, 4), numero(p.potenza, fw, 3));
             EXPECT_EQ(cella(f, r, 5), numero(p.rendimento, 1, 1));
-            EXPECT_EQ(cella(f, r, 6), numero(p.rumore, 1, 1));
+            EXPECT_EQ(cella(f, r, 6), suono(p.rumore));
             // Only the duty row is marked, bold on cyan.
             const QTableWidgetItem* it = f.Grid1->item(r, 3);
             EXPECT_EQ(it->font().bold(), r == riga + 1);
@@ -163,7 +167,7 @@ TEST_F(Curve, SideSwitchItsRefusalAndAFailedRecalculation) {
     EXPECT_EQ(f.windowTitle(), "Performance Curves - Fan CBR 400 S         ");
     std::int16_t riga = 0;
     const auto ingresso = esporta(fan, -1, riga);
-    for (int r = 2; r < 22; ++r) EXPECT_EQ(cella(f, r, 6), numero(ingresso[static_cast<std::size_t>(r - 2)].rumore, 1, 1));
+    for (int r = 2; r < 22; ++r) EXPECT_EQ(cella(f, r, 6), suono(ingresso[static_cast<std::size_t>(r - 2)].rumore));
     EXPECT_NE(f.dati().tabella, uscita);
     const TabellaCurve aspirazione = f.dati().tabella;
 
@@ -580,6 +584,90 @@ TEST_F(Curve, SpeedCaptionWholeInEveryLanguage) {
         for (const QString& riga : f.Label1->text().split(QLatin1Char('\n')))
             EXPECT_LE(QFontMetrics(f.Label1->font()).horizontalAdvance(riga), f.Label1->width() - 4)
                 << lingua << " " << f.Label1->text().toStdString();
+    }
+}
+
+// The sound cell rounded once, from the level itself, to the data sheet's
+// decimals with a half going to the even neighbour, as the data sheet rounds
+// its levels: never first to a tenth and then again (98.54 would give 98.5,
+// then 98).
+TEST_F(Curve, TheSoundCellIsRoundedOnceFromTheLevel) {
+    struct Caso {
+        float livello;
+        int decimali;
+        const char* cella;
+    };
+    const Caso casi[] = {
+        {98.54f, 0, "99"}, {99.47f, 0, "99"}, {72.5f, 0, "72"}, {73.5f, 0, "74"},  {98.49f, 0, "98"},
+        {85.25f, 1, "85.2"}, {85.75f, 1, "85.8"}, {85.04f, 1, "85"}, {0.4f, 0, ""}, {0, 1, ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.livello << " to " << c.decimali);
+        s.punti_curva(1) = PuntoCurva{3000, 400, 50, 450, 0.6f, 70, c.livello};
+        s.flag_calcolo = 1;
+        frmVcurves2 f(s, DaScheda{c.decimali, 0});
+        f.Form_Load();
+        EXPECT_EQ(cella(f, 2, 6).toStdString(), c.cella);
+    }
+}
+
+// At a duty point whose level lies just under or above a half (PLR 500 S at
+// 11000 m3/h and 550 Pa static, free outlet: 98.53 dBA; at 3500 cfm, 900 Pa
+// static, 140 F and 3000 ft, ducted outlet: 99.48 dBA) the data sheet, the
+// curves window it opens and the window's printed page show one whole
+// number, 99.
+TEST_F(Curve, TheDutyPointsSoundAsTheDataSheetShowsIt) {
+    struct Caso {
+        const char* nome;
+        double portata;  // in the volume unit
+        int unita;       // of the volume: 0 m3/h, 3 cfm
+        double pressione;                // static, Pa
+        double temperatura, altitudine;  // degC, m
+        bool libera;
+    };
+    const Caso casi[] = {{"metric, free outlet", 11000, 0, 550, 20, 0, true},
+                         {"imperial, ducted outlet", 3500, 3, 900, 60, 914.4, false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        unita(c.unita, 0, c.unita == 3 ? 1 : 0, c.unita == 3);
+        const std::optional<double> densita = charts::densita_aria(float(c.temperatura), float(c.altitudine));
+        ASSERT_TRUE(densita);
+        fixture::puntoDiLavoro(s, converti(s, PORTATA, c.unita, 0, c.portata), c.pressione, false,
+                               c.libera, static_cast<float>(*densita));
+        s.vettore_input[3] = c.temperatura;
+        fixture::seleziona_in_ordine(s, {"PLR-S"});
+        const int i = fixture::indice_risultato(s, "PLR 500 S");
+        ASSERT_GE(i, 0);
+        auto scheda = apri(i);
+        // The outlet's A-weighted level, in the duct or free.
+        const QString sul_foglio = scheda->Label2[c.libera ? 24 : 23]->text();
+        EXPECT_EQ(sul_foglio.toStdString(), "99");
+        int aperte = 0;
+        script.rispostaModale = [&](QDialog* d) {
+            auto* curve = qobject_cast<frmVcurves2*>(d);
+            if (!curve) return 0;
+            ++aperte;
+            const CurveVentola& dati = curve->dati();
+            EXPECT_EQ(cella(*curve, 0, 6), "LwoA");
+            EXPECT_EQ(cella(*curve, dati.riga_lavoro, 6).toStdString(), sul_foglio.toStdString());
+            // On the page: the duty row's sound in the sound column.
+            SuperficieRegistrata sup(195, 280);
+            stampa_curve(sup, dati, CampiStampa{});
+            const LayoutCurve lay = layout_curve(280, 195);
+            const QString portata = cella(*curve, dati.riga_lavoro, 0);
+            QStringList stampato;
+            for (const OpStampa& a : sup.testi(1))
+                if (a.testo.trimmed() == portata && a.area.center().x() < lay.tabella.x() + lay.colonna)
+                    for (const OpStampa& b : sup.testi(1))
+                        if (std::abs(b.area.center().y() - a.area.center().y()) < 1e-6 &&
+                            b.area.center().x() > lay.tabella.x() + 6 * lay.colonna)
+                            stampato << b.testo.trimmed();
+            EXPECT_EQ(stampato.join(QLatin1Char(' ')).toStdString(), sul_foglio.toStdString());
+            return 1;
+        };
+        scheda->C_curve->click();
+        script.rispostaModale = {};
+        EXPECT_EQ(aperte, 1);
     }
 }
 

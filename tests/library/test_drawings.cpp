@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -567,6 +568,79 @@ TEST_F(DrawingExports, FoldersOfDeadProcessesAreRemoved) {
     if (!foreign.empty()) {
         EXPECT_TRUE(fs::exists(foreign));
     }
+}
+
+// At its end a run removes its own drawing folder, never one put in its
+// place: in a temporary folder that everyone may write, without the sticky
+// bit, another user renames the run's folder away and a private folder of
+// the same user into its name, one that looks as the library makes them
+// (0700, a drawing file's name in it). That folder stays whole when the run
+// ends. (Where the test may not act as another user, the user himself
+// renames: the run must tell the folders apart all the same.)
+TEST_F(DrawingExports, ARunsEndLeavesAFolderRenamedIntoItsPlace) {
+    const fs::path shared = root_ / "shared-tmp";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const fs::path mine = shared / "mine";
+    fs::create_directories(mine);
+    ASSERT_EQ(::chmod(mine.c_str(), 0700), 0);
+    writeText(mine / "Orvtemp2.emf", "his own drawing");
+    writeText(mine / "letter.txt", "his letter");
+    struct stat own {};
+    ASSERT_EQ(::lstat(mine.c_str(), &own), 0);
+
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t run = ::fork();
+    if (run == 0) {
+        ::setenv("TMPDIR", shared.c_str(), 1);
+        const std::int32_t handle = callGetWmf("CBR 400");
+        const std::string made = orvesta::tempFolder();
+        if (::write(ready[1], made.data(), made.size()) != static_cast<ssize_t>(made.size())) std::_Exit(2);
+        ::close(ready[1]);
+        char c = 0;
+        if (::read(go[0], &c, 1) != 1) std::_Exit(3);
+        std::exit(handle != 0 ? 0 : 1);  // the library's end runs
+    }
+    ASSERT_GT(run, 0);
+    ::close(ready[1]);
+    ::close(go[0]);
+    std::string made(4096, '\0');
+    const ssize_t n = ::read(ready[0], made.data(), made.size());
+    ::close(ready[0]);
+    ASSERT_GT(n, 0);
+    made.resize(static_cast<std::size_t>(n));
+    ASSERT_EQ(fs::path(made).parent_path(), shared);
+
+    const pid_t renamer = ::fork();
+    if (renamer == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(10);
+        if (::rename(made.c_str(), (shared / "moved").c_str()) != 0) std::_Exit(11);
+        std::_Exit(::rename(mine.c_str(), made.c_str()) == 0 ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(renamer, &status, 0), renamer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
+    ASSERT_EQ(::waitpid(run, &status, 0), run);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    struct stat now {};
+    ASSERT_EQ(::lstat(made.c_str(), &now), 0) << "his folder was removed";
+    EXPECT_EQ(now.st_ino, own.st_ino);
+    EXPECT_EQ((now.st_mode & 07777), 0700u);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(made)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_THAT(names, ElementsAre("Orvtemp2.emf", "letter.txt"));
+    const auto text = [](const fs::path& p) {
+        const auto b = readFile(p);
+        return std::string(b.begin(), b.end());
+    };
+    EXPECT_EQ(text(fs::path(made) / "Orvtemp2.emf"), "his own drawing");
+    EXPECT_EQ(text(fs::path(made) / "letter.txt"), "his letter");
 }
 
 // A description longer than the 256 characters kept is cut and ends as a

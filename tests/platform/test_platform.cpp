@@ -11,7 +11,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <chrono>
@@ -379,11 +383,48 @@ TEST(ProcessFiles, TheCreationMaskIsReadAsItIs) {
     ::umask(before);
 }
 
-TEST(ProcessFiles, OrphanedDrawingFoldersAreRemoved) {
-    fixture::TempFolder tmp;
-    const char* before = std::getenv("TMPDIR");
-    const std::string saved = before ? before : "";
-    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+// Everything under a folder and the folder itself, by name: kind and mode,
+// owner, inode, what a file holds or where a link leads.
+std::map<std::string, std::string> whole(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> seen;
+    const auto note = [&](const std::filesystem::path& p, const std::string& name) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) return;
+        std::string d = std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) + " #" + std::to_string(st.st_ino);
+        if (S_ISLNK(st.st_mode)) d += " -> " + std::filesystem::read_symlink(p).string();
+        if (S_ISREG(st.st_mode)) {
+            std::ifstream in(p, std::ios::binary);
+            d += " " + std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        seen[name] = d;
+    };
+    note(folder, ".");
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        note(it->path(), it->path().lexically_relative(folder).string());
+    return seen;
+}
+
+// The start's clean-up of the drawing folders that killed runs left, in a
+// temporary folder that everyone may write, without the sticky bit: there
+// another user may rename any folder of this user into a drawing folder's
+// name, and the clean-up must not take it for a run's. Only a folder as the
+// library makes it (this user's, mode 0700, nothing in it but the library's
+// drawing files, regular files of this user) of a run that has ended goes;
+// any other stays whole, its files, modes and owners as they were. Each
+// folder is made under a plain name and renamed into the drawing folders'
+// shape by another user (by the user himself where the test may not act as
+// another).
+TEST(ProcessFiles, OnlyFoldersAsTheUsersRunsMadeThemAreRemoved) {
+    namespace fs = std::filesystem;
+    const bool root = ::geteuid() == 0;
+    const uid_t other = 65534;
+    std::string made = (fs::temp_directory_path() / "sharedXXXXXX").string();
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const fs::path shared(made);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);  // open to everyone, no sticky bit
+    fixture::writeText(shared / "his-notes.txt", "notes");
+
     const pid_t dead = ::fork();
     if (dead == 0) std::_Exit(0);
     ASSERT_GT(dead, 0);
@@ -392,18 +433,124 @@ TEST(ProcessFiles, OrphanedDrawingFoldersAreRemoved) {
     EXPECT_FALSE(platform::processHasEnded(::getpid()));
     EXPECT_EQ(platform::ownerInName("Orvesta-123-abcdef", "Orvesta-", '-'), 123);
     EXPECT_EQ(platform::ownerInName("Orvesta-x1-abcdef", "Orvesta-", '-'), 0);
+    const pid_t live = ::getppid();
 
-    const auto left = tmp.path() / ("Orvesta-" + std::to_string(dead) + "-abc123");
-    const auto live = tmp.path() / ("Orvesta-" + std::to_string(::getppid()) + "-abc123");
-    const auto other = tmp.path() / ("Other-" + std::to_string(dead) + "-abc123");
-    for (const auto& p : {left, live, other}) std::filesystem::create_directories(p);
-    fixture::writeText(left / "Orvtemp2.emf", "x");
+    const auto folder = [](const fs::path& p, mode_t mode) {
+        fs::create_directory(p);
+        ::chmod(p.c_str(), mode);
+    };
+    const auto drawings = [&](const fs::path& p) {
+        folder(p, 0700);
+        for (const auto name : platform::kDrawingFiles) fixture::writeText(p / name, "emf");
+    };
+    const auto shape = [](pid_t run, const char* suffix) {
+        return std::string(platform::kDrawingFolderPrefix) + std::to_string(run) + "-" + suffix;
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+        bool removed;
+        bool asRoot;  // needs another user's files
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a killed run's folder", shape(dead, "Ab12Cd"), true, false, drawings},
+        {"a killed run's folder before its first file", shape(dead, "Ef34Gh"), true, false,
+         [&](const fs::path& p) { folder(p, 0700); }},
+        {"a live run's folder", shape(live, "Ij56Kl"), false, false, drawings},
+        {"his project folder with a subfolder", shape(dead, "Mn78Op"), false, false,
+         [&](const fs::path& p) {
+             folder(p, 0755);
+             fixture::writeText(p / "report.txt", "report");
+             folder(p / "data", 0755);
+             fixture::writeText(p / "data" / "table.csv", "1,2");
+         }},
+        {"his private folder", shape(dead, "Qr90St"), false, false,
+         [&](const fs::path& p) {
+             folder(p, 0700);
+             fixture::writeText(p / "diary.txt", "diary");
+         }},
+        {"the library's files and one of his", shape(dead, "Uv12Wx"), false, false,
+         [&](const fs::path& p) {
+             drawings(p);
+             fixture::writeText(p / "keep.txt", "keep");
+         }},
+        {"the library's files open to others", shape(dead, "Yz34Ab"), false, false,
+         [&](const fs::path& p) {
+             drawings(p);
+             ::chmod(p.c_str(), 0755);
+         }},
+        {"a link under a drawing file's name", shape(dead, "Cd56Ef"), false, false,
+         [&](const fs::path& p) {
+             folder(p, 0700);
+             ::symlink("../his-notes.txt", (p / platform::kDrawingResultFile).c_str());
+         }},
+        {"a folder under a drawing file's name", shape(dead, "Gh78Ij"), false, false,
+         [&](const fs::path& p) {
+             folder(p, 0700);
+             folder(p / platform::kDrawingTableFile, 0700);
+             fixture::writeText(p / platform::kDrawingTableFile / "inside.txt", "inside");
+         }},
+        {"a name longer than mkdtemp makes", shape(dead, "Kl90Mn1"), false, false, drawings},
+        {"another program's folder", "Other-" + std::to_string(dead) + "-Wx56Yz", false, false, drawings},
+        {"another user's drawing file in it", shape(dead, "Op12Qr"), false, true,
+         [&](const fs::path& p) {
+             drawings(p);
+             ::chown((p / platform::kDrawingProbeFile).c_str(), other, other);
+         }},
+        {"another user's folder", shape(dead, "St34Uv"), false, true,
+         [&](const fs::path& p) {
+             drawings(p);
+             for (const auto name : platform::kDrawingFiles) ::chown((p / name).c_str(), other, other);
+             ::chown(p.c_str(), other, other);
+         }},
+    };
+    std::vector<std::pair<fs::path, fs::path>> renames;
+    std::vector<fs::path> places(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        if (c.asRoot && !root) continue;
+        const fs::path plain = shared / ("mine-" + std::to_string(i));
+        c.make(plain);
+        places[i] = shared / c.name;
+        renames.emplace_back(plain, places[i]);
+    }
+    const pid_t renamer = ::fork();
+    if (renamer == 0) {
+        if (root && (::setgid(other) != 0 || ::setuid(other) != 0)) std::_Exit(100);
+        int failed = 0;
+        for (const auto& [from, to] : renames) failed += ::rename(from.c_str(), to.c_str()) != 0;
+        std::_Exit(failed);
+    }
+    ASSERT_GT(renamer, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(renamer, &status, 0), renamer);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "renames that failed";
+
+    std::vector<std::map<std::string, std::string>> before(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (!places[i].empty()) before[i] = whole(places[i]);
+    const std::string notes = whole(shared)["his-notes.txt"];
+
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string saved = tmpdir ? tmpdir : "";
+    ::setenv("TMPDIR", shared.c_str(), 1);
     platform::removeOrphanedDrawingFolders();
-    if (before) ::setenv("TMPDIR", saved.c_str(), 1);
+    if (tmpdir) ::setenv("TMPDIR", saved.c_str(), 1);
     else ::unsetenv("TMPDIR");
-    EXPECT_FALSE(std::filesystem::exists(left));
-    EXPECT_TRUE(std::filesystem::exists(live));
-    EXPECT_TRUE(std::filesystem::exists(other));
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (places[i].empty()) continue;
+        SCOPED_TRACE(cases[i].what);
+        if (cases[i].removed) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(places[i])));
+        } else {
+            EXPECT_EQ(whole(places[i]), before[i]);
+        }
+    }
+    EXPECT_EQ(whole(shared)["his-notes.txt"], notes);
+    fs::remove_all(shared);
 }
 
 TEST(RecordFile, AHugeSparseFileIsReadOnlyAsFarAsTheCap) {

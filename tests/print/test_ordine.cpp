@@ -390,11 +390,12 @@ std::vector<OpStampa> testi_tra(const SuperficieRegistrata& s, double a, double 
 }  // namespace
 
 TEST_F(OrdineTest, CodesTakeASmallerSizeBeforeTheyWrap) {
-    // The special table's code column is 20 mm, 19.2 mm inside its rules: a
-    // ten-character code (20 mm at 10 point) takes 9.5 point and stays one
-    // line; in the standard table's 25 mm it keeps 10 point. Down to 7 point
-    // (13 characters) a code stays one line; a longer one is wrapped in the
-    // row's 10 point, after its hyphen, each line centred.
+    // The special table's code column is 20 mm, 18.5 mm within the 0.75 mm
+    // that every cell keeps from each rule: a ten-character code (20 mm at
+    // 10 point) takes 9 point and stays one line; in the standard table's
+    // 25 mm it keeps 10 point. Down to 7 point (13 characters) a code stays
+    // one line; a longer one is wrapped in the row's 10 point, after its
+    // hyphen, each line centred.
     struct Caso {
         const char* codice;
         bool speciale;
@@ -402,8 +403,8 @@ TEST_F(OrdineTest, CodesTakeASmallerSizeBeforeTheyWrap) {
         double punti;
     };
     const std::vector<Caso> casi = {
-        {"CB0400-001", true, {"CB0400-001"}, 9.5},
-        {"PL0400-001", true, {"PL0400-001"}, 9.5},
+        {"CB0400-001", true, {"CB0400-001"}, 9},
+        {"PL0400-001", true, {"PL0400-001"}, 9},
         {"CB0400-001", false, {"CB0400-001"}, 10},
         {"ABCDEFGHIJKLM", true, {"ABCDEFGHIJKLM"}, 7},
         {"ABCDEFGHIJKLMN", true, {"ABCDEFGH", "IJKLMN"}, 10},
@@ -432,10 +433,12 @@ TEST_F(OrdineTest, CodesTakeASmallerSizeBeforeTheyWrap) {
         for (const OpStampa& op : colonna) {
             righe.append(op.testo.trimmed());
             EXPECT_EQ(op.font.punti, c.punti) << op.testo.toStdString();
-            // Centred, off the rules.
+            // Centred, as far off the rules as the description keeps from its own.
+            const double margine = descrizione[0].area.left() - (15 + larghezza);
+            EXPECT_NEAR(margine, 0.75, 1e-9);
             EXPECT_NEAR(op.area.center().x(), 15 + larghezza / 2, 1e-9) << op.testo.toStdString();
-            EXPECT_GE(op.area.left(), 15.5);
-            EXPECT_LE(op.area.right(), 15 + larghezza - 0.5);
+            EXPECT_GE(op.area.left(), 15 + margine - 1e-9) << op.testo.toStdString();
+            EXPECT_LE(op.area.right(), 15 + larghezza - margine + 1e-9) << op.testo.toStdString();
         }
         EXPECT_EQ(righe, c.righe);
         // A smaller code stands on the middle of its row's line.

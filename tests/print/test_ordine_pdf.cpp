@@ -6,6 +6,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "AppQt.h"
 #include "Global.h"
@@ -129,8 +132,9 @@ TEST_F(OrdinePdf, LetterKeepsTheSignatureOnThePage) {
 
 // Ten-character codes in both tables and a long unbroken e-mail address in
 // the sender and receiver blocks, in English and German, on A4 and US
-// Letter: every code stays in its column, apart from its description, and
-// the addresses stay in their boxes.
+// Letter: every code stays in its column, as far off its rules as the
+// description beside it keeps from its own, and the addresses stay in their
+// boxes.
 TEST_F(OrdinePdf, LongCodesAndALongEmailKeepToTheirBoxes) {
     for (const int lingua : {2, 1})
         for (const bool letter : {false, true}) {
@@ -161,9 +165,19 @@ TEST_F(OrdinePdf, LongCodesAndALongEmailKeepToTheirBoxes) {
                     !QRegularExpression(QStringLiteral("^00\\d$")).match(w.testo).hasMatch())
                     continue;
                 ++codici;
+                const double destra =
+                    15 + (w.mm.top() < doc.frase(0, d.speciali.titolo.toUpper())->top() ? standard : speciali);
                 EXPECT_GT(w.mm.left(), 15) << w.testo.toStdString();
-                EXPECT_LT(w.mm.right(), 15 + (w.mm.top() < doc.frase(0, d.speciali.titolo.toUpper())->top() ? standard : speciali))
-                    << w.testo.toStdString();
+                EXPECT_LT(w.mm.right(), destra) << w.testo.toStdString();
+                // Off both rules by as much as the description beside it keeps from its own.
+                double descrizione = std::numeric_limits<double>::infinity();
+                for (const pdfcheck::Parola& v : doc.pagine[0].parole)
+                    if (std::abs(v.mm.top() - w.mm.top()) < 1.5 && v.mm.left() > destra)
+                        descrizione = std::min(descrizione, v.mm.left());
+                ASSERT_LT(descrizione, destra + 5) << w.testo.toStdString();
+                const double margine = descrizione - destra;
+                EXPECT_GE(w.mm.left() - 15, margine - 0.05) << w.testo.toStdString();
+                EXPECT_GE(destra - w.mm.right(), margine - 0.05) << w.testo.toStdString();
             }
             EXPECT_GE(codici, 8);
             // Both address blocks above the compiler line and inside their halves.

@@ -44,6 +44,14 @@ private:
     std::filesystem::path path_;
 };
 
+// A copy of the built program folder's demo archive (Orvesta_it) in the
+// folder: the program run on it (settings, drawings, prints) writes there,
+// never into the program folder where a user keeps his own files.
+inline void copiaProgramma(const TempFolder& cartella) {
+    std::filesystem::copy(std::filesystem::path(SOFFIL_BIN_DIR) / "Orvesta_it", cartella.archive(),
+                          std::filesystem::copy_options::recursive);
+}
+
 inline void writeBytes(const std::filesystem::path& file, const void* data, std::size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -26,8 +26,7 @@ protected:
         sullo_schermo = schermo_di_prova(GetParam());
         appQt();
         precedenti = soffil::impostaServizi(&registrati);
-        std::filesystem::copy(std::filesystem::path(SOFFIL_BIN_DIR) / "Orvesta_it", cartella.archive(),
-                              std::filesystem::copy_options::recursive);
+        copiaProgramma(cartella);
         cartella_programma = QString::fromStdString(cartella.path().string());
     }
     void TearDown() override { soffil::impostaServizi(precedenti); }

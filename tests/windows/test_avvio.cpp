@@ -1263,8 +1263,11 @@ TEST_F(Avvio, AvvioTogliQuelloCheProcessiUccisiHannoLasciato) {
     ::waitpid(morto, nullptr, 0);
     const auto disegni = temporanea.path() / ("Orvesta-" + std::to_string(morto) + "-Ab12Cd");
     const auto disegni_vivi = temporanea.path() / ("Orvesta-" + std::to_string(::getppid()) + "-Ab12Cd");
-    std::filesystem::create_directories(disegni);
-    std::filesystem::create_directories(disegni_vivi);
+    // As the library makes them: mode 0700, its drawing file inside.
+    for (const auto& d : {disegni, disegni_vivi}) {
+        std::filesystem::create_directories(d);
+        ASSERT_EQ(::chmod(d.c_str(), 0700), 0);
+    }
     fixture::writeText(disegni / "Orvtemp2.emf", "x");
     const auto salvataggio = cartella_tmp.path() / ("orv_def.ini." + std::to_string(morto) + ".save-Xy34zW");
     fixture::writeText(salvataggio, "half a save");

@@ -323,6 +323,59 @@ TEST_F(Ordine, NotesFollowTheirProductsThroughModify) {
     EXPECT_EQ(w.dati_ordine().note, (QStringList{"note of B"}));
 }
 
+// What the user typed (dates, annual quantities) stays with each product
+// that Modify lists again, as its note does, closed with or without a
+// change; a product that Modify removes takes its cells with it.
+TEST_F(Ordine, TypedCellsFollowTheirProductsThroughModify) {
+    struct Caso {
+        const char* nome;
+        bool togli_b;  // Modify removes fan B (special row 0)
+        QStringList standard, speciali_annue, speciali_date;
+    };
+    const Caso casi[] = {
+        {"nothing changed", false, {"3/27", ""}, {"40", "25", ""}, {"4/27", "5/27", ""}},
+        {"fan B removed", true, {"3/27", ""}, {"25", ""}, {"5/27", ""}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.n_selezionati = 0;
+        s.note_speciali.clear();
+        ventola("1", "FAN A,CA", "");
+        ventola("1", "FAN B,CB", "S");
+        ventola("1", "FAN C,CC", "S");
+        frmOrdine& w = apri();
+        w.Command1_Click();
+        scrivi_data(w.MSFlexGrid1, w.txtEdit, 0, 3, "3/27");
+        scrivi_data(w.MSFlexGrid2, w.txtEdit1, 0, 3, "40");
+        scrivi_data(w.MSFlexGrid2, w.txtEdit1, 0, 4, "4/27");
+        scrivi_data(w.MSFlexGrid2, w.txtEdit1, 1, 3, "25");
+        scrivi_data(w.MSFlexGrid2, w.txtEdit1, 1, 4, "5/27");
+        nota(1, "note of C");
+        registrati.rispostaModale = [&](QDialog* d) {
+            auto* lista = qobject_cast<frmConferma*>(d);
+            EXPECT_NE(lista, nullptr);
+            if (lista && c.togli_b) {
+                lista->MSFlexGrid1->setCurrentCell(1, 0);
+                lista->Togli_Click();
+            }
+            if (lista) lista->Esci_Click();
+            return 1;
+        };
+        w.Command2_Click();
+        registrati.rispostaModale = {};
+        const auto celle = [](const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); };
+        EXPECT_EQ(celle(colonna(w.MSFlexGrid1, 3)), celle(c.standard));
+        EXPECT_EQ(celle(colonna(w.MSFlexGrid2, 3)), celle(c.speciali_annue));
+        EXPECT_EQ(celle(colonna(w.MSFlexGrid2, 4)), celle(c.speciali_date));
+        EXPECT_EQ(nota_di(c.togli_b ? 0 : 1).toStdString(), "note of C");
+        // The print reads what the grids show.
+        const DatiOrdine d = w.dati_ordine();
+        ASSERT_EQ(d.standard.righe.size(), 1);
+        EXPECT_EQ(d.standard.righe[0][3].toStdString(), "3/27");
+        EXPECT_EQ(d.speciali.righe.last()[4].toStdString(), "5/27");
+    }
+}
+
 TEST_F(Ordine, EverySpecialRowHoldsItsNote) {
     for (int k = 1; k <= 50; ++k) {
         QList<Accessorio> acc;

@@ -76,7 +76,10 @@ TabellaCurve tabella_curve(const Stato& s, int noise_dec, std::int16_t lato) {
             const auto k = static_cast<std::size_t>(c);
             double x = arrotonda(v[k] * fattori[k], decimali[k]);
             if (c == 6) {
-                x = arrotonda_pari(x, dec_rumore);
+                // Rounded once from the level itself, as the data sheet rounds
+                // its own: a level first rounded to 0.1 would show 98 where
+                // the data sheet shows 99 (98.54 -> 98.5 -> 98).
+                x = arrotonda_pari(v[k], dec_rumore);
                 if (x == 0) continue;  // no sound level: an empty cell
             }
             tab[static_cast<std::size_t>(r)][k] = testo_numero(x, s.separatore_decimale);

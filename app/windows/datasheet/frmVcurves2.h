@@ -38,8 +38,9 @@ struct DaScheda {
 std::int16_t lato_rumore(const FanRecord& ventola, std::int16_t richiesta);
 
 // The table's texts from s.punti_curva: captions (column 6 by lato),
-// units, and the 20 points with each column's factor and decimals; a row
-// the library did not write (all zero) stays empty.
+// units, and the 20 points with each column's factor and decimals; the sound
+// level rounded once to noise_dec decimals, halves to the even one, as the
+// data sheet shows it. A row the library did not write (all zero) stays empty.
 TabellaCurve tabella_curve(const Stato& s, int noise_dec, std::int16_t lato);
 
 // The chart's inputs in the units in force.

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -384,19 +385,28 @@ void frmOrdine::chiudi_modifiche() {
     didascalia_nota();
 }
 
-void frmOrdine::carica_lista() {
+void frmOrdine::carica_lista(bool tieni_digitate) {
     ricostruzione_ = true;
     const ProdottiOrdine prodotti = prodotti_ordine(s_);
-    const auto riempi = [](QTableWidget* g, const QList<RigaProdotto>& righe) {
+    const auto riempi = [tieni_digitate](QTableWidget* g, QStringList& chiavi, const QList<RigaProdotto>& righe) {
+        QHash<QString, QStringList> digitate;
+        for (int r = 0; tieni_digitate && r < chiavi.size() && r + 1 < g->rowCount(); ++r) {
+            QStringList celle;
+            for (int c = 3; c < g->columnCount(); ++c) celle << cella(g, r, c);
+            digitate.insert(chiavi[r], celle);
+        }
         g->setCurrentCell(-1, -1);
         g->setRowCount(static_cast<int>(righe.size()) + 1);
-        for (int r = 0; r < righe.size(); ++r) riga(g, r, {righe[r].codice, righe[r].descrizione, righe[r].quantita});
+        chiavi.clear();
+        for (int r = 0; r < righe.size(); ++r) {
+            const RigaProdotto& p = righe[r];
+            riga(g, r, QStringList{p.codice, p.descrizione, p.quantita} + digitate.value(p.chiave));
+            chiavi << p.chiave;
+        }
         riga(g, static_cast<int>(righe.size()), {});
     };
-    riempi(MSFlexGrid1, prodotti.standard);
-    riempi(MSFlexGrid2, prodotti.speciali);
-    chiavi_speciali_.clear();
-    for (const RigaProdotto& r : prodotti.speciali) chiavi_speciali_ << r.chiave;
+    riempi(MSFlexGrid1, chiavi_standard_, prodotti.standard);
+    riempi(MSFlexGrid2, chiavi_speciali_, prodotti.speciali);
     // Notes of products no longer requested as special go with them.
     const QSet<QString> listati(chiavi_speciali_.begin(), chiavi_speciali_.end());
     for (auto it = s_.note_speciali.begin(); it != s_.note_speciali.end();)
@@ -416,7 +426,7 @@ void frmOrdine::Command2_Click() {
         frmConferma lista(s_, {}, this);
         mostra_form(&lista, 1);
     }
-    carica_lista();
+    carica_lista(true);
     s_.modifica_da_ordine = false;
 }
 

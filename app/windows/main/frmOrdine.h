@@ -89,7 +89,11 @@ protected:
 
 private:
     void carica_mittente();
-    void carica_lista();
+    // Both grids from the list. With tieni_digitate (after Modify) what the
+    // user typed (dates, annual quantities) stays with each product listed
+    // again in the same grid, as its note does; a product that leaves the
+    // grid takes its cells with it. Load data lists afresh.
+    void carica_lista(bool tieni_digitate = false);
     // Commits the grid editors and stores the open note, then closes the box.
     void chiudi_modifiche();
     QString chiave_nota(int riga) const;
@@ -97,6 +101,7 @@ private:
     void didascalia_nota();
 
     Stato& s_;
+    QStringList chiavi_standard_;  // the product of each standard row
     QStringList chiavi_speciali_;  // the product of each special row
     int riga_nota_ = -1;
     int riga_mostrata_ = -1;  // the special row whose note the box shows, open or locked; -1 none

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ namespace platform {
 // The private folder of the library's temporary drawing files lies in the
 // system's temporary folder as kDrawingFolderPrefix + "<pid>-XXXXXX".
 inline constexpr std::string_view kDrawingFolderPrefix = "Orvesta-";
+// The files the library writes there: the table, the result and the probe
+// of a drawing export.
+inline constexpr std::string_view kDrawingTableFile = "Orvtemp1.emf";
+inline constexpr std::string_view kDrawingResultFile = "Orvtemp2.emf";
+inline constexpr std::string_view kDrawingProbeFile = "Orvtemp3.emf";
+inline constexpr std::array<std::string_view, 3> kDrawingFiles{kDrawingTableFile, kDrawingResultFile,
+                                                               kDrawingProbeFile};
 
 // The process id that name carries right after prefix, ended by separator;
 // 0 for a name of another form.
@@ -26,9 +34,28 @@ bool processHasEnded(pid_t pid);
 // it to read it would leave other threads a moment with another mask.
 mode_t fileCreationMask();
 
+// The device and inode of a folder: which folder it is, whatever its name.
+struct FolderIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Removes the drawing folder at path with its files, but only one that a run
+// of this user made and left as made: a real folder (no link) of this user
+// with the mode 0700 that mkdtemp gives, holding nothing but the library's
+// drawing files, each a regular file of this user; and, when identity is
+// given, that very folder. Anything else there (another name, a subfolder, a
+// link, a file of another user) leaves the folder whole: in a shared
+// temporary folder without the sticky bit anyone may rename a folder of this
+// user into a drawing folder's name. The files are removed through the
+// folder opened once, so a folder renamed into its place meanwhile is never
+// entered. True when the folder is gone.
+bool removeDrawingFolder(const std::string& path, const FolderIdentity* identity = nullptr);
+
 // Removes the drawing folders in the system's temporary folder that
 // processes of this user left when they ended without cleaning up (a crash,
-// a kill). Folders of live processes and of other users are left alone.
+// a kill), each as removeDrawingFolder tells it. Folders of live processes,
+// of other users and any folder not as the library made it are left alone.
 void removeOrphanedDrawingFolders();
 
 }  // namespace platform
