@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
 #include <QTableWidget>
@@ -170,6 +172,28 @@ inline bool cella_intera(const QTableWidget& t, int riga, int colonna) {
            (righe == 1 || m.height() + (righe - 1) * m.lineSpacing() <= t.rowHeight(riga) - 1);
 }
 
+// A header section draws its lines inside the section less the style's
+// header margin on either side, and within the header's height.
+inline bool testata_intera(const QTableWidget& t, int colonna) {
+    const QTableWidgetItem* testa = t.horizontalHeaderItem(colonna);
+    if (!testa || testa->text().trimmed().isEmpty()) return true;
+    const QHeaderView* h = t.horizontalHeader();
+    const QFont f = testa->data(Qt::FontRole).isValid() ? testa->font() : h->font();
+    const QFontMetrics m(f);
+    const int margine = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const int larghezza = t.columnWidth(colonna) - 2 * margine;
+    // A header that wraps its titles breaks them between words.
+    const QVariant a = testa->data(Qt::TextAlignmentRole);
+    const int allineamento = a.isValid() ? a.toInt() : int(h->defaultAlignment());
+    const QStringList pezzi = testa->text().split(QRegularExpression(
+        allineamento & Qt::TextWordWrap ? QStringLiteral("\\s+") : QStringLiteral("\n")));
+    int larga = 0;
+    for (const QString& p : pezzi) larga = std::max(larga, soffil::larghezza_riga(f, p.trimmed()));
+    const int altezza = h->isVisible() ? h->height() : h->sizeHint().height();
+    return larga <= larghezza &&
+           m.boundingRect(QRect(0, 0, larghezza, 10000), allineamento, testa->text()).height() <= altezza;
+}
+
 // A one-line box: its text, and for a box for numbers as many of its widest
 // digit as typing lets into it, inside its frame and the box's own margins.
 inline bool casella_intera(const QLineEdit& e, bool cifre_massime) {
@@ -206,10 +230,15 @@ inline std::vector<std::string> testi_tagliati(const QWidget& finestra, bool cif
         } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
             if (!titolo_intero(*g)) segna(w, g->title());
         } else if (auto* t = qobject_cast<const QTableWidget*>(w)) {
+            // A hidden row shows nothing; the header shows what it holds.
             for (int r = 0; r < t->rowCount(); ++r)
                 for (int c = 0; c < t->columnCount(); ++c)
-                    if (!cella_intera(*t, r, c))
+                    if (!t->isRowHidden(r) && !cella_intera(*t, r, c))
                         segna(w, QStringLiteral("(%1, %2) ").arg(r).arg(c) + t->item(r, c)->text());
+            if (!t->horizontalHeader()->isHidden())
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (!testata_intera(*t, c))
+                        segna(w, QStringLiteral("(header %1) ").arg(c) + t->horizontalHeaderItem(c)->text());
         } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
             if (!e->isReadOnly() || !e->text().isEmpty())
                 if (!casella_intera(*e, cifre_massime)) segna(w, e->text());

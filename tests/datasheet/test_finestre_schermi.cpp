@@ -3,6 +3,9 @@
 // buttons can be reached (in view, or by scrolling the window's content where
 // the window had to be cut). Where a window fits it opens as it is.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -84,6 +87,76 @@ TEST_P(FinestreSchermi, EveryWindowOpensWholeWithItsButtonsWithinReach) {
         EXPECT_TRUE(libera.contains(scheda.frameGeometry()));
         fixture::pulsanti_raggiungibili(&scheda);
     }
+}
+
+// The width a window manager's title bar needs to show a title whole: the
+// title in the program's font made bold and a fifth larger, as title bars
+// draw it, beside the window's icon and the frame's buttons with their
+// padding, 120 pixels in all.
+int larghezza_barra(const QString& titolo) {
+    QFont f = QApplication::font();
+    f.setBold(true);
+    if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * 1.2);
+    else f.setPixelSize(f.pixelSize() * 6 / 5);
+    return QFontMetrics(f).horizontalAdvance(titolo) + 120;
+}
+
+// Every dialog of the program with a title (its own dialogs, the busy
+// indicator and the message boxes), in every language, shows as wide as its
+// title needs in the
+// title bar; where the screen's free area is narrower (a custom language's
+// long title), as wide as that area less the frame's side borders (4 pixels
+// each before a window manager tells its own), its frame inside the area.
+TEST_P(FinestreSchermi, EveryDialogIsAsWideAsItsTitleNeeds) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    soffil::prepara_applicazione();
+    ASSERT_TRUE(scegli_ventola(QStringLiteral("CBR 400 S")));
+    const soffil::FanRecord ventola = seleziona_ventola(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
+    carica_curve_scheda(ventola);
+    const auto finestre = fixture::finestre_programma(s);
+    const QRect libera = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto guarda = [&](const fixture::FinestraProgramma& f) {
+        std::unique_ptr<QWidget> w(f.crea());
+        if (w->windowType() != Qt::Dialog) return false;
+        // A message box shows as the services show it; any other dialog as
+        // its command shows it.
+        if (!qobject_cast<QMessageBox*>(w.get())) soffil::centra_form(w.get());
+        w->show();
+        QApplication::processEvents();
+        // The information window shows no title.
+        const QString titolo = w->windowTitle();
+        if (titolo.isEmpty()) return false;
+        const int bordi = std::max(8, w->frameGeometry().width() - w->width());
+        EXPECT_GE(w->width(), std::min(larghezza_barra(titolo), libera.width() - bordi))
+            << titolo.toStdString() << ", " << larghezza_barra(titolo) << " pixels";
+        EXPECT_TRUE(libera.contains(w->frameGeometry()));
+        return true;
+    };
+    int dialoghi = 0;
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        this->lingua(lingua);
+        dialoghi = 0;
+        for (const fixture::FinestraProgramma& f : finestre) {
+            SCOPED_TRACE(testing::Message() << "language " << lingua << " " << f.nome);
+            if (guarda(f)) ++dialoghi;
+        }
+    }
+    EXPECT_GE(dialoghi, 15);
+    // Titles longer than any screen is wide, as a custom language may have
+    // them: a dialog placed by hand at a fixed size, one whose layout fixes
+    // its size, one the user may size.
+    const QString lungo = QStringLiteral("Benutzerdaten f\u00FCr die Riemenauslegung ").repeated(8);
+    s.testi.testi_custom[-1] = lungo;
+    s.testi.testi_opzioni_stampa[-1] = lungo;
+    s.testi.testi_conferma[-1] = lungo;
+    int lunghi = 0;
+    for (const fixture::FinestraProgramma& f : finestre)
+        for (const char* nome : {"frmCustom", "frm_printbox", "frmConferma"})
+            if (f.nome.rfind(nome, 0) == 0) {
+                SCOPED_TRACE(testing::Message() << f.nome << ", a title longer than the screen");
+                if (guarda(f)) ++lunghi;
+            }
+    EXPECT_EQ(lunghi, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schermi, FinestreSchermi, ::testing::ValuesIn(fixture::kSchermi), fixture::NomeSchermo());

@@ -1,9 +1,9 @@
 // The keyboard in the data-sheet windows, by the key and mouse events the
 // user's keyboard and mouse send, with the program's own keyboard rules: the
 // copy and rounding keys act only where they were pressed, Enter and Space on
-// a focused button press it, Tab leaves every table, and a click never
-// scrolls the belt drives under the mouse, whose blank row is never
-// highlighted.
+// a focused button press it, Tab leaves every table, a click never scrolls
+// the belt drives under the mouse, whose blank row is never highlighted, and
+// the tables' titles and units stay in view down to their last rows.
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +18,7 @@
 #include "ComandiCinghie.h"
 #include "Finestre.h"
 #include "TastiProva.h"
+#include "TitoliInVista.h"
 #include "FinestreProgramma.h"
 #include "IngressoCinghie.h"
 #include "frmTrasmiss.h"
@@ -243,6 +244,67 @@ TEST_F(TastieraScheda, AClickNeverScrollsTheBeltDrivesUnderTheMouse) {
         EXPECT_EQ(g->currentRow(), ultima);
         EXPECT_EQ(w.soluzione_scelta, ultima - 1);
     });
+}
+
+// Each table of the data sheet's windows taken to its last row as the user
+// takes it there (the wheel over its rows, Down, Page Down or Ctrl+End in it,
+// its scroll bar): the titles and units of every column still show whole
+// above the rows, and the last row shows. The keys make it the current row;
+// a click on the last drive then chooses that drive.
+TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
+    using fixture::VersoLaFine;
+    const auto in_vista = [](QTableWidget* g, const std::vector<std::vector<QString>>& titoli) {
+        for (int c = 0; c < static_cast<int>(titoli.size()); ++c)
+            for (const QString& t : titoli[static_cast<std::size_t>(c)])
+                EXPECT_TRUE(fixture::titolo_in_vista(g, c, t)) << "column " << c << ": " << t.toStdString();
+    };
+    const auto da_tastiera = [](VersoLaFine v) {
+        return v == VersoLaFine::Giu || v == VersoLaFine::PaginaGiu || v == VersoLaFine::CtrlFine;
+    };
+    for (const VersoLaFine verso : fixture::kVersiLaFine) {
+        SCOPED_TRACE(fixture::nome_verso(verso));
+        {
+            SCOPED_TRACE("belt drives");
+            cinghie([&](frmTrasmiss& w) {
+                attiva(&w);
+                QTableWidget* g = w.Trasmis_Grid;
+                // The drives, then the blank row.
+                const int ultima = g->rowCount() - 2;
+                ASSERT_FALSE(fixture::riga_in_vista(g, ultima)) << "all drives in view: nothing to scroll";
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fixture::posto_cella(g, 2, 3).center());
+                ASSERT_TRUE(g->hasFocus());
+                ASSERT_TRUE(fixture::verso_possibile(g, verso));
+                fixture::fino_in_fondo(g, verso);
+                EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
+                if (da_tastiera(verso)) {
+                    EXPECT_EQ(g->currentRow(), ultima);
+                }
+                in_vista(g, {{"Grooves", "-"}, {"Mot.Pul.", "mm"}, {"Fan Pul.", "mm"}, {"Speed", "rpm"},
+                             {"Bear. Life", "h"}, {"Centre dist.", "mm"}, {"B.Lenght", "mm"}, {"Per.Vel.", "m/s"}});
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fixture::posto_cella(g, ultima, 3).center());
+                EXPECT_EQ(g->currentRow(), ultima);
+                EXPECT_EQ(w.soluzione_scelta, ultima - 1);
+                EXPECT_EQ(g->item(ultima, 0)->background().color(), QColor(0, 0, 255));
+            });
+        }
+        SCOPED_TRACE("performance curves");
+        const std::unique_ptr<QWidget> w = finestra("frmVcurves2");
+        attiva(w.get());
+        auto* g = w->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+        ASSERT_NE(g, nullptr);
+        // The twenty points of the curve.
+        const int ultima = g->rowCount() - 1;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fixture::posto_cella(g, 2, 0).center());
+        if (!fixture::verso_possibile(g, verso)) continue;
+        fixture::fino_in_fondo(g, verso);
+        EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
+        if (da_tastiera(verso)) {
+                    EXPECT_EQ(g->currentRow(), ultima);
+                }
+        // The fan's sound is the outlet's.
+        in_vista(g, {{"A.Vol.", "m\u00B3/h"}, {"P.Stat", "Pa"}, {"P.Dyn", "Pa"}, {"P.Tot", "Pa"}, {"Power", "kW"},
+                     {"Effic.", "%"}, {"LwoA", "dBA"}});
+    }
 }
 
 }  // namespace

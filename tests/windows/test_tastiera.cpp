@@ -3,8 +3,9 @@
 // a key acts only where it was pressed, Tab and Shift+Tab leave every table,
 // Enter on a focused button presses it, a click never scrolls the result grid
 // under the mouse (a double click opens the fan clicked first), its blank row
-// is never highlighted, and a window brought up by a command of the main
-// window has the focus on a control.
+// is never highlighted, every table keeps its titles and units in view down
+// to its last row, and a window brought up by a command of the main window
+// has the focus on a control.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include "GestoreFinestre.h"
 #include "StatoDemo.h"
 #include "TastiProva.h"
+#include "TitoliInVista.h"
 #include "FinestreCollegate.h"
 #include "Global.h"
 #include "LibreriaDemo.h"
@@ -372,6 +374,90 @@ TEST_F(Tastiera, ADoubleClickOpensTheFanClickedFirst) {
     QTest::mouseClick(f->C_soffilatore, Qt::LeftButton);
     EXPECT_EQ(schede, QList<int>{g->item(ultima_ventola, 0)->data(Qt::UserRole).toInt()});
     EXPECT_EQ(registrati.segnali, 0);
+}
+
+// Each table of the main windows, full of rows, taken to its last row as the
+// user takes it there (the wheel over its rows, Down, Page Down or Ctrl+End
+// in it, its scroll bar): the titles and units of every column still show
+// whole above the rows, and the last row shows; the keys make it the current
+// row. A double click on the last fan of the result grid then opens that fan.
+TEST_F(Tastiera, TitlesAndUnitsStayInViewDownToTheLastRow) {
+    // Forty fans in the list, each a standard product and a special one.
+    for (int i = 1; i <= 40; ++i) {
+        s.lista_selezionati(i, 0) = QStringLiteral("1");
+        s.lista_selezionati(i, 1) = QStringLiteral("FAN %1,C%1").arg(i);
+        s.lista_selezionati(i, 2) = i % 2 ? QStringLiteral("S") : QString();
+        s.lista_accessori(i, 0, 0) = QStringLiteral("0");
+    }
+    s.n_selezionati = 40;
+    // Sixty archive series.
+    QString versioni = QStringLiteral("Orvesta 2.1.0\r\n");
+    for (int k = 1; k <= 60; ++k) versioni += QStringLiteral("SER-%1,DAT 3,PRD 2,ACS 1\r\n").arg(k);
+    s.buffer_dll = versioni + QChar(u'\0');
+    using fixture::VersoLaFine;
+    struct Caso {
+        const char* nome;
+        std::function<std::unique_ptr<QWidget>()> apri;
+        const char* tabella;
+        std::vector<std::vector<QString>> titoli;  // column by column
+        int dopo_l_ultima;  // rows after the last the keys reach (a blank row that holds no fan)
+    };
+    const Caso casi[] = {
+        {"selection: result grid", [this] { return std::unique_ptr<QWidget>(selezione_con_risultati()); }, "Grid1",
+         {{"Fan Type"}, {"Tot.Eff.", "%"}, {"St.Eff.", "%"}, {"Power In", "kW"}, {"Speed", "rpm"},
+          {"Vel.", "m/s"}, {"Lw", "dBA"}, {"SFP", "kW/(m\u00B3/s)"}, {"*", "-"}},
+         1},
+        {"offer request: standard products",
+         [this] {
+             auto f = std::make_unique<frmOrdine>(s);
+             f->Command1_Click();
+             return std::unique_ptr<QWidget>(std::move(f));
+         },
+         "MSFlexGrid1", {{"Code"}, {"Description"}, {"Quantity"}, {"Date"}}, 0},
+        {"offer request: special products",
+         [this] {
+             auto f = std::make_unique<frmOrdine>(s);
+             f->Command1_Click();
+             return std::unique_ptr<QWidget>(std::move(f));
+         },
+         "MSFlexGrid2", {{"Code"}, {"Description"}, {"Actual Quantity"}, {"Annual Quantity"}, {"Date"}}, 0},
+        {"list window: fans", [this] { return std::make_unique<frmConferma>(s); }, "MSFlexGrid1",
+         {{"Type"}, {"Quantity"}, {"S"}}, 0},
+        {"archive versions: files", [this] { return std::make_unique<frm_griglia_about>(s); }, "FlexGrid_1",
+         {{"Range - Version"}, {"Performance data"}, {"Products codes"}, {"Accessories codes"}}, 0},
+        {"catalogue: standard data", [this] { return std::unique_ptr<QWidget>(catalogo()); }, "Grid1",
+         {{"Product"}, {"Code"}}, 0},
+    };
+    for (const Caso& c : casi)
+        for (const VersoLaFine verso : fixture::kVersiLaFine) {
+            SCOPED_TRACE(testing::Message() << c.nome << ", " << fixture::nome_verso(verso));
+            const std::unique_ptr<QWidget> w = c.apri();
+            attiva(w.get());
+            auto* g = w->findChild<QTableWidget*>(QString::fromLatin1(c.tabella));
+            ASSERT_NE(g, nullptr);
+            if (!fixture::verso_possibile(g, verso)) continue;
+            const int ultima = g->rowCount() - 1 - c.dopo_l_ultima;
+            // The keys go to the table the user clicked.
+            if (g->focusPolicy() != Qt::NoFocus) {
+                int prima = 0;
+                while (g->isRowHidden(prima)) ++prima;
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fixture::posto_cella(g, prima, 0).center());
+                ASSERT_TRUE(g->hasFocus());
+            }
+            fixture::fino_in_fondo(g, verso);
+            EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
+            if (verso == VersoLaFine::Giu || verso == VersoLaFine::PaginaGiu || verso == VersoLaFine::CtrlFine) {
+                EXPECT_EQ(g->currentRow(), ultima);
+            }
+            for (int k = 0; k < static_cast<int>(c.titoli.size()); ++k)
+                for (const QString& t : c.titoli[static_cast<std::size_t>(k)])
+                    EXPECT_TRUE(fixture::titolo_in_vista(g, k, t)) << "column " << k << ": " << t.toStdString();
+            if (std::string(c.nome) == "selection: result grid") {
+                schede.clear();
+                doppio_clic(g->viewport(), fixture::posto_cella(g, ultima, 4).center());
+                EXPECT_EQ(schede, QList<int>{g->item(ultima, 0)->data(Qt::UserRole).toInt()});
+            }
+        }
 }
 
 // A command of the main window brings up its window with the focus on a

@@ -224,7 +224,7 @@ void titoli_adattati(QTableWidget* tabella, int righe) {
             const QTableWidgetItem* cella = titolo(r, c);
             if (!cella) continue;
             const QFont f = carattere(cella, minimo);
-            manca = std::max(manca, riga_piu_larga(f, due_righe(f, cella->text())) - spazio_cella(tabella, c));
+            manca = std::max(manca, riga_piu_larga(f, due_righe(f, cella->text())) - spazio_titolo(tabella, c));
         }
         if (manca <= 0) continue;
         tabella->setColumnWidth(c, tabella->columnWidth(c) + manca);
@@ -247,7 +247,7 @@ void titoli_adattati(QTableWidget* tabella, int righe) {
             QTableWidgetItem* cella = tabella->item(r, c);
             if (!titolo(r, c)) continue;
             const QString testo = cella->text().split(QLatin1Char('\n')).join(QLatin1Char(' '));
-            const int spazio = spazio_cella(tabella, c);
+            const int spazio = spazio_titolo(tabella, c);
             QString scelto;
             const auto su_una = primo_punto(punti(cella), minimo, [&](double p) {
                 return riga_piu_larga(carattere(cella, p), testo) <= spazio;

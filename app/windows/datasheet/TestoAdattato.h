@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +142,20 @@ inline void valore_adattato(QLabel* etichetta, const QString& valore, const QFon
 inline int spazio_cella(const QTableWidget* tabella, int colonna) {
     const int margine = tabella->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tabella) + 1;
     return tabella->columnWidth(colonna) - (tabella->showGrid() ? 1 : 0) - 2 * margine;
+}
+
+// The width a title row's cell gives its text: a cell's; where the table
+// shows its title rows in its header (righe_di_titolo), no more than the
+// header's section gives its text inside the margins the style keeps on
+// either side of it.
+inline int spazio_titolo(const QTableWidget* tabella, int colonna) {
+    int spazio = spazio_cella(tabella, colonna);
+    const QHeaderView* testata = tabella->horizontalHeader();
+    if (!testata->isHidden() && tabella->rowCount() > 0 && tabella->isRowHidden(0)) {
+        const int margine = testata->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, testata);
+        spazio = std::min(spazio, tabella->columnWidth(colonna) - 2 * margine);
+    }
+    return spazio;
 }
 
 // The cell's font f, or a smaller one where its text would not fit its column.

@@ -145,8 +145,10 @@ frmTrasmiss::frmTrasmiss(Stato& s, const QString& tipo_cinghia, const QString& t
     Trasmis_Grid->setObjectName(QStringLiteral("Trasmis_Grid"));
     Trasmis_Grid->setFont(normale);
     Trasmis_Grid->setGeometry(tw(120, 240, 7624, 1812));
-    Trasmis_Grid->horizontalHeader()->hide();
     Trasmis_Grid->verticalHeader()->hide();
+    // Titles and units stay above the drives however far the grid scrolls.
+    righe_di_titolo(Trasmis_Grid, kRigheFisse);
+    Trasmis_Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Trasmis_Grid->verticalHeader()->setDefaultSectionSize(16);
     Trasmis_Grid->setSelectionMode(QAbstractItemView::NoSelection);
     Trasmis_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -435,10 +437,8 @@ void frmTrasmiss::evidenzia_riga(bool evidenzia, int riga) {
         cella->setBackground(evidenzia ? QBrush(kBlu) : QBrush());
         cella->setForeground(evidenzia ? QBrush(kBianco) : QBrush());
     }
-    // Only a shown grid knows which rows it shows; the first drive shows
-    // with the titles above it.
-    if (evidenzia && Trasmis_Grid->isVisible())
-        Trasmis_Grid->scrollToItem(Trasmis_Grid->item(riga == kRigheFisse ? 0 : riga, 0));
+    // Only a shown grid knows which rows it shows.
+    if (evidenzia && Trasmis_Grid->isVisible()) Trasmis_Grid->scrollToItem(Trasmis_Grid->item(riga, 0));
     s_.griglia_occupata = false;
 }
 

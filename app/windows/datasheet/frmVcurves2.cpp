@@ -12,6 +12,7 @@
 #include "CalcoliScheda.h"
 #include "Finestre.h"
 #include "GraficoBox.h"
+#include "GrigliaFerma.h"
 #include "Numeri.h"
 #include "Pulsante.h"
 #include "Servizi.h"
@@ -134,7 +135,6 @@ frmVcurves2::frmVcurves2(Stato& s, DaScheda scheda, QWidget* parent) : QDialog(p
     Grid1 = new QTableWidget(RIGHE_CURVE, COLONNE_CURVE, this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setGeometry(px(5520), px(360), px(3852), px(4788));
-    Grid1->horizontalHeader()->hide();
     Grid1->verticalHeader()->hide();
     Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -144,6 +144,9 @@ frmVcurves2::frmVcurves2(Stato& s, DaScheda scheda, QWidget* parent) : QDialog(p
     arial.setPointSizeF(7);
     Grid1->setFont(arial);
     for (int c = 0; c < COLONNE_CURVE; ++c) Grid1->setColumnWidth(c, px(540));
+    // Captions and units stay above the points however far the table scrolls.
+    righe_di_titolo(Grid1, 2);
+    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int r = 0; r < RIGHE_CURVE; ++r) {
         Grid1->setRowHeight(r, r < 2 ? 18 : 14);
         for (int c = 0; c < COLONNE_CURVE; ++c) {

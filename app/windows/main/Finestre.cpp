@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -30,6 +31,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,7 +53,11 @@ void centra_form(QWidget* w) {
     QScreen* schermo = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!schermo) return;
     w->adjustSize();
-    if (w->isWindow() && !w->windowTitle().isEmpty()) {
+    // A dialog, of fixed size too, as wide as its title needs before it
+    // shows: the size it is placed at is the one it shows at.
+    if (w->isWindow() && w->windowType() == Qt::Dialog) {
+        largo_quanto_il_titolo(w);
+    } else if (w->isWindow() && !w->windowTitle().isEmpty()) {
         const int titolo = std::min(larghezza_titolo(w), schermo->availableGeometry().width());
         if (w->width() < titolo && w->maximumWidth() >= titolo) {
             w->setMinimumWidth(titolo);
@@ -297,6 +303,75 @@ QPoint posto_raggiungibile(const QRect& cornice, int titolo) {
     return migliore;
 }
 
+namespace {
+
+// The width-giving strut a layout that fixes its window's size holds for the
+// window's title; none yet where it has been given none.
+constexpr char kStrutTitolo[] = "strut_titolo";
+
+QSpacerItem* strut_titolo(QBoxLayout* l) {
+    auto* strut = static_cast<QSpacerItem*>(l->parentWidget()->property(kStrutTitolo).value<void*>());
+    return strut && l->indexOf(strut) >= 0 ? strut : nullptr;
+}
+
+}  // namespace
+
+void largo_quanto_il_titolo(QWidget* w) {
+    if (!w || !w->isWindow() || w->windowType() != Qt::Dialog || w->windowTitle().isEmpty()) return;
+    const QScreen* schermo = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!schermo) return;
+    const QMargins cornice = cornice_finestra(w);
+    const int titolo = std::min(larghezza_titolo(w),
+                                schermo->availableGeometry().width() - cornice.left() - cornice.right());
+    // Shrunk to the screen already, it is as wide as the screen lets it be.
+    if (scorrimento_di(w)) return;
+    QLayout* disposizione = w->layout();
+    if (auto* m = qobject_cast<QMessageBox*>(w)) {
+        // A message box takes its size as it shows, from its text and
+        // buttons: its row of buttons, which spans the box, takes the width.
+        auto* pulsanti = m->findChild<QDialogButtonBox*>();
+        if (!pulsanti || !disposizione) return;
+        const QMargins margini = disposizione->contentsMargins() + m->contentsMargins();
+        pulsanti->setMinimumWidth(std::max(0, titolo - margini.left() - margini.right()));
+        return;
+    }
+    if (disposizione && disposizione->sizeConstraint() == QLayout::SetFixedSize) {
+        // Its layout fixes it at what its content asks for: a strut across
+        // a column of rows asks for the width.
+        auto* colonna = qobject_cast<QBoxLayout*>(disposizione);
+        if (!colonna || (colonna->direction() != QBoxLayout::TopToBottom &&
+                         colonna->direction() != QBoxLayout::BottomToTop))
+            return;
+        const QMargins margini = disposizione->contentsMargins() + w->contentsMargins();
+        const int larghezza = std::max(0, titolo - margini.left() - margini.right());
+        QSpacerItem* strut = strut_titolo(colonna);
+        if (strut && strut->sizeHint().width() >= larghezza) return;
+        if (!strut) {
+            strut = new QSpacerItem(larghezza, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+            colonna->addItem(strut);
+            w->setProperty(kStrutTitolo, QVariant::fromValue<void*>(strut));
+        }
+        strut->changeSize(larghezza, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        disposizione->invalidate();
+        disposizione->activate();
+        return;
+    }
+    const int manca = titolo - w->width();
+    if (manca <= 0) return;
+    if (w->minimumWidth() == w->maximumWidth()) {
+        // A fixed size: wider by what the title lacks. Controls placed by
+        // hand keep their places across the middle of the wider window.
+        if (!disposizione)
+            for (QObject* o : w->children())
+                if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) c->move(c->x() + manca / 2, c->y());
+        w->setFixedWidth(titolo);
+        return;
+    }
+    w->setMinimumWidth(std::max(w->minimumWidth(), titolo));
+    if (w->maximumWidth() < titolo) w->setMaximumWidth(titolo);
+    w->resize(titolo, w->height());
+}
+
 QSize dimensione_propria(const QMdiSubWindow* f) {
     const QWidget* w = f ? f->widget() : nullptr;
     if (!w) return {};
@@ -517,25 +592,10 @@ void sugli_schermi_rimasti() {
     }
 }
 
-// A message box takes its size as it shows, from its text and buttons: its
-// title, which may be the longer, could be left empty or cut in the title
-// bar. Its row of buttons, which spans the box, is made as wide as the title
-// bar needs (within the screen), and the box with it.
-void largo_quanto_il_titolo(QMessageBox* m) {
-    auto* pulsanti = m->findChild<QDialogButtonBox*>();
-    const QScreen* schermo = m->screen() ? m->screen() : QGuiApplication::primaryScreen();
-    if (!pulsanti || !m->layout() || !schermo) return;
-    const QMargins cornice = cornice_finestra(m);
-    const int titolo = std::min(larghezza_titolo(m),
-                                schermo->availableGeometry().width() - cornice.left() - cornice.right());
-    const QMargins margini = m->layout()->contentsMargins() + m->contentsMargins();
-    pulsanti->setMinimumWidth(std::max(0, titolo - margini.left() - margini.right()));
-}
-
 // What every top-level window of the program gets as it first appears:
 // - the program's icon (not the one of the window it belongs to, such as
 //   the blank icon of a child window of the main window);
-// - a message box, its title whole in the title bar;
+// - a dialog (a message box too), its title whole in the title bar;
 // - a file dialog (the program's own, or the printer dialog's file
 //   chooser), files told by their names, before its event loop handles the
 //   first files found;
@@ -548,7 +608,7 @@ public:
         if (!w) return false;
         const QIcon icona = icona_programma();
         if (w->windowIcon().cacheKey() != icona.cacheKey()) w->setWindowIcon(icona);
-        if (auto* m = qobject_cast<QMessageBox*>(w)) largo_quanto_il_titolo(m);
+        largo_quanto_il_titolo(w);
         if (auto* dialogo = qobject_cast<QFileDialog*>(w); dialogo && dialogo->iconProvider() != &icone_)
             dialogo->setIconProvider(&icone_);
         entro_lo_schermo(w);

@@ -24,6 +24,13 @@ void centra_form(QWidget* w);
 // whole: the title in a bold face a little larger than the program's, plus
 // room for the icon and the frame's buttons.
 int larghezza_titolo(const QWidget* w);
+// A dialog (a message box, a dialog of Qt's own too) as wide as its title
+// needs in the title bar (larghezza_titolo), never wider than its screen's
+// free area: where the title cannot fit, the dialog takes the screen's width.
+// One of fixed size widens, the controls it places by hand kept in the
+// middle; one whose layout fixes its size takes the width into the layout.
+// Nothing changes for a dialog wide enough, nor for any other window.
+void largo_quanto_il_titolo(QWidget* w);
 // Centres w and shows it: modeless (0, returns at once) or modal (1,
 // returns when the window has closed; a dialog runs through the services,
 // so tests answer for the user).
@@ -138,11 +145,11 @@ QScrollArea* scorrimento(const QWidget* w);
 
 // What every window of the program shares, set once before the first window
 // opens: every top-level window carries the program's icon, whatever window
-// it belongs to; every message box is as wide as its title needs
-// (larghezza_titolo); every top-level window opens inside the screen
-// (entro_lo_schermo); every file dialog tells the files it lists by their
-// names and kinds, never by their content (which a file that does not answer
-// would make it wait for); and windows that the user can neither minimise nor
+// it belongs to; every dialog, message boxes included, is as wide as its
+// title needs (largo_quanto_il_titolo); every top-level window opens inside
+// the screen (entro_lo_schermo); every file dialog tells the files it lists
+// by their names and kinds, never by their content (which a file that does
+// not answer would make it wait for); and windows that the user can neither minimise nor
 // maximise where they have no such button. Some window managers give
 // every dialog a minimise button all the same; a window without one that is
 // minimised (or maximised without its button) comes back at once as it was,

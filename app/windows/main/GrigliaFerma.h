@@ -1,4 +1,5 @@
-// A grid whose rows stay where they are under the mouse.
+// A grid whose rows stay where they are under the mouse, and the title rows
+// of a table kept in view.
 #pragma once
 
 #include <QTableWidget>
@@ -17,5 +18,16 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* evento) override;
 };
+
+// The first righe rows of the table are its title rows (column titles,
+// units): whatever rows the table scrolls to, by the wheel, the keys or its
+// scroll bar, they stay in view above them, as the table's header. Each
+// column's header shows the texts of its title rows one row a line (blanks
+// that pad a cell left out), in the smallest font those cells have, with the
+// tool tip one of them has; it follows every later change of those cells.
+// The rows stay in the table, hidden, for whoever reads their cells, and are
+// never current. The header takes no click (a table that sorts by its
+// columns makes it clickable again) and highlights nothing.
+void righe_di_titolo(QTableWidget* tabella, int righe);
 
 }  // namespace soffil

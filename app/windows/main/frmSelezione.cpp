@@ -228,6 +228,9 @@ void frmSelezione::costruisci() {
     Grid1->setWordWrap(false);
     Grid1->setMinimumHeight(190);
     Grid1->verticalHeader()->setDefaultSectionSize(20);
+    // Titles and units stay above the fans however far the grid scrolls;
+    // each column's title sorts the fans by it.
+    righe_di_titolo(Grid1, 2);
     QHeaderView* testata = Grid1->horizontalHeader();
     testata->setSectionsClickable(true);
     testata->setHighlightSections(false);
@@ -237,7 +240,6 @@ void frmSelezione::costruisci() {
     for (int c = 1; c < N_COLONNE - 1; ++c) Grid1->setColumnWidth(c, 84);
     Grid1->setColumnWidth(8, 34);
     connect(testata, &QHeaderView::sectionClicked, this, &frmSelezione::Ordina_Click);
-    for (int c = 0; c < N_COLONNE; ++c) Grid1->setHorizontalHeaderItem(c, new QTableWidgetItem);
     // The highlighted row: white on blue, also while the grid has no focus.
     QPalette tavolozza = Grid1->palette();
     for (auto gruppo : {QPalette::Active, QPalette::Inactive}) {
@@ -587,15 +589,13 @@ void frmSelezione::inizializzazione_testi() {
 }
 
 void frmSelezione::aggiorna_intestazioni() {
-    // Each column's sort button with the unit of row 1 under its caption.
+    // Row 0 holds the column titles; each column's sort button shows them
+    // with the unit of row 1 under them.
     const TabellaTesti& t = s_.testi.testi_selezione;
     for (int c = 0; c < N_COLONNE; ++c) {
-        const QTableWidgetItem* u = Grid1->item(1, c);
-        const QString unita = u ? u->text().trimmed() : QString();
-        Grid1->horizontalHeaderItem(c)->setText(t[20 + c] + QLatin1Char('\n') + unita);
+        if (!Grid1->item(0, c)) Grid1->setItem(0, c, new QTableWidgetItem);
+        Grid1->item(0, c)->setText(t[20 + c]);
     }
-    Grid1->setRowHidden(0, true);
-    Grid1->setRowHidden(1, true);
 }
 
 // ---- inputs ----------------------------------------------------------------
