@@ -745,15 +745,24 @@ Atteso atteso(const Riga& r, const QString& radice, mode_t maschera) {
         return rifiutato({sistema(EROFS)}, Ostacolo::sola_lettura);
     case Terreno::file_immutabile:
     case Terreno::file_solo_aggiunta:
-        // Protected from being replaced: a print says the system's reason, a
+        // Protected from being replaced: a print says so before it draws, a
         // save that the file is read-only.
-        return stampa ? rifiutato({sistema(EPERM)}) : rifiutato({}, Ostacolo::sola_lettura);
+        a.prima_del_disegno = stampa;
+        return stampa ? rifiutato({r.terreno == Terreno::file_immutabile ? QStringLiteral("immutable")
+                                                                         : QStringLiteral("append-only")})
+                      : rifiutato({}, Ostacolo::sola_lettura);
     case Terreno::cartella_immutabile:
-        return stampa ? rifiutato({sistema(EPERM)}) : rifiutato({}, Ostacolo::cartella_protetta);
+        a.prima_del_disegno = stampa;
+        return stampa ? rifiutato({QStringLiteral("immutable")}) : rifiutato({}, Ostacolo::cartella_protetta);
     case Terreno::cartella_solo_aggiunta:
         // Nothing there can be replaced, and nothing made there can go: a
-        // file left is said. A new settings file may be made.
+        // print over a file there is refused before it draws; a file left
+        // is said. A new file may be made.
         a.avanzo_detto = true;
+        if (v0 && stampa) {
+            a.prima_del_disegno = true;
+            return rifiutato({QStringLiteral("append-only")});
+        }
         if (v0) return rifiutato({sistema(EPERM)}, Ostacolo::errore);
         break;
     default:
