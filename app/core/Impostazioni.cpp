@@ -22,7 +22,6 @@
 #include "Unita.h"
 #include "platform/Descriptor.h"
 #include "platform/FileToReplace.h"
-#include "platform/ProcessFiles.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplacementFile.h"
 
@@ -69,6 +68,27 @@ std::string prefissoTemporaneo(int cartella, const std::string& file) {
 
 // Why an entry that is no regular file holds no settings.
 QString nonRegolare() { return QStringLiteral("it is not a regular file"); }
+
+// The messages that a save's reason takes from the texts of the user's
+// language: the folder kept append-only ("%1" the folder, "%2" the
+// system's reason) and a temporary file that stays ("%1" the file, "%2"
+// the system's reason).
+constexpr int kTestoSoloAggiunte = 53;
+constexpr int kTestoTemporaneoRimasto = 54;
+
+// Message indice of the user's language with its arguments; before any
+// language is loaded, the arguments alone.
+QString testoMessaggio(const Stato& s, int indice, const QString& primo, const QString& secondo = {}) {
+    const QString& testo = s.testi.testi_messaggi[indice];
+    if (testo.isEmpty()) return secondo.isEmpty() ? primo : QStringLiteral("%1: %2").arg(primo, secondo);
+    return secondo.isEmpty() ? testo.arg(primo) : testo.arg(primo, secondo);
+}
+
+// A name as reached from the program folder, as messages give it.
+QString nomeMostrato(const Stato& s, const std::string& nome) {
+    return QDir::toNativeSeparators(QDir::cleanPath(
+        QDir(QFileInfo(percorso_default(s)).path()).filePath(QFile::decodeName(QByteArray::fromStdString(nome)))));
+}
 
 // Each value that indexes a table elsewhere is checked on its own: one out of
 // its range takes its fallback, and everything else of the file, the user's
@@ -260,11 +280,17 @@ struct FileTrovato {
     int numero = 0;                 // errore, rifiutato: the system's error (0: no regular file)
     platform::Descriptor cartella;  // manca, regolare, altro: the folder of the file (O_PATH)
     std::string nome;               // its name there
+    std::string raggiunto;          // manca, regolare, altro: the file as reached from the program folder
     std::string dove;               // link_altrui: that link; rifiutato: what a link leads to (none: the name itself); as reached from the program folder
     struct stat voce {};            // altro: the entry
     struct stat st {};              // regolare: the file
     platform::Descriptor percorso;  // regolare: O_PATH on that file
 };
+
+// The folder of the file f found, as messages give it.
+QString cartellaMostrata(const Stato& s, const FileTrovato& f) {
+    return QFileInfo(nomeMostrato(s, f.raggiunto)).path();
+}
 
 // A save that finds the name changed under it (another run's save put its
 // file there) looks again; these many times at most in one save.
@@ -318,6 +344,7 @@ FileTrovato trovaFile(int programma) {
         }
         f.cartella = std::move(trovato.folder);
         f.nome = std::move(trovato.name);
+        f.raggiunto = std::move(trovato.reached);
         return f;
     }
     f = FileTrovato();
@@ -470,8 +497,14 @@ Permessi permessiClasse(const struct stat& st) {
 // count): a file made read-only is one he may read but not write. Root,
 // whom the system lets write anything on a writable mount, goes by the mode
 // bits of his class, so that a preset made read-only for every user stays so
-// for him too. The folder must let him make and rename files.
+// for him too. The folder must let him make and rename files (an immutable
+// one lets no one). A file the file system keeps from change (immutable or
+// append-only) is not replaced, by root neither.
 Ostacolo ostacoloScrittura(int cartella, const FileTrovato* vecchio, int& numero) {
+    if (vecchio && platform::protectionOf(vecchio->percorso.get()) != platform::Protection::none) {
+        numero = EPERM;
+        return Ostacolo::sola_lettura;
+    }
     if (vecchio) {
         const std::string file = platform::descriptorPath(vecchio->percorso.get());
         const bool scrive = ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
@@ -504,13 +537,16 @@ Ostacolo ostacoloScrittura(int cartella, const FileTrovato* vecchio, int& numero
 }
 
 // The permissions of the new file: the old file's when they let its owner
-// read and write it, else the usual ones. A file made unreadable for its
-// owner is not copied so: every start would find its settings unreadable.
+// read and write it, else those of any file the user makes in its folder
+// (cartella), as the kernel gives them to one asked for 0644: the folder's
+// default ACL where it has one, else the umask. A file made unreadable for
+// its owner is not copied so: every start would find its settings
+// unreadable.
 bool copiaModo(const FileTrovato* vecchio) { return vecchio && (vecchio->st.st_mode & 0600) == 0600; }
 
-mode_t modoNuovoFile(const FileTrovato* vecchio) {
+mode_t modoNuovoFile(const FileTrovato* vecchio, int cartella) {
     if (copiaModo(vecchio)) return vecchio->st.st_mode & 0777;
-    return 0644 & ~platform::fileCreationMask();
+    return platform::newFileMode(cartella, 0644);
 }
 
 // What became of a save's new file: in the settings file's place; not put
@@ -529,17 +565,44 @@ enum class NuovoFile { al_suo_posto, nome_preso, fallito };
 // which goes first), it is put there only while the name is free: of two
 // saves that find no file, the later one finds the other's (nome_preso). It
 // is locked while it is written, so a start of the program never takes it
-// for a stale one.
+// for a stale one. In an append-only folder, where no name once made can
+// go, the first file has no name until it takes its own, by a link that
+// replaces nothing; where the file system makes no file without a name,
+// none is made there. A temporary file whose name cannot go after a failure
+// (its folder made append-only meanwhile) is emptied, so that no copy of
+// the settings stays, and the reason names it.
 NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const FileTrovato* vecchio,
                       const struct stat* al_posto_di, const Stato& s, QString* errore) {
     platform::ReplacementFile nuovo;
-    const auto fallito = [&] {
-        segnala(errore, erroreSistema(errno));
+    // The temporary file that stays, said; empty where it went.
+    const auto rimasto = [&]() -> QString {
+        if (nuovo.discard()) return {};
+        const QString temporaneo = cartellaMostrata(s, f) + QLatin1Char('/') +
+                                   QFile::decodeName(QByteArray::fromStdString(nuovo.name()));
+        return testoMessaggio(s, kTestoTemporaneoRimasto, temporaneo, erroreSistema(errno));
+    };
+    const auto fallito_per = [&](QString perche) {
+        if (const QString r = rimasto(); !r.isEmpty()) perche += QStringLiteral("; ") + r;
+        segnala(errore, perche);
         return NuovoFile::fallito;
     };
-    if (!nuovo.create(f.cartella.get(), prefissoTemporaneo(f.cartella.get(), f.nome), kMarcaTemporaneo))
+    const auto fallito = [&] { return fallito_per(erroreSistema(errno)); };
+    // In an append-only folder nothing can take the place of what is there
+    // (its name would have to go), and a temporary name, once made, stays:
+    // said before anything is written.
+    const bool solo_aggiunte = platform::protectionOf(f.cartella.get()) == platform::Protection::appendOnly;
+    const auto per_solo_aggiunte = [&] {
+        return fallito_per(testoMessaggio(s, kTestoSoloAggiunte, cartellaMostrata(s, f), erroreSistema(EPERM)));
+    };
+    if (solo_aggiunte && (vecchio || al_posto_di)) return per_solo_aggiunte();
+    if (!nuovo.create(f.cartella.get(), prefissoTemporaneo(f.cartella.get(), f.nome), kMarcaTemporaneo, 0600,
+                      solo_aggiunte ? platform::ReplacementFile::Naming::nameless
+                                    : platform::ReplacementFile::Naming::atOnce)) {
+        if (solo_aggiunte && errno == EOPNOTSUPP) return per_solo_aggiunte();
         return fallito();
-    if (!nuovo.setPermissions(modoNuovoFile(vecchio), vecchio ? vecchio->st.st_gid : static_cast<gid_t>(-1),
+    }
+    if (!nuovo.setPermissions(modoNuovoFile(vecchio, f.cartella.get()),
+                              vecchio ? vecchio->st.st_gid : static_cast<gid_t>(-1),
                               copiaModo(vecchio) ? vecchio->percorso.get() : -1))
         return fallito();
     if (!nuovo.writeAll(std::string_view(contenuto.constData(), static_cast<std::size_t>(contenuto.size())),
@@ -558,7 +621,13 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
     case platform::ReplacementFile::Outcome::replaced:
         return NuovoFile::al_suo_posto;
     case platform::ReplacementFile::Outcome::failed:
-        if (!vecchio && errno == EEXIST) return NuovoFile::nome_preso;
+        if (!vecchio && errno == EEXIST) {
+            // The save starts over on the other's file; its own goes first.
+            const QString r = rimasto();
+            if (r.isEmpty()) return NuovoFile::nome_preso;
+            segnala(errore, erroreSistema(EEXIST) + QStringLiteral("; ") + r);
+            return NuovoFile::fallito;
+        }
         return fallito();
     case platform::ReplacementFile::Outcome::nameTaken:
     case platform::ReplacementFile::Outcome::renamedOther:
@@ -566,9 +635,7 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
         break;
     }
     // Someone else's file took the temporary name before the rename.
-    const QString temporaneo = QFile::decodeName(QByteArray::fromStdString(nuovo.name()));
-    const QString& testo = s.testi.testi_messaggi[49];
-    segnala(errore, testo.isEmpty() ? temporaneo : testo.arg(temporaneo));
+    segnala(errore, testoMessaggio(s, 49, QFile::decodeName(QByteArray::fromStdString(nuovo.name()))));
     return NuovoFile::fallito;
 }
 
@@ -621,10 +688,7 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         ::open(QFile::encodeName(cartella_programma).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!programma.valid()) return fermato(Ostacolo::errore, errno);
     // A name as reached from the program folder, as messages give it.
-    const auto mostrato = [&](const std::string& nome) {
-        return QDir::toNativeSeparators(
-            QDir::cleanPath(QDir(cartella_programma).filePath(QFile::decodeName(QByteArray::fromStdString(nome)))));
-    };
+    const auto mostrato = [&](const std::string& nome) { return nomeMostrato(s, nome); };
     const auto fine = std::chrono::steady_clock::now() + attesa;
     for (int prova = 0; prova < kProveNome; ++prova) {
         const FileTrovato f = trovaFile(programma.get());

@@ -71,12 +71,24 @@ enum class Ostacolo {
 // new content is written whole to a file beside it and put in its place only
 // once it is on disk, so a failed write (a full disk) leaves the old file
 // whole; it gets the old file's permissions and ACL when they let its owner
-// read and write it, else 0644 less the umask, and the old file's group where
-// the user may give it (a member of that group). A file system that keeps no
-// modes or no ACLs (FAT, one without extended attributes) takes the file as
-// it can. False, with the reason in *errore (the system's) and why in
-// *ostacolo, when the file cannot be written; the settings changed stay
-// changed for the next save.
+// read and write it, else the rights of any file the user makes in that
+// folder (0644 less his umask, or as the folder's default ACL gives them,
+// the folder's group where it is set-group-ID), and the old file's group
+// where the user may give it (a member of that group). A file system that
+// keeps no modes or no ACLs (FAT, one without extended attributes) takes the
+// file as it can. False, with the reason in *errore (the system's, or one in
+// the user's language where it says more) and why in *ostacolo, when the
+// file cannot be written; the settings changed stay changed for the next
+// save. A temporary file whose name cannot go after a failure is emptied,
+// and the reason names it.
+//
+// What the file system keeps from change (chattr) is known before anything
+// is written: an immutable or append-only settings file is not replaced
+// (sola_lettura), an immutable folder takes no file (cartella_protetta), and
+// an append-only one, which lets no name go, no file in the place of another
+// (errore, saying so); a first file there is made without a name and takes
+// its own by a link, leaving no other name; where the file system makes no
+// file without a name, none is made (errore).
 //
 // Whether the user may replace the file is the system's answer, ACLs and
 // read-only mounts counted; for root, whom the system lets write anything,

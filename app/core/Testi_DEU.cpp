@@ -109,6 +109,11 @@ constexpr VoceTesto voci[] = {
      "Die Einstellungen können nicht in %1 gespeichert werden: \"%2\" ist eine symbolische Verknüpfung eines anderen "
      "Benutzers in einem Ordner, in den auch andere Benutzer schreiben dürfen, und ihr wird nicht gefolgt.\r\n"
      "Ihre Änderungen gelten, bis das Programm geschlossen wird."},
+    // A settings save in a folder kept append-only; a temporary file of a
+    // save that could not be removed.
+    {T::testi_messaggi, 53,
+     "der Ordner %1 ist nur erweiterbar (append-only): Eine Datei darin kann weder ersetzt noch entfernt werden (%2)"},
+    {T::testi_messaggi, 54, "die temporäre Datei der Speicherung \"%1\" konnte nicht entfernt werden (%2) und bleibt dort leer zurück"},
 
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},

@@ -113,6 +113,11 @@ constexpr VoceTesto voci[] = {
      "The settings cannot be saved to %1: \"%2\" is a symbolic link of another user, in a folder that other users "
      "may write, and it is not followed.\r\n"
      "The changes you make apply until the program is closed."},
+    // A settings save in a folder kept append-only; a temporary file of a
+    // save that could not be removed.
+    {T::testi_messaggi, 53,
+     "the folder %1 is append-only: a file in it can be neither replaced nor removed (%2)"},
+    {T::testi_messaggi, 54, "the save's temporary file \"%1\" could not be removed (%2) and was left there empty"},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},

@@ -109,6 +109,11 @@ constexpr VoceTesto voci[] = {
      "La configuración no se puede guardar en %1: \"%2\" es un enlace simbólico de otro usuario, en una carpeta en la "
      "que otros usuarios pueden escribir, y no se sigue.\r\n"
      "Los cambios que haga se aplican hasta que se cierre el programa."},
+    // A settings save in a folder kept append-only; a temporary file of a
+    // save that could not be removed.
+    {T::testi_messaggi, 53,
+     "la carpeta %1 solo admite añadidos (append-only): un archivo que esté en ella no se puede sustituir ni eliminar (%2)"},
+    {T::testi_messaggi, 54, "no se ha podido eliminar el archivo temporal del guardado \"%1\" (%2), que se ha dejado allí vacío"},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},

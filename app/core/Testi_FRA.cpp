@@ -108,6 +108,11 @@ constexpr VoceTesto voci[] = {
      "Les paramètres ne peuvent pas être enregistrés dans %1 : « %2 » est un lien symbolique d'un autre utilisateur, "
      "dans un dossier où d'autres utilisateurs peuvent écrire, et il n'est pas suivi.\r\n"
      "Vos modifications restent valables jusqu'à la fermeture du programme."},
+    // A settings save in a folder kept append-only; a temporary file of a
+    // save that could not be removed.
+    {T::testi_messaggi, 53,
+     "le dossier %1 n'accepte que des ajouts (append-only) : un fichier qui s'y trouve ne peut être ni remplacé ni supprimé (%2)"},
+    {T::testi_messaggi, 54, "le fichier temporaire de l'enregistrement « %1 » n'a pas pu être supprimé (%2) et y a été laissé vide"},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},

@@ -109,6 +109,11 @@ constexpr VoceTesto voci[] = {
      "Le impostazioni non possono essere salvate in %1: \"%2\" è un collegamento simbolico di un altro utente, in una "
      "cartella in cui possono scrivere altri utenti, e non viene seguito.\r\n"
      "Le modifiche apportate valgono fino alla chiusura del programma."},
+    // A settings save in a folder kept append-only; a temporary file of a
+    // save that could not be removed.
+    {T::testi_messaggi, 53,
+     "la cartella %1 accetta solo aggiunte (append-only): un file al suo interno non può essere né sostituito né rimosso (%2)"},
+    {T::testi_messaggi, 54, "non è stato possibile rimuovere il file temporaneo del salvataggio \"%1\" (%2), che è stato lasciato lì vuoto"},
 
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <grp.h>
@@ -39,6 +40,9 @@
 #include "SessioneUtente.h"
 #include "Global.h"
 #include "Impostazioni.h"
+#include "FotografiaCartella.h"
+#include "ProtezioniProva.h"
+#include "Testi.h"
 #include "platform/ReplacementFile.h"
 
 namespace soffil {
@@ -1223,6 +1227,69 @@ TEST_F(SettingsFile, AReplacedFileKeepsItsAcl) {
     }
 }
 
+// A new settings file gets the rights of any file the user makes in its
+// folder: the folder's default ACL, where it has one, in place of the umask
+// (here one that gives others nothing, so 0640 and the ACL's mask cut to
+// what 0644 leaves the group class), the umask elsewhere, and the folder's
+// group where it is set-group-ID. A file the test makes there itself shows
+// the same.
+TEST_F(SettingsFile, ANewFileGetsTheRightsOfAnyNewFileInItsFolder) {
+    const QByteArray predefinita = acl({{ACL_USER_OBJ, kRW}, {ACL_USER, kRW, 65534}, {ACL_GROUP_OBJ, ACL_READ},
+                                        {ACL_MASK, kRW}, {ACL_OTHER, 0}});
+    const QByteArray data = acl({{ACL_USER_OBJ, kRW}, {ACL_USER, kRW, 65534}, {ACL_GROUP_OBJ, ACL_READ},
+                                 {ACL_MASK, ACL_READ}, {ACL_OTHER, 0}});
+    const mode_t maschera = ::umask(022);
+    ::umask(maschera);
+    constexpr gid_t kAltroGruppo = 65534;
+    struct Caso {
+        const char* nome;
+        bool acl_predefinita;
+        bool set_group_id;  // of another group (as root)
+        mode_t modo;
+        QByteArray acl;
+    };
+    const Caso casi[] = {
+        {"the folder's default ACL", true, false, 0640, data},
+        {"no default ACL: the umask", false, false, 0644 & ~maschera, {}},
+        {"a set-group-ID folder of another group", false, true, 0644 & ~maschera, {}},
+        {"a set-group-ID folder of another group with a default ACL", true, true, 0640, data},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        // Only root gives a folder a group he is no member of.
+        if (k.set_group_id && ::geteuid() != 0) continue;
+        QTemporaryDir cartella;
+        ASSERT_TRUE(cartella.isValid());
+        const QByteArray c = QFile::encodeName(cartella.path());
+        if (k.set_group_id) {
+            ASSERT_EQ(::chown(c.constData(), static_cast<uid_t>(-1), kAltroGruppo), 0) << std::strerror(errno);
+            ASSERT_EQ(::chmod(c.constData(), 02755), 0);
+        }
+        if (k.acl_predefinita && !fixture::imposta_acl(cartella.path(), predefinita, kAclPredefinito))
+            GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
+        s->cartella_programma = cartella.path();
+        const QString file = percorso_default(*s);
+        s->sede_scelta = 3;
+        ASSERT_TRUE(salva_default(*s));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, k.modo) << std::oct << (st.st_mode & 07777);
+        EXPECT_EQ(fixture::acl_di(file).toHex().toStdString(), k.acl.toHex().toStdString());
+        EXPECT_EQ(st.st_gid, k.set_group_id ? kAltroGruppo : ::getegid());
+        EXPECT_EQ(intero(leggiFile(file), 802), 3);
+        // Any file made there.
+        const QString qualsiasi = cartella.filePath(QStringLiteral("any"));
+        const int fd = ::open(QFile::encodeName(qualsiasi).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        struct stat st_qualsiasi {};
+        ASSERT_EQ(::stat(QFile::encodeName(qualsiasi).constData(), &st_qualsiasi), 0);
+        EXPECT_EQ(st.st_mode & 07777, st_qualsiasi.st_mode & 07777);
+        EXPECT_EQ(st.st_gid, st_qualsiasi.st_gid);
+        EXPECT_EQ(fixture::acl_di(file).toHex().toStdString(), fixture::acl_di(qualsiasi).toHex().toStdString());
+    }
+}
+
 // A file system that keeps no modes (a FAT volume: fchmod refused) or no
 // extended attributes (no ACL to give the new file) takes the new file as it
 // can: the save goes through. So does the first save where the file system
@@ -2147,6 +2214,167 @@ TEST_F(SettingsFile, UnwritableFolderIsReported) {
     QString errore;
     EXPECT_FALSE(salva_default(*s, &errore));
     EXPECT_FALSE(errore.isEmpty());
+}
+
+// What the file system keeps from change (chattr +a, +i) is said before
+// anything is written, and nothing is left beside the settings: a settings
+// file in an append-only folder, whose names cannot go, is not replaced, and
+// the reason says so in the user's language; a first file there takes its
+// name and has no other (none is made where the file system makes no file
+// without a name); an append-only or immutable settings file is not replaced
+// (it is read-only), nor does an immutable folder take a file. Only root
+// gives these attributes, and only where the file system keeps them.
+TEST(SettingsKeptFromChange, IsSaidBeforeWritingAndNothingIsLeft) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SOFFIL_TEST_TMP)));
+    QTemporaryDir radice(QStringLiteral(SOFFIL_TEST_TMP "/settings-kept-XXXXXX"));
+    ASSERT_TRUE(radice.isValid());
+    if (const QString perche = fixture::attributi_assenti(radice.filePath(QStringLiteral("probe")));
+        !perche.isEmpty())
+        GTEST_SKIP() << perche.toStdString();
+    const QString aggiunte = QStringLiteral("is append-only: a file in it can be neither replaced nor removed (%1)")
+                                 .arg(QString::fromLocal8Bit(std::strerror(EPERM)));
+    struct Caso {
+        const char* nome;
+        bool file_presente;
+        int della_cartella;  // FS_APPEND_FL, FS_IMMUTABLE_FL or 0
+        int del_file;
+        bool senza_nome;     // the file system makes files without a name
+        bool scritto;
+        Ostacolo ostacolo;
+        QString nel_messaggio;  // with the folder's name before it
+    };
+    const Caso casi[] = {
+        {"a file in an append-only folder", true, FS_APPEND_FL, 0, true, false, Ostacolo::errore, aggiunte},
+        {"a first file in an append-only folder", false, FS_APPEND_FL, 0, true, true, Ostacolo::nessuno, {}},
+        {"a first file in an append-only folder where no file is without a name", false, FS_APPEND_FL, 0, false,
+         false, Ostacolo::errore, aggiunte},
+        {"an append-only settings file", true, 0, FS_APPEND_FL, true, false, Ostacolo::sola_lettura, {}},
+        {"an immutable settings file", true, 0, FS_IMMUTABLE_FL, true, false, Ostacolo::sola_lettura, {}},
+        {"a file in an immutable folder", true, FS_IMMUTABLE_FL, 0, true, false, Ostacolo::cartella_protetta, {}},
+        {"a first file in an immutable folder", false, FS_IMMUTABLE_FL, 0, true, false, Ostacolo::cartella_protetta,
+         {}},
+    };
+    int n = 0;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        const QString cartella = radice.filePath(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        auto s = std::make_unique<Stato>();
+        s->cartella_programma = cartella;
+        carica_testi(2, QStringLiteral("Soffil"), s->testi);
+        const QString file = percorso_default(*s);
+        if (k.file_presente) {
+            scriviFile(file, recordValido());
+            ASSERT_TRUE(leggi_default(*s));
+        }
+        s->sede_scelta = 7;
+        const QMap<QString, QByteArray> prima = fixture::fotografia(cartella);
+        // Given last, always taken away again.
+        struct Togli {
+            QString c;
+            ~Togli() { fixture::togli_attributi(c); }
+        } togli{cartella};
+        if (k.del_file) {
+            ASSERT_TRUE(fixture::imposta_attributi(file, k.del_file)) << std::strerror(errno);
+        }
+        if (k.della_cartella) {
+            ASSERT_TRUE(fixture::imposta_attributi(cartella, k.della_cartella)) << std::strerror(errno);
+        }
+        QString errore;
+        Ostacolo ostacolo = Ostacolo::nessuno;
+        bool scritto = false;
+        {
+            const fixture::SenzaNomeRifiutato rifiuto(k.senza_nome ? 0 : EOPNOTSUPP);
+            scritto = salva_default(*s, &errore, &ostacolo);
+        }
+        fixture::togli_attributi(cartella);
+        QMap<QString, QByteArray> dopo = fixture::fotografia(cartella);
+        // The saves' lock file, kept by design, is no leftover.
+        if (!prima.contains(QStringLiteral(".orv_def.ini.lock"))) dopo.remove(QStringLiteral(".orv_def.ini.lock"));
+        EXPECT_EQ(scritto, k.scritto) << errore.toStdString();
+        EXPECT_EQ(static_cast<int>(ostacolo), static_cast<int>(k.ostacolo)) << errore.toStdString();
+        if (!k.nel_messaggio.isEmpty()) {
+            EXPECT_TRUE(errore.contains(cartella + QLatin1Char(' ') + k.nel_messaggio)) << errore.toStdString();
+        }
+        // What is new or changed in the folder.
+        QStringList cambiati;
+        for (auto it = dopo.cbegin(); it != dopo.cend(); ++it)
+            if (prima.value(it.key()) != it.value()) cambiati << it.key();
+        for (auto it = prima.cbegin(); it != prima.cend(); ++it)
+            if (!dopo.contains(it.key())) cambiati << it.key();
+        EXPECT_EQ(cambiati.join(QStringLiteral(", ")).toStdString(), k.scritto ? "orv_def.ini" : "");
+        if (!k.scritto) continue;
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u) << "the settings file has another name";
+        const QByteArray b = leggiFile(file);
+        EXPECT_EQ(b.size(), 900);
+        EXPECT_EQ(intero(b, 802), 7);
+    }
+}
+
+namespace {
+
+// The folder that the write of a save makes append-only before it writes.
+QString g_cartella_da_proteggere;
+
+ssize_t scriviProteggendo(int fd, const void* byte, size_t n) {
+    fixture::imposta_attributi(g_cartella_da_proteggere, FS_APPEND_FL);
+    return ::write(fd, byte, n);
+}
+
+}  // namespace
+
+// Where the temporary file of a save cannot go after a failure (its folder
+// made append-only while the save writes), it is emptied, so that no copy
+// of the settings stays, and the reason names it once; the old file stays
+// as it was.
+TEST(SettingsKeptFromChange, ATemporaryFileThatCannotGoIsSaidOnceAndLeftEmpty) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SOFFIL_TEST_TMP)));
+    QTemporaryDir radice(QStringLiteral(SOFFIL_TEST_TMP "/settings-stays-XXXXXX"));
+    ASSERT_TRUE(radice.isValid());
+    if (const QString perche = fixture::attributi_assenti(radice.filePath(QStringLiteral("probe")));
+        !perche.isEmpty())
+        GTEST_SKIP() << perche.toStdString();
+    const QString cartella = radice.filePath(QStringLiteral("settings"));
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    struct Togli {
+        QString c;
+        ~Togli() {
+            dettaglio::scrivi_file = ::write;
+            fixture::togli_attributi(c);
+        }
+    } togli{cartella};
+    auto s = std::make_unique<Stato>();
+    s->cartella_programma = cartella;
+    carica_testi(2, QStringLiteral("Soffil"), s->testi);
+    const QString file = percorso_default(*s);
+    scriviFile(file, recordValido());
+    ASSERT_TRUE(leggi_default(*s));
+    s->sede_scelta = 7;
+
+    g_cartella_da_proteggere = cartella;
+    dettaglio::scrivi_file = scriviProteggendo;
+    QString errore;
+    Ostacolo ostacolo = Ostacolo::nessuno;
+    EXPECT_FALSE(salva_default(*s, &errore, &ostacolo));
+    dettaglio::scrivi_file = ::write;
+    fixture::togli_attributi(cartella);
+
+    EXPECT_EQ(static_cast<int>(ostacolo), static_cast<int>(Ostacolo::errore));
+    EXPECT_EQ(leggiFile(file), recordValido());
+    QStringList rimasti = QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // The saves' lock file, kept by design, is no leftover.
+    rimasti.removeAll(QStringLiteral(".orv_def.ini.lock"));
+    ASSERT_EQ(rimasti.size(), 2) << rimasti.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(rimasti[0].toStdString(), "orv_def.ini");
+    const QString temporaneo = cartella + QLatin1Char('/') + rimasti[1];
+    EXPECT_TRUE(rimasti[1].startsWith(QStringLiteral("orv_def.ini."))) << rimasti[1].toStdString();
+    EXPECT_EQ(QFileInfo(temporaneo).size(), 0) << "a copy of the settings stays";
+    EXPECT_EQ(errore.count('"' + temporaneo + '"'), 1) << errore.toStdString();
+    EXPECT_TRUE(errore.contains(QStringLiteral("could not be removed (%1) and was left there empty")
+                                    .arg(QString::fromLocal8Bit(std::strerror(EPERM)))))
+        << errore.toStdString();
 }
 
 }  // namespace

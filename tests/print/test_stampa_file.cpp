@@ -49,6 +49,7 @@
 #include "Global.h"
 #include "OrdineFixture.h"
 #include "PdfCheck.h"
+#include "ProtezioniProva.h"
 #include "Processo.h"
 #include "Servizi.h"
 #include "Stampa_curve.h"
@@ -69,8 +70,11 @@ using fixture::EsitoPassi;
 using fixture::fotografia;
 using fixture::Momento;
 using fixture::nome_momento;
+using fixture::imposta_attributi;
 using fixture::pagina_scheda;
+using fixture::SenzaNomeRifiutato;
 using fixture::stampa_a_passi;
+using fixture::togli_attributi;
 
 namespace {
 
@@ -494,22 +498,6 @@ bool come_altro_utente(const std::function<bool()>& azione) {
     return figlio > 0 && ::waitpid(figlio, &stato_figlio, 0) == figlio && WIFEXITED(stato_figlio) &&
            WEXITSTATUS(stato_figlio) == 0;
 }
-
-// While it lives, files without a name are refused with errore (0: not at
-// all), as on a file system that has none: the print names its temporary
-// file at once.
-class SenzaNomeRifiutato {
-public:
-    explicit SenzaNomeRifiutato(int errore) : prima_(platform::detail::namelessRefused) {
-        platform::detail::namelessRefused = errore;
-    }
-    ~SenzaNomeRifiutato() { platform::detail::namelessRefused = prima_; }
-    SenzaNomeRifiutato(const SenzaNomeRifiutato&) = delete;
-    SenzaNomeRifiutato& operator=(const SenzaNomeRifiutato&) = delete;
-
-private:
-    int prima_;
-};
 
 }  // namespace
 
@@ -995,47 +983,9 @@ TEST_F(DestinazioneStampa, EveryNameTheFileSystemTakesIsPrinted) {
 
 namespace {
 
-// The attributes that keep a file or folder from change (chattr +a, +i), as
-// the file system keeps them.
-bool imposta_attributi(const QString& voce, int attributi) {
-    const int fd = ::open(QFile::encodeName(voce).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    int flag = 0;
-    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0;
-    flag = (flag & ~(FS_APPEND_FL | FS_IMMUTABLE_FL)) | attributi;
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flag) == 0;
-    const int errore = errno;
-    if (fd >= 0) ::close(fd);
-    errno = errore;
-    return ok;
-}
-
-// Takes them away from every file and folder under cartella, and from it,
-// so that a case (or a run that was stopped) leaves nothing that cannot be
-// removed.
-void togli_attributi(const QString& cartella) {
-    if (!QFileInfo::exists(cartella)) return;
-    imposta_attributi(cartella, 0);
-    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString voce = it.next();
-        if (!QFileInfo(voce).isSymLink()) imposta_attributi(voce, 0);
-    }
-}
-
-// Why these attributes cannot be given here; empty where they can.
-QString attributi_assenti() {
-    if (::geteuid() != 0) return QStringLiteral("only the superuser may keep a file from change");
-    const QString sonda = QStringLiteral(SOFFIL_TEST_TMP "/print-kept/probe");
-    togli_attributi(sonda);
-    QDir(sonda).removeRecursively();
-    QDir().mkpath(sonda);
-    const bool dato = imposta_attributi(sonda, FS_APPEND_FL);
-    const QString perche = QString::fromLocal8Bit(std::strerror(errno));
-    togli_attributi(sonda);
-    QDir(sonda).removeRecursively();
-    return dato ? QString() : QStringLiteral("the file system keeps no such attributes: ") + perche;
-}
+// Why the attributes that keep a file or folder from change cannot be given
+// here; empty where they can.
+QString attributi_assenti() { return fixture::attributi_assenti(QStringLiteral(SOFFIL_TEST_TMP "/print-kept/probe")); }
 
 }  // namespace
 
