@@ -489,21 +489,28 @@ ssize_t uccidiDuranteLaScrittura(int, const void*, size_t) {
     return -1;
 }
 
+// A save of language lingua in a child process killed in the middle of its
+// write; the child's pid, or 0 where it did not end killed.
+pid_t salvataggioUcciso(Stato& stato, std::int16_t lingua) {
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        dettaglio::scrivi_file = uccidiDuranteLaScrittura;
+        stato.lingua = lingua;
+        salva_default(stato);
+        std::_Exit(0);
+    }
+    int stato_figlio = 0;
+    if (figlio < 0 || ::waitpid(figlio, &stato_figlio, 0) != figlio || !WIFSIGNALED(stato_figlio)) return 0;
+    return figlio;
+}
+
 // A process killed during a save leaves its temporary file beside the
 // settings; the next start removes it. Files of live processes, of a save
 // still under way (locked) and every other file stay.
 TEST_F(SettingsFile, TemporaryFilesOfKilledSavesAreRemoved) {
     scriviFile(percorso(), recordValido());
-    const pid_t figlio = ::fork();
-    if (figlio == 0) {
-        dettaglio::scrivi_file = uccidiDuranteLaScrittura;
-        s->lingua = 5;
-        salva_default(*s);
-        std::_Exit(0);
-    }
-    int stato_figlio = 0;
-    ::waitpid(figlio, &stato_figlio, 0);
-    ASSERT_TRUE(WIFSIGNALED(stato_figlio));
+    const pid_t figlio = salvataggioUcciso(*s, 5);
+    ASSERT_GT(figlio, 0);
     const QStringList lasciati = QDir(dir.path()).entryList({"orv_def.ini.*"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(lasciati.size(), 1);
     EXPECT_TRUE(lasciati[0].startsWith(QStringLiteral("orv_def.ini.%1.").arg(figlio)));
@@ -557,16 +564,8 @@ TEST_F(SettingsFile, ASaveThroughALinkToAFileOfTheLongestNameGoesThrough) {
     EXPECT_EQ(intero(leggiFile(file), 0), 4);
     EXPECT_EQ(QFileInfo(percorso()).symLinkTarget(), file);
 
-    const pid_t figlio = ::fork();
-    if (figlio == 0) {
-        dettaglio::scrivi_file = uccidiDuranteLaScrittura;
-        s->lingua = 5;
-        salva_default(*s);
-        std::_Exit(0);
-    }
-    int stato_figlio = 0;
-    ::waitpid(figlio, &stato_figlio, 0);
-    ASSERT_TRUE(WIFSIGNALED(stato_figlio));
+    const pid_t figlio = salvataggioUcciso(*s, 5);
+    ASSERT_GT(figlio, 0);
     // A save's temporary files, as the settings' file name starts them.
     const auto di_salvataggi = [&] {
         return QDir(dir.path()).entryList({lungo.left(40) + QStringLiteral("*.save-*")}, QDir::Files | QDir::Hidden);
