@@ -25,6 +25,12 @@ protected:
         sullo_schermo = fixture::schermo_di_prova(GetParam());
         fixture::Scheda::SetUp();
     }
+    // The program set up as at its start, with a demo fan's data sheet open.
+    void apri_ventola() {
+        soffil::prepara_applicazione();
+        ASSERT_TRUE(scegli_ventola(QStringLiteral("CBR 400 S")));
+        carica_curve_scheda(seleziona_ventola(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S")));
+    }
     bool sullo_schermo = false;
 };
 
@@ -33,10 +39,7 @@ TEST_P(FinestreSchermi, EveryWindowOpensWholeWithItsButtonsWithinReach) {
     const fixture::Schermo& schermo = GetParam();
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(schermo.larghezza, schermo.altezza));
     const bool grande = schermo.larghezza >= 1280;
-    soffil::prepara_applicazione();
-    ASSERT_TRUE(scegli_ventola(QStringLiteral("CBR 400 S")));
-    const soffil::FanRecord ventola = seleziona_ventola(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
-    carica_curve_scheda(ventola);
+    ASSERT_NO_FATAL_FAILURE(apri_ventola());
     const auto finestre = fixture::finestre_programma(s);
     const QRect libera = QGuiApplication::primaryScreen()->availableGeometry();
     for (int lingua = 1; lingua <= 5; ++lingua) {
@@ -109,10 +112,7 @@ int larghezza_barra(const QString& titolo) {
 // each before a window manager tells its own), its frame inside the area.
 TEST_P(FinestreSchermi, EveryDialogIsAsWideAsItsTitleNeeds) {
     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
-    soffil::prepara_applicazione();
-    ASSERT_TRUE(scegli_ventola(QStringLiteral("CBR 400 S")));
-    const soffil::FanRecord ventola = seleziona_ventola(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
-    carica_curve_scheda(ventola);
+    ASSERT_NO_FATAL_FAILURE(apri_ventola());
     const auto finestre = fixture::finestre_programma(s);
     const QRect libera = QGuiApplication::primaryScreen()->availableGeometry();
     const auto guarda = [&](const fixture::FinestraProgramma& f) {
