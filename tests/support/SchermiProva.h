@@ -105,7 +105,9 @@ inline bool schermo_di_prova(const Disposizione& d) {
     const QList<QScreen*> schermi = QGuiApplication::screens();
     if (schermi.size() != static_cast<qsizetype>(d.schermi.size())) return false;
     for (std::size_t i = 0; i < d.schermi.size(); ++i)
-        if (schermi[static_cast<qsizetype>(i)]->geometry() != d.schermi[i].geometria()) return false;
+        if (schermi[static_cast<qsizetype>(i)]->geometry() != d.schermi[i].geometria() ||
+            schermi[static_cast<qsizetype>(i)]->availableGeometry() != d.schermi[i].libera())
+            return false;
     return true;
 }
 

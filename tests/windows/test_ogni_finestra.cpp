@@ -42,10 +42,13 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -166,17 +169,38 @@ QMdiSubWindow* cornice_figlia(QWidget* w) {
     return nullptr;
 }
 
-// w's window is the active one, as when the user goes on in it.
+// w's window is the active one, as when the user goes on in it: the window
+// manager gives it the focus (the toolkit counts a dialog active already
+// while the window it belongs to is: the window system's focus tells).
 void attiva(QWidget* w) {
-    if (!w) return;
-    QWidget* finestra = w->window();
-    if (QApplication::activeWindow() == finestra) return;
-    finestra->activateWindow();
-    // The window system's focus tells (the toolkit counts a dialog active
-    // while the window it belongs to is).
-    QWindow* f = finestra->windowHandle();
-    (void)QTest::qWaitFor([f] { return f && QGuiApplication::focusWindow() == f; }, 1000);
-    QApplication::processEvents();
+    QWindow* f = w ? w->window()->windowHandle() : nullptr;
+    if (!f || QGuiApplication::focusWindow() == f) return;
+    fixture::fuoco_di_ritorno(f);
+}
+
+// A menu command of the main window m given from the keyboard, as the user
+// at the keyboard gives it: Alt and its release put the menu bar in charge
+// of the keys, the arrows reach the menu and its item, Enter gives it.
+void menu_da_tastiera(QMainWindow& m, QAction* azione) {
+    QMenuBar* barra = m.menuBar();
+    QMenu* menu = nullptr;
+    for (QMenu* x : barra->findChildren<QMenu*>())
+        if (x->actions().contains(azione)) menu = x;
+    if (!menu) return ADD_FAILURE() << "no menu holds " << azione->objectName().toStdString(), void();
+    attiva(&m);
+    tasto(Qt::Key_Alt);
+    const QList<QAction*> menu_barra = barra->actions();
+    for (qsizetype i = 0; i < menu_barra.indexOf(menu->menuAction()); ++i) tasto(Qt::Key_Right);
+    tasto(Qt::Key_Down);
+    for (int k = 0; k < menu->actions().size() && menu->activeAction() != azione; ++k) tasto(Qt::Key_Down);
+    if (menu->activeAction() != azione) {
+        ADD_FAILURE() << "the keys never reach the menu item " << azione->text().toStdString();
+        tasto(Qt::Key_Escape);
+        tasto(Qt::Key_Escape);
+        return;
+    }
+    tasto(Qt::Key_Return);
+    eventi();
 }
 
 // A click of the user's on the button nome of window in.
@@ -285,10 +309,21 @@ QStringList testi_in_vista(const QTableView* t) {
     return testi;
 }
 
-class OgniFinestra : public fixture::ProgrammaSuSchermo {
+// The program on one screen (or a desktop of several) as its user meets it;
+// the test's commands, and the windows each one brings up.
+template <typename Schermi>
+class OgniFinestraSu : public fixture::ProgrammaSu<Schermi> {
 protected:
+    using Base = fixture::ProgrammaSu<Schermi>;
+    using Base::avvia;
+    using Base::avvio;
+    using Base::cartella;
+    using Base::cartella_programma;
+    using Base::sullo_schermo;
+
     void SetUp() override {
-        ProgrammaSuSchermo::SetUp();
+        Base::SetUp();
+        if (!sullo_schermo) return;
         // The user's own folders (documents, Qt's dialog settings) lie in the
         // test's folder; no printer is installed: every print goes to a PDF
         // file, whose name the file dialog asks for.
@@ -308,10 +343,8 @@ protected:
         principale.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         trovate.reset();
-        ProgrammaSuSchermo::TearDown();
+        Base::TearDown();
     }
-
-    const fixture::Schermo& schermo() const { return GetParam(); }
 
     // The program started in lingua on a copy of the demo archive, its main
     // window shown as the window manager shows it; a selection run in the
@@ -356,7 +389,7 @@ protected:
                ") " + kLingue[lingua_] + " " + nome_schermo() + dopo_;
     }
     std::string chi(const QString& nome) const { return nome.toStdString() + " " + kLingue[lingua_] + " " + nome_schermo() + dopo_; }
-    virtual std::string nome_schermo() const { return schermo().nome; }
+    std::string nome_schermo() const { return this->GetParam().nome; }
 
     // ---- the user's commands ---------------------------------------------------------------
 
@@ -503,39 +536,50 @@ protected:
     // Each window of every command kept open for one check after the other
     // on each of its controls: prova(w, k) checks control k of window w; a
     // window that a check closed opens again for the next one. Windows that
-    // a check opened besides go after it. Then the commands given in it.
+    // a check opened besides go after it. Then the commands given in it; a
+    // check there that closed this window too (a print that went through
+    // closes its print box) has it opened again, and goes on where it was.
     void per_ogni_controllo(const std::function<void(const Comparsa& w, std::size_t k)>& prova) {
+        avanzamento_.clear();
         per_ogni_controllo(QString(), nullptr, prova, con_dialoghi_qt(lingua_));
     }
-    void per_ogni_controllo(const QString& in, QWidget* finestra,
+    // True once every command given in finestra is done; false where
+    // finestra closed before.
+    bool per_ogni_controllo(const QString& in, QWidget* finestra,
                             const std::function<void(const Comparsa& w, std::size_t k)>& prova, bool con_qt) {
+        const QPointer<QWidget> sopra(finestra);
         for (const Comando& c : comandi_) {
             if (c.in != in || !offerto(c, finestra, con_qt)) continue;
-            std::size_t k = 0, n = 0;
-            bool sotto = !ha_comandi(c.nome);
-            for (int giro = 0; giro < 200; ++giro) {
+            Avanzamento& a = avanzamento_[c.nome];
+            for (int giro = 0; !a.fatto && giro < 200; ++giro) {
+                if (finestra && (!sopra || !sopra->isVisible())) return false;
                 const int aperte = dai_comando(c, finestra, [&](const Comparsa& w) {
                     if (!w.widget) return;
-                    n = fermate(w.widget).size();
-                    for (; k < n && w.widget && w.widget->isVisible(); ++k) {
+                    const std::size_t n = fermate(w.widget).size();
+                    for (; a.k < n && w.widget && w.widget->isVisible(); ++a.k) {
                         attiva(w.widget);
                         QList<QPointer<QWidget>> prima;
                         for (QWidget* t : QApplication::topLevelWidgets())
                             if (t->isVisible()) prima.append(t);
-                        prova(w, k);
+                        prova(w, a.k);
                         for (QWidget* t : QApplication::topLevelWidgets())
                             if (t->isVisible() && !prima.contains(t) && t != w.widget) t->close();
                         QApplication::processEvents();
                     }
-                    if (k >= n && !sotto && w.widget && w.widget->isVisible()) {
-                        sotto = true;
-                        per_ogni_controllo(c.nome, w.widget, prova, con_qt);
-                    }
+                    if (a.k >= n && w.widget && w.widget->isVisible())
+                        a.fatto = !ha_comandi(c.nome) || per_ogni_controllo(c.nome, w.widget, prova, con_qt);
                 });
-                if (aperte == 0 || (k >= n && sotto)) break;
+                if (aperte == 0) break;
             }
+            a.fatto = true;
         }
+        return true;
     }
+    struct Avanzamento {
+        std::size_t k = 0;   // the control to check next
+        bool fatto = false;  // every control checked, every command given in it done
+    };
+    std::map<QString, Avanzamento> avanzamento_;
 
     // What a command does that can be seen from outside: messages, dialogs
     // run, sounds, copies, programs started, windows shown.
@@ -621,6 +665,16 @@ protected:
     fixture::ServiziComeUtente utente;
     std::unique_ptr<fixture::FinestreTrovate> trovate;
     std::vector<Comando> comandi_;
+};
+
+class OgniFinestra : public OgniFinestraSu<fixture::Schermo> {};
+// The same on screens framed as a window manager frames its windows, with a
+// title bar (whose height the main window's area gives up).
+class OgniFinestraIncorniciata : public OgniFinestraSu<fixture::Disposizione> {};
+const fixture::Disposizione kIncorniciati[] = {
+    {"s800x600_framed", {{"A", 0, 0, 800, 600}}},
+    {"s800x600_framed_with_a_panel", {{"A", 0, 0, 800, 600, 30}}},
+    {"s1024x768_framed", {{"A", 0, 0, 1024, 768}}},
 };
 
 #define SU_SCHERMO()                                                       \
@@ -733,8 +787,8 @@ TEST_P(OgniFinestra, AnOpenAfterAnotherGivesTheFocusBackWhereItWas) {
 // another window and comes back by the first one's Open: the focus is where
 // he left it, also on a main window maximised or made small, whose area
 // cuts the windows.
-TEST_P(OgniFinestra, AnOpenGivesTheFocusBackToTheControlTheUserLeft) {
-    SU_SCHERMO();
+TEST_P(OgniFinestraIncorniciata, AnOpenGivesTheFocusBackToTheControlTheUserLeft) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     struct Gesto {
         const char* nome;
         std::function<void(MDIfrm&)> fai;
@@ -756,6 +810,14 @@ TEST_P(OgniFinestra, AnOpenGivesTheFocusBackToTheControlTheUserLeft) {
     };
     const Meta mete[] = {{"View > Selection", "Grid1"}};
     const std::vector<const Comando*> figlie = comandi_figlie();
+    // The menu item of each child window's Open.
+    const auto voce = [](const QString& nome) {
+        const std::map<QString, QAction* MDIfrm::*> voci = {{"View > Catalogue", &MDIfrm::mnu_Catalogo},
+                                                             {"View > Selection", &MDIfrm::mnu_Scelta},
+                                                             {"View > Offer request", &MDIfrm::mnu_Ordine},
+                                                             {"View > Info", &MDIfrm::mnu_WebInfo}};
+        return voci.at(nome);
+    };
     const auto comando = [&](const char* nome) {
         return *std::find_if(figlie.begin(), figlie.end(), [&](const Comando* c) { return c->nome == nome; });
     };
@@ -772,6 +834,19 @@ TEST_P(OgniFinestra, AnOpenGivesTheFocusBackToTheControlTheUserLeft) {
                     ASSERT_NE(w, nullptr);
                     auto* bersaglio = w->findChild<QWidget*>(QString::fromLatin1(meta.controllo));
                     ASSERT_NE(bersaglio, nullptr);
+                    // The user ticks a product line (DDM-S) and starts the
+                    // selection with its button.
+                    auto* sel = qobject_cast<frmSelezione*>(w);
+                    ASSERT_NE(sel, nullptr);
+                    QListWidgetItem* linea = sel->ListSoffil->item(2);
+                    ASSERT_NE(linea, nullptr);
+                    sel->ListSoffil->scrollToItem(linea);
+                    QTest::mouseClick(sel->ListSoffil->viewport(), Qt::LeftButton, {},
+                                      sel->ListSoffil->visualItemRect(linea).center());
+                    eventi();
+                    const Qt::CheckState spunta = linea->checkState();
+                    QTest::mouseClick(sel->Command_Start, Qt::LeftButton);
+                    eventi();
                     // Tab from control to control until it gets there.
                     for (std::size_t k = 0; k <= fermate(w).size() && QApplication::focusWidget() != bersaglio; ++k)
                         tasto(Qt::Key_Tab);
@@ -780,14 +855,23 @@ TEST_P(OgniFinestra, AnOpenGivesTheFocusBackToTheControlTheUserLeft) {
                                       << meta.controllo;
                         continue;
                     }
-                    apri_figlia(*altra);
-                    apri_figlia(*comando(meta.comando));
+                    // Both Opens from the keyboard, as the user at the keyboard gives them.
+                    menu_da_tastiera(*principale, principale.get()->*voce(altra->nome));
+                    menu_da_tastiera(*principale, principale.get()->*voce(QString::fromLatin1(meta.comando)));
                     if (QApplication::focusWidget() != bersaglio)
                         ADD_FAILURE() << chi(meta.comando) << " (main window " << g.nome << "; Tab to "
                                       << meta.controllo << ", " << altra->nome.toStdString() << ", then "
                                       << meta.comando << "): the focus is on "
                                       << nome_di(QApplication::focusWidget()).toStdString() << ", not on "
                                       << meta.controllo << " where the user left it";
+                    // The next Enter, meant for the grid, opens the data
+                    // sheet there and leaves the product lines as ticked.
+                    tasto(Qt::Key_Return);
+                    if (linea->checkState() != spunta)
+                        ADD_FAILURE() << chi(meta.comando) << " (main window " << g.nome << "; Tab to "
+                                      << meta.controllo << ", " << altra->nome.toStdString() << ", then "
+                                      << meta.comando << "): the next Enter changes the tick of "
+                                      << linea->text().simplified().toStdString();
                 }
 }
 
@@ -943,7 +1027,9 @@ TEST_P(OgniFinestra, EnterPressesTheFocusedButtonAndStartsALineInAMultiLineBox) 
             QApplication::processEvents();
             if (pulsante) {
                 int premuto = 0;
-                QObject::connect(pulsante, &QAbstractButton::clicked, pulsante, [&premuto] { ++premuto; });
+                // (The window may live on after this check: the count goes with it.)
+                QObject contatore;
+                QObject::connect(pulsante, &QAbstractButton::clicked, &contatore, [&premuto] { ++premuto; });
                 tasto(Qt::Key_Return);
                 if (premuto != 1)
                     ADD_FAILURE() << chi(c) << ": Enter on the focused button " << nome
@@ -1177,6 +1263,12 @@ TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
             if (qobject_cast<QTableView*>(t->parentWidget())) continue;
             const QStringList titoli = titoli_tabella(t);
             if (titoli.isEmpty()) continue;
+            // The row the user had chosen is his again afterwards, as the
+            // commands given in the window next expect.
+            const QPersistentModelIndex scelta = t->currentIndex();
+            const auto rimetti = qScopeGuard([&] {
+                if (t && scelta.isValid()) t->setCurrentIndex(scelta);
+            });
             for (const Modo& m : modi) {
                 t->scrollToTop();
                 QApplication::processEvents();
@@ -1263,8 +1355,9 @@ TEST_P(OgniFinestra, TheFirstStartsDialogsOpenWithTheFocusOnAControlInsideTheScr
                               << ": the first start never shows it";
         EXPECT_NE(avviata, nullptr) << "the first start in " << kLingue[lingua] << " ends the program";
         avviata.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
+        // The start's windows go with it.
+        for (const Comparsa& c : trovate->trovate())
+            if (c.comando == QLatin1String("the first start") && c.widget) delete c.widget.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -1372,6 +1465,8 @@ TEST_P(OgniFinestra, ChildWindowsAfterAChangeOfLanguageLieAsAtAFreshStartInThatL
 }
 
 INSTANTIATE_TEST_SUITE_P(Schermi, OgniFinestra, ::testing::ValuesIn(kSchermi), fixture::NomeSchermo());
+INSTANTIATE_TEST_SUITE_P(Incorniciati, OgniFinestraIncorniciata, ::testing::ValuesIn(kIncorniciati),
+                         fixture::NomeDisposizione());
 
 // ---- several screens ----------------------------------------------------------------------
 
