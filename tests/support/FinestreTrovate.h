@@ -41,6 +41,7 @@ struct Comparsa {
     QString sopra;               // the window that command was given in
     bool modale = false;
     bool consegnata = false;     // handed to the test
+    QPointer<QWindow> prima = {};  // the window that had the focus as it came up
 };
 
 class FinestreTrovate : public QObject {
@@ -90,6 +91,10 @@ public:
         }
     }
 
+    // A window that the test shows itself carries this property, true: it
+    // is none of the program's, and the test alone closes it.
+    static constexpr const char* kDellaProva = "finestra_della_prova";
+
     // What happens to a window that no command waits for.
     Prova senza_comando = [](const Comparsa& c) { chiudi(c); };
 
@@ -97,22 +102,34 @@ public:
     // (a dialog that only its own button ends) its Cancel, as the program's
     // own end would close it.
     static void chiudi(const Comparsa& c) {
-        QWidget* w = c.widget;
+        const QPointer<QWidget> w = c.widget;
         if (!w || !w->isVisible()) return;
+        // The window under it, which the window manager then gives the
+        // focus: the one it belongs to, else the one that had the focus.
+        const QPointer<QWindow> sotto = w->parentWidget() ? w->parentWidget()->window()->windowHandle() : c.prima.data();
         if (QWindow* f = w->windowHandle(); f && QGuiApplication::focusWindow() != f) fuoco_di_ritorno(f);
         batti_tasto(Qt::Key_Escape);
-        if (!w || !w->isVisible()) return;
-        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-        if (w && w->isVisible()) w->close();
-        if (w && w->isVisible()) w->hide();
-        QApplication::processEvents();
+        if (w && w->isVisible()) {
+            if (auto* d = qobject_cast<QDialog*>(w.data())) d->reject();
+            if (w && w->isVisible()) w->close();
+            if (w && w->isVisible()) w->hide();
+            QApplication::processEvents();
+        }
+        dopo_la_chiusura(sotto);
+    }
+    // What the window manager does once a window has gone: the window under
+    // it (the one it belonged to) takes the focus, where no other has it.
+    static void dopo_la_chiusura(QWindow* sotto) {
+        QWindow* f = sotto && sotto->isVisible() ? sotto : nullptr;
+        QWindow* ora = QGuiApplication::focusWindow();
+        if (f && (!ora || !ora->isVisible())) fuoco_di_ritorno(f);
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
-        if (!w->isWindow() || !da_guardare(w->windowType())) return false;
+        if (!w->isWindow() || !da_guardare(w->windowType()) || w->property(kDellaProva).toBool()) return false;
         // A window shown again is met again.
         aggiungi(w, w->windowHandle(), QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1),
                  w->isModal());
@@ -135,7 +152,7 @@ private:
     };
 
     void aggiungi(QWidget* w, QWindow* f, const QString& classe, bool modale) {
-        Comparsa c{w, f, classe, {}, {}, modale, false};
+        Comparsa c{w, f, classe, {}, {}, modale, false, QGuiApplication::focusWindow()};
         if (!comandi_.empty() && !comandi_.back().occupato) {
             c.comando = comandi_.back().nome;
             c.sopra = comandi_.back().sopra;

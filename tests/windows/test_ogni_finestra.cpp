@@ -555,8 +555,9 @@ protected:
                 if (finestra && (!sopra || !sopra->isVisible())) return false;
                 const int aperte = dai_comando(c, finestra, [&](const Comparsa& w) {
                     if (!w.widget) return;
-                    const std::size_t n = fermate(w.widget).size();
-                    for (; a.k < n && w.widget && w.widget->isVisible(); ++a.k) {
+                    // (A check may show or hide controls: they are counted again each time.)
+                    const auto n = [&] { return w.widget ? fermate(w.widget).size() : 0; };
+                    for (; w.widget && w.widget->isVisible() && a.k < n(); ++a.k) {
                         attiva(w.widget);
                         QList<QPointer<QWidget>> prima;
                         for (QWidget* t : QApplication::topLevelWidgets())
@@ -566,7 +567,7 @@ protected:
                             if (t->isVisible() && !prima.contains(t) && t != w.widget) t->close();
                         QApplication::processEvents();
                     }
-                    if (a.k >= n && w.widget && w.widget->isVisible())
+                    if (w.widget && w.widget->isVisible() && a.k >= n())
                         a.fatto = !ha_comandi(c.nome) || per_ogni_controllo(c.nome, w.widget, prova, con_qt);
                 });
                 if (aperte == 0) break;
@@ -1103,6 +1104,8 @@ TEST_P(OgniFinestra, AKeyPressedInADialogDoesNothingInTheWindowUnderIt) {
                     avvio->testi.titolo_avviso, avvio->testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso,
                     w->window()));
                 centra_form(scatola.get());
+                // (The test's own: no one else closes it.)
+                scatola->setProperty(fixture::FinestreTrovate::kDellaProva, true);
                 scatola->show();
                 attiva(scatola.get());
                 premi(chiave);
@@ -1183,7 +1186,8 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
             const auto passi = [&](QWidget* w, const std::function<int()>& conta) {
                 attiva(w);
                 const int prima = conta();
-                for (const Passo p : r.passi) switch (p) {
+                for (const Passo p : r.passi) {
+                    switch (p) {
                     case press: fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori); break;
                     case release: fixture::evento_tasto(QEvent::KeyRelease, t.chiave, t.modificatori); break;
                     case repeat:
@@ -1193,6 +1197,7 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
                     case away: fixture::fuoco_ad_altro_programma(); break;
                     case back: fixture::fuoco_di_ritorno(w->window()->windowHandle()); break;
                     }
+                }
                 QApplication::processEvents();
                 volte = conta() - prima;
             };
