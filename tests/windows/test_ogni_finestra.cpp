@@ -1690,10 +1690,12 @@ TEST_P(PiuSchermi, MaximiseRestoreAndResizeKeepTheScreenTheMainWindowLiesOn) {
 
 TEST_P(PiuSchermi, AScreenRemovedGivesItsWindowsBackToOneThatRemains) {
     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
-    if (!altro()) GTEST_SKIP() << "one screen alone";
     QList<piattaforma_prova::Schermo> tutti;
     for (const fixture::SchermoDisposto& s : GetParam().schermi)
         tutti.append({QString::fromLatin1(s.nome), s.geometria(), s.libera()});
+    // A desktop of one screen gets a second one plugged in at its right.
+    if (tutti.size() == 1)
+        tutti.append({QStringLiteral("B"), tutti[0].geometria.translated(tutti[0].geometria.width(), 0), {}});
     struct Riga {
         const char* nome;
         int mossa;      // where the window lies: a row of kMosse, -1 where it started
@@ -1705,6 +1707,7 @@ TEST_P(PiuSchermi, AScreenRemovedGivesItsWindowsBackToOneThatRemains) {
     for (const Riga& r : righe) {
         piattaforma_prova::imposta_schermi(tutti);
         eventi();
+        if (!altro()) return ADD_FAILURE() << "the second screen never comes", void();
         trascina(inizio);
         if (r.mossa >= 0) trascina(*kMosse[r.mossa].dove(principale->frameGeometry(), primo(), altro(), desktop()));
         QList<piattaforma_prova::Schermo> restano = tutti;
