@@ -55,6 +55,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -784,10 +785,13 @@ TEST_P(OgniFinestra, AnOpenAfterAnotherGivesTheFocusBackWhereItWas) {
     }
 }
 
-// The user takes the focus with Tab to a control of a child window, opens
-// another window and comes back by the first one's Open: the focus is where
-// he left it, also on a main window maximised or made small, whose area
-// cuts the windows.
+// The user takes the focus with Tab to the selection's result grid (straight
+// there from where the Open put it, or once round every control of the
+// window first), opens another child window and comes back by the
+// selection's Open, both from the keyboard's menus: the focus is on the grid
+// where he left it, also on a main window maximised or made small, whose
+// area cuts the windows; the next Enter, meant for the grid, leaves the
+// product lines as ticked. On screens framed as a window manager frames them.
 TEST_P(OgniFinestraIncorniciata, AnOpenGivesTheFocusBackToTheControlTheUserLeft) {
     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     struct Gesto {
@@ -804,74 +808,68 @@ TEST_P(OgniFinestraIncorniciata, AnOpenGivesTheFocusBackToTheControlTheUserLeft)
              m.resize(700, 500);
          }},
     };
-    // Where the user leaves the focus: the selection's result grid.
-    struct Meta {
-        const char* comando;
-        const char* controllo;
-    };
-    const Meta mete[] = {{"View > Selection", "Grid1"}};
-    const std::vector<const Comando*> figlie = comandi_figlie();
+    const char* const vie[] = {"Tab straight to the grid", "Tab once round the window to the grid"};
     // The menu item of each child window's Open.
-    const auto voce = [](const QString& nome) {
-        const std::map<QString, QAction* MDIfrm::*> voci = {{"View > Catalogue", &MDIfrm::mnu_Catalogo},
-                                                             {"View > Selection", &MDIfrm::mnu_Scelta},
-                                                             {"View > Offer request", &MDIfrm::mnu_Ordine},
-                                                             {"View > Info", &MDIfrm::mnu_WebInfo}};
-        return voci.at(nome);
-    };
-    const auto comando = [&](const char* nome) {
-        return *std::find_if(figlie.begin(), figlie.end(), [&](const Comando* c) { return c->nome == nome; });
-    };
+    const std::map<QString, QAction* MDIfrm::*> voci = {{"View > Catalogue", &MDIfrm::mnu_Catalogo},
+                                                         {"View > Selection", &MDIfrm::mnu_Scelta},
+                                                         {"View > Offer request", &MDIfrm::mnu_Ordine},
+                                                         {"View > Info", &MDIfrm::mnu_WebInfo}};
+    const Comando* selezione = nullptr;
+    for (const Comando* c : comandi_figlie())
+        if (c->nome == "View > Selection") selezione = c;
+    ASSERT_NE(selezione, nullptr);
     for (int lingua = 1; lingua <= 5; ++lingua)
         for (const Gesto& g : gesti)
-            for (const Meta& meta : mete)
-                for (const Comando* altra : figlie) {
-                    if (altra->nome == meta.comando) continue;
+            for (const char* via : vie)
+                for (const Comando* altra : comandi_figlie()) {
+                    if (altra == selezione) continue;
                     avvia_in(lingua);
                     if (HasFatalFailure()) return;
                     g.fai(*principale);
                     eventi();
-                    QWidget* w = apri_figlia(*comando(meta.comando));
+                    auto* w = qobject_cast<frmSelezione*>(apri_figlia(*selezione));
                     ASSERT_NE(w, nullptr);
-                    auto* bersaglio = w->findChild<QWidget*>(QString::fromLatin1(meta.controllo));
-                    ASSERT_NE(bersaglio, nullptr);
+                    QWidget* griglia = w->Grid1;
                     // The user ticks a product line (DDM-S) and starts the
                     // selection with its button.
-                    auto* sel = qobject_cast<frmSelezione*>(w);
-                    ASSERT_NE(sel, nullptr);
-                    QListWidgetItem* linea = sel->ListSoffil->item(2);
+                    QListWidgetItem* linea = w->ListSoffil->item(2);
                     ASSERT_NE(linea, nullptr);
-                    sel->ListSoffil->scrollToItem(linea);
-                    QTest::mouseClick(sel->ListSoffil->viewport(), Qt::LeftButton, {},
-                                      sel->ListSoffil->visualItemRect(linea).center());
+                    w->ListSoffil->scrollToItem(linea);
+                    QTest::mouseClick(w->ListSoffil->viewport(), Qt::LeftButton, {},
+                                      w->ListSoffil->visualItemRect(linea).center());
                     eventi();
                     const Qt::CheckState spunta = linea->checkState();
-                    QTest::mouseClick(sel->Command_Start, Qt::LeftButton);
+                    QTest::mouseClick(w->Command_Start, Qt::LeftButton);
                     eventi();
-                    // Tab from control to control until it gets there.
-                    for (std::size_t k = 0; k <= fermate(w).size() && QApplication::focusWidget() != bersaglio; ++k)
+                    const std::string come = std::string(" (main window ") + g.nome + "; " + via + ", " +
+                                             altra->nome.toStdString() + ", then View > Selection)";
+                    // Tab from control to control until it gets there; once
+                    // round means on from there until it is back.
+                    const std::size_t n = fermate(w).size();
+                    const auto fino_alla_griglia = [&] {
+                        for (std::size_t k = 0; k <= n + 1 && QApplication::focusWidget() != griglia; ++k)
+                            tasto(Qt::Key_Tab);
+                    };
+                    fino_alla_griglia();
+                    if (via == vie[1]) {
                         tasto(Qt::Key_Tab);
-                    if (QApplication::focusWidget() != bersaglio) {
-                        ADD_FAILURE() << chi(meta.comando) << " (main window " << g.nome << "): Tab never reaches "
-                                      << meta.controllo;
+                        fino_alla_griglia();
+                    }
+                    if (QApplication::focusWidget() != griglia) {
+                        ADD_FAILURE() << chi(QStringLiteral("frmSelezione")) << come << ": Tab never reaches Grid1";
                         continue;
                     }
-                    // Both Opens from the keyboard, as the user at the keyboard gives them.
-                    menu_da_tastiera(*principale, principale.get()->*voce(altra->nome));
-                    menu_da_tastiera(*principale, principale.get()->*voce(QString::fromLatin1(meta.comando)));
-                    if (QApplication::focusWidget() != bersaglio)
-                        ADD_FAILURE() << chi(meta.comando) << " (main window " << g.nome << "; Tab to "
-                                      << meta.controllo << ", " << altra->nome.toStdString() << ", then "
-                                      << meta.comando << "): the focus is on "
-                                      << nome_di(QApplication::focusWidget()).toStdString() << ", not on "
-                                      << meta.controllo << " where the user left it";
-                    // The next Enter, meant for the grid, opens the data
-                    // sheet there and leaves the product lines as ticked.
+                    menu_da_tastiera(*principale, principale.get()->*voci.at(altra->nome));
+                    menu_da_tastiera(*principale, principale.get()->*voci.at(selezione->nome));
+                    if (QApplication::focusWidget() != griglia)
+                        ADD_FAILURE() << chi(QStringLiteral("frmSelezione")) << come << ": the focus is on "
+                                      << nome_di(QApplication::focusWidget()).toStdString()
+                                      << ", not on Grid1 where the user left it";
+                    // The next Enter, meant for the grid.
                     tasto(Qt::Key_Return);
                     if (linea->checkState() != spunta)
-                        ADD_FAILURE() << chi(meta.comando) << " (main window " << g.nome << "; Tab to "
-                                      << meta.controllo << ", " << altra->nome.toStdString() << ", then "
-                                      << meta.comando << "): the next Enter changes the tick of "
+                        ADD_FAILURE() << chi(QStringLiteral("frmSelezione")) << come
+                                      << ": the next Enter changes the tick of "
                                       << linea->text().simplified().toStdString();
                 }
 }
