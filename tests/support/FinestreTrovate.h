@@ -40,7 +40,7 @@ struct Comparsa {
     QString comando;             // the command that brought it up: "Data sheet > Standard"
     QString sopra;               // the window that command was given in
     bool modale = false;
-    bool consegnata = false;     // handed to the test
+    bool consegnata = false;       // handed to the test
     QPointer<QWindow> prima = {};  // the window that had the focus as it came up
 };
 
@@ -73,9 +73,9 @@ public:
         const std::size_t primo = comandi_.back().primo;
         for (std::size_t i = primo; i < trovate_.size(); ++i)
             if (trovate_[i].comando == nome && !trovate_[i].consegnata) consegna(i);
-        const int n = static_cast<int>(std::count_if(trovate_.begin() + static_cast<std::ptrdiff_t>(primo),
-                                                     trovate_.end(),
-                                                     [&](const Comparsa& c) { return c.comando == nome; }));
+        const int n =
+            static_cast<int>(std::count_if(trovate_.begin() + static_cast<std::ptrdiff_t>(primo), trovate_.end(),
+                                           [&](const Comparsa& c) { return c.comando == nome; }));
         comandi_.pop_back();
         return n;
     }
@@ -106,7 +106,8 @@ public:
         if (!w || !w->isVisible()) return;
         // The window under it, which the window manager then gives the
         // focus: the one it belongs to, else the one that had the focus.
-        const QPointer<QWindow> sotto = w->parentWidget() ? w->parentWidget()->window()->windowHandle() : c.prima.data();
+        const QPointer<QWindow> sotto =
+            w->parentWidget() ? w->parentWidget()->window()->windowHandle() : c.prima.data();
         if (QWindow* f = w->windowHandle(); f && QGuiApplication::focusWindow() != f) fuoco_di_ritorno(f);
         batti_tasto(Qt::Key_Escape);
         if (w && w->isVisible()) {
@@ -131,8 +132,8 @@ protected:
         auto* w = static_cast<QWidget*>(o);
         if (!w->isWindow() || !da_guardare(w->windowType()) || w->property(kDellaProva).toBool()) return false;
         // A window shown again is met again.
-        aggiungi(w, w->windowHandle(), QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1),
-                 w->isModal());
+        aggiungi(w, w->windowHandle(),
+                 QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1), w->isModal());
         return false;
     }
 

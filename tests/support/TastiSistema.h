@@ -17,13 +17,19 @@ namespace fixture {
 // The text a key gives without a modifier but Shift, as a keyboard's layout gives it.
 inline QString testo_tasto(int tasto, Qt::KeyboardModifiers modificatori) {
     switch (tasto) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return QStringLiteral("\r");
-    case Qt::Key_Escape: return QStringLiteral("\x1b");
-    case Qt::Key_Tab: return QStringLiteral("\t");
-    case Qt::Key_Backspace: return QStringLiteral("\b");
-    case Qt::Key_Space: return QStringLiteral(" ");
-    default: break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return QStringLiteral("\r");
+        case Qt::Key_Escape:
+            return QStringLiteral("\x1b");
+        case Qt::Key_Tab:
+            return QStringLiteral("\t");
+        case Qt::Key_Backspace:
+            return QStringLiteral("\b");
+        case Qt::Key_Space:
+            return QStringLiteral(" ");
+        default:
+            break;
     }
     if (modificatori & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return {};
     if (tasto >= Qt::Key_A && tasto <= Qt::Key_Z)

@@ -110,8 +110,8 @@ bool con_dialoghi_qt(int lingua) { return lingua == 1 || lingua == 2; }
 // and the list window, which keeps the quantities typed, give the warning
 // sound of a refused close. Every other dialog closes, every other window
 // stays.
-const QStringList kEscRifiutato = {"frmLanguage", "frmUnitsData", "frmUserData", "frmGraphOptions", "frmAbout",
-                                   "frmConferma"};
+const QStringList kEscRifiutato = {"frmLanguage",     "frmUnitsData", "frmUserData",
+                                   "frmGraphOptions", "frmAbout",     "frmConferma"};
 
 QString classe_di(const QObject* o) {
     return QString::fromLatin1(o->metaObject()->className()).section(QStringLiteral("::"), -1);
@@ -201,6 +201,17 @@ void menu_da_tastiera(QMainWindow& m, QAction* azione) {
         return;
     }
     tasto(Qt::Key_Return);
+    eventi();
+}
+
+// A click of the user's on the node chiave of the catalogue's tree, on its
+// label's start (long labels run past the tree's right edge).
+void clic_nodo(frmExplore& catalogo, const char* chiave) {
+    QTreeWidgetItem* nodo = catalogo.nodo(QString::fromLatin1(chiave));
+    if (!nodo) return ADD_FAILURE() << "the catalogue shows no " << chiave, void();
+    catalogo.tvSoffil->scrollToItem(nodo);
+    const QRect r = catalogo.tvSoffil->visualItemRect(nodo);
+    QTest::mouseClick(catalogo.tvSoffil->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
     eventi();
 }
 
@@ -386,10 +397,13 @@ protected:
 
     // "frmTrasmiss (Data sheet: Standard) de 800x600" and what follows.
     std::string chi(const Comparsa& c) const {
-        return c.classe.toStdString() + " (" + (c.comando.isEmpty() ? std::string("no command") : c.comando.toStdString()) +
-               ") " + kLingue[lingua_] + " " + nome_schermo() + dopo_;
+        return c.classe.toStdString() + " (" +
+               (c.comando.isEmpty() ? std::string("no command") : c.comando.toStdString()) + ") " + kLingue[lingua_] +
+               " " + nome_schermo() + dopo_;
     }
-    std::string chi(const QString& nome) const { return nome.toStdString() + " " + kLingue[lingua_] + " " + nome_schermo() + dopo_; }
+    std::string chi(const QString& nome) const {
+        return nome.toStdString() + " " + kLingue[lingua_] + " " + nome_schermo() + dopo_;
+    }
     std::string nome_schermo() const { return this->GetParam().nome; }
 
     // ---- the user's commands ---------------------------------------------------------------
@@ -403,17 +417,13 @@ protected:
         };
         const auto pulsante = [](const char* nome) { return [nome](QWidget* in) { clic(in, nome); }; };
         // A fan of a certified series chosen in the catalogue's tree: the
-        // user clicks its range, its series and the fan, each as it shows.
+        // user clicks its range and its series where they are closed, then
+        // the fan.
         const auto ventola = [this](QWidget*) {
-            frmExplore* catalogo = principale->catalogo();
+            frmExplore& catalogo = *principale->catalogo();
             for (const char* chiave : {"V1-0-0", "V1-1-0", "V1-1-2"}) {
-                QTreeWidgetItem* nodo = catalogo->nodo(QString::fromLatin1(chiave));
-                if (!nodo) return ADD_FAILURE() << "the catalogue shows no " << chiave, void();
-                if (nodo->isExpanded()) continue;
-                catalogo->tvSoffil->scrollToItem(nodo);
-                const QRect r = catalogo->tvSoffil->visualItemRect(nodo);
-                QTest::mouseClick(catalogo->tvSoffil->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
-                eventi();
+                QTreeWidgetItem* nodo = catalogo.nodo(QString::fromLatin1(chiave));
+                if (nodo && !nodo->isExpanded()) clic_nodo(catalogo, chiave);
             }
         };
         const auto se_mostrato = [](const char* nome) {
@@ -442,15 +452,8 @@ protected:
             {"Chart: Print", "Catalogue: Chart", pulsante("Command2")},
             {"Catalogue: Drawing", "View > Catalogue", pulsante("Command1"), false, false, {}, ventola},
             {"Catalogue drawing: Print", "Catalogue: Drawing", pulsante("Command3")},
-            {"Catalogue: a certified series opened",
-             "View > Catalogue",
-             [this](QWidget*) {
-                 frmExplore* catalogo = principale->catalogo();
-                 QTreeWidgetItem* serie = catalogo->nodo(QStringLiteral("V1-1-0"));
-                 if (!serie) return ADD_FAILURE() << "the catalogue shows no series V1-1-0", void();
-                 catalogo->tvSoffil_NodeClick(serie);
-             },
-             false, false, {},
+            {"Catalogue: a certified series opened", "View > Catalogue",
+             [this](QWidget*) { clic_nodo(*principale->catalogo(), "V1-1-0"); }, false, false, {},
              [this](QWidget*) {
                  // The series closed, as the catalogue's Open leaves it.
                  if (QTreeWidgetItem* serie = principale->catalogo()->nodo(QStringLiteral("V1-1-0")))
@@ -626,10 +629,12 @@ protected:
     void col_fuoco_su_un_controllo(const Comparsa& c, QWidget* w, const char* come = "opens with") const {
         const std::vector<QWidget*> controlli = fermate(w);
         QWidget* fuoco = QApplication::focusWidget();
-        if (!controlli.empty() && !(dentro(w, fuoco) && std::find(controlli.begin(), controlli.end(), fuoco) !=
-                                                            controlli.end()))
+        if (!controlli.empty() &&
+            !(dentro(w, fuoco) && std::find(controlli.begin(), controlli.end(), fuoco) != controlli.end()))
             ADD_FAILURE() << chi(c) << ": " << come << " the focus on " << nome_di(fuoco).toStdString()
-                          << (!fuoco ? "" : dentro(w, fuoco) ? ", which is none of its controls" : ", outside it");
+                          << (!fuoco             ? ""
+                              : dentro(w, fuoco) ? ", which is none of its controls"
+                                                 : ", outside it");
     }
 
     // The main window's frame on the screen, its child windows shown inside
@@ -679,7 +684,7 @@ const fixture::Disposizione kIncorniciati[] = {
     {"s1024x768_framed", {{"A", 0, 0, 1024, 768}}},
 };
 
-#define SU_SCHERMO()                                                       \
+#define SU_SCHERMO()                                                        \
     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam()); \
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(GetParam().larghezza, GetParam().altezza))
 
@@ -745,7 +750,8 @@ TEST_P(OgniFinestra, EveryWindowIsAsWideAsItsTitleNeeds) {
         if (!w || !w->isWindow() || w->windowTitle().isEmpty()) return;
         const Qt::WindowFlags f = w->windowFlags();
         // Without the manager's title bar, the title is the window's own.
-        if (f.testFlag(Qt::FramelessWindowHint) || (f.testFlag(Qt::CustomizeWindowHint) && !f.testFlag(Qt::WindowTitleHint)))
+        if (f.testFlag(Qt::FramelessWindowHint) ||
+            (f.testFlag(Qt::CustomizeWindowHint) && !f.testFlag(Qt::WindowTitleHint)))
             return;
         const int serve = std::min(larghezza_barra_titolo(w->windowTitle()), w->screen()->availableGeometry().width());
         if (w->frameGeometry().width() < serve)
@@ -811,9 +817,9 @@ TEST_P(OgniFinestraIncorniciata, AnOpenGivesTheFocusBackToTheControlTheUserLeft)
     const char* const vie[] = {"Tab straight to the grid", "Tab once round the window to the grid"};
     // The menu item of each child window's Open.
     const std::map<QString, QAction* MDIfrm::*> voci = {{"View > Catalogue", &MDIfrm::mnu_Catalogo},
-                                                         {"View > Selection", &MDIfrm::mnu_Scelta},
-                                                         {"View > Offer request", &MDIfrm::mnu_Ordine},
-                                                         {"View > Info", &MDIfrm::mnu_WebInfo}};
+                                                        {"View > Selection", &MDIfrm::mnu_Scelta},
+                                                        {"View > Offer request", &MDIfrm::mnu_Ordine},
+                                                        {"View > Info", &MDIfrm::mnu_WebInfo}};
     const Comando* selezione = nullptr;
     for (const Comando* c : comandi_figlie())
         if (c->nome == "View > Selection") selezione = c;
@@ -908,13 +914,12 @@ TEST_P(OgniFinestra, TabAndShiftTabVisitEveryControlOnceInTheOrderShown) {
                     return std::vector<QWidget*>{};
                 }
                 if (a == da) {
-                    ADD_FAILURE() << chi(c) << ": " << nome_tasto << " from " << nome_di(da).toStdString() << " stays in "
-                                  << nome_di(a).toStdString();
+                    ADD_FAILURE() << chi(c) << ": " << nome_tasto << " from " << nome_di(da).toStdString()
+                                  << " stays in " << nome_di(a).toStdString();
                     // The walk goes on from the control that Tab would reach
                     // next, to see the rest of the order.
                     QWidget* dopo = da;
-                    do
-                        dopo = verso == Qt::ShiftModifier ? dopo->previousInFocusChain() : dopo->nextInFocusChain();
+                    do dopo = verso == Qt::ShiftModifier ? dopo->previousInFocusChain() : dopo->nextInFocusChain();
                     while (dopo != da && std::find(controlli.begin(), controlli.end(), dopo) == controlli.end());
                     dopo->setFocus(verso == Qt::ShiftModifier ? Qt::BacktabFocusReason : Qt::TabFocusReason);
                     QApplication::processEvents();
@@ -965,7 +970,8 @@ TEST_P(OgniFinestra, TabAndShiftTabVisitEveryControlOnceInTheOrderShown) {
                             giro_cornice.end());
                 bool in_ordine = indietro <= 1;
                 for (std::size_t i = 0; i < n && in_ordine; ++i)
-                    for (std::size_t j = i + 1; j < n && in_ordine; ++j) in_ordine = !prima(giro_cornice[i], giro_cornice[j]);
+                    for (std::size_t j = i + 1; j < n && in_ordine; ++j)
+                        in_ordine = !prima(giro_cornice[i], giro_cornice[j]);
                 if (in_ordine) continue;
                 std::vector<QWidget*> mostrati = giro_cornice;
                 std::sort(mostrati.begin(), mostrati.end(), [](QWidget* x, QWidget* y) {
@@ -1067,7 +1073,8 @@ TEST_P(OgniFinestra, EscapeDoesWhatTheWindowDoes) {
             tasto(Qt::Key_Escape);
             const bool aperta = vivo && vivo->isVisible();
             if (kEscRifiutato.contains(c.classe)) {
-                if (!aperta) ADD_FAILURE() << chi(c) << ": Escape" << da << " closes it, which only its buttons may";
+                if (!aperta)
+                    ADD_FAILURE() << chi(c) << ": Escape" << da << " closes it, which only its buttons may";
                 else if (utente.segnali != segnali + 1)
                     ADD_FAILURE() << chi(c) << ": Escape" << da << " gives no warning sound, as a refused close does";
             } else if (!dialogo) {
@@ -1098,9 +1105,9 @@ TEST_P(OgniFinestra, AKeyPressedInADialogDoesNothingInTheWindowUnderIt) {
                     QObject::connect(b, &QAbstractButton::clicked, &contatore, [&premuti] { ++premuti; });
                 // A message over the window, as the program shows one: the
                 // key pressed on its OK closes it.
-                std::unique_ptr<QMessageBox> scatola(scatola_messaggio(
-                    avvio->testi.titolo_avviso, avvio->testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso,
-                    w->window()));
+                std::unique_ptr<QMessageBox> scatola(
+                    scatola_messaggio(avvio->testi.titolo_avviso, avvio->testi.titolo_avviso, Servizi::Pulsanti::Ok,
+                                      Servizi::Icona::Avviso, w->window()));
                 centra_form(scatola.get());
                 // (The test's own: no one else closes it.)
                 scatola->setProperty(fixture::FinestreTrovate::kDellaProva, true);
@@ -1149,9 +1156,7 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
         {"a release alone, no press of the key before", {away, back, release}, 0},
         {"press, release", {press, release}, 1},
         {"press, the key held (three repeats), release", {press, repeat, repeat, repeat, release}, 1},
-        {"press, release; the focus away and back; a release alone",
-         {press, release, away, back, release},
-         1},
+        {"press, release; the focus away and back; a release alone", {press, release, away, back, release}, 1},
         {"press, release twice; the focus away and back; a release alone",
          {press, release, press, release, away, back, release},
          2},
@@ -1186,14 +1191,22 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
                 const int prima = conta();
                 for (const Passo p : r.passi) {
                     switch (p) {
-                    case press: fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori); break;
-                    case release: fixture::evento_tasto(QEvent::KeyRelease, t.chiave, t.modificatori); break;
-                    case repeat:
-                        fixture::evento_tasto(QEvent::KeyRelease, t.chiave, t.modificatori, true);
-                        fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori, true);
-                        break;
-                    case away: fixture::fuoco_ad_altro_programma(); break;
-                    case back: fixture::fuoco_di_ritorno(w->window()->windowHandle()); break;
+                        case press:
+                            fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori);
+                            break;
+                        case release:
+                            fixture::evento_tasto(QEvent::KeyRelease, t.chiave, t.modificatori);
+                            break;
+                        case repeat:
+                            fixture::evento_tasto(QEvent::KeyRelease, t.chiave, t.modificatori, true);
+                            fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori, true);
+                            break;
+                        case away:
+                            fixture::fuoco_ad_altro_programma();
+                            break;
+                        case back:
+                            fixture::fuoco_di_ritorno(w->window()->windowHandle());
+                            break;
                     }
                 }
                 QApplication::processEvents();
@@ -1256,7 +1269,8 @@ TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
              QApplication::processEvents();
              for (int k = 0; k < t->model()->rowCount() + 2; ++k) tasto(Qt::Key_Down);
          }},
-        {"its scroll bar at the bottom", [](QTableView* t) { t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum()); }},
+        {"its scroll bar at the bottom",
+         [](QTableView* t) { t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum()); }},
     };
     const auto prova = [&](const Comparsa& c) {
         if (!c.widget) return;
@@ -1284,8 +1298,8 @@ TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
                     if (!visti.contains(titolo)) mancano << titolo;
                 if (!mancano.isEmpty())
                     ADD_FAILURE() << chi(c) << ": its table " << nome_di(t).toStdString() << " scrolled by " << m.nome
-                                  << " no longer shows its titles \"" << mancano.join(QStringLiteral("\", \"")).toStdString()
-                                  << "\"";
+                                  << " no longer shows its titles \""
+                                  << mancano.join(QStringLiteral("\", \"")).toStdString() << "\"";
             }
         }
     };
@@ -1317,41 +1331,42 @@ TEST_P(OgniFinestra, TheFirstStartsDialogsOpenWithTheFocusOnAControlInsideTheScr
         lingua_ = 2;
         std::unique_ptr<MDIfrm> avviata;
         std::vector<QString> incontrate;
-        trovate->dai(QStringLiteral("the first start"), QStringLiteral("nothing"),
-                     [&] { avviata = avvia_programma(s, dialoghi_desktop()); },
-                     [&](const Comparsa& c) {
-                         incontrate.push_back(c.classe);
-                         QWidget* w = c.widget;
-                         if (!w) return;
-                         attiva(w);
-                         col_fuoco_su_un_controllo(c, w);
-                         const QRect libera = w->screen()->availableGeometry();
-                         if (!libera.contains(w->frameGeometry()))
-                             ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry())
-                                           << ", outside the screen " << testo(libera);
-                         const Qt::WindowFlags f = w->windowFlags();
-                         if (!w->windowTitle().isEmpty() && !f.testFlag(Qt::FramelessWindowHint) &&
-                             !(f.testFlag(Qt::CustomizeWindowHint) && !f.testFlag(Qt::WindowTitleHint))) {
-                             const int serve = std::min(larghezza_barra_titolo(w->windowTitle()), libera.width());
-                             if (w->frameGeometry().width() < serve)
-                                 ADD_FAILURE() << chi(c) << ": its title \"" << w->windowTitle().toStdString()
-                                               << "\" needs " << serve << " px of title bar; the window is "
-                                               << w->frameGeometry().width() << " px wide";
-                         }
-                         // The user's answer: his language, then OK; the
-                         // subset list's first entry chosen by the keys.
-                         if (c.classe == "frmLanguage") {
-                             auto* d = static_cast<frmLanguage*>(w);
-                             d->Option1[static_cast<std::size_t>(lingua - 1)]->setFocus(Qt::TabFocusReason);
-                             d->Option1[static_cast<std::size_t>(lingua - 1)]->click();
-                             lingua_ = lingua;
-                         }
-                         if (c.classe == "frmSubset") {
-                             if (auto* lista = w->findChild<QListWidget*>()) lista->setFocus(Qt::TabFocusReason);
-                             tasto(Qt::Key_Down);
-                         }
-                         if (c.classe != "frmTesto") tasto(Qt::Key_Return);
-                     });
+        trovate->dai(
+            QStringLiteral("the first start"), QStringLiteral("nothing"),
+            [&] { avviata = avvia_programma(s, dialoghi_desktop()); },
+            [&](const Comparsa& c) {
+                incontrate.push_back(c.classe);
+                QWidget* w = c.widget;
+                if (!w) return;
+                attiva(w);
+                col_fuoco_su_un_controllo(c, w);
+                const QRect libera = w->screen()->availableGeometry();
+                if (!libera.contains(w->frameGeometry()))
+                    ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry()) << ", outside the screen "
+                                  << testo(libera);
+                const Qt::WindowFlags f = w->windowFlags();
+                if (!w->windowTitle().isEmpty() && !f.testFlag(Qt::FramelessWindowHint) &&
+                    !(f.testFlag(Qt::CustomizeWindowHint) && !f.testFlag(Qt::WindowTitleHint))) {
+                    const int serve = std::min(larghezza_barra_titolo(w->windowTitle()), libera.width());
+                    if (w->frameGeometry().width() < serve)
+                        ADD_FAILURE() << chi(c) << ": its title \"" << w->windowTitle().toStdString() << "\" needs "
+                                      << serve << " px of title bar; the window is " << w->frameGeometry().width()
+                                      << " px wide";
+                }
+                // The user's answer: his language, then OK; the
+                // subset list's first entry chosen by the keys.
+                if (c.classe == "frmLanguage") {
+                    auto* d = static_cast<frmLanguage*>(w);
+                    d->Option1[static_cast<std::size_t>(lingua - 1)]->setFocus(Qt::TabFocusReason);
+                    d->Option1[static_cast<std::size_t>(lingua - 1)]->click();
+                    lingua_ = lingua;
+                }
+                if (c.classe == "frmSubset") {
+                    if (auto* lista = w->findChild<QListWidget*>()) lista->setFocus(Qt::TabFocusReason);
+                    tasto(Qt::Key_Down);
+                }
+                if (c.classe != "frmTesto") tasto(Qt::Key_Return);
+            });
         for (const char* attesa : {"frmTesto", "frmLanguage", "frmUserData", "frmUnitsData", "frmSubset"})
             if (std::find(incontrate.begin(), incontrate.end(), QString::fromLatin1(attesa)) == incontrate.end())
                 ADD_FAILURE() << attesa << " " << kLingue[lingua] << " " << nome_schermo()
@@ -1594,11 +1609,13 @@ const Mossa kMosse[] = {
          return a->availableGeometry().center() - QPoint(f.width() / 2, f.height() / 2);
      },
      true},
-    {"at the desktop's top", [](const QRect& f, const QRect&, const QScreen*, const QRect& d) -> std::optional<QPoint> {
+    {"at the desktop's top",
+     [](const QRect& f, const QRect&, const QScreen*, const QRect& d) -> std::optional<QPoint> {
          return QPoint(f.x(), d.top());
      },
      true},
-    {"above the desktop's top", [](const QRect& f, const QRect&, const QScreen*, const QRect& d) -> std::optional<QPoint> {
+    {"above the desktop's top",
+     [](const QRect& f, const QRect&, const QScreen*, const QRect& d) -> std::optional<QPoint> {
          return QPoint(f.x(), d.top() - 50);
      },
      false},
@@ -1618,7 +1635,8 @@ TEST_P(PiuSchermi, TheMainWindowsTitleBarStaysOnTheDesktopWhereverItIsDragged) {
     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     // At start: whole on one screen's free area.
     const QList<QScreen*> schermi = QGuiApplication::screens();
-    if (std::none_of(schermi.begin(), schermi.end(), [&](const QScreen* s) { return s->availableGeometry().contains(avviata); }))
+    if (std::none_of(schermi.begin(), schermi.end(),
+                     [&](const QScreen* s) { return s->availableGeometry().contains(avviata); }))
         ADD_FAILURE() << GetParam().nome << ": at start its frame lies at " << testo(avviata)
                       << ", whole on no screen's free area";
     for (const Mossa& m : kMosse) {
@@ -1640,8 +1658,8 @@ TEST_P(PiuSchermi, MaximiseRestoreAndResizeKeepTheScreenTheMainWindowLiesOn) {
         const char* nome;
         int mossa;  // the row of kMosse that takes it there; -1 where it started
     };
-    const Posto posti[] = {{"where it started", -1}, {"wholly on the other screen", 2},
-                           {"across the edge between the screens", 0}};
+    const Posto posti[] = {
+        {"where it started", -1}, {"wholly on the other screen", 2}, {"across the edge between the screens", 0}};
     struct Gesto {
         const char* nome;
         bool massimizza;
@@ -1669,7 +1687,8 @@ TEST_P(PiuSchermi, MaximiseRestoreAndResizeKeepTheScreenTheMainWindowLiesOn) {
             eventi();
             if (g.massimizza) {
                 if (suo && principale->frameGeometry() != suo->availableGeometry())
-                    ADD_FAILURE() << riga << "maximised, " << dove() << ", where the free area of the screen it lay on is "
+                    ADD_FAILURE() << riga << "maximised, " << dove()
+                                  << ", where the free area of the screen it lay on is "
                                   << testo(suo->availableGeometry());
                 g.disfa(*principale);
                 eventi();

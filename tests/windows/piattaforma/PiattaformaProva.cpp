@@ -144,8 +144,10 @@ public:
             SchermoProva* presente = nullptr;
             for (SchermoProva* s : schermi_)
                 if (s->name() == n.nome) presente = s;
-            if (presente) presente->cambia(n);
-            else aggiungi(n);
+            if (presente)
+                presente->cambia(n);
+            else
+                aggiungi(n);
         }
     }
 
@@ -209,8 +211,10 @@ public:
     FinestraProva(QWindow* w, Integrazione& integrazione) : QPlatformWindow(w), integrazione_(integrazione) {
         static WId contatore = 0;
         id_ = ++contatore;
-        if (w->windowStates() == Qt::WindowNoState) setGeometry(windowGeometry());
-        else setWindowState(w->windowStates());
+        if (w->windowStates() == Qt::WindowNoState)
+            setGeometry(windowGeometry());
+        else
+            setWindowState(w->windowStates());
     }
     WId winId() const override { return id_; }
     QMargins frameMargins() const override { return cornice_; }
@@ -324,14 +328,16 @@ private:
         const QWindow* w = window();
         if (w->parent() || (stato & Qt::WindowFullScreen) || (w->flags() & Qt::FramelessWindowHint)) return {};
         switch (w->type()) {
-        case Qt::Popup:
-        case Qt::ToolTip:
-        case Qt::SplashScreen:
-        case Qt::Drawer:
-        case Qt::Desktop:
-        case Qt::ForeignWindow:
-        case Qt::SubWindow: return {};
-        default: break;
+            case Qt::Popup:
+            case Qt::ToolTip:
+            case Qt::SplashScreen:
+            case Qt::Drawer:
+            case Qt::Desktop:
+            case Qt::ForeignWindow:
+            case Qt::SubWindow:
+                return {};
+            default:
+                break;
         }
         QMargins m = integrazione_.cornice();
         if ((w->flags() & Qt::CustomizeWindowHint) && !(w->flags() & Qt::WindowTitleHint)) m.setTop(m.left());
@@ -363,9 +369,7 @@ QPlatformWindow* Integrazione::createPlatformWindow(QWindow* w) const {
     return new FinestraProva(w, const_cast<Integrazione&>(*this));
 }
 
-Integrazione* integrazione() {
-    return dynamic_cast<Integrazione*>(QGuiApplicationPrivate::platformIntegration());
-}
+Integrazione* integrazione() { return dynamic_cast<Integrazione*>(QGuiApplicationPrivate::platformIntegration()); }
 
 FinestraProva* finestra(QWindow* w) { return w ? dynamic_cast<FinestraProva*>(w->handle()) : nullptr; }
 
