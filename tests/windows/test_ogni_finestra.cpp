@@ -339,6 +339,8 @@ protected:
         // The user's own folders (documents, Qt's dialog settings) lie in the
         // test's folder; no printer is installed: every print goes to a PDF
         // file, whose name the file dialog asks for.
+        casa_prima_ = qgetenv("HOME");
+        cups_prima_ = qgetenv("CUPS_SERVER");
         const std::filesystem::path casa = cartella.path() / "home";
         std::filesystem::create_directories(casa / "Documents");
         qputenv("HOME", QByteArray::fromStdString(casa.string()));
@@ -355,6 +357,9 @@ protected:
         principale.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         trovate.reset();
+        qputenv("HOME", casa_prima_);
+        if (cups_prima_.isEmpty()) qunsetenv("CUPS_SERVER");
+        else qputenv("CUPS_SERVER", cups_prima_);
         Base::TearDown();
     }
 
@@ -672,6 +677,7 @@ protected:
     fixture::ServiziComeUtente utente;
     std::unique_ptr<fixture::FinestreTrovate> trovate;
     std::vector<Comando> comandi_;
+    QByteArray casa_prima_, cups_prima_;  // the process's own, back after the case
 };
 
 class OgniFinestra : public OgniFinestraSu<fixture::Schermo> {};
