@@ -4,11 +4,10 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fontconfig poppler-utils
   libcups2-dev cups-daemon cups-client cups-filters-core-drivers
-  qt6-base-private-dev
   xvfb xauth imagemagick
   clang libclang-rt-14-dev
   bindfs

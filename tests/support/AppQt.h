@@ -17,11 +17,25 @@ namespace fixture {
 // is a static that goes only after some of Qt's own, which a window once
 // shown still needs as it goes: they go once the tests have run.
 class FinestreRimaste : public ::testing::Environment {
+    // QWidget::destroy, which takes a widget's window away and leaves the widget.
+    struct SenzaFinestra : QWidget {
+        static auto togli() { return &SenzaFinestra::destroy; }
+    };
+
 public:
     void TearDown() override {
         const QList<QWidget*> rimaste = QApplication::topLevelWidgets();
         const QList<QPointer<QWidget>> vive(rimaste.begin(), rimaste.end());
         for (const QPointer<QWidget>& w : vive) delete w.data();
+        // Qt's hidden desktop widget, which it makes when a modal window
+        // blocks a window of its own, goes with the application: its
+        // window goes now, while Qt is whole (Qt keeps the window of a
+        // desktop widget to the end).
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->windowType() == Qt::Desktop) {
+                w->setWindowFlags(Qt::Window);
+                (w->*SenzaFinestra::togli())(true, true);
+            }
     }
 };
 inline ::testing::Environment* const finestre_rimaste = ::testing::AddGlobalTestEnvironment(new FinestreRimaste);

@@ -1,6 +1,7 @@
-// The program started as on its first screen on one of the test screens, on a
-// copy of the demo archive, its settings in the language asked for; messages
-// and dialogs go to a recording services object.
+// The program started as on its first screen on one of the test screens (or
+// layouts of several screens), on a copy of the demo archive, its settings in
+// the language asked for; messages and dialogs go to a recording services
+// object.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,10 +21,11 @@
 
 namespace fixture {
 
-class ProgrammaSuSchermo : public ::testing::TestWithParam<Schermo> {
+template <typename Parametro>
+class ProgrammaSu : public ::testing::TestWithParam<Parametro> {
 protected:
     void SetUp() override {
-        sullo_schermo = schermo_di_prova(GetParam());
+        sullo_schermo = schermo_di_prova(this->GetParam());
         appQt();
         precedenti = soffil::impostaServizi(&registrati);
         copiaProgramma(cartella);
@@ -51,5 +53,7 @@ protected:
     soffil::ServiziRegistrati registrati;
     soffil::Servizi* precedenti = nullptr;
 };
+
+class ProgrammaSuSchermo : public ProgrammaSu<Schermo> {};
 
 }  // namespace fixture

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace fixture {
 
@@ -56,13 +57,68 @@ inline bool schermo_di_prova(const Schermo& s) {
     return q && q->size() == QSize(s.larghezza, s.altezza);
 }
 
+// Several screens at once, laid out as a desktop lays them out (side by
+// side, one above the other, the first one the primary), each with the free
+// area that a panel along its bottom leaves; shown through the tests' window
+// system (tests/windows/piattaforma), whose window manager frames every
+// window with a title bar of titolo pixels and borders of bordo.
+struct SchermoDisposto {
+    const char* nome;
+    int x, y, larghezza, altezza;
+    int pannello = 0;  // the panel's height along the screen's bottom
+    QRect geometria() const { return QRect(x, y, larghezza, altezza); }
+    QRect libera() const { return geometria().adjusted(0, 0, 0, -pannello); }
+};
+struct Disposizione {
+    const char* nome;
+    std::vector<SchermoDisposto> schermi;
+    int titolo = 28, bordo = 4;
+};
+
+inline std::string PrintToString(const Disposizione& d) { return d.nome; }
+struct NomeDisposizione {
+    std::string operator()(const testing::TestParamInfo<Disposizione>& i) const { return i.param.nome; }
+};
+
+// The layout for the tests' window system, written before the application
+// exists: true where this process shows it.
+inline bool schermo_di_prova(const Disposizione& d) {
+    if (!QCoreApplication::instance()) {
+        const std::filesystem::path file = std::filesystem::path(SOFFIL_TEST_TMP) /
+                                           ("schermi_" + std::string(d.nome) + "_" + std::to_string(::getpid()) + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream f(file);
+        f << R"({"cornice": [)" << d.bordo << ", " << d.titolo << ", " << d.bordo << ", " << d.bordo
+          << R"(], "screens": [)";
+        for (std::size_t i = 0; i < d.schermi.size(); ++i) {
+            const SchermoDisposto& s = d.schermi[i];
+            const QRect l = s.libera();
+            f << (i ? ", " : "") << R"({"name": ")" << s.nome << R"(", "x": )" << s.x << R"(, "y": )" << s.y
+              << R"(, "width": )" << s.larghezza << R"(, "height": )" << s.altezza << R"(, "libera": [)" << l.x()
+              << ", " << l.y() << ", " << l.width() << ", " << l.height() << "]}";
+        }
+        f << "]}";
+        f.close();
+        qputenv("QT_QPA_PLATFORM", QByteArray("schermiprova:configfile=") + QByteArray::fromStdString(file.string()));
+        return true;
+    }
+    const QList<QScreen*> schermi = QGuiApplication::screens();
+    if (schermi.size() != static_cast<qsizetype>(d.schermi.size())) return false;
+    for (std::size_t i = 0; i < d.schermi.size(); ++i)
+        if (schermi[static_cast<qsizetype>(i)]->geometry() != d.schermi[i].geometria() ||
+            schermi[static_cast<qsizetype>(i)]->availableGeometry() != d.schermi[i].libera())
+            return false;
+    return true;
+}
+
 // A case made for screen s in a process whose screen is another's (the test
 // program run whole, as a developer runs it): the case runs in a process of
 // its own, the same test program on this case alone, whose first case makes
 // its screen s, as CTest runs every case. Its outcome is this case's: its
 // failures fail it, its skip skips it. Called as the case's first step:
 //     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
-inline void in_un_processo_proprio(const Schermo& s) {
+template <typename S>
+inline void in_un_processo_proprio(const S& s) {
     const testing::TestInfo* caso = testing::UnitTest::GetInstance()->current_test_info();
     const QString nome = QString::fromStdString(std::string(caso->test_suite_name()) + "." + caso->name());
     constexpr const char* kSoloQuesto = "SOFFIL_CASO_PER_SCHERMO";
@@ -70,7 +126,7 @@ inline void in_un_processo_proprio(const Schermo& s) {
         const QScreen* q = QGuiApplication::primaryScreen();
         GTEST_SKIP() << "this process was started to run this case alone on a " << s.nome
                      << " screen, yet its screen is " << (q ? q->size().width() : 0) << "x"
-                     << (q ? q->size().height() : 0);
+                     << (q ? q->size().height() : 0) << " of " << QGuiApplication::screens().size();
     }
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     // The platform as CTest sets it: the screen is the new process's own.

@@ -1,66 +1,100 @@
-// Every window and dialog of the program, taken from the program's own list
-// of its windows (ElencoFinestre), each opened as its command opens it over
-// the window it opens from, on the screens the program meets and in every
-// language, by real key events to the control that has the focus:
-// - it opens with the focus on one of its controls, inside the screen, a
-//   child window inside the main window's area with its title bar in view;
-//   a child window's Open after another's gives the focus back where it was;
+// Every window and dialog the user meets, found as the toolkit shows it while
+// the user's commands run (every top-level window shown, never a list the
+// program keeps), each told by the command that brought it up (menu item,
+// button) and the window that command was given in: the program's own
+// windows, the message boxes, Qt's printer and file dialogs as the print
+// reaches them on a machine without a printer, the print box over every
+// window that prints, the first start's dialogs as the start opens them. On
+// the screens the program meets and in every language (Qt's dialogs in two),
+// by keys delivered as the window system delivers them to the window that
+// has the focus:
+// - each window opens with the focus on one of its controls, inside the
+//   screen (a child window inside the main window's area, its title bar in
+//   view), as wide as its title needs in the title bar;
 // - Tab and Shift+Tab visit every enabled control once, each group of
 //   controls in the order the window shows them, and leave every table;
 // - Enter on a focused button presses it, Enter in a multi-line box starts a
 //   line, Escape does what the window does;
 // - a key pressed in a dialog does nothing in the window under it when its
-//   release comes there, the dialog having closed at the press;
+//   release comes there, the dialog having closed at the press; a release
+//   whose press went to another program does nothing, whatever key reached
+//   the control before;
+// - every table scrolled to its end still shows its title rows;
+// - an Open gives the focus back to the control that had it in that window;
 // - the child windows stay inside the area, laid out as an Open lays them
 //   out, after the main window's maximise, restore and resize and after a
 //   change of language (as a fresh start in that language lays them out).
-// The main window is shown, maximised and restored as an X11 window manager
-// does it (GestoreFinestre.h), and looked at once the program is idle.
-// Each case runs on one screen in a process of its own, over the five
-// languages; a failure names the window, the language, the screen and what.
+// On two screens side by side and one above the other, framed as a window
+// manager frames them, the main window's moves, maximise and restore keep its
+// title bar on the desktop, and a screen removed gives its windows back to
+// one that remains.
+// Each case runs on one screen (layout) in a process of its own; a failure
+// names the window, the command, the language, the screen and what happened.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QWindow>
+#include <QtPlugin>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ElencoFinestre.h"
-#include "Finestre.h"
+#include "Avvio.h"
+#include "FinestreTrovate.h"
 #include "GestoreFinestre.h"
 #include "Global.h"
+#include "Libreria.h"
 #include "LibreriaDemo.h"
 #include "MDIfrm.h"
+#include "PiattaformaProva.h"
+#include "Programma.h"
 #include "ProgrammaSuSchermo.h"
 #include "Registrazione.h"
 #include "SchermiProva.h"
+#include "ServiziComeUtente.h"
+#include "ServiziDesktop.h"
+#include "TastiSistema.h"
 #include "frmExplore.h"
 #include "frmLanguage.h"
-#include "frmOrdine.h"
 #include "frmSelezione.h"
 
+Q_IMPORT_PLUGIN(PiattaformaProvaPlugin)
+
 using namespace soffil;
+using fixture::Comparsa;
 using fixture::eventi;
 using fixture::testo;
 
@@ -68,18 +102,25 @@ namespace {
 
 constexpr fixture::Schermo kSchermi[] = {{"800x600", 800, 600}, {"1024x768", 1024, 768}, {"1280x800", 1280, 800}};
 const char* const kLingue[] = {"", "de", "en", "es", "fr", "it"};
+// Qt's own dialogs are gone over in these languages: their layout is Qt's,
+// their texts the program's language.
+bool con_dialoghi_qt(int lingua) { return lingua == 1 || lingua == 2; }
 
 // The dialogs where Escape does not close: those that only their OK ends,
 // and the list window, which keeps the quantities typed, give the warning
 // sound of a refused close. Every other dialog closes, every other window
 // stays.
-const QStringList kEscRifiutato = {"frmLanguage", "frmUnitsData", "frmUserData", "frmGraphOptions", "frmAbout",
-                                   "frmConferma"};
+const QStringList kEscRifiutato = {"frmLanguage",     "frmUnitsData", "frmUserData",
+                                   "frmGraphOptions", "frmAbout",     "frmConferma"};
+
+QString classe_di(const QObject* o) {
+    return QString::fromLatin1(o->metaObject()->className()).section(QStringLiteral("::"), -1);
+}
 
 QString nome_di(const QWidget* w) {
     if (!w) return QStringLiteral("nothing");
     QString nome = w->objectName();
-    if (nome.isEmpty()) nome = QString::fromLatin1(w->metaObject()->className());
+    if (nome.isEmpty()) nome = classe_di(w);
     if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
         nome += QStringLiteral(" \"") + b->text().simplified() + QLatin1Char('"');
     return nome;
@@ -115,20 +156,13 @@ bool a_sinistra(const QRect& a, const QRect& b) {
            b.top() <= a.center().y() && a.center().y() <= b.bottom();
 }
 
-// The key's press and then its release, each to the control that has the
-// focus at that moment, as the keyboard sends them.
-void premi(Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
-    if (QWidget* f = QApplication::focusWidget()) QTest::keyPress(f, tasto, modificatori);
-    QApplication::processEvents();
+// The key's press and then its release, each delivered by the window system
+// to the window that has the focus at that moment.
+void premi(Qt::Key t, Qt::KeyboardModifiers modificatori = Qt::NoModifier) { fixture::premi_tasto(t, modificatori); }
+void rilascia(Qt::Key t, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
+    fixture::rilascia_tasto(t, modificatori);
 }
-void rilascia(Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
-    if (QWidget* f = QApplication::focusWidget()) QTest::keyRelease(f, tasto, modificatori);
-    QApplication::processEvents();
-}
-void tasto(Qt::Key t, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
-    premi(t, modificatori);
-    rilascia(t, modificatori);
-}
+void tasto(Qt::Key t, Qt::KeyboardModifiers modificatori = Qt::NoModifier) { fixture::batti_tasto(t, modificatori); }
 
 QMdiSubWindow* cornice_figlia(QWidget* w) {
     for (QWidget* p = w; p; p = p->parentWidget())
@@ -136,31 +170,198 @@ QMdiSubWindow* cornice_figlia(QWidget* w) {
     return nullptr;
 }
 
-class OgniFinestra : public fixture::ProgrammaSuSchermo {
+// w's window is the active one, as when the user goes on in it: the window
+// manager gives it the focus (the toolkit counts a dialog active already
+// while the window it belongs to is: the window system's focus tells).
+void attiva(QWidget* w) {
+    QWindow* f = w ? w->window()->windowHandle() : nullptr;
+    if (!f || QGuiApplication::focusWindow() == f) return;
+    fixture::fuoco_di_ritorno(f);
+}
+
+// A menu command of the main window m given from the keyboard, as the user
+// at the keyboard gives it: Alt and its release put the menu bar in charge
+// of the keys, the arrows reach the menu and its item, Enter gives it.
+void menu_da_tastiera(QMainWindow& m, QAction* azione) {
+    QMenuBar* barra = m.menuBar();
+    QMenu* menu = nullptr;
+    for (QMenu* x : barra->findChildren<QMenu*>())
+        if (x->actions().contains(azione)) menu = x;
+    if (!menu) return ADD_FAILURE() << "no menu holds " << azione->objectName().toStdString(), void();
+    attiva(&m);
+    tasto(Qt::Key_Alt);
+    const QList<QAction*> menu_barra = barra->actions();
+    for (qsizetype i = 0; i < menu_barra.indexOf(menu->menuAction()); ++i) tasto(Qt::Key_Right);
+    tasto(Qt::Key_Down);
+    for (int k = 0; k < menu->actions().size() && menu->activeAction() != azione; ++k) tasto(Qt::Key_Down);
+    if (menu->activeAction() != azione) {
+        ADD_FAILURE() << "the keys never reach the menu item " << azione->text().toStdString();
+        tasto(Qt::Key_Escape);
+        tasto(Qt::Key_Escape);
+        return;
+    }
+    tasto(Qt::Key_Return);
+    eventi();
+}
+
+// A click of the user's on the node chiave of the catalogue's tree, on its
+// label's start (long labels run past the tree's right edge).
+void clic_nodo(frmExplore& catalogo, const char* chiave) {
+    QTreeWidgetItem* nodo = catalogo.nodo(QString::fromLatin1(chiave));
+    if (!nodo) return ADD_FAILURE() << "the catalogue shows no " << chiave, void();
+    catalogo.tvSoffil->scrollToItem(nodo);
+    const QRect r = catalogo.tvSoffil->visualItemRect(nodo);
+    QTest::mouseClick(catalogo.tvSoffil->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+    eventi();
+}
+
+// A click of the user's on the button nome of window in.
+void clic(QWidget* in, const char* nome) {
+    auto* b = in ? in->findChild<QAbstractButton*>(QString::fromLatin1(nome)) : nullptr;
+    if (!b) {
+        ADD_FAILURE() << nome_di(in).toStdString() << " has no button " << nome;
+        return;
+    }
+    if (!b->isVisible() || !b->isEnabled()) {
+        ADD_FAILURE() << nome_di(in).toStdString() << ": its button " << nome_di(b).toStdString()
+                      << (b->isVisible() ? " is disabled" : " is hidden");
+        return;
+    }
+    attiva(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A command of the user's: its name as the user finds it, the command whose
+// window it is given in (empty: the main window), how he gives it.
+struct Comando {
+    QString nome;
+    QString in;
+    std::function<void(QWidget* in)> fai;
+    bool figlia = false;  // it brings a child window of the main window to the front
+    bool di_qt = false;   // it opens a dialog of Qt's own
+    // Whether the window in offers it now (a button that the fan's data
+    // shows); offered always where none.
+    std::function<bool(QWidget* in)> offerto = {};
+    // What the user does in the window first (a fan chosen), none of the
+    // command's own.
+    std::function<void(QWidget* in)> prima = {};
+};
+
+// The title bar as a window manager draws it: the title in a bold face of
+// the desktop's font, the window's icon before it and three buttons after.
+int larghezza_barra_titolo(const QString& titolo) {
+    QFont grassetto = QApplication::font();
+    grassetto.setBold(true);
+    constexpr int kIconaEPulsanti = 16 + 3 * 18 + 16;
+    return QFontMetrics(grassetto).horizontalAdvance(titolo) + kIconaEPulsanti;
+}
+
+// The texts a table shows at the top as its titles: its column header where
+// shown, and its top rows drawn as a header is (in the button colour) or that
+// no key can make current. Empty texts left out.
+QStringList titoli_tabella(const QTableView* t, std::vector<int>* righe = nullptr) {
+    QStringList titoli;
+    const QAbstractItemModel* m = t->model();
+    if (!m) return titoli;
+    if (!t->horizontalHeader()->isHidden())
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString h = m->headerData(c, Qt::Horizontal).toString().simplified();
+            if (!h.isEmpty()) titoli << h;
+        }
+    const QColor pulsante = t->palette().color(QPalette::Button);
+    for (int r = 0; r < m->rowCount(); ++r) {
+        // A hidden row shows nothing.
+        if (t->isRowHidden(r)) continue;
+        bool titolo = m->columnCount() > 0;
+        bool testo = false;
+        for (int c = 0; c < m->columnCount() && titolo; ++c) {
+            const QModelIndex i = m->index(r, c);
+            const QVariant sfondo = m->data(i, Qt::BackgroundRole);
+            const bool come_testata = sfondo.canConvert<QBrush>() && sfondo.value<QBrush>().color() == pulsante;
+            titolo = come_testata || !(m->flags(i) & Qt::ItemIsEnabled);
+            testo = testo || !m->data(i).toString().trimmed().isEmpty();
+        }
+        if (!titolo || !testo) break;
+        if (righe) righe->push_back(r);
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString x = m->data(m->index(r, c)).toString().simplified();
+            if (!x.isEmpty()) titoli << x;
+        }
+    }
+    return titoli;
+}
+
+// The texts the table's area shows now: its header where shown, its rows in
+// view, and whatever else lies over its area (a title kept still over it).
+QStringList testi_in_vista(const QTableView* t) {
+    QStringList testi;
+    const QAbstractItemModel* m = t->model();
+    const QRect vista = t->viewport()->rect();
+    if (!t->horizontalHeader()->isHidden())
+        for (int c = 0; c < m->columnCount(); ++c) testi << m->headerData(c, Qt::Horizontal).toString().simplified();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QModelIndex i = m->index(r, c);
+            if (t->isRowHidden(r) || !vista.intersects(t->visualRect(i))) continue;
+            testi << m->data(i).toString().simplified();
+        }
+    const QRect area(t->mapTo(t->window(), QPoint(0, 0)), t->size());
+    for (QWidget* altro : t->window()->findChildren<QWidget*>()) {
+        if (altro == t || t->isAncestorOf(altro) || !altro->isVisible()) continue;
+        if (!area.intersects(QRect(altro->mapTo(t->window(), QPoint(0, 0)), altro->size()))) continue;
+        if (auto* v = qobject_cast<QTableView*>(altro); v && v->model())
+            for (int r = 0; r < v->model()->rowCount(); ++r)
+                for (int c = 0; c < v->model()->columnCount(); ++c)
+                    testi << v->model()->data(v->model()->index(r, c)).toString().simplified();
+        if (auto* h = qobject_cast<QHeaderView*>(altro); h && h->model())
+            for (int c = 0; c < h->model()->columnCount(); ++c)
+                testi << h->model()->headerData(c, h->orientation()).toString().simplified();
+        if (auto* l = qobject_cast<QLabel*>(altro)) testi << l->text().simplified();
+    }
+    return testi;
+}
+
+// The program on one screen (or a desktop of several) as its user meets it;
+// the test's commands, and the windows each one brings up.
+template <typename Schermi>
+class OgniFinestraSu : public fixture::ProgrammaSu<Schermi> {
 protected:
+    using Base = fixture::ProgrammaSu<Schermi>;
+    using Base::avvia;
+    using Base::avvio;
+    using Base::cartella;
+    using Base::cartella_programma;
+    using Base::sullo_schermo;
+
     void SetUp() override {
-        ProgrammaSuSchermo::SetUp();
+        Base::SetUp();
+        if (!sullo_schermo) return;
+        // The user's own folders (documents, Qt's dialog settings) lie in the
+        // test's folder; no printer is installed: every print goes to a PDF
+        // file, whose name the file dialog asks for.
+        casa_prima_ = qgetenv("HOME");
+        cups_prima_ = qgetenv("CUPS_SERVER");
+        const std::filesystem::path casa = cartella.path() / "home";
+        std::filesystem::create_directories(casa / "Documents");
+        qputenv("HOME", QByteArray::fromStdString(casa.string()));
+        qputenv("CUPS_SERVER", QByteArray::fromStdString((cartella.path() / "no-cups.sock").string()));
         // The calculation library on the program's copy of the archive.
         ASSERT_TRUE(fixture::libreriaDemo(cartella_programma));
         prepara_applicazione();
         registra_finestre_scheda();
-        // A dialog that a command runs modally is answered at once; every
-        // window the program opens must be on its list.
-        registrati.rispostaModale = [this](QDialog* d) {
-            aperte.insert(QString::fromLatin1(d->metaObject()->className()).section(QStringLiteral("::"), -1));
-            return 0;
-        };
-        osservatore_ = std::make_unique<Osservatore>(aperte);
-        qApp->installEventFilter(osservatore_.get());
+        impostaServizi(&utente);
+        trovate = std::make_unique<fixture::FinestreTrovate>();
+        comandi_ = fai_comandi();
     }
     void TearDown() override {
-        if (sullo_schermo) tutte_elencate();
-        qApp->removeEventFilter(osservatore_.get());
         principale.reset();
-        ProgrammaSuSchermo::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        trovate.reset();
+        qputenv("HOME", casa_prima_);
+        if (cups_prima_.isEmpty()) qunsetenv("CUPS_SERVER");
+        else qputenv("CUPS_SERVER", cups_prima_);
+        Base::TearDown();
     }
-
-    const fixture::Schermo& schermo() const { return GetParam(); }
 
     // The program started in lingua on a copy of the demo archive, its main
     // window shown as the window manager shows it; a selection run in the
@@ -179,15 +380,15 @@ protected:
         selezione->ListSoffil->setCurrentRow(0);
         selezione->ListSoffil_Click();
         selezione->Command_Start_Click();
-        ASSERT_GE(avvio->ultimo_risultato, 0) << registrati.messaggi.value(0).testo.toStdString();
+        ASSERT_GE(avvio->ultimo_risultato, 0) << utente.messaggi.value(0).testo.toStdString();
         frmExplore* catalogo = principale->catalogo();
         QTreeWidgetItem* ventola = catalogo->nodo(QStringLiteral("V1-1-2"));
         ASSERT_NE(ventola, nullptr);
         catalogo->tvSoffil->setCurrentItem(ventola);
         catalogo->tvSoffil_NodeClick(ventola);
-        principale->activateWindow();
+        attiva(principale.get());
         eventi();
-        registrati.messaggi.clear();
+        utente.messaggi.clear();
     }
 
     // The program's language changed through the language dialog's OK.
@@ -199,126 +400,219 @@ protected:
         eventi();
     }
 
-    // "frmOrdine it 800x600" and what follows.
+    // "frmTrasmiss (Data sheet: Standard) de 800x600" and what follows.
+    std::string chi(const Comparsa& c) const {
+        return c.classe.toStdString() + " (" +
+               (c.comando.isEmpty() ? std::string("no command") : c.comando.toStdString()) + ") " + kLingue[lingua_] +
+               " " + nome_schermo() + dopo_;
+    }
     std::string chi(const QString& nome) const {
-        return nome.toStdString() + " " + kLingue[lingua_] + " " + schermo().nome + dopo_;
+        return nome.toStdString() + " " + kLingue[lingua_] + " " + nome_schermo() + dopo_;
     }
+    std::string nome_schermo() const { return this->GetParam().nome; }
 
-    const FinestraElencata* voce(const QString& nome) const {
-        for (const FinestraElencata& f : finestre_elencate())
-            if (f.nome == nome) return &f;
-        return nullptr;
-    }
+    // ---- the user's commands ---------------------------------------------------------------
 
-    // Shows a window made by its entry as the program shows it: centred,
-    // active.
-    static void mostra(QWidget* w) {
-        centra_form(w);
-        w->show();
-        w->raise();
-        w->activateWindow();
-        (void)QTest::qWaitForWindowActive(w, 1000);
-        QApplication::processEvents();
-    }
-
-    // Opens the windows under f (the window it opens from, each one over its
-    // own, kept open meanwhile) and hands fn the one f opens over.
-    void sotto_a(const FinestraElencata& f, const std::function<void(QWidget* sotto)>& fn) {
-        if (f.sopra.isEmpty()) return fn(nullptr);
-        if (f.sopra == QStringLiteral("MDIfrm")) return fn(principale.get());
-        const FinestraElencata* sotto = voce(f.sopra);
-        if (!sotto) {
-            ADD_FAILURE() << chi(f.nome) << ": opens from " << f.sopra.toStdString() << ", which is not listed";
-            return;
-        }
-        sotto_a(*sotto, [&](QWidget* suo) {
-            const QPointer<QWidget> w = apri(*sotto, suo);
-            if (w) fn(w);
-            chiudi(*sotto, w);
-        });
-    }
-    // f over sotto, shown as the program shows it; none, after a failure,
-    // where its command opens nothing.
-    QPointer<QWidget> apri(const FinestraElencata& f, QWidget* sotto) {
-        // A command of the main window comes from its menu, in the active window.
-        if (f.figlia) {
-            principale->activateWindow();
-            (void)QTest::qWaitForWindowActive(principale.get(), 1000);
-        }
-        const QPointer<QWidget> w = f.apri(*avvio, sotto);
-        if (!w) {
-            ADD_FAILURE() << chi(f.nome) << ": its command opens nothing";
-            return w;
-        }
-        if (!f.figlia) mostra(w);
-        eventi();
-        return w;
-    }
-    // The window opened for f goes; a child window stays in the main window.
-    static void chiudi(const FinestraElencata& f, const QPointer<QWidget>& w) {
-        if (!f.figlia && w) delete w.data();
-        QApplication::processEvents();
-    }
-    // f opened over its own, handed to prova, closed.
-    void con_finestra(const FinestraElencata& f, const std::function<void(QWidget* w)>& prova) {
-        sotto_a(f, [&](QWidget* sotto) {
-            const QPointer<QWidget> w = apri(f, sotto);
-            if (w) prova(w);
-            chiudi(f, w);
-        });
-    }
-    // f over its own, kept open for one check after the other on each of its
-    // controls: prova(w, k) checks control k of window w; a window that a
-    // check closed opens again for the next one. Windows that a check opened
-    // besides go after it.
-    void per_ogni_controllo(const FinestraElencata& f, const std::function<void(QWidget* w, std::size_t k)>& prova) {
-        sotto_a(f, [&](QWidget* sotto) {
-            QPointer<QWidget> w = apri(f, sotto);
-            const std::size_t n = w ? fermate(w).size() : 0;
-            for (std::size_t k = 0; k < n; ++k) {
-                if (!w || !w->isVisible()) {
-                    chiudi(f, w);
-                    w = apri(f, sotto);
-                    if (!w) return;
-                }
-                // The window is the active one, as when the user goes on in it.
-                if (QApplication::activeWindow() != w->window()) {
-                    w->window()->activateWindow();
-                    (void)QTest::qWaitForWindowActive(w->window(), 1000);
-                }
-                QList<QPointer<QWidget>> prima;
-                for (QWidget* t : QApplication::topLevelWidgets())
-                    if (t->isVisible()) prima.append(t);
-                prova(w, k);
-                for (QWidget* t : QApplication::topLevelWidgets())
-                    if (t->isVisible() && !prima.contains(t) && t != w) t->close();
-                QApplication::processEvents();
+    std::vector<Comando> fai_comandi() {
+        const auto menu = [this](QAction* MDIfrm::*azione) {
+            return [this, azione](QWidget*) {
+                attiva(principale.get());
+                (principale.get()->*azione)->trigger();
+            };
+        };
+        const auto pulsante = [](const char* nome) { return [nome](QWidget* in) { clic(in, nome); }; };
+        // A fan of a certified series chosen in the catalogue's tree: the
+        // user clicks its range and its series where they are closed, then
+        // the fan.
+        const auto ventola = [this](QWidget*) {
+            frmExplore& catalogo = *principale->catalogo();
+            for (const char* chiave : {"V1-0-0", "V1-1-0", "V1-1-2"}) {
+                QTreeWidgetItem* nodo = catalogo.nodo(QString::fromLatin1(chiave));
+                if (nodo && !nodo->isExpanded()) clic_nodo(catalogo, chiave);
             }
-            chiudi(f, w);
-        });
+        };
+        const auto se_mostrato = [](const char* nome) {
+            return [nome](QWidget* in) {
+                auto* b = in ? in->findChild<QAbstractButton*>(QString::fromLatin1(nome)) : nullptr;
+                return b && b->isVisible() && b->isEnabled();
+            };
+        };
+        std::vector<Comando> c = {
+            // The main window's menus.
+            {"View > Catalogue", "", menu(&MDIfrm::mnu_Catalogo), true},
+            {"View > Selection", "", menu(&MDIfrm::mnu_Scelta), true},
+            {"View > Offer request", "", menu(&MDIfrm::mnu_Ordine), true},
+            {"View > Info", "", menu(&MDIfrm::mnu_WebInfo), true},
+            {"File > Printer Setup", "", menu(&MDIfrm::mnu_PrinterSet), false, true},
+            {"Tools > Language", "", menu(&MDIfrm::mnu_Lingua)},
+            {"Tools > Units", "", menu(&MDIfrm::mnu_units)},
+            {"Tools > User data", "", menu(&MDIfrm::mnu_Utente)},
+            {"Tools > Chart options", "", menu(&MDIfrm::mnu_plot)},
+            {"Help > About", "", menu(&MDIfrm::mnu_HelpAbout)},
+            {"About: Licence", "Help > About", pulsante("Command1")},
+            {"About: Versions", "Help > About", pulsante("Command2")},
+            // The catalogue, a fan chosen.
+            {"Catalogue: Add", "View > Catalogue", pulsante("Command3"), false, false, {}, ventola},
+            {"Catalogue: Chart", "View > Catalogue", pulsante("Command2"), false, false, {}, ventola},
+            {"Chart: Print", "Catalogue: Chart", pulsante("Command2")},
+            {"Catalogue: Drawing", "View > Catalogue", pulsante("Command1"), false, false, {}, ventola},
+            {"Catalogue drawing: Print", "Catalogue: Drawing", pulsante("Command3")},
+            {"Catalogue: a certified series opened", "View > Catalogue",
+             [this](QWidget*) { clic_nodo(*principale->catalogo(), "V1-1-0"); }, false, false, {},
+             [this](QWidget*) {
+                 // The series closed, as the catalogue's Open leaves it.
+                 if (QTreeWidgetItem* serie = principale->catalogo()->nodo(QStringLiteral("V1-1-0")))
+                     serie->setExpanded(false);
+             }},
+            // The selection, a result row current.
+            {"Selection: Details", "View > Selection", pulsante("C_soffilatore")},
+            {"Data sheet: Standard", "Selection: Details", pulsante("Standard")},
+            {"Belt drives: Print", "Data sheet: Standard", pulsante("C_stampa")},
+            {"Data sheet: Custom", "Selection: Details", pulsante("Custom")},
+            {"Data sheet: Curves", "Selection: Details", pulsante("C_curve")},
+            {"Curves: Print", "Data sheet: Curves", pulsante("Command2")},
+            {"Data sheet: Drawing", "Selection: Details", pulsante("C_DIsegno")},
+            {"Data-sheet drawing: Print", "Data sheet: Drawing", pulsante("Command3")},
+            {"Data sheet: Details", "Selection: Details", pulsante("Command1")},
+            {"Data sheet: Info", "Selection: Details", pulsante("C_info"), false, false, se_mostrato("C_info")},
+            {"Data sheet: Print", "Selection: Details", pulsante("C_stampa")},
+            {"Print box: Print", "Data sheet: Print", pulsante("Command1"), false, true},
+            {"Print box: Printer Setup", "Data sheet: Print", pulsante("Command2"), false, true},
+            {"Selection: Start without an air volume", "View > Selection",
+             [](QWidget* in) {
+                 auto* selezione = qobject_cast<frmSelezione*>(in);
+                 if (!selezione) return ADD_FAILURE() << "no selection window", void();
+                 QLineEdit* portata = selezione->MaskEdBox1[0];
+                 portata->setFocus(Qt::TabFocusReason);
+                 portata->selectAll();
+                 QTest::keyClick(portata, Qt::Key_0);
+                 clic(in, "Command_Start");
+             }},
+            // The offer request.
+            {"Offer request: Modify", "View > Offer request", pulsante("Command2")},
+            {"Offer request: User data", "View > Offer request", pulsante("Command4")},
+            {"Offer request: Print", "View > Offer request", pulsante("Command3")},
+        };
+        return c;
     }
 
-    // Every window of the list, over its own.
-    void per_ogni_finestra(const std::function<void(const FinestraElencata& f, QWidget* w)>& prova) {
-        for (const FinestraElencata& f : finestre_elencate()) con_finestra(f, [&](QWidget* w) { prova(f, w); });
+    bool ha_comandi(const QString& nome) const {
+        return std::any_of(comandi_.begin(), comandi_.end(), [&](const Comando& c) { return c.in == nome; });
     }
+
+    // Gives c in the window in, and hands prova each window it brings up, as
+    // the toolkit shows it (for a child window, the one the main window's
+    // area brings to the front). How many it brought up.
+    int dai_comando(const Comando& c, QWidget* in, const fixture::FinestreTrovate::Prova& prova) {
+        if (c.prima) {
+            attiva(in ? in : principale.get());
+            c.prima(in);
+        }
+        const auto fai = [&] {
+            attiva(in ? in : principale.get());
+            c.fai(in);
+        };
+        if (!c.figlia) return trovate->dai(c.nome, in ? classe_di(in) : QStringLiteral("MDIfrm"), fai, prova);
+        fai();
+        eventi();
+        QMdiSubWindow* f = principale->area->activeSubWindow();
+        if (!f || !f->widget()) return 0;
+        prova(Comparsa{f->widget(), nullptr, classe_di(f->widget()), c.nome, QStringLiteral("MDIfrm"), false, true});
+        return 1;
+    }
+
+    bool offerto(const Comando& c, QWidget* in, bool con_qt) const {
+        return (!c.di_qt || con_qt) && (!c.offerto || c.offerto(in));
+    }
+
+    // Every command given in the window of command in (empty: the main
+    // window), and in each window a command brings up the commands given
+    // there; prova goes over each window as it comes up.
+    void percorri(const QString& in, QWidget* finestra, const fixture::FinestreTrovate::Prova& prova, bool con_qt) {
+        for (const Comando& c : comandi_) {
+            if (c.in != in || !offerto(c, finestra, con_qt)) continue;
+            const int n = dai_comando(c, finestra, [&](const Comparsa& w) {
+                prova(w);
+                if (w.widget && w.widget->isVisible() && ha_comandi(c.nome)) percorri(c.nome, w.widget, prova, con_qt);
+            });
+            if (n == 0) ADD_FAILURE() << chi(c.nome) << ": the command brings up no window";
+        }
+    }
+    void per_ogni_finestra(const fixture::FinestreTrovate::Prova& prova) {
+        percorri(QString(), nullptr, prova, con_dialoghi_qt(lingua_));
+    }
+
+    // Each window of every command kept open for one check after the other
+    // on each of its controls: prova(w, k) checks control k of window w; a
+    // window that a check closed opens again for the next one. Windows that
+    // a check opened besides go after it. Then the commands given in it; a
+    // check there that closed this window too (a print that went through
+    // closes its print box) has it opened again, and goes on where it was.
+    void per_ogni_controllo(const std::function<void(const Comparsa& w, std::size_t k)>& prova) {
+        avanzamento_.clear();
+        per_ogni_controllo(QString(), nullptr, prova, con_dialoghi_qt(lingua_));
+    }
+    // True once every command given in finestra is done; false where
+    // finestra closed before.
+    bool per_ogni_controllo(const QString& in, QWidget* finestra,
+                            const std::function<void(const Comparsa& w, std::size_t k)>& prova, bool con_qt) {
+        const QPointer<QWidget> sopra(finestra);
+        for (const Comando& c : comandi_) {
+            if (c.in != in || !offerto(c, finestra, con_qt)) continue;
+            Avanzamento& a = avanzamento_[c.nome];
+            for (int giro = 0; !a.fatto && giro < 200; ++giro) {
+                if (finestra && (!sopra || !sopra->isVisible())) return false;
+                const int aperte = dai_comando(c, finestra, [&](const Comparsa& w) {
+                    if (!w.widget) return;
+                    // (A check may show or hide controls: they are counted again each time.)
+                    const auto n = [&] { return w.widget ? fermate(w.widget).size() : 0; };
+                    for (; w.widget && w.widget->isVisible() && a.k < n(); ++a.k) {
+                        attiva(w.widget);
+                        QList<QPointer<QWidget>> prima;
+                        for (QWidget* t : QApplication::topLevelWidgets())
+                            if (t->isVisible()) prima.append(t);
+                        prova(w, a.k);
+                        for (QWidget* t : QApplication::topLevelWidgets())
+                            if (t->isVisible() && !prima.contains(t) && t != w.widget) t->close();
+                        QApplication::processEvents();
+                    }
+                    if (w.widget && w.widget->isVisible() && a.k >= n())
+                        a.fatto = !ha_comandi(c.nome) || per_ogni_controllo(c.nome, w.widget, prova, con_qt);
+                });
+                if (aperte == 0) break;
+            }
+            a.fatto = true;
+        }
+        return true;
+    }
+    struct Avanzamento {
+        std::size_t k = 0;   // the control to check next
+        bool fatto = false;  // every control checked, every command given in it done
+    };
+    std::map<QString, Avanzamento> avanzamento_;
 
     // What a command does that can be seen from outside: messages, dialogs
     // run, sounds, copies, programs started, windows shown.
     struct Traccia {
-        qsizetype messaggi, modali, segnali, programmi, copie, file;
+        qsizetype messaggi, modali, segnali, programmi, copie, file, trovate;
         QString appunti;
         QSet<QWidget*> finestre;
     };
     Traccia traccia() const {
-        Traccia t{registrati.messaggi.size(),  registrati.dialoghiModali, registrati.segnali,
-                  registrati.programmiAvviati.size(), registrati.formatiCopiati.size(), registrati.fileProposti.size(),
-                  registrati.appunti, {}};
+        Traccia t{utente.messaggi.size(),
+                  utente.dialoghiModali,
+                  utente.segnali,
+                  utente.programmiAvviati.size(),
+                  utente.formatiCopiati.size(),
+                  utente.fileProposti.size(),
+                  static_cast<qsizetype>(trovate->trovate().size()),
+                  utente.appunti,
+                  {}};
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) t.finestre.insert(w);
         return t;
     }
-    static std::string differenza(const Traccia& prima, const Traccia& dopo) {
+    std::string differenza(const Traccia& prima, const Traccia& dopo) const {
         std::ostringstream o;
         if (dopo.messaggi != prima.messaggi) o << " a message;";
         if (dopo.modali != prima.modali) o << " a dialog;";
@@ -326,6 +620,8 @@ protected:
         if (dopo.programmi != prima.programmi) o << " a program started;";
         if (dopo.copie != prima.copie || dopo.appunti != prima.appunti) o << " a copy;";
         if (dopo.file != prima.file) o << " a file question;";
+        for (auto i = static_cast<std::size_t>(prima.trovate); i < trovate->trovate().size(); ++i)
+            o << " the window " << trovate->trovate()[i].classe.toStdString() << " came up;";
         for (QWidget* w : dopo.finestre)
             if (!prima.finestre.contains(w)) o << " the window " << nome_di(w).toStdString() << " opened;";
         for (QWidget* w : prima.finestre)
@@ -333,26 +629,17 @@ protected:
         return o.str();
     }
 
-    // Every window of the program's own shown or run modally while the case
-    // ran is listed (Qt's printer dialog, which Printer SetUp runs, is Qt's).
-    void tutte_elencate() const {
-        QSet<QString> elencate = {QStringLiteral("MDIfrm")};
-        for (const FinestraElencata& f : finestre_elencate()) elencate.insert(f.nome.section(' ', 0, 0));
-        for (const QString& a : aperte)
-            if (!elencate.contains(a) && !a.startsWith(QLatin1Char('Q')))
-                ADD_FAILURE() << a.toStdString() << " " << schermo().nome
-                              << ": the program opened it, but it is not in its list of windows";
-    }
-
-    // Window w, opened for f, has the focus on one of its controls: as it
-    // opens (come "opens with"), or as the user goes on in it ("has").
-    void col_fuoco_su_un_controllo(const FinestraElencata& f, QWidget* w, const char* come = "opens with") const {
+    // Window w has the focus on one of its controls: as it opens (come
+    // "opens with"), or as the user goes on in it ("has").
+    void col_fuoco_su_un_controllo(const Comparsa& c, QWidget* w, const char* come = "opens with") const {
         const std::vector<QWidget*> controlli = fermate(w);
         QWidget* fuoco = QApplication::focusWidget();
-        if (!controlli.empty() && !(dentro(w, fuoco) && std::find(controlli.begin(), controlli.end(), fuoco) !=
-                                                            controlli.end()))
-            ADD_FAILURE() << chi(f.nome) << ": " << come << " the focus on " << nome_di(fuoco).toStdString()
-                          << (!fuoco ? "" : dentro(w, fuoco) ? ", which is none of its controls" : ", outside it");
+        if (!controlli.empty() &&
+            !(dentro(w, fuoco) && std::find(controlli.begin(), controlli.end(), fuoco) != controlli.end()))
+            ADD_FAILURE() << chi(c) << ": " << come << " the focus on " << nome_di(fuoco).toStdString()
+                          << (!fuoco             ? ""
+                              : dentro(w, fuoco) ? ", which is none of its controls"
+                                                 : ", outside it");
     }
 
     // The main window's frame on the screen, its child windows shown inside
@@ -370,32 +657,40 @@ protected:
         return dimensioni;
     }
 
+    // The commands that bring up a child window of the main window.
+    std::vector<const Comando*> comandi_figlie() const {
+        std::vector<const Comando*> figlie;
+        for (const Comando& c : comandi_)
+            if (c.figlia) figlie.push_back(&c);
+        return figlie;
+    }
+    // The child window that command c brings to the front.
+    QWidget* apri_figlia(const Comando& c) {
+        QWidget* w = nullptr;
+        dai_comando(c, nullptr, [&](const Comparsa& f) { w = f.widget; });
+        return w;
+    }
+
     std::unique_ptr<MDIfrm> principale;
     int lingua_ = 2;
     std::string dopo_;  // the event after which a check runs, in its message
-    QSet<QString> aperte;
-
-private:
-    class Osservatore : public QObject {
-    public:
-        explicit Osservatore(QSet<QString>& aperte) : aperte_(aperte) {}
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
-            auto* w = static_cast<QWidget*>(o);
-            if (!w->isWindow()) return false;
-            const Qt::WindowType tipo = w->windowType();
-            if (tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::SplashScreen)
-                aperte_.insert(QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1));
-            return false;
-        }
-
-    private:
-        QSet<QString>& aperte_;
-    };
-    std::unique_ptr<Osservatore> osservatore_;
+    fixture::ServiziComeUtente utente;
+    std::unique_ptr<fixture::FinestreTrovate> trovate;
+    std::vector<Comando> comandi_;
+    QByteArray casa_prima_, cups_prima_;  // the process's own, back after the case
 };
 
-#define SU_SCHERMO()                                                       \
+class OgniFinestra : public OgniFinestraSu<fixture::Schermo> {};
+// The same on screens framed as a window manager frames its windows, with a
+// title bar (whose height the main window's area gives up).
+class OgniFinestraIncorniciata : public OgniFinestraSu<fixture::Disposizione> {};
+const fixture::Disposizione kIncorniciati[] = {
+    {"s800x600_framed", {{"A", 0, 0, 800, 600}}},
+    {"s800x600_framed_with_a_panel", {{"A", 0, 0, 800, 600, 30}}},
+    {"s1024x768_framed", {{"A", 0, 0, 1024, 768}}},
+};
+
+#define SU_SCHERMO()                                                        \
     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam()); \
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(GetParam().larghezza, GetParam().altezza))
 
@@ -403,9 +698,14 @@ private:
 
 TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
     SU_SCHERMO();
-    const auto prova = [this](const FinestraElencata& f, QWidget* w) {
-        col_fuoco_su_un_controllo(f, w);
-        if (f.figlia) {
+    const auto prova = [this](const Comparsa& c) {
+        QWidget* w = c.widget;
+        if (!w) {
+            ADD_FAILURE() << chi(c) << ": a window of the toolkit without widgets, which no key reaches";
+            return;
+        }
+        col_fuoco_su_un_controllo(c, w);
+        if (!w->isWindow()) {
             figlie_dentro();
             // Each child window shown keeps its title bar in view of the
             // windows in front of it.
@@ -422,13 +722,13 @@ TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
                         sotto_massimizzata = sotto_massimizzata || pila[k]->isMaximized();
                     }
                 if (!sotto_massimizzata && titolo.isEmpty())
-                    ADD_FAILURE() << chi(f.nome) << ": after its Open the title bar of "
+                    ADD_FAILURE() << chi(c) << ": after its Open the title bar of "
                                   << nome_di(g->widget()).toStdString() << " is hidden by the windows in front of it";
             }
         } else {
             const QRect libera = w->screen()->availableGeometry();
             if (!libera.contains(w->frameGeometry()))
-                ADD_FAILURE() << chi(f.nome) << ": lies at " << testo(w->frameGeometry()) << ", outside the screen "
+                ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry()) << ", outside the screen "
                               << testo(libera);
         }
     };
@@ -447,23 +747,47 @@ TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
     }
 }
 
+// Every window with a title bar of the window manager's is at least as wide
+// as the bar needs to show its title whole (as wide as the screen lets it).
+TEST_P(OgniFinestra, EveryWindowIsAsWideAsItsTitleNeeds) {
+    SU_SCHERMO();
+    const auto prova = [this](const Comparsa& c) {
+        QWidget* w = c.widget;
+        if (!w || !w->isWindow() || w->windowTitle().isEmpty()) return;
+        const Qt::WindowFlags f = w->windowFlags();
+        // Without the manager's title bar, the title is the window's own.
+        if (f.testFlag(Qt::FramelessWindowHint) ||
+            (f.testFlag(Qt::CustomizeWindowHint) && !f.testFlag(Qt::WindowTitleHint)))
+            return;
+        const int serve = std::min(larghezza_barra_titolo(w->windowTitle()), w->screen()->availableGeometry().width());
+        if (w->frameGeometry().width() < serve)
+            ADD_FAILURE() << chi(c) << ": its title \"" << w->windowTitle().toStdString() << "\" needs " << serve
+                          << " px of title bar; the window is " << w->frameGeometry().width() << " px wide";
+    };
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        avvia_in(lingua);
+        if (HasFatalFailure()) return;
+        per_ogni_finestra(prova);
+    }
+}
+
+// ---- focus given back ---------------------------------------------------------
+
 // Each child window's Open right after the Open of each other one: the focus
 // goes back to the control of it that had it (where its own Open put it),
 // whatever the other window's Open left maximised, moved or scrolling.
 TEST_P(OgniFinestra, AnOpenAfterAnotherGivesTheFocusBackWhereItWas) {
     SU_SCHERMO();
-    std::vector<const FinestraElencata*> figlie;
-    for (const FinestraElencata& f : finestre_elencate())
-        if (f.figlia) figlie.push_back(&f);
+    const std::vector<const Comando*> figlie = comandi_figlie();
     for (int lingua = 1; lingua <= 5; ++lingua) {
         avvia_in(lingua);
         if (HasFatalFailure()) return;
-        for (const FinestraElencata* f : figlie)
-            for (const FinestraElencata* g : figlie) {
-                if (g == f || !apri(*f, principale.get())) continue;
+        for (const Comando* f : figlie)
+            for (const Comando* g : figlie) {
+                if (g == f || !apri_figlia(*f)) continue;
                 const QPointer<QWidget> prima = QApplication::focusWidget();
-                apri(*g, principale.get());
-                apri(*f, principale.get());
+                apri_figlia(*g);
+                apri_figlia(*f);
                 QWidget* ora = QApplication::focusWidget();
                 if (ora != prima)
                     ADD_FAILURE() << chi(f->nome) << " (opened again after " << g->nome.toStdString()
@@ -473,13 +797,105 @@ TEST_P(OgniFinestra, AnOpenAfterAnotherGivesTheFocusBackWhereItWas) {
     }
 }
 
+// The user takes the focus with Tab to the selection's result grid (straight
+// there from where the Open put it, or once round every control of the
+// window first), opens another child window and comes back by the
+// selection's Open, both from the keyboard's menus: the focus is on the grid
+// where he left it, also on a main window maximised or made small, whose
+// area cuts the windows; the next Enter, meant for the grid, leaves the
+// product lines as ticked. On screens framed as a window manager frames them.
+TEST_P(OgniFinestraIncorniciata, AnOpenGivesTheFocusBackToTheControlTheUserLeft) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    struct Gesto {
+        const char* nome;
+        std::function<void(MDIfrm&)> fai;
+    };
+    const Gesto gesti[] = {
+        {"as started", [](MDIfrm&) {}},
+        {"maximised", [](MDIfrm& m) { m.showMaximized(); }},
+        {"resized to 700x500",
+         [](MDIfrm& m) {
+             m.showNormal();
+             eventi();
+             m.resize(700, 500);
+         }},
+    };
+    const char* const vie[] = {"Tab straight to the grid", "Tab once round the window to the grid"};
+    // The menu item of each child window's Open.
+    const std::map<QString, QAction* MDIfrm::*> voci = {{"View > Catalogue", &MDIfrm::mnu_Catalogo},
+                                                        {"View > Selection", &MDIfrm::mnu_Scelta},
+                                                        {"View > Offer request", &MDIfrm::mnu_Ordine},
+                                                        {"View > Info", &MDIfrm::mnu_WebInfo}};
+    const Comando* selezione = nullptr;
+    for (const Comando* c : comandi_figlie())
+        if (c->nome == "View > Selection") selezione = c;
+    ASSERT_NE(selezione, nullptr);
+    for (int lingua = 1; lingua <= 5; ++lingua)
+        for (const Gesto& g : gesti)
+            for (const char* via : vie)
+                for (const Comando* altra : comandi_figlie()) {
+                    if (altra == selezione) continue;
+                    avvia_in(lingua);
+                    if (HasFatalFailure()) return;
+                    g.fai(*principale);
+                    eventi();
+                    auto* w = qobject_cast<frmSelezione*>(apri_figlia(*selezione));
+                    ASSERT_NE(w, nullptr);
+                    QWidget* griglia = w->Grid1;
+                    // The user ticks a product line (DDM-S) and starts the
+                    // selection with its button.
+                    QListWidgetItem* linea = w->ListSoffil->item(2);
+                    ASSERT_NE(linea, nullptr);
+                    w->ListSoffil->scrollToItem(linea);
+                    QTest::mouseClick(w->ListSoffil->viewport(), Qt::LeftButton, {},
+                                      w->ListSoffil->visualItemRect(linea).center());
+                    eventi();
+                    const Qt::CheckState spunta = linea->checkState();
+                    QTest::mouseClick(w->Command_Start, Qt::LeftButton);
+                    eventi();
+                    const std::string come = std::string(" (main window ") + g.nome + "; " + via + ", " +
+                                             altra->nome.toStdString() + ", then View > Selection)";
+                    // Tab from control to control until it gets there; once
+                    // round means on from there until it is back.
+                    const std::size_t n = fermate(w).size();
+                    const auto fino_alla_griglia = [&] {
+                        for (std::size_t k = 0; k <= n + 1 && QApplication::focusWidget() != griglia; ++k)
+                            tasto(Qt::Key_Tab);
+                    };
+                    fino_alla_griglia();
+                    if (via == vie[1]) {
+                        tasto(Qt::Key_Tab);
+                        fino_alla_griglia();
+                    }
+                    if (QApplication::focusWidget() != griglia) {
+                        ADD_FAILURE() << chi(QStringLiteral("frmSelezione")) << come << ": Tab never reaches Grid1";
+                        continue;
+                    }
+                    menu_da_tastiera(*principale, principale.get()->*voci.at(altra->nome));
+                    menu_da_tastiera(*principale, principale.get()->*voci.at(selezione->nome));
+                    if (QApplication::focusWidget() != griglia)
+                        ADD_FAILURE() << chi(QStringLiteral("frmSelezione")) << come << ": the focus is on "
+                                      << nome_di(QApplication::focusWidget()).toStdString()
+                                      << ", not on Grid1 where the user left it";
+                    // The next Enter, meant for the grid.
+                    tasto(Qt::Key_Return);
+                    if (linea->checkState() != spunta)
+                        ADD_FAILURE() << chi(QStringLiteral("frmSelezione")) << come
+                                      << ": the next Enter changes the tick of "
+                                      << linea->text().simplified().toStdString();
+                }
+}
+
 // ---- Tab and Shift+Tab ---------------------------------------------------------
 
 TEST_P(OgniFinestra, TabAndShiftTabVisitEveryControlOnceInTheOrderShown) {
     SU_SCHERMO();
-    const auto prova = [this](const FinestraElencata& f, QWidget* w) {
+    const auto prova = [this](const Comparsa& c) {
+        QWidget* w = c.widget;
+        if (!w) return;
         const std::vector<QWidget*> controlli = fermate(w);
         if (controlli.empty()) return;
+        attiva(w);
         QWidget* inizio = QApplication::focusWidget();
         if (!dentro(w, inizio) || std::find(controlli.begin(), controlli.end(), inizio) == controlli.end()) {
             // Its focus at opening is another case's; the walk starts at its first control.
@@ -490,6 +906,7 @@ TEST_P(OgniFinestra, TabAndShiftTabVisitEveryControlOnceInTheOrderShown) {
         // empty walk where it stopped before (the failure said where). A
         // window of one control keeps Tab there.
         if (controlli.size() == 1) return;
+        const QPointer<QWidget> vivo(w);
         const auto giro = [&](Qt::KeyboardModifiers verso) {
             std::vector<QWidget*> visitati{inizio};
             const char* nome_tasto = verso == Qt::ShiftModifier ? "Shift+Tab" : "Tab";
@@ -497,44 +914,42 @@ TEST_P(OgniFinestra, TabAndShiftTabVisitEveryControlOnceInTheOrderShown) {
                 QWidget* da = QApplication::focusWidget();
                 tasto(Qt::Key_Tab, verso);
                 QWidget* a = QApplication::focusWidget();
-                if (!w || !w->isVisible()) {
-                    ADD_FAILURE() << chi(f.nome) << ": " << nome_tasto << " from " << nome_di(da).toStdString()
+                if (!vivo || !vivo->isVisible()) {
+                    ADD_FAILURE() << chi(c) << ": " << nome_tasto << " from " << nome_di(da).toStdString()
                                   << " closes the window";
                     return std::vector<QWidget*>{};
                 }
                 if (a == da) {
-                    ADD_FAILURE() << chi(f.nome) << ": " << nome_tasto << " from " << nome_di(da).toStdString()
+                    ADD_FAILURE() << chi(c) << ": " << nome_tasto << " from " << nome_di(da).toStdString()
                                   << " stays in " << nome_di(a).toStdString();
                     // The walk goes on from the control that Tab would reach
                     // next, to see the rest of the order.
                     QWidget* dopo = da;
-                    do
-                        dopo = verso == Qt::ShiftModifier ? dopo->previousInFocusChain() : dopo->nextInFocusChain();
+                    do dopo = verso == Qt::ShiftModifier ? dopo->previousInFocusChain() : dopo->nextInFocusChain();
                     while (dopo != da && std::find(controlli.begin(), controlli.end(), dopo) == controlli.end());
                     dopo->setFocus(verso == Qt::ShiftModifier ? Qt::BacktabFocusReason : Qt::TabFocusReason);
                     QApplication::processEvents();
                     a = QApplication::focusWidget();
                 }
                 if (!dentro(w, a)) {
-                    ADD_FAILURE() << chi(f.nome) << ": " << nome_tasto << " from " << nome_di(da).toStdString()
+                    ADD_FAILURE() << chi(c) << ": " << nome_tasto << " from " << nome_di(da).toStdString()
                                   << " leaves the window for " << nome_di(a).toStdString();
                     return std::vector<QWidget*>{};
                 }
                 if (a == inizio) return visitati;
                 visitati.push_back(a);
             }
-            ADD_FAILURE() << chi(f.nome) << ": " << nome_tasto << " never comes back to "
-                          << nome_di(inizio).toStdString();
+            ADD_FAILURE() << chi(c) << ": " << nome_tasto << " never comes back to " << nome_di(inizio).toStdString();
             return std::vector<QWidget*>{};
         };
         const std::vector<QWidget*> avanti = giro(Qt::NoModifier);
         if (!avanti.empty()) {
-            for (QWidget* c : controlli)
-                if (std::count(avanti.begin(), avanti.end(), c) == 0)
-                    ADD_FAILURE() << chi(f.nome) << ": Tab never reaches " << nome_di(c).toStdString();
-            for (QWidget* c : avanti)
-                if (std::count(avanti.begin(), avanti.end(), c) > 1) {
-                    ADD_FAILURE() << chi(f.nome) << ": Tab visits " << nome_di(c).toStdString() << " more than once";
+            for (QWidget* x : controlli)
+                if (std::count(avanti.begin(), avanti.end(), x) == 0)
+                    ADD_FAILURE() << chi(c) << ": Tab never reaches " << nome_di(x).toStdString();
+            for (QWidget* x : avanti)
+                if (std::count(avanti.begin(), avanti.end(), x) > 1) {
+                    ADD_FAILURE() << chi(c) << ": Tab visits " << nome_di(x).toStdString() << " more than once";
                     break;
                 }
             // The order shown, frame by frame: Tab goes round a frame's
@@ -542,7 +957,7 @@ TEST_P(OgniFinestra, TabAndShiftTabVisitEveryControlOnceInTheOrderShown) {
             // that the window shows below it in the same column, or right of
             // it in the same row.
             std::map<QWidget*, std::vector<QWidget*>> cornici;
-            for (QWidget* c : avanti) cornici[c->parentWidget()].push_back(c);
+            for (QWidget* x : avanti) cornici[x->parentWidget()].push_back(x);
             // y, which Tab takes after x, is shown above or left of x.
             const auto prima = [](QWidget* x, QWidget* y) {
                 return sopra(posto(y), posto(x)) || a_sinistra(posto(y), posto(x));
@@ -570,14 +985,14 @@ TEST_P(OgniFinestra, TabAndShiftTabVisitEveryControlOnceInTheOrderShown) {
                     return std::pair(px.top(), px.left()) < std::pair(py.top(), py.left());
                 });
                 std::string presi, visti;
-                for (QWidget* c : giro_cornice) presi += " " + nome_di(c).toStdString();
-                for (QWidget* c : mostrati) visti += " " + nome_di(c).toStdString();
-                ADD_FAILURE() << chi(f.nome) << ": Tab takes the controls of " << nome_di(cornice).toStdString()
-                              << " as" << presi << "; the window shows them as" << visti;
+                for (QWidget* x : giro_cornice) presi += " " + nome_di(x).toStdString();
+                for (QWidget* x : mostrati) visti += " " + nome_di(x).toStdString();
+                ADD_FAILURE() << chi(c) << ": Tab takes the controls of " << nome_di(cornice).toStdString() << " as"
+                              << presi << "; the window shows them as" << visti;
             }
         }
         // Shift+Tab from the same start: the same controls the other way round.
-        if (!w) return;
+        if (!vivo) return;
         inizio->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         const std::vector<QWidget*> indietro = giro(Qt::ShiftModifier);
@@ -586,14 +1001,13 @@ TEST_P(OgniFinestra, TabAndShiftTabVisitEveryControlOnceInTheOrderShown) {
         atteso.insert(atteso.end(), avanti.rbegin(), avanti.rend() - 1);
         for (std::size_t i = 1; i < std::min(atteso.size(), indietro.size()); ++i)
             if (indietro[i] != atteso[i]) {
-                ADD_FAILURE() << chi(f.nome) << ": Shift+Tab from " << nome_di(indietro[i - 1]).toStdString()
-                              << " goes to " << nome_di(indietro[i]).toStdString() << ", where Tab comes from "
+                ADD_FAILURE() << chi(c) << ": Shift+Tab from " << nome_di(indietro[i - 1]).toStdString() << " goes to "
+                              << nome_di(indietro[i]).toStdString() << ", where Tab comes from "
                               << nome_di(atteso[i]).toStdString();
                 return;
             }
         if (indietro.size() != atteso.size())
-            ADD_FAILURE() << chi(f.nome) << ": Shift+Tab visits " << indietro.size() << " controls, Tab "
-                          << atteso.size();
+            ADD_FAILURE() << chi(c) << ": Shift+Tab visits " << indietro.size() << " controls, Tab " << atteso.size();
     };
     for (int lingua = 1; lingua <= 5; ++lingua) {
         avvia_in(lingua);
@@ -609,41 +1023,42 @@ TEST_P(OgniFinestra, EnterPressesTheFocusedButtonAndStartsALineInAMultiLineBox) 
     for (int lingua = 1; lingua <= 5; ++lingua) {
         avvia_in(lingua);
         if (HasFatalFailure()) return;
-        for (const FinestraElencata& f : finestre_elencate())
-            per_ogni_controllo(f, [&](QWidget* w, std::size_t k) {
-                QWidget* controllo = fermate(w)[k];
-                auto* pulsante = qobject_cast<QAbstractButton*>(controllo);
-                if (pulsante && pulsante->isCheckable()) pulsante = nullptr;
-                auto* righe = qobject_cast<QPlainTextEdit*>(controllo);
-                auto* righe_ricche = qobject_cast<QTextEdit*>(controllo);
-                if (righe && righe->isReadOnly()) righe = nullptr;
-                if (righe_ricche && righe_ricche->isReadOnly()) righe_ricche = nullptr;
-                if (!pulsante && !righe && !righe_ricche) return;
-                const std::string nome = nome_di(controllo).toStdString();
-                controllo->setFocus(Qt::TabFocusReason);
-                QApplication::processEvents();
-                if (pulsante) {
-                    int premuto = 0;
-                    QObject::connect(pulsante, &QAbstractButton::clicked, pulsante, [&premuto] { ++premuto; });
-                    tasto(Qt::Key_Return);
-                    if (premuto != 1)
-                        ADD_FAILURE() << chi(f.nome) << ": Enter on the focused button " << nome
-                                      << (premuto == 0 ? " does not press it" : " presses it more than once");
-                    return;
-                }
-                const auto blocchi = [&] {
-                    return righe ? righe->blockCount() : righe_ricche->document()->blockCount();
-                };
-                const int prima = blocchi();
-                if (righe) righe->moveCursor(QTextCursor::End);
-                if (righe_ricche) righe_ricche->moveCursor(QTextCursor::End);
-                const QPointer<QWidget> vivo(controllo);
+        per_ogni_controllo([&](const Comparsa& c, std::size_t k) {
+            QWidget* w = c.widget;
+            QWidget* controllo = fermate(w)[k];
+            auto* pulsante = qobject_cast<QAbstractButton*>(controllo);
+            if (pulsante && pulsante->isCheckable()) pulsante = nullptr;
+            auto* righe = qobject_cast<QPlainTextEdit*>(controllo);
+            auto* righe_ricche = qobject_cast<QTextEdit*>(controllo);
+            if (righe && righe->isReadOnly()) righe = nullptr;
+            if (righe_ricche && righe_ricche->isReadOnly()) righe_ricche = nullptr;
+            if (!pulsante && !righe && !righe_ricche) return;
+            const std::string nome = nome_di(controllo).toStdString();
+            controllo->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            if (pulsante) {
+                int premuto = 0;
+                // (The window may live on after this check: the count goes with it.)
+                QObject contatore;
+                QObject::connect(pulsante, &QAbstractButton::clicked, &contatore, [&premuto] { ++premuto; });
                 tasto(Qt::Key_Return);
-                if (!vivo || !w || !w->isVisible())
-                    ADD_FAILURE() << chi(f.nome) << ": Enter in the multi-line box " << nome << " closes the window";
-                else if (blocchi() != prima + 1)
-                    ADD_FAILURE() << chi(f.nome) << ": Enter in the multi-line box " << nome << " starts no line";
-            });
+                if (premuto != 1)
+                    ADD_FAILURE() << chi(c) << ": Enter on the focused button " << nome
+                                  << (premuto == 0 ? " does not press it" : " presses it more than once");
+                return;
+            }
+            const auto blocchi = [&] { return righe ? righe->blockCount() : righe_ricche->document()->blockCount(); };
+            const int prima = blocchi();
+            if (righe) righe->moveCursor(QTextCursor::End);
+            if (righe_ricche) righe_ricche->moveCursor(QTextCursor::End);
+            const QPointer<QWidget> vivo(controllo);
+            const QPointer<QWidget> finestra(w);
+            tasto(Qt::Key_Return);
+            if (!vivo || !finestra || !finestra->isVisible())
+                ADD_FAILURE() << chi(c) << ": Enter in the multi-line box " << nome << " closes the window";
+            else if (blocchi() != prima + 1)
+                ADD_FAILURE() << chi(c) << ": Enter in the multi-line box " << nome << " starts no line";
+        });
     }
 }
 
@@ -652,30 +1067,28 @@ TEST_P(OgniFinestra, EscapeDoesWhatTheWindowDoes) {
     for (int lingua = 1; lingua <= 5; ++lingua) {
         avvia_in(lingua);
         if (HasFatalFailure()) return;
-        for (const FinestraElencata& f : finestre_elencate()) {
-            const QString classe = f.nome.section(' ', 0, 0);
-            per_ogni_controllo(f, [&](QWidget* w, std::size_t k) {
-                QWidget* controllo = fermate(w)[k];
-                const std::string da = " from " + nome_di(controllo).toStdString();
-                const bool dialogo = qobject_cast<QDialog*>(w) != nullptr;
-                controllo->setFocus(Qt::TabFocusReason);
-                QApplication::processEvents();
-                const QPointer<QWidget> vivo(w);
-                const int segnali = registrati.segnali;
-                tasto(Qt::Key_Escape);
-                const bool aperta = vivo && vivo->isVisible();
-                if (kEscRifiutato.contains(classe)) {
-                    if (!aperta) ADD_FAILURE() << chi(f.nome) << ": Escape" << da << " closes it, which only its buttons may";
-                    else if (registrati.segnali != segnali + 1)
-                        ADD_FAILURE() << chi(f.nome) << ": Escape" << da
-                                      << " gives no warning sound, as a refused close does";
-                } else if (!dialogo) {
-                    if (!aperta) ADD_FAILURE() << chi(f.nome) << ": Escape" << da << " closes it";
-                } else if (aperta) {
-                    ADD_FAILURE() << chi(f.nome) << ": Escape" << da << " leaves it open";
-                }
-            });
-        }
+        per_ogni_controllo([&](const Comparsa& c, std::size_t k) {
+            QWidget* w = c.widget;
+            QWidget* controllo = fermate(w)[k];
+            const std::string da = " from " + nome_di(controllo).toStdString();
+            const bool dialogo = qobject_cast<QDialog*>(w) != nullptr;
+            controllo->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            const QPointer<QWidget> vivo(w);
+            const int segnali = utente.segnali;
+            tasto(Qt::Key_Escape);
+            const bool aperta = vivo && vivo->isVisible();
+            if (kEscRifiutato.contains(c.classe)) {
+                if (!aperta)
+                    ADD_FAILURE() << chi(c) << ": Escape" << da << " closes it, which only its buttons may";
+                else if (utente.segnali != segnali + 1)
+                    ADD_FAILURE() << chi(c) << ": Escape" << da << " gives no warning sound, as a refused close does";
+            } else if (!dialogo) {
+                if (!aperta) ADD_FAILURE() << chi(c) << ": Escape" << da << " closes it";
+            } else if (aperta) {
+                ADD_FAILURE() << chi(c) << ": Escape" << da << " leaves it open";
+            }
+        });
     }
 }
 
@@ -683,49 +1096,293 @@ TEST_P(OgniFinestra, EscapeDoesWhatTheWindowDoes) {
 
 TEST_P(OgniFinestra, AKeyPressedInADialogDoesNothingInTheWindowUnderIt) {
     SU_SCHERMO();
-    const FinestraElencata* messaggio = voce(QStringLiteral("QMessageBox"));
-    ASSERT_NE(messaggio, nullptr);
     for (int lingua = 1; lingua <= 5; ++lingua) {
         avvia_in(lingua);
         if (HasFatalFailure()) return;
-        for (const FinestraElencata& f : finestre_elencate())
-            for (const Qt::Key chiave : {Qt::Key_Return, Qt::Key_Space})
-                per_ogni_controllo(f, [&](QWidget* w, std::size_t k) {
-                    QWidget* controllo = fermate(w)[k];
-                    controllo->setFocus(Qt::TabFocusReason);
-                    QApplication::processEvents();
-                    int premuti = 0;
-                    QObject contatore;
-                    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                        QObject::connect(b, &QAbstractButton::clicked, &contatore, [&premuti] { ++premuti; });
-                    // A message over the window: the key pressed on its OK closes it.
-                    std::unique_ptr<QWidget> scatola(messaggio->apri(*avvio, w->window()));
-                    mostra(scatola.get());
-                    premi(chiave);
-                    if (scatola->isVisible()) {
-                        // Space presses a button at its release: the dialog closes then.
-                        rilascia(chiave);
-                        return;
-                    }
-                    // The window manager gives the focus back to the window under it.
-                    if (QApplication::activeWindow() != w->window()) {
-                        w->window()->activateWindow();
-                        QApplication::processEvents();
-                    }
-                    const Traccia prima = traccia();
-                    const QPointer<QWidget> vivo(w);
-                    QWidget* riceve = QApplication::focusWidget();
-                    const std::string nome_riceve = nome_di(riceve).toStdString();
+        for (const Qt::Key chiave : {Qt::Key_Return, Qt::Key_Space})
+            per_ogni_controllo([&](const Comparsa& c, std::size_t k) {
+                QWidget* w = c.widget;
+                QWidget* controllo = fermate(w)[k];
+                controllo->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                int premuti = 0;
+                QObject contatore;
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    QObject::connect(b, &QAbstractButton::clicked, &contatore, [&premuti] { ++premuti; });
+                // A message over the window, as the program shows one: the
+                // key pressed on its OK closes it.
+                std::unique_ptr<QMessageBox> scatola(
+                    scatola_messaggio(avvio->testi.titolo_avviso, avvio->testi.titolo_avviso, Servizi::Pulsanti::Ok,
+                                      Servizi::Icona::Avviso, w->window()));
+                centra_form(scatola.get());
+                // (The test's own: no one else closes it.)
+                scatola->setProperty(fixture::FinestreTrovate::kDellaProva, true);
+                scatola->show();
+                attiva(scatola.get());
+                premi(chiave);
+                if (scatola->isVisible()) {
+                    // Space presses a button at its release: the dialog closes then.
                     rilascia(chiave);
-                    const std::string accade = differenza(prima, traccia());
-                    const bool chiusa = !vivo || !vivo->isVisible();
-                    if (!accade.empty() || premuti > 0 || chiusa)
-                        ADD_FAILURE() << chi(f.nome) << ": the release of "
-                                      << (chiave == Qt::Key_Return ? "Enter" : "Space")
-                                      << " pressed in a message over it reaches " << nome_riceve << ", and there:"
-                                      << accade << (premuti > 0 ? " a button pressed;" : "")
-                                      << (chiusa ? " the window closed;" : "");
+                    return;
+                }
+                // The window manager gives the focus back to the window under it.
+                attiva(w);
+                const Traccia prima = traccia();
+                const QPointer<QWidget> vivo(w);
+                QWidget* riceve = QApplication::focusWidget();
+                const std::string nome_riceve = nome_di(riceve).toStdString();
+                rilascia(chiave);
+                const std::string accade = differenza(prima, traccia());
+                const bool chiusa = !vivo || !vivo->isVisible();
+                if (!accade.empty() || premuti > 0 || chiusa)
+                    ADD_FAILURE() << chi(c) << ": the release of " << (chiave == Qt::Key_Return ? "Enter" : "Space")
+                                  << " pressed in a message over it reaches " << nome_riceve << ", and there:" << accade
+                                  << (premuti > 0 ? " a button pressed;" : "") << (chiusa ? " the window closed;" : "");
+            });
+    }
+}
+
+// ---- keys as the window system delivers them ----------------------------------------------
+
+// A key that acts at its release acts once for each press, in the control that
+// got the press; a release whose press went elsewhere (to another program,
+// before the focus came back) acts nowhere, whatever key reached the control
+// before. Each row: what reaches the program, in turn; how many times the
+// key acts.
+TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
+    SU_SCHERMO();
+    enum Passo { press, release, repeat, away, back };
+    struct Riga {
+        const char* nome;
+        std::vector<Passo> passi;
+        int volte;
+    };
+    // The first row comes before any press of the key.
+    const Riga righe[] = {
+        {"a release alone, no press of the key before", {away, back, release}, 0},
+        {"press, release", {press, release}, 1},
+        {"press, the key held (three repeats), release", {press, repeat, repeat, repeat, release}, 1},
+        {"press, release; the focus away and back; a release alone", {press, release, away, back, release}, 1},
+        {"press, release twice; the focus away and back; a release alone",
+         {press, release, press, release, away, back, release},
+         2},
+        {"press; the focus away and back; release", {press, away, back, release}, 1},
+    };
+    // The keys that act at their release: the result grid's Enter opens the
+    // data sheet; the belt drives' Ctrl+C copies them.
+    struct Tasto {
+        const char* dove;
+        Qt::Key chiave;
+        Qt::KeyboardModifiers modificatori;
+    };
+    const Tasto tasti[] = {{"the selection's result grid", Qt::Key_Return, Qt::NoModifier},
+                           {"the belt drives' grid", Qt::Key_C, Qt::ControlModifier}};
+    avvia_in(2);
+    if (HasFatalFailure()) return;
+    const Comando* selezione = nullptr;
+    const Comando* dettagli = nullptr;
+    const Comando* standard = nullptr;
+    for (const Comando& c : comandi_) {
+        if (c.nome == "View > Selection") selezione = &c;
+        if (c.nome == "Selection: Details") dettagli = &c;
+        if (c.nome == "Data sheet: Standard") standard = &c;
+    }
+    ASSERT_TRUE(selezione && dettagli && standard);
+    for (const Tasto& t : tasti)
+        for (const Riga& r : righe) {
+            // How many times the key acted: data sheets that came up, copies.
+            int volte = 0;
+            const auto passi = [&](QWidget* w, const std::function<int()>& conta) {
+                attiva(w);
+                const int prima = conta();
+                for (const Passo p : r.passi) {
+                    switch (p) {
+                        case press:
+                            fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori);
+                            break;
+                        case release:
+                            fixture::evento_tasto(QEvent::KeyRelease, t.chiave, t.modificatori);
+                            break;
+                        case repeat:
+                            fixture::evento_tasto(QEvent::KeyRelease, t.chiave, t.modificatori, true);
+                            fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori, true);
+                            break;
+                        case away:
+                            fixture::fuoco_ad_altro_programma();
+                            break;
+                        case back:
+                            fixture::fuoco_di_ritorno(w->window()->windowHandle());
+                            break;
+                    }
+                }
+                QApplication::processEvents();
+                volte = conta() - prima;
+            };
+            if (t.chiave == Qt::Key_Return) {
+                QWidget* w = apri_figlia(*selezione);
+                ASSERT_NE(w, nullptr);
+                auto* griglia = w->findChild<QWidget*>(QStringLiteral("Grid1"));
+                ASSERT_NE(griglia, nullptr);
+                griglia->setFocus(Qt::TabFocusReason);
+                passi(w, [this] {
+                    return static_cast<int>(std::count_if(trovate->trovate().begin(), trovate->trovate().end(),
+                                                          [](const Comparsa& c) { return c.classe == "frmSoffil"; }));
                 });
+            } else {
+                dai_comando(*selezione, nullptr, [&](const Comparsa& s) {
+                    dai_comando(*dettagli, s.widget, [&](const Comparsa& scheda) {
+                        dai_comando(*standard, scheda.widget, [&](const Comparsa& cinghie) {
+                            auto* griglia = cinghie.widget->findChild<QWidget*>(QStringLiteral("Trasmis_Grid"));
+                            if (!griglia) return ADD_FAILURE() << "the belt drives show no grid", void();
+                            griglia->setFocus(Qt::TabFocusReason);
+                            passi(cinghie.widget, [this] { return utente.copie; });
+                        });
+                    });
+                });
+            }
+            if (volte != r.volte)
+                ADD_FAILURE() << chi(QString::fromLatin1(t.dove)) << " (" << r.nome << "): the key acts " << volte
+                              << (volte == 1 ? " time" : " times") << ", where it acts " << r.volte;
+            // Whatever a row left open goes.
+            attiva(principale.get());
+        }
+}
+
+// ---- tables ------------------------------------------------------------------------
+
+// Every table of every window scrolled to its end, by the mouse wheel over
+// it, by the Down key held and by its scroll bar: the texts of its title rows
+// (its column header, its top rows drawn as one) still show in its area.
+TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
+    SU_SCHERMO();
+    struct Modo {
+        const char* nome;
+        std::function<void(QTableView*)> scorri;
+    };
+    const Modo modi[] = {
+        {"the mouse wheel over it",
+         [](QTableView* t) {
+             for (int k = 0; k < 40; ++k) {
+                 const QPoint dove = t->viewport()->rect().center();
+                 QWheelEvent rotella(dove, t->viewport()->mapToGlobal(dove), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                     Qt::NoModifier, Qt::NoScrollPhase, false);
+                 QApplication::sendEvent(t->viewport(), &rotella);
+             }
+         }},
+        {"Down pressed again and again",
+         [](QTableView* t) {
+             t->setFocus(Qt::TabFocusReason);
+             QApplication::processEvents();
+             for (int k = 0; k < t->model()->rowCount() + 2; ++k) tasto(Qt::Key_Down);
+         }},
+        {"its scroll bar at the bottom",
+         [](QTableView* t) { t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum()); }},
+    };
+    const auto prova = [&](const Comparsa& c) {
+        if (!c.widget) return;
+        for (QTableView* t : c.widget->findChildren<QTableView*>()) {
+            if (!t->isVisible() || !t->model() || t->window() != c.widget->window()) continue;
+            // A view kept over another one is that one's title.
+            if (qobject_cast<QTableView*>(t->parentWidget())) continue;
+            const QStringList titoli = titoli_tabella(t);
+            if (titoli.isEmpty()) continue;
+            // The row the user had chosen is his again afterwards, as the
+            // commands given in the window next expect.
+            const QPersistentModelIndex scelta = t->currentIndex();
+            const auto rimetti = qScopeGuard([&] {
+                if (t && scelta.isValid()) t->setCurrentIndex(scelta);
+            });
+            for (const Modo& m : modi) {
+                t->scrollToTop();
+                QApplication::processEvents();
+                m.scorri(t);
+                QApplication::processEvents();
+                if (!c.widget || !c.widget->isVisible()) return;
+                const QStringList visti = testi_in_vista(t);
+                QStringList mancano;
+                for (const QString& titolo : titoli)
+                    if (!visti.contains(titolo)) mancano << titolo;
+                if (!mancano.isEmpty())
+                    ADD_FAILURE() << chi(c) << ": its table " << nome_di(t).toStdString() << " scrolled by " << m.nome
+                                  << " no longer shows its titles \""
+                                  << mancano.join(QStringLiteral("\", \"")).toStdString() << "\"";
+            }
+        }
+    };
+    avvia_in(2);
+    if (HasFatalFailure()) return;
+    // The table filled as the user fills it: the list of selected fans, the
+    // offer request loaded from it.
+    per_ogni_finestra(prova);
+}
+
+// ---- the first start ----------------------------------------------------------------
+
+// The first start on a fresh copy of the program's folder: the licence, the
+// language, user-data, units and subset dialogs as the start opens them, each
+// with the focus on a control, inside the screen and as wide as its title
+// needs; the user answers each with its OK, in each language in turn.
+TEST_P(OgniFinestra, TheFirstStartsDialogsOpenWithTheFocusOnAControlInsideTheScreen) {
+    SU_SCHERMO();
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        // A fresh program folder: no settings yet.
+        const std::filesystem::path cartella_nuova = cartella.path() / ("primo-" + std::to_string(lingua));
+        std::filesystem::create_directories(cartella_nuova);
+        std::filesystem::copy(std::filesystem::path(SOFFIL_BIN_DIR) / "Orvesta_it", cartella_nuova / "Orvesta_it",
+                              std::filesystem::copy_options::recursive);
+        const QString programma = QString::fromStdString(cartella_nuova.string());
+        Stato& s = stato();
+        stato_iniziale(s);
+        s.cartella_programma = programma;
+        lingua_ = 2;
+        std::unique_ptr<MDIfrm> avviata;
+        std::vector<QString> incontrate;
+        trovate->dai(
+            QStringLiteral("the first start"), QStringLiteral("nothing"),
+            [&] { avviata = avvia_programma(s, dialoghi_desktop()); },
+            [&](const Comparsa& c) {
+                incontrate.push_back(c.classe);
+                QWidget* w = c.widget;
+                if (!w) return;
+                attiva(w);
+                col_fuoco_su_un_controllo(c, w);
+                const QRect libera = w->screen()->availableGeometry();
+                if (!libera.contains(w->frameGeometry()))
+                    ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry()) << ", outside the screen "
+                                  << testo(libera);
+                const Qt::WindowFlags f = w->windowFlags();
+                if (!w->windowTitle().isEmpty() && !f.testFlag(Qt::FramelessWindowHint) &&
+                    !(f.testFlag(Qt::CustomizeWindowHint) && !f.testFlag(Qt::WindowTitleHint))) {
+                    const int serve = std::min(larghezza_barra_titolo(w->windowTitle()), libera.width());
+                    if (w->frameGeometry().width() < serve)
+                        ADD_FAILURE() << chi(c) << ": its title \"" << w->windowTitle().toStdString() << "\" needs "
+                                      << serve << " px of title bar; the window is " << w->frameGeometry().width()
+                                      << " px wide";
+                }
+                // The user's answer: his language, then OK; the
+                // subset list's first entry chosen by the keys.
+                if (c.classe == "frmLanguage") {
+                    auto* d = static_cast<frmLanguage*>(w);
+                    d->Option1[static_cast<std::size_t>(lingua - 1)]->setFocus(Qt::TabFocusReason);
+                    d->Option1[static_cast<std::size_t>(lingua - 1)]->click();
+                    lingua_ = lingua;
+                }
+                if (c.classe == "frmSubset") {
+                    if (auto* lista = w->findChild<QListWidget*>()) lista->setFocus(Qt::TabFocusReason);
+                    tasto(Qt::Key_Down);
+                }
+                if (c.classe != "frmTesto") tasto(Qt::Key_Return);
+            });
+        for (const char* attesa : {"frmTesto", "frmLanguage", "frmUserData", "frmUnitsData", "frmSubset"})
+            if (std::find(incontrate.begin(), incontrate.end(), QString::fromLatin1(attesa)) == incontrate.end())
+                ADD_FAILURE() << attesa << " " << kLingue[lingua] << " " << nome_schermo()
+                              << ": the first start never shows it";
+        EXPECT_NE(avviata, nullptr) << "the first start in " << kLingue[lingua] << " ends the program";
+        avviata.reset();
+        // The start's windows go with it.
+        for (const Comparsa& c : trovate->trovate())
+            if (c.comando == QLatin1String("the first start") && c.widget) delete c.widget.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -739,30 +1396,30 @@ TEST_P(OgniFinestra, ChildWindowsStayInsideTheAreaAfterTheMainWindowsMaximiseRes
     // lays it out; the window in front keeps the focus on one of its
     // controls, and that Open gives it to one.
     for (int lingua = 1; lingua <= 5; ++lingua)
-        for (const FinestraElencata& f : finestre_elencate()) {
-            if (!f.figlia) continue;
+        for (const Comando* f : comandi_figlie()) {
             for (const fixture::GestoPrincipale& g : fixture::gesti_principale()) {
                 avvia_in(lingua);
                 if (HasFatalFailure()) return;
                 MDIfrm& m = *principale;
-                const QPointer<QWidget> davanti = f.apri(*avvio, &m);
+                const QPointer<QWidget> davanti = apri_figlia(*f);
                 ASSERT_NE(davanti, nullptr);
                 eventi();
                 g.fai(m);
                 eventi();
-                dopo_ = std::string(" (after the main window's ") + g.nome + " with " + f.nome.toStdString() +
+                dopo_ = std::string(" (after the main window's ") + g.nome + " with " + f->nome.toStdString() +
                         " opened last)";
+                const Comparsa c{davanti, nullptr, classe_di(davanti), f->nome, QStringLiteral("MDIfrm"), false, true};
                 figlie_dentro();
-                if (davanti) col_fuoco_su_un_controllo(f, davanti, "has");
+                if (davanti) col_fuoco_su_un_controllo(c, davanti, "has");
                 const std::map<QString, std::string> lasciate = fixture::disposizione(m);
-                QWidget* w = f.apri(*avvio, &m);
-                eventi();
-                if (w) col_fuoco_su_un_controllo(f, w);
+                QWidget* w = apri_figlia(*f);
+                if (w) col_fuoco_su_un_controllo(c, w);
                 for (const auto& [nome, aperta] : fixture::disposizione(m)) {
                     const auto lasciata = lasciate.find(nome);
                     if (lasciata != lasciate.end() && lasciata->second != aperta)
                         ADD_FAILURE() << chi(nome) << ": it lies at " << lasciata->second << " where an Open of "
-                                      << f.nome.toStdString() << " lays it out at " << aperta;
+                                      << classe_di(davanti ? davanti.data() : w).toStdString() << " lays it out at "
+                                      << aperta;
                 }
                 dopo_.clear();
             }
@@ -774,12 +1431,10 @@ TEST_P(OgniFinestra, ChildWindowsAfterAChangeOfLanguageLieAsAtAFreshStartInThatL
     // Every child window opened by its command, one after the other: the
     // size of each after its Open.
     const auto apri_tutte = [this](std::map<QString, QSize>* dopo) {
-        for (const FinestraElencata& f : finestre_elencate())
-            if (f.figlia) {
-                QWidget* w = f.apri(*avvio, principale.get());
-                eventi();
-                if (QMdiSubWindow* g = cornice_figlia(w); dopo && g && !g->isMaximized()) (*dopo)[f.nome] = g->size();
-            }
+        for (const Comando* f : comandi_figlie()) {
+            QWidget* w = apri_figlia(*f);
+            if (QMdiSubWindow* g = cornice_figlia(w); dopo && g && !g->isMaximized()) (*dopo)[f->nome] = g->size();
+        }
     };
     // The child windows of a fresh start in each language: as it shows them,
     // after each one's Open, once every one has been opened, and after each
@@ -818,23 +1473,280 @@ TEST_P(OgniFinestra, ChildWindowsAfterAChangeOfLanguageLieAsAtAFreshStartInThatL
                 figlie_dentro();
                 confronta(aperte_prima ? dopo_tutte[altra] : come_avviate[altra], "as the change leaves it");
                 const std::map<QString, QSize>& fresche = aperte_prima ? dopo_open_ancora[altra] : dopo_open[altra];
-                for (const FinestraElencata& f : finestre_elencate())
-                    if (f.figlia) {
-                        QWidget* w = f.apri(*avvio, principale.get());
-                        eventi();
-                        figlie_dentro();
-                        QMdiSubWindow* g = cornice_figlia(w);
-                        const auto fresca = fresche.find(f.nome);
-                        if (g && !g->isMaximized() && fresca != fresche.end() && g->size() != fresca->second)
-                            ADD_FAILURE() << chi(f.nome) << ": its Open makes it " << g->width() << "x" << g->height()
-                                          << " where at a fresh start in that language it makes it "
-                                          << fresca->second.width() << "x" << fresca->second.height();
-                    }
+                for (const Comando* f : comandi_figlie()) {
+                    QWidget* w = apri_figlia(*f);
+                    figlie_dentro();
+                    QMdiSubWindow* g = cornice_figlia(w);
+                    const auto fresca = fresche.find(f->nome);
+                    if (g && !g->isMaximized() && fresca != fresche.end() && g->size() != fresca->second)
+                        ADD_FAILURE() << chi(f->nome) << ": its Open makes it " << g->width() << "x" << g->height()
+                                      << " where at a fresh start in that language it makes it "
+                                      << fresca->second.width() << "x" << fresca->second.height();
+                }
                 dopo_.clear();
             }
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(Schermi, OgniFinestra, ::testing::ValuesIn(kSchermi), fixture::NomeSchermo());
+INSTANTIATE_TEST_SUITE_P(Incorniciati, OgniFinestraIncorniciata, ::testing::ValuesIn(kIncorniciati),
+                         fixture::NomeDisposizione());
+
+// ---- several screens ----------------------------------------------------------------------
+
+// The primary screen (the first) carries a panel along its bottom; the
+// other lies beside it, to its left, above it, above it at negative places.
+// One screen alone, framed the same way, for comparison.
+const fixture::Disposizione kDisposizioni[] = {
+    {"side_by_side", {{"A", 0, 0, 1280, 800, 30}, {"B", 1280, 0, 1280, 800}}},
+    {"second_on_the_left", {{"A", 1280, 0, 1280, 800, 30}, {"B", 0, 0, 1280, 800}}},
+    {"one_above_the_other", {{"A", 0, 800, 1280, 800, 30}, {"B", 0, 0, 1280, 800}}},
+    {"second_above_at_negative_y", {{"A", 0, 0, 1280, 800, 30}, {"B", 0, -800, 1280, 800}}},
+    {"one_screen", {{"A", 0, 0, 1280, 800, 30}}},
+};
+
+// The main window on a desktop of several screens, through a window manager
+// that frames it with a title bar: the user drags it by the title bar,
+// maximises, restores and resizes it, a screen goes. Whatever the language
+// (English here), the title bar stays on the desktop, where the mouse reaches
+// it: every screen's free area together, not only the screen the window lies
+// on.
+class PiuSchermi : public fixture::ProgrammaSu<fixture::Disposizione> {
+protected:
+    void SetUp() override {
+        ProgrammaSu::SetUp();
+        if (!sullo_schermo) return;
+        ASSERT_TRUE(piattaforma_prova::in_uso()) << "not on the tests' window system";
+        ASSERT_TRUE(fixture::libreriaDemo(cartella_programma));
+        prepara_applicazione();
+        principale = avvia(2);
+        ASSERT_NE(principale, nullptr);
+        fixture::mostra_dal_gestore(*principale);
+        avvio->avvio_in_corso = false;
+        eventi();
+        avviata = principale->frameGeometry();
+        // Each row starts from the middle of the primary screen.
+        const QRect p = QGuiApplication::primaryScreen()->availableGeometry();
+        inizio = p.center() - QPoint(avviata.width() / 2, avviata.height() / 2);
+        trascina(inizio);
+    }
+    void TearDown() override {
+        principale.reset();
+        ProgrammaSu::TearDown();
+    }
+
+    QRect primo() const { return QGuiApplication::primaryScreen()->geometry(); }
+    // The other screen, none where there is one.
+    const QScreen* altro() const {
+        for (const QScreen* s : QGuiApplication::screens())
+            if (s != QGuiApplication::primaryScreen()) return s;
+        return nullptr;
+    }
+    QRect desktop() const {
+        QRect r;
+        for (const QScreen* s : QGuiApplication::screens()) r |= s->geometry();
+        return r;
+    }
+    // Where the mouse reaches: every screen's free area.
+    QRegion libero() const {
+        QRegion r;
+        for (const QScreen* s : QGuiApplication::screens()) r += s->availableGeometry();
+        return r;
+    }
+    // The title bar: the frame's band above the window's inside.
+    QRect barra() const {
+        const QRect f = principale->frameGeometry();
+        return QRect(f.left(), f.top(), f.width(), principale->geometry().top() - f.top());
+    }
+    // The title bar can be taken by the mouse: somewhere along it, its whole
+    // height lies on the desktop's free area.
+    bool raggiungibile() const {
+        const QRect b = barra();
+        const QRegion l = libero();
+        for (int x = b.left(); x <= b.right(); x += 2)
+            if ((QRegion(QRect(x, b.top(), 1, b.height())) - l).isEmpty()) return true;
+        return false;
+    }
+    std::string dove() const {
+        const QScreen* s = principale->screen();
+        return "its frame at " + testo(principale->frameGeometry()) + " (on screen " +
+               (s ? s->name().toStdString() : std::string("none")) + ")";
+    }
+    void trascina(QPoint angolo) {
+        piattaforma_prova::trascina_cornice(principale->windowHandle(), angolo);
+        eventi();
+    }
+
+    std::unique_ptr<MDIfrm> principale;
+    QRect avviata;  // the frame as the start placed it
+    QPoint inizio;
+};
+
+// Where the user drags the main window's frame: the top left corner, from
+// the window's frame f, the primary screen p and the other screen a.
+struct Mossa {
+    const char* nome;
+    std::function<std::optional<QPoint>(const QRect& f, const QRect& p, const QScreen* a, const QRect& desktop)> dove;
+    bool resta;  // it stays there, its title bar being on the desktop; else it comes back within reach
+};
+
+const Mossa kMosse[] = {
+    {"its title bar across the edge to the other screen",
+     [](const QRect& f, const QRect& p, const QScreen* a, const QRect&) -> std::optional<QPoint> {
+         if (!a) return std::nullopt;
+         const QRect g = a->geometry();
+         if (g.bottom() < p.top()) return QPoint(f.x(), p.top() - 10);
+         if (g.right() < p.left()) return QPoint(p.left() - f.width() / 2, f.y());
+         return QPoint(p.right() + 1 - f.width() / 2, f.y());
+     },
+     true},
+    {"its title bar on the other screen, most of the window on this one",
+     [](const QRect& f, const QRect& p, const QScreen* a, const QRect&) -> std::optional<QPoint> {
+         if (!a) return std::nullopt;
+         const QRect g = a->geometry();
+         if (g.bottom() < p.top()) return QPoint(f.x(), p.top() - 100);
+         if (g.right() < p.left()) return QPoint(p.left() - f.width() / 3, f.y());
+         return QPoint(p.right() + 1 - 2 * f.width() / 3, f.y());
+     },
+     true},
+    {"wholly on the other screen",
+     [](const QRect& f, const QRect&, const QScreen* a, const QRect&) -> std::optional<QPoint> {
+         if (!a) return std::nullopt;
+         return a->availableGeometry().center() - QPoint(f.width() / 2, f.height() / 2);
+     },
+     true},
+    {"at the desktop's top",
+     [](const QRect& f, const QRect&, const QScreen*, const QRect& d) -> std::optional<QPoint> {
+         return QPoint(f.x(), d.top());
+     },
+     true},
+    {"above the desktop's top",
+     [](const QRect& f, const QRect&, const QScreen*, const QRect& d) -> std::optional<QPoint> {
+         return QPoint(f.x(), d.top() - 50);
+     },
+     false},
+    {"past the desktop's right edge, its title bar partly on it",
+     [](const QRect& f, const QRect&, const QScreen*, const QRect& d) -> std::optional<QPoint> {
+         return QPoint(d.right() - 200, f.y());
+     },
+     true},
+    {"past the desktop's left edge, its title bar partly on it",
+     [](const QRect& f, const QRect&, const QScreen*, const QRect& d) -> std::optional<QPoint> {
+         return QPoint(d.left() + 200 - f.width(), f.y());
+     },
+     true},
+};
+
+TEST_P(PiuSchermi, TheMainWindowsTitleBarStaysOnTheDesktopWhereverItIsDragged) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    // At start: whole on one screen's free area.
+    const QList<QScreen*> schermi = QGuiApplication::screens();
+    if (std::none_of(schermi.begin(), schermi.end(),
+                     [&](const QScreen* s) { return s->availableGeometry().contains(avviata); }))
+        ADD_FAILURE() << GetParam().nome << ": at start its frame lies at " << testo(avviata)
+                      << ", whole on no screen's free area";
+    for (const Mossa& m : kMosse) {
+        trascina(inizio);
+        const std::optional<QPoint> dove_va = m.dove(principale->frameGeometry(), primo(), altro(), desktop());
+        if (!dove_va) continue;
+        trascina(*dove_va);
+        const std::string riga = std::string(GetParam().nome) + " (dragged " + m.nome + ", to " +
+                                 std::to_string(dove_va->x()) + "," + std::to_string(dove_va->y()) + "): ";
+        if (m.resta && principale->frameGeometry().topLeft() != *dove_va)
+            ADD_FAILURE() << riga << "its title bar lies on the desktop there, yet the window moves: " << dove();
+        if (!raggiungibile()) ADD_FAILURE() << riga << "its title bar is out of the mouse's reach: " << dove();
+    }
+}
+
+TEST_P(PiuSchermi, MaximiseRestoreAndResizeKeepTheScreenTheMainWindowLiesOn) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    struct Posto {
+        const char* nome;
+        int mossa;  // the row of kMosse that takes it there; -1 where it started
+    };
+    const Posto posti[] = {
+        {"where it started", -1}, {"wholly on the other screen", 2}, {"across the edge between the screens", 0}};
+    struct Gesto {
+        const char* nome;
+        bool massimizza;
+        std::function<void(MDIfrm&)> fai, disfa;
+    };
+    const Gesto gesti[] = {
+        {"the program's maximise and restore", true, [](MDIfrm& m) { m.showMaximized(); },
+         [](MDIfrm& m) { m.showNormal(); }},
+        {"the window manager's maximise and restore", true,
+         [](MDIfrm& m) { piattaforma_prova::massimizza_dal_gestore(m.windowHandle()); },
+         [](MDIfrm& m) { piattaforma_prova::ripristina_dal_gestore(m.windowHandle()); }},
+        {"a corner of its frame dragged in by 100 pixels", false,
+         [](MDIfrm& m) { piattaforma_prova::ridimensiona_dal_gestore(m.windowHandle(), m.size() - QSize(100, 100)); },
+         [](MDIfrm&) {}},
+    };
+    for (const Posto& p : posti)
+        for (const Gesto& g : gesti) {
+            if (p.mossa >= 0 && !altro()) continue;
+            trascina(inizio);
+            if (p.mossa >= 0) trascina(*kMosse[p.mossa].dove(principale->frameGeometry(), primo(), altro(), desktop()));
+            const QRect prima = principale->frameGeometry();
+            const QScreen* suo = QGuiApplication::screenAt(prima.center());
+            const std::string riga = std::string(GetParam().nome) + " (" + p.nome + ", " + g.nome + "): ";
+            g.fai(*principale);
+            eventi();
+            if (g.massimizza) {
+                if (suo && principale->frameGeometry() != suo->availableGeometry())
+                    ADD_FAILURE() << riga << "maximised, " << dove()
+                                  << ", where the free area of the screen it lay on is "
+                                  << testo(suo->availableGeometry());
+                g.disfa(*principale);
+                eventi();
+                if (principale->frameGeometry() != prima)
+                    ADD_FAILURE() << riga << "restored, " << dove() << ", where it lay at " << testo(prima);
+            } else {
+                const QRect atteso(prima.topLeft(), prima.size() - QSize(100, 100));
+                if (principale->frameGeometry() != atteso)
+                    ADD_FAILURE() << riga << dove() << ", where the user left it at " << testo(atteso);
+                principale->resize(principale->size() + QSize(100, 100));
+                eventi();
+            }
+            if (!raggiungibile()) ADD_FAILURE() << riga << "its title bar is out of the mouse's reach: " << dove();
+        }
+}
+
+TEST_P(PiuSchermi, AScreenRemovedGivesItsWindowsBackToOneThatRemains) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    QList<piattaforma_prova::Schermo> tutti;
+    for (const fixture::SchermoDisposto& s : GetParam().schermi)
+        tutti.append({QString::fromLatin1(s.nome), s.geometria(), s.libera()});
+    // A desktop of one screen gets a second one plugged in at its right.
+    if (tutti.size() == 1)
+        tutti.append({QStringLiteral("B"), tutti[0].geometria.translated(tutti[0].geometria.width(), 0), {}});
+    struct Riga {
+        const char* nome;
+        int mossa;      // where the window lies: a row of kMosse, -1 where it started
+        bool il_primo;  // the screen that goes: the primary one, else the other
+    };
+    const Riga righe[] = {{"on the other screen, which goes", 2, false},
+                          {"across the edge, the other screen going", 0, false},
+                          {"on the primary screen, which goes", -1, true}};
+    for (const Riga& r : righe) {
+        piattaforma_prova::imposta_schermi(tutti);
+        eventi();
+        if (!altro()) return ADD_FAILURE() << "the second screen never comes", void();
+        trascina(inizio);
+        if (r.mossa >= 0) trascina(*kMosse[r.mossa].dove(principale->frameGeometry(), primo(), altro(), desktop()));
+        QList<piattaforma_prova::Schermo> restano = tutti;
+        restano.removeAt(r.il_primo ? 0 : 1);
+        piattaforma_prova::imposta_schermi(restano);
+        eventi();
+        const std::string riga = std::string(GetParam().nome) + " (" + r.nome + "): ";
+        if (!raggiungibile()) ADD_FAILURE() << riga << "its title bar is out of the mouse's reach: " << dove();
+        // A window that lay wholly on the screen that went comes onto another.
+        if (r.mossa != 0 && !QGuiApplication::screenAt(principale->frameGeometry().center()))
+            ADD_FAILURE() << riga << "the window lies on no screen that remains: " << dove();
+    }
+    piattaforma_prova::imposta_schermi(tutti);
+    eventi();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, PiuSchermi, ::testing::ValuesIn(kDisposizioni), fixture::NomeDisposizione());
 
 }  // namespace

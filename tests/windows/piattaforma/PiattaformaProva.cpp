@@ -1,0 +1,412 @@
+#include "PiattaformaProva.h"
+
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QScreen>
+#include <QVariant>
+#include <QWindow>
+
+#include <QtGui/private/qgenericunixeventdispatcher_p.h>
+#include <QtGui/private/qgenericunixfontdatabase_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qwindow_p.h>
+#include <qpa/qplatformbackingstore.h>
+#include <qpa/qplatforminputcontext.h>
+#include <qpa/qplatforminputcontextfactory_p.h>
+#include <qpa/qplatformintegration.h>
+#include <qpa/qplatformintegrationplugin.h>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qplatformservices.h>
+#include <qpa/qplatformtheme.h>
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <memory>
+
+namespace piattaforma_prova {
+namespace {
+
+class Integrazione;
+
+class SchermoProva : public QPlatformScreen {
+public:
+    SchermoProva(const Integrazione& integrazione, const Schermo& s) : integrazione_(integrazione), s_(s) {}
+    QRect geometry() const override { return s_.geometria; }
+    QRect availableGeometry() const override { return s_.libera.isEmpty() ? s_.geometria : s_.libera; }
+    int depth() const override { return 32; }
+    QImage::Format format() const override { return QImage::Format_RGB32; }
+    QDpi logicalDpi() const override { return {96, 96}; }
+    QDpi logicalBaseDpi() const override { return {96, 96}; }
+    qreal devicePixelRatio() const override { return 1; }
+    QString name() const override { return s_.nome; }
+    QList<QPlatformScreen*> virtualSiblings() const override;
+    void cambia(const Schermo& s) {
+        s_ = s;
+        QWindowSystemInterface::handleScreenGeometryChange(screen(), geometry(), availableGeometry());
+    }
+
+private:
+    const Integrazione& integrazione_;
+    Schermo s_;
+};
+
+// The offscreen platform's look: the Fusion style, its fonts.
+class Tema : public QPlatformTheme {
+public:
+    QVariant themeHint(ThemeHint h) const override {
+        if (h == StyleNames) return QStringList{QStringLiteral("Fusion")};
+        return QPlatformTheme::themeHint(h);
+    }
+    const QFont* font(Font tipo) const override {
+        static const QFont sistema(QStringLiteral("Sans Serif"), 9);
+        static const QFont fisso(QStringLiteral("monospace"), 9);
+        if (tipo == SystemFont) return &sistema;
+        if (tipo == FixedFont) return &fisso;
+        return nullptr;
+    }
+};
+
+// What a window draws, kept in memory.
+class Memoria : public QPlatformBackingStore {
+public:
+    using QPlatformBackingStore::QPlatformBackingStore;
+    QPaintDevice* paintDevice() override { return &immagine_; }
+    void flush(QWindow*, const QRegion&, const QPoint&) override {}
+    void resize(const QSize& dimensione, const QRegion&) override {
+        const QImage::Format formato =
+            window()->format().hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        if (immagine_.size() != dimensione) immagine_ = QImage(dimensione, formato);
+    }
+    void beginPaint(const QRegion& regione) override {
+        if (!immagine_.hasAlphaChannel()) return;
+        QPainter p(&immagine_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : regione) p.fillRect(r, Qt::transparent);
+    }
+    QImage toImage() const override { return immagine_; }
+
+private:
+    QImage immagine_;
+};
+
+class FinestraProva;
+
+class Integrazione : public QPlatformIntegration {
+public:
+    explicit Integrazione(const QStringList& parametri) {
+        for (const QString& p : parametri)
+            if (p.startsWith(QLatin1String("configfile="))) leggi(p.mid(11));
+        if (schermi_.isEmpty()) aggiungi({QStringLiteral("schermo"), QRect(0, 0, 800, 600), {}});
+    }
+    ~Integrazione() override {
+        while (!schermi_.isEmpty()) QWindowSystemInterface::handleScreenRemoved(schermi_.takeLast());
+    }
+    void initialize() override { ingresso_.reset(QPlatformInputContextFactory::create()); }
+    bool hasCapability(Capability c) const override {
+        return c == ThreadedPixmaps || c == MultipleWindows || QPlatformIntegration::hasCapability(c);
+    }
+    QPlatformWindow* createPlatformWindow(QWindow* w) const override;
+    QPlatformBackingStore* createPlatformBackingStore(QWindow* w) const override { return new Memoria(w); }
+    QAbstractEventDispatcher* createEventDispatcher() const override { return createUnixEventDispatcher(); }
+    QPlatformFontDatabase* fontDatabase() const override { return &caratteri_; }
+    QPlatformInputContext* inputContext() const override { return ingresso_.get(); }
+    QStringList themeNames() const override { return {QStringLiteral("schermiprova")}; }
+    QPlatformTheme* createPlatformTheme(const QString& nome) const override {
+        return nome == QLatin1String("schermiprova") ? new Tema : nullptr;
+    }
+    QPlatformServices* services() const override { return &servizi_; }
+
+    const QList<SchermoProva*>& schermi() const { return schermi_; }
+    QMargins cornice() const { return cornice_; }
+    // The whole desktop: every screen's rectangle together.
+    QRect desktop() const {
+        QRect r;
+        for (const SchermoProva* s : schermi_) r |= s->geometry();
+        return r;
+    }
+
+    void imposta(const QList<Schermo>& nuovi) {
+        // The screens that stay change in place, the others go or come.
+        for (qsizetype i = schermi_.size() - 1; i >= 0; --i) {
+            bool resta = false;
+            for (const Schermo& n : nuovi) resta = resta || n.nome == schermi_[i]->name();
+            if (!resta) QWindowSystemInterface::handleScreenRemoved(schermi_.takeAt(i));
+        }
+        for (const Schermo& n : nuovi) {
+            SchermoProva* presente = nullptr;
+            for (SchermoProva* s : schermi_)
+                if (s->name() == n.nome) presente = s;
+            if (presente)
+                presente->cambia(n);
+            else
+                aggiungi(n);
+        }
+    }
+
+    // The windows activated, the last one last: where the focus goes when
+    // the window that has it goes.
+    void attivata(QWindow* w) {
+        attivate_.removeAll(nullptr);
+        attivate_.removeAll(w);
+        if (w) attivate_.append(w);
+    }
+    QWindow* precedente(const QWindow* esclusa) const {
+        for (qsizetype i = attivate_.size() - 1; i >= 0; --i) {
+            QWindow* w = attivate_[i];
+            if (w && w != esclusa && w->isVisible() && w->isTopLevel()) return w;
+        }
+        return nullptr;
+    }
+
+private:
+    void leggi(const QString& percorso) {
+        QFile file(percorso);
+        if (!file.open(QIODevice::ReadOnly)) qFatal("schermiprova: cannot read %s", qPrintable(percorso));
+        const QJsonObject config = QJsonDocument::fromJson(file.readAll()).object();
+        const QJsonArray cornice = config.value(QLatin1String("cornice")).toArray();
+        if (cornice.size() == 4)
+            cornice_ = QMargins(cornice[0].toInt(), cornice[1].toInt(), cornice[2].toInt(), cornice[3].toInt());
+        for (const QJsonValue v : config.value(QLatin1String("screens")).toArray()) {
+            const QJsonObject o = v.toObject();
+            Schermo s{o.value(QLatin1String("name")).toString(),
+                      QRect(o.value(QLatin1String("x")).toInt(), o.value(QLatin1String("y")).toInt(),
+                            o.value(QLatin1String("width")).toInt(640), o.value(QLatin1String("height")).toInt(480)),
+                      {}};
+            const QJsonArray libera = o.value(QLatin1String("libera")).toArray();
+            if (libera.size() == 4)
+                s.libera = QRect(libera[0].toInt(), libera[1].toInt(), libera[2].toInt(), libera[3].toInt());
+            aggiungi(s);
+        }
+    }
+    void aggiungi(const Schermo& s) {
+        auto* schermo = new SchermoProva(*this, s);
+        schermi_.append(schermo);
+        QWindowSystemInterface::handleScreenAdded(schermo);
+    }
+
+    QList<SchermoProva*> schermi_;
+    QMargins cornice_{4, 28, 4, 4};
+    mutable QGenericUnixFontDatabase caratteri_;
+    mutable QPlatformServices servizi_;
+    std::unique_ptr<QPlatformInputContext> ingresso_;
+    QList<QPointer<QWindow>> attivate_;
+};
+
+QList<QPlatformScreen*> SchermoProva::virtualSiblings() const {
+    QList<QPlatformScreen*> tutti;
+    for (SchermoProva* s : integrazione_.schermi()) tutti.append(s);
+    return tutti;
+}
+
+class FinestraProva : public QPlatformWindow {
+public:
+    FinestraProva(QWindow* w, Integrazione& integrazione) : QPlatformWindow(w), integrazione_(integrazione) {
+        static WId contatore = 0;
+        id_ = ++contatore;
+        if (w->windowStates() == Qt::WindowNoState)
+            setGeometry(windowGeometry());
+        else
+            setWindowState(w->windowStates());
+    }
+    WId winId() const override { return id_; }
+    QMargins frameMargins() const override { return cornice_; }
+
+    // A request of the program: the window's place (its frame's where the
+    // program moved it), which the manager keeps until the window is maximised.
+    void setGeometry(const QRect& r) override {
+        if (window()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+            normale_ = r;
+            return;
+        }
+        cornice_ = cornice_per(window()->windowStates());
+        QRect g(r.topLeft(), r.size().expandedTo(QSize(1, 1)));
+        if (qt_window_private(window())->positionPolicy == QWindowPrivate::WindowFrameInclusive) {
+            g.translate(cornice_.left(), cornice_.top());
+        } else {
+            // A window placed by its inside whose frame would reach past
+            // the desktop's top left comes in, as the offscreen platform does.
+            const QRect d = integrazione_.desktop();
+            if (g.left() - cornice_.left() < d.left()) g.moveLeft(d.left() + cornice_.left());
+            if (g.top() - cornice_.top() < d.top()) g.moveTop(d.top() + cornice_.top());
+        }
+        applica(g);
+        normale_ = g;
+    }
+
+    // The manager keeps no size limits of its own.
+    void propagateSizeHints() override {}
+
+    void setWindowFlags(Qt::WindowFlags) override { cornice_ = cornice_per(window()->windowStates()); }
+
+    void setWindowState(Qt::WindowStates stato) override {
+        cornice_ = cornice_per(stato);
+        if (stato & Qt::WindowMinimized) {
+        } else if (stato & Qt::WindowFullScreen) {
+            applica(schermo()->geometry());
+        } else if (stato & Qt::WindowMaximized) {
+            applica(schermo()->availableGeometry().marginsRemoved(cornice_));
+        } else if (normale_.isValid()) {
+            applica(normale_);
+        }
+        QWindowSystemInterface::handleWindowStateChanged(window(), stato);
+    }
+
+    void setVisible(bool visibile) override {
+        if (visibile == visibile_) return;
+        visibile_ = visibile;
+        if (visibile) {
+            if (in_sospeso_) {
+                in_sospeso_ = false;
+                QWindowSystemInterface::handleGeometryChange(window(), geometry());
+            }
+            QWindowSystemInterface::handleExposeEvent(window(), QRect(QPoint(), geometry().size()));
+            if (window()->type() != Qt::ToolTip) attiva(window());
+        } else {
+            QWindowSystemInterface::handleExposeEvent(window(), QRegion());
+            // The manager gives the focus to the window this one belongs to,
+            // else to the one that had it before.
+            if (QGuiApplication::focusWindow() == window()) {
+                QWindow* sotto = window()->transientParent();
+                if (!sotto || !sotto->isVisible()) sotto = integrazione_.precedente(window());
+                attiva(sotto);
+            }
+        }
+    }
+
+    void requestActivateWindow() override {
+        if (visibile_) attiva(window());
+    }
+
+    // The manager's own moves and states.
+    void trascina(QPoint angolo) {
+        if (window()->windowStates() != Qt::WindowNoState) return;
+        const QRect g(angolo + QPoint(cornice_.left(), cornice_.top()), geometry().size());
+        applica(g);
+        normale_ = g;
+    }
+    void ridimensiona(QSize dimensione) {
+        if (window()->windowStates() != Qt::WindowNoState) return;
+        const QRect g(geometry().topLeft(), dimensione);
+        applica(g);
+        normale_ = g;
+    }
+    void massimizza() {
+        normale_ = geometry();
+        cornice_ = cornice_per(Qt::WindowMaximized);
+        applica(schermo()->availableGeometry().marginsRemoved(cornice_));
+        QWindowSystemInterface::handleWindowStateChanged(window(), Qt::WindowMaximized);
+    }
+    void ripristina() {
+        cornice_ = cornice_per(Qt::WindowNoState);
+        if (normale_.isValid()) applica(normale_);
+        QWindowSystemInterface::handleWindowStateChanged(window(), Qt::WindowNoState);
+    }
+
+private:
+    void attiva(QWindow* w) {
+        integrazione_.attivata(w);
+        QWindowSystemInterface::handleWindowActivated(w, Qt::ActiveWindowFocusReason);
+    }
+
+    QPlatformScreen* schermo() const {
+        QPlatformScreen* s = screen();
+        return s ? s : integrazione_.schermi().value(0);
+    }
+
+    // A frame with a title bar around each window and dialog of its own
+    // (a border alone where the window asks for no title bar); none around
+    // menus, tips, splash windows and windows inside others.
+    QMargins cornice_per(Qt::WindowStates stato) const {
+        const QWindow* w = window();
+        if (w->parent() || (stato & Qt::WindowFullScreen) || (w->flags() & Qt::FramelessWindowHint)) return {};
+        switch (w->type()) {
+            case Qt::Popup:
+            case Qt::ToolTip:
+            case Qt::SplashScreen:
+            case Qt::Drawer:
+            case Qt::Desktop:
+            case Qt::ForeignWindow:
+            case Qt::SubWindow:
+                return {};
+            default:
+                break;
+        }
+        QMargins m = integrazione_.cornice();
+        if ((w->flags() & Qt::CustomizeWindowHint) && !(w->flags() & Qt::WindowTitleHint)) m.setTop(m.left());
+        return m;
+    }
+
+    void applica(const QRect& g) {
+        QPlatformWindow::setGeometry(g);
+        // The window belongs to the screen its frame's middle lies on.
+        if (QPlatformScreen* s = screenForGeometry(g.marginsAdded(cornice_)); s && s != screen())
+            QWindowSystemInterface::handleWindowScreenChanged(window(), s->screen());
+        if (!visibile_) {
+            in_sospeso_ = true;
+            return;
+        }
+        QWindowSystemInterface::handleGeometryChange(window(), g);
+        QWindowSystemInterface::handleExposeEvent(window(), QRect(QPoint(), g.size()));
+    }
+
+    Integrazione& integrazione_;
+    WId id_ = 0;
+    QMargins cornice_;
+    QRect normale_;
+    bool visibile_ = false;
+    bool in_sospeso_ = true;
+};
+
+QPlatformWindow* Integrazione::createPlatformWindow(QWindow* w) const {
+    return new FinestraProva(w, const_cast<Integrazione&>(*this));
+}
+
+Integrazione* integrazione() { return dynamic_cast<Integrazione*>(QGuiApplicationPrivate::platformIntegration()); }
+
+FinestraProva* finestra(QWindow* w) { return w ? dynamic_cast<FinestraProva*>(w->handle()) : nullptr; }
+
+}  // namespace
+
+bool in_uso() { return integrazione() != nullptr; }
+
+void imposta_schermi(const QList<Schermo>& schermi) {
+    if (Integrazione* i = integrazione()) i->imposta(schermi);
+}
+
+void trascina_cornice(QWindow* w, QPoint angolo) {
+    if (FinestraProva* f = finestra(w)) f->trascina(angolo);
+}
+
+void ridimensiona_dal_gestore(QWindow* w, QSize dimensione) {
+    if (FinestraProva* f = finestra(w)) f->ridimensiona(dimensione);
+}
+
+void massimizza_dal_gestore(QWindow* w) {
+    if (FinestraProva* f = finestra(w)) f->massimizza();
+}
+
+void ripristina_dal_gestore(QWindow* w) {
+    if (FinestraProva* f = finestra(w)) f->ripristina();
+}
+
+}  // namespace piattaforma_prova
+
+class PiattaformaProvaPlugin : public QPlatformIntegrationPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QPlatformIntegrationFactoryInterface_iid FILE "schermiprova.json")
+public:
+    QPlatformIntegration* create(const QString& chiave, const QStringList& parametri) override {
+        if (chiave.compare(QLatin1String("schermiprova"), Qt::CaseInsensitive) != 0) return nullptr;
+        return new piattaforma_prova::Integrazione(parametri);
+    }
+};
+
+#include "PiattaformaProva.moc"

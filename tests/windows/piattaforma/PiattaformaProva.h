@@ -1,0 +1,50 @@
+// A window system for the on-screen tests, chosen as the platform
+// "schermiprova" (QT_QPA_PLATFORM=schermiprova:configfile=<file>): the
+// offscreen platform's screens and fonts, laid out as the file says (several
+// screens side by side or one above the other, each with the free area its
+// panels leave), and a window manager that puts a frame with a title bar
+// around every window and dialog, maximises a window on the screen it lies
+// on, keeps the size it restores to, moves a window to the screen its middle
+// lies on and gives the focus back to the window under one that goes. The
+// configuration file:
+//     {"cornice": [4, 28, 4, 4],
+//      "screens": [{"name": "A", "x": 0, "y": 0, "width": 1280, "height": 800,
+//                   "libera": [0, 0, 1280, 770]}, ...]}
+// "cornice" is the frame (left, top with the title bar, right, bottom);
+// "libera" a screen's free area, the whole screen where it is left out.
+#pragma once
+
+#include <QList>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWindow;
+
+namespace piattaforma_prova {
+
+struct Schermo {
+    QString nome;
+    QRect geometria;
+    QRect libera;  // empty: the whole screen
+};
+
+// Whether the program runs on this platform.
+bool in_uso();
+// The screens change while the program runs (a screen plugged in or
+// removed, another layout), as the system reports it: screens by name.
+void imposta_schermi(const QList<Schermo>& schermi);
+// What the window manager does when the user drags the frame of w by its
+// title bar: the frame's top left corner at angolo.
+void trascina_cornice(QWindow* w, QPoint angolo);
+// What the window manager does when the user drags a corner of w's frame:
+// the window's inside takes dimensione, its top left corner where it was.
+void ridimensiona_dal_gestore(QWindow* w, QSize dimensione);
+// The window manager's own maximise and restore (its title bar's button):
+// the size first, then the state, as X11's managers report them.
+void massimizza_dal_gestore(QWindow* w);
+void ripristina_dal_gestore(QWindow* w);
+
+}  // namespace piattaforma_prova
