@@ -1147,7 +1147,8 @@ TEST_P(OgniFinestra, AKeyPressedInADialogDoesNothingInTheWindowUnderIt) {
 // A key that acts at its release acts once for each press, in the control that
 // got the press; a release whose press went elsewhere (to another program,
 // before the focus came back) acts nowhere, whatever key reached the control
-// before. Each row: what reaches the program, in turn; how many times the
+// before; so does one whose press was made before the focus left the program
+// and came back. Each row: what reaches the program, in turn; how many times the
 // key acts.
 TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
     SU_SCHERMO();
@@ -1166,7 +1167,10 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
         {"press, release twice; the focus away and back; a release alone",
          {press, release, press, release, away, back, release},
          2},
-        {"press; the focus away and back; release", {press, away, back, release}, 1},
+        // Away from the program the window system may have given the
+        // release to another, and another press: the release that comes back
+        // ends no press this control is known to hold.
+        {"press; the focus away and back; release", {press, away, back, release}, 0},
     };
     // The keys that act at their release: the result grid's Enter opens the
     // data sheet; the belt drives' Ctrl+C copies them.
