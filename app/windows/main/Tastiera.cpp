@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 namespace soffil {
@@ -67,7 +68,7 @@ private:
             if (in_volo_.size() > 64) in_volo_.clear();
             in_volo_.insert(k, w);
         }
-        return k->type() == QEvent::KeyPress && preme_pulsante(w, k);
+        return k->type() == QEvent::KeyPress && (preme_pulsante(w, k) || esce_dal_pulsante_giu(w, k));
     }
 
     // Whether key event k, reaching control w first, goes on to it.
@@ -93,13 +94,33 @@ private:
         }
     }
 
-    // Enter on a focused push button.
+    // Enter on a focused push button or tool button (Qt's file and printer
+    // dialogs have the latter).
     static bool preme_pulsante(QWidget* w, const QKeyEvent* k) {
-        auto* pulsante = qobject_cast<QPushButton*>(w);
+        QAbstractButton* pulsante = qobject_cast<QPushButton*>(w);
+        if (!pulsante) pulsante = qobject_cast<QToolButton*>(w);
         if (!pulsante || !pulsante->hasFocus()) return false;
         if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
         if (k->modifiers() & ~Qt::KeypadModifier) return false;
         if (!k->isAutoRepeat() && pulsante->isEnabled()) pulsante->click();
+        return true;
+    }
+
+    // Escape on a button shown held down as a mark (the file dialog's view
+    // in use) only lets the button up, where the user means the dialog's
+    // Escape: it goes to the window, as from any other button. A button
+    // the user holds down by a key or the mouse is let up as ever.
+    bool esce_dal_pulsante_giu(QWidget* w, const QKeyEvent* k) {
+        auto* pulsante = qobject_cast<QAbstractButton*>(w);
+        if (!pulsante || !pulsante->isDown() || k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier)
+            return false;
+        if (QApplication::mouseButtons() != Qt::NoButton) return false;
+        for (auto it = premuti_.cbegin(); it != premuti_.cend(); ++it)
+            if (it.key() != Qt::Key_Escape && it.value() == w) return false;
+        QWidget* finestra = w->window();
+        if (finestra == w) return false;
+        QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), k->count());
+        QApplication::sendEvent(finestra, &copia);
         return true;
     }
 
