@@ -6,7 +6,7 @@
 //
 // The promise, as the user meets it: the main window's title bar is within
 // the mouse's reach on the desktop (all the screens together), that is some
-// column of the title bar (the frame's top kCorniceGestore.top() rows), every
+// column of the title bar (the frame's top rows, 24 here), every
 // point of it, lies on the free area of a screen. A window may lie across two
 // screens as long as that holds.
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@
 #include "Global.h"
 #include "Impostazioni.h"
 #include "MDIfrm.h"
-#include "PiattaformaSchermi.h"
+#include "PiattaformaProva.h"
 #include "Programma.h"
 #include "Servizi.h"
 #include "frmAbout.h"
@@ -38,9 +38,8 @@ void PrintTo(const QPoint& p, std::ostream* o) { *o << p.x() << "," << p.y(); }
 
 using namespace soffil;
 using fixture::eventi;
-using fixture::kCorniceGestore;
-using fixture::Monitor;
 using fixture::testo;
+using Monitor = piattaforma_prova::Schermo;
 namespace fs = std::filesystem;
 
 namespace {
@@ -65,8 +64,10 @@ const Disposizione kSinistra{"a screen to the left", {primario({1024, 0}), {QStr
 // One screen as the program has always met it.
 const Disposizione kSolo{"800x600 alone", {{QStringLiteral("P"), QRect(0, 0, 800, 600)}}};
 
-// The platform of this test program, on one screen until a case lays out its own.
-const bool kPiattaforma = (fixture::usa_monitor(kSolo.monitor), true);
+// The platform of this test program, on one screen until a case lays out its
+// own; the manager's title bar is 24 px high, its borders 4.
+const QMargins kCorniceGestore{4, 24, 4, 4};
+const bool kPiattaforma = (piattaforma_prova::usa(kSolo.monitor, kCorniceGestore), true);
 
 // The promise, pixel by pixel: a column of the title bar whose every point
 // lies on some screen's free area.
@@ -89,6 +90,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(kPiattaforma);
         fixture::appQt();
+        ASSERT_TRUE(piattaforma_prova::in_uso()) << "not on the tests' window system";
         prepara_applicazione();
         precedenti = impostaServizi(&registrati);
         fs::copy(fs::path(SOFFIL_BIN_DIR) / "Orvesta_it", cartella.archive(), fs::copy_options::recursive);
@@ -98,14 +100,14 @@ protected:
         principale.reset();
         eventi();
         impostaServizi(precedenti);
-        fixture::cambia_monitor(kSolo.monitor);
+        piattaforma_prova::imposta_schermi(kSolo.monitor);
         eventi();
     }
 
     // The program started on the desktop d and shown, the window manager
     // placing it where the program asks.
     MDIfrm* avvia_su(const Disposizione& d) {
-        fixture::cambia_monitor(d.monitor);
+        piattaforma_prova::imposta_schermi(d.monitor);
         eventi();
         Stato impostazioni;
         stato_iniziale(impostazioni);
@@ -284,7 +286,7 @@ TEST_F(DueSchermi, WindowsOnAScreenThatGoesComeBackOntoOneThatRemains) {
         eventi();
         ASSERT_EQ(about->frameGeometry().topLeft(), c.dialogo);
 
-        fixture::cambia_monitor(c.restano);
+        piattaforma_prova::imposta_schermi(c.restano);
         eventi();
         const QRect libera = c.restano.first().libera.isEmpty() ? c.restano.first().geometria : c.restano.first().libera;
         for (const QWidget* w : {static_cast<QWidget*>(m), about.data()}) {

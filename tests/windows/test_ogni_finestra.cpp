@@ -91,8 +91,6 @@
 #include "frmLanguage.h"
 #include "frmSelezione.h"
 
-Q_IMPORT_PLUGIN(PiattaformaProvaPlugin)
-
 using namespace soffil;
 using fixture::Comparsa;
 using fixture::eventi;
@@ -1506,6 +1504,8 @@ const fixture::Disposizione kDisposizioni[] = {
     {"second_on_the_left", {{"A", 1280, 0, 1280, 800, 30}, {"B", 0, 0, 1280, 800}}},
     {"one_above_the_other", {{"A", 0, 800, 1280, 800, 30}, {"B", 0, 0, 1280, 800}}},
     {"second_above_at_negative_y", {{"A", 0, 0, 1280, 800, 30}, {"B", 0, -800, 1280, 800}}},
+    // A smaller screen beside: below its bottom edge no screen lies.
+    {"a_smaller_one_beside", {{"A", 0, 0, 1280, 1024, 32}, {"B", 1280, 0, 1024, 768}}},
     {"one_screen", {{"A", 0, 0, 1280, 800, 30}}},
 };
 

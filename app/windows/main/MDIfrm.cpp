@@ -278,7 +278,7 @@ void MDIfrm::cornice_sullo_schermo(bool intera) {
     if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) return;
     // A frame across two screens lies on the desktop as well as one on one
     // of them; one that does not comes back inside its screen.
-    if (intera) {
+    if (intera && frameGeometry() != cornice_utente_) {
         if (!sulla_scrivania(frameGeometry())) entro_lo_schermo(this);
         return;
     }
@@ -287,6 +287,7 @@ void MDIfrm::cornice_sullo_schermo(bool intera) {
     // mouse can reach it.
     const QPoint posto = posto_raggiungibile(frameGeometry(), cornice_finestra(this).top());
     if (posto != frameGeometry().topLeft()) move(posto);
+    cornice_utente_ = frameGeometry();
 }
 
 frmExplore* MDIfrm::catalogo() const { return catalogo_; }

@@ -145,6 +145,8 @@ private:
     QRect posto_figlia(QMdiSubWindow* f);
     // The window's frame back inside the screen (intera), or only its title
     // bar below the screen's top edge, once the window manager has placed it.
+    // A restore to the frame where the user last moved the window keeps it
+    // there.
     void cornice_sullo_schermo(bool intera);
     // Every maximised child window back in its frame: a window activated
     // while another is maximised is maximised too, and the information page
@@ -154,6 +156,8 @@ private:
     void mostra_libera(QWidget* w);
 
     Stato& s_;
+    // Its frame where it was last moved to, in the normal state.
+    QRect cornice_utente_;
     QPointer<frmBrowser> browser_;
     QPointer<frmExplore> catalogo_;
     QPointer<frmSelezione> selezione_;

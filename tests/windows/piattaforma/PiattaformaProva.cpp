@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QVariant>
 #include <QWindow>
+#include <QtPlugin>
 
 #include <QtGui/private/qgenericunixeventdispatcher_p.h>
 #include <QtGui/private/qgenericunixfontdatabase_p.h>
@@ -99,11 +100,23 @@ private:
 
 class FinestraProva;
 
+// What a test program asked for before the application existed.
+struct Richiesta {
+    QList<Schermo> schermi;
+    QMargins cornice{4, 28, 4, 4};
+};
+Richiesta& richiesta() {
+    static Richiesta r;
+    return r;
+}
+
 class Integrazione : public QPlatformIntegration {
 public:
-    explicit Integrazione(const QStringList& parametri) {
+    explicit Integrazione(const QStringList& parametri) : cornice_(richiesta().cornice) {
         for (const QString& p : parametri)
             if (p.startsWith(QLatin1String("configfile="))) leggi(p.mid(11));
+        if (schermi_.isEmpty())
+            for (const Schermo& s : richiesta().schermi) aggiungi(s);
         if (schermi_.isEmpty()) aggiungi({QStringLiteral("schermo"), QRect(0, 0, 800, 600), {}});
     }
     ~Integrazione() override {
@@ -126,29 +139,28 @@ public:
 
     const QList<SchermoProva*>& schermi() const { return schermi_; }
     QMargins cornice() const { return cornice_; }
-    // The whole desktop: every screen's rectangle together.
-    QRect desktop() const {
-        QRect r;
-        for (const SchermoProva* s : schermi_) r |= s->geometry();
-        return r;
-    }
-
     void imposta(const QList<Schermo>& nuovi) {
-        // The screens that stay change in place, the others go or come.
-        for (qsizetype i = schermi_.size() - 1; i >= 0; --i) {
-            bool resta = false;
-            for (const Schermo& n : nuovi) resta = resta || n.nome == schermi_[i]->name();
-            if (!resta) QWindowSystemInterface::handleScreenRemoved(schermi_.takeAt(i));
-        }
+        QList<SchermoProva*> vecchi = schermi_;
+        QList<SchermoProva*> restano;
         for (const Schermo& n : nuovi) {
             SchermoProva* presente = nullptr;
-            for (SchermoProva* s : schermi_)
+            for (SchermoProva* s : vecchi)
                 if (s->name() == n.nome) presente = s;
-            if (presente)
+            if (presente) {
+                vecchi.removeOne(presente);
                 presente->cambia(n);
-            else
-                aggiungi(n);
+            } else {
+                presente = aggiungi(n);
+            }
+            restano.append(presente);
         }
+        if (!restano.isEmpty() && QGuiApplication::primaryScreen() != restano.first()->screen())
+            QWindowSystemInterface::handlePrimaryScreenChanged(restano.first());
+        for (SchermoProva* v : vecchi) {
+            schermi_.removeOne(v);
+            QWindowSystemInterface::handleScreenRemoved(v);
+        }
+        schermi_ = restano;
     }
 
     // The windows activated, the last one last: where the focus goes when
@@ -186,14 +198,15 @@ private:
             aggiungi(s);
         }
     }
-    void aggiungi(const Schermo& s) {
+    SchermoProva* aggiungi(const Schermo& s) {
         auto* schermo = new SchermoProva(*this, s);
         schermi_.append(schermo);
         QWindowSystemInterface::handleScreenAdded(schermo);
+        return schermo;
     }
 
     QList<SchermoProva*> schermi_;
-    QMargins cornice_{4, 28, 4, 4};
+    QMargins cornice_;
     mutable QGenericUnixFontDatabase caratteri_;
     mutable QPlatformServices servizi_;
     std::unique_ptr<QPlatformInputContext> ingresso_;
@@ -228,15 +241,8 @@ public:
         }
         cornice_ = cornice_per(window()->windowStates());
         QRect g(r.topLeft(), r.size().expandedTo(QSize(1, 1)));
-        if (qt_window_private(window())->positionPolicy == QWindowPrivate::WindowFrameInclusive) {
+        if (qt_window_private(window())->positionPolicy == QWindowPrivate::WindowFrameInclusive)
             g.translate(cornice_.left(), cornice_.top());
-        } else {
-            // A window placed by its inside whose frame would reach past
-            // the desktop's top left comes in, as the offscreen platform does.
-            const QRect d = integrazione_.desktop();
-            if (g.left() - cornice_.left() < d.left()) g.moveLeft(d.left() + cornice_.left());
-            if (g.top() - cornice_.top() < d.top()) g.moveTop(d.top() + cornice_.top());
-        }
         applica(g);
         normale_ = g;
     }
@@ -375,7 +381,17 @@ FinestraProva* finestra(QWindow* w) { return w ? dynamic_cast<FinestraProva*>(w-
 
 }  // namespace
 
+void usa(const QList<Schermo>& schermi, QMargins cornice) {
+    richiesta() = {schermi, cornice};
+    qputenv("QT_QPA_PLATFORM", "schermiprova");
+}
+
 bool in_uso() { return integrazione() != nullptr; }
+
+QMargins cornice() {
+    const Integrazione* i = integrazione();
+    return i ? i->cornice() : richiesta().cornice;
+}
 
 void imposta_schermi(const QList<Schermo>& schermi) {
     if (Integrazione* i = integrazione()) i->imposta(schermi);
@@ -408,5 +424,9 @@ public:
         return new piattaforma_prova::Integrazione(parametri);
     }
 };
+
+// Linked into every test program that uses this platform (it calls the
+// functions above), so that the program finds it by its name.
+Q_IMPORT_PLUGIN(PiattaformaProvaPlugin)
 
 #include "PiattaformaProva.moc"

@@ -5,13 +5,16 @@
 // panels leave), and a window manager that puts a frame with a title bar
 // around every window and dialog, maximises a window on the screen it lies
 // on, keeps the size it restores to, moves a window to the screen its middle
-// lies on and gives the focus back to the window under one that goes. The
-// configuration file:
+// lies on and gives the focus back to the window under one that goes. What
+// the manager does with a window it does as the program or the user asks; it
+// moves no window on its own. The configuration file:
 //     {"cornice": [4, 28, 4, 4],
 //      "screens": [{"name": "A", "x": 0, "y": 0, "width": 1280, "height": 800,
 //                   "libera": [0, 0, 1280, 770]}, ...]}
 // "cornice" is the frame (left, top with the title bar, right, bottom);
-// "libera" a screen's free area, the whole screen where it is left out.
+// "libera" a screen's free area, the whole screen where it is left out. A
+// test program may instead lay the screens out itself before the application
+// exists (usa). The first screen is the primary.
 #pragma once
 
 #include <QList>
@@ -28,13 +31,21 @@ namespace piattaforma_prova {
 struct Schermo {
     QString nome;
     QRect geometria;
-    QRect libera;  // empty: the whole screen
+    QRect libera = {};  // empty: the whole screen
 };
 
+// Before the application exists: the program's platform is this one, with
+// these screens and this frame around a window with a title bar.
+void usa(const QList<Schermo>& schermi, QMargins cornice = {4, 28, 4, 4});
 // Whether the program runs on this platform.
 bool in_uso();
+// The frame the window manager puts around a window with a title bar.
+QMargins cornice();
 // The screens change while the program runs (a screen plugged in or
-// removed, another layout), as the system reports it: screens by name.
+// removed, another layout), as the system reports it: screens by name, the
+// first the primary. A screen kept by name keeps its QScreen (its geometry
+// may change); a new one is plugged in before one that goes is unplugged, so
+// the desktop never lies without a screen.
 void imposta_schermi(const QList<Schermo>& schermi);
 // What the window manager does when the user drags the frame of w by its
 // title bar: the frame's top left corner at angolo.
