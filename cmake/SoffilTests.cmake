@@ -9,10 +9,12 @@ set(SOFFIL_TEST_SESSION "${CMAKE_BINARY_DIR}/test-tmp/session")
 set(SOFFIL_TEST_SESSION_PROPERTIES
   ENVIRONMENT_MODIFICATION "XDG_RUNTIME_DIR=set:${SOFFIL_TEST_SESSION}" FIXTURES_REQUIRED soffil_session)
 
-# soffil_gtest(<name> [WIDGETS] SOURCES ... LIBS ...): one GoogleTest executable
-# whose cases CTest lists one by one; WIDGETS labels them "widgets" (they run
-# in the plain build only). Tests know where the built program folder
-# (with the demo archive) and the library lie.
+# soffil_gtest(<name> [WIDGETS] SOURCES ... LIBS ... [DEPENDS ...]): one
+# GoogleTest executable whose cases CTest lists one by one; WIDGETS labels them
+# "widgets": they run in the plain build only, so the sanitizer builds leave
+# them out. DEPENDS names what must be built before it runs (the library, the
+# program). Tests know where the built program folder (with the demo archive)
+# and the library lie.
 #
 # The executable is also one test of its own, <name>, that runs every case in
 # one process, as a developer runs it: a case that leaves its process in a
@@ -20,7 +22,10 @@ set(SOFFIL_TEST_SESSION_PROPERTIES
 # runs only with `ctest -C Whole` (it shares its cases' files, so it must not
 # run beside them): `ctest -C Whole -L whole`.
 function(soffil_gtest name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  if(ARG_WIDGETS AND SANITIZE)
+    return()
+  endif()
   set(labels plain)
   if(ARG_WIDGETS)
     set(labels widgets)
@@ -37,7 +42,7 @@ function(soffil_gtest name)
     # alignment stays checked in the code under test.
     target_compile_options(${name} PRIVATE -fno-sanitize=alignment)
   endif()
-  add_dependencies(${name} demo_archive)
+  add_dependencies(${name} demo_archive ${ARG_DEPENDS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${SOFFIL_TEST_SESSION_PROPERTIES} LABELS ${labels} TIMEOUT 300
