@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Descriptor.h"
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -58,17 +60,6 @@ bool mkdtempSuffix(std::string_view s) {
            });
 }
 
-// A descriptor closed when it goes.
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int f) : fd(f) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-};
-
 // The names in the open folder, or nothing when it cannot be listed.
 bool listFolder(int folder, std::vector<std::string>& names) {
     const int copy = ::dup(folder);
@@ -93,23 +84,23 @@ bool listFolder(int folder, std::vector<std::string>& names) {
 
 bool removeDrawingFolder(const std::string& path, const FolderIdentity* identity) {
     const Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder.fd < 0) return false;
+    if (!folder.valid()) return false;
     struct stat st {};
-    if (::fstat(folder.fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+    if (::fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
         (st.st_mode & 07777) != 0700)
         return false;
     if (identity && (st.st_dev != identity->device || st.st_ino != identity->inode)) return false;
     std::vector<std::string> names;
-    if (!listFolder(folder.fd, names)) return false;
+    if (!listFolder(folder.get(), names)) return false;
     for (const std::string& name : names) {
         if (std::find(kDrawingFiles.begin(), kDrawingFiles.end(), name) == kDrawingFiles.end()) return false;
         struct stat file {};
-        if (::fstatat(folder.fd, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode) ||
+        if (::fstatat(folder.get(), name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode) ||
             file.st_uid != ::geteuid())
             return false;
     }
     for (const std::string& name : names)
-        if (::unlinkat(folder.fd, name.c_str(), 0) != 0 && errno != ENOENT) return false;
+        if (::unlinkat(folder.get(), name.c_str(), 0) != 0 && errno != ENOENT) return false;
     // The name still leads to the folder emptied (else it is another's and
     // stays); only an empty folder is ever removed by its name.
     struct stat now {};

@@ -1229,6 +1229,19 @@ std::vector<ChiamataRifiutata> rifiuti(Terreno t) {
     return r;
 }
 
+// What a pipe's writers write, read up to its end, and the pipe closed.
+QByteArray fino_alla_fine(int fd) {
+    QByteArray letto;
+    char blocco[4096];
+    for (ssize_t n; (n = ::read(fd, blocco, sizeof blocco)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        letto.append(blocco, n);
+    }
+    ::close(fd);
+    return letto;
+}
+
 // Runs programma with argomenti, its errors gathered. Empty when it ended
 // well, else why not. (Not through QProcess: the test process stays a
 // single thread, so its children may use anything.)
@@ -1246,11 +1259,7 @@ std::string esegui(const QString& programma, const std::vector<QByteArray>& argo
         std::_Exit(127);
     }
     ::close(errori[1]);
-    std::string detto;
-    char blocco[512];
-    for (ssize_t n; (n = ::read(errori[0], blocco, sizeof blocco)) > 0;)
-        detto.append(blocco, static_cast<std::size_t>(n));
-    ::close(errori[0]);
+    const std::string detto = fino_alla_fine(errori[0]).toStdString();
     int stato = 0;
     if (pid < 0 || ::waitpid(pid, &stato, 0) != pid) return std::strerror(errno);
     if (WIFEXITED(stato) && WEXITSTATUS(stato) == 0) return {};
@@ -1273,14 +1282,7 @@ QString testo_pdf(const QString& file, std::string* perche) {
         std::_Exit(127);
     }
     ::close(uscita[1]);
-    QByteArray letto;
-    char blocco[4096];
-    for (ssize_t n; (n = ::read(uscita[0], blocco, sizeof blocco)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        letto.append(blocco, n);
-    }
-    ::close(uscita[0]);
+    const QByteArray letto = fino_alla_fine(uscita[0]);
     int stato = 0;
     if (pid < 0 || ::waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
         *perche = "pdftotext could not read it: exit " + std::to_string(WIFEXITED(stato) ? WEXITSTATUS(stato) : -1);
@@ -1997,14 +1999,7 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     g_attore = nullptr;
     if (attore) attore->lascia();
     ::close(via[1]);
-    QByteArray letti;
-    char blocco[4096];
-    for (ssize_t n; (n = ::read(via[0], blocco, sizeof blocco)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        letti.append(blocco, n);
-    }
-    ::close(via[0]);
+    const QByteArray letti = fino_alla_fine(via[0]);
     int stato_figlio = 0;
     ASSERT_EQ(::waitpid(pid, &stato_figlio, 0), pid);
     ASSERT_TRUE(WIFEXITED(stato_figlio) && WEXITSTATUS(stato_figlio) == 0)

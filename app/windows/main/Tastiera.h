@@ -17,8 +17,10 @@ namespace soffil {
 //   ours; a window that acts on a key's release (the result grid's Enter,
 //   the copy keys) acts once for each press in it. The repeats' releases
 //   reach no one: each press has one release.
-// - Enter on a focused push button presses it, once for each press, as
-//   Space does, also where the button is not the dialog's default.
+// - Enter on a focused push button or tool button (Qt's file and printer
+//   dialogs have the latter) presses it, once for each press, as Space
+//   does, also where the button is not the dialog's default. Escape on a
+//   button shown held down as a mark goes to its dialog.
 // - Tab and Shift+Tab leave every table, list and tree for the next and
 //   previous control; the arrow keys move within it.
 void regole_tastiera();
