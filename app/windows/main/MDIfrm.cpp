@@ -1,5 +1,8 @@
 #include "MDIfrm.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -259,8 +263,16 @@ void MDIfrm::changeEvent(QEvent* evento) {
     QMainWindow::changeEvent(evento);
     // Restored, the window takes back the place the window manager keeps
     // for it: for a window that started maximised, one it never saw framed.
-    if (evento->type() == QEvent::WindowStateChange && isVisible())
+    if (evento->type() == QEvent::WindowStateChange && isVisible()) {
+        constexpr Qt::WindowStates kGrande = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if ((static_cast<QWindowStateChangeEvent*>(evento)->oldState() & kGrande) && !(windowState() & kGrande)) {
+            ripristino_ = true;
+            // A manager that restores it at that size all the same leaves
+            // it judged as any other window soon after.
+            QTimer::singleShot(500, this, [this] { ripristino_ = false; });
+        }
         QTimer::singleShot(0, this, [this] { cornice_sullo_schermo(true); });
+    }
 }
 
 void MDIfrm::resizeEvent(QResizeEvent* evento) {
@@ -274,8 +286,32 @@ void MDIfrm::moveEvent(QMoveEvent* evento) {
 }
 
 void MDIfrm::cornice_sullo_schermo(bool intera) {
+    if (!isVisible()) return;
     // Maximised or minimised, the window manager places the window.
-    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        dimensione_grande_ = frameGeometry().size();
+        return;
+    }
+    if (windowState() & Qt::WindowMinimized) return;
+    // On the way back from maximised a window manager may first move the
+    // frame to its normal place at the maximised size, and only then give
+    // it its normal size (X11): that frame, at the place where the user left
+    // the window (as far as its border, which the maximised frame lacks), is
+    // passed by, neither judged nor taken for the user's.
+    if (ripristino_) {
+        const QRect ora = frameGeometry();
+        // The frame's margins as Qt knows them may be the other state's.
+        const QMargins m = cornice_finestra(this);
+        if (ora.width() + m.left() + m.right() < dimensione_grande_.width() ||
+            ora.height() + m.top() + m.bottom() < dimensione_grande_.height()) {
+            ripristino_ = false;
+        } else if (cornice_utente_.isValid()) {
+            const int bordo = std::max(1, m.left());
+            if (std::abs(ora.left() - cornice_utente_.left()) <= bordo &&
+                std::abs(ora.top() - cornice_utente_.top()) <= bordo)
+                return;
+        }
+    }
     // A frame across two screens lies on the desktop as well as one on one
     // of them; one that does not comes back inside its screen.
     if (intera && frameGeometry() != cornice_utente_) {

@@ -158,6 +158,10 @@ private:
     Stato& s_;
     // Its frame where it was last moved to, in the normal state.
     QRect cornice_utente_;
+    // Its frame's size maximised, and whether it is on its way back from
+    // there (restored, not yet at another size).
+    QSize dimensione_grande_;
+    bool ripristino_ = false;
     QPointer<frmBrowser> browser_;
     QPointer<frmExplore> catalogo_;
     QPointer<frmSelezione> selezione_;

@@ -310,10 +310,18 @@ public:
         applica(schermo()->availableGeometry().marginsRemoved(cornice_));
         QWindowSystemInterface::handleWindowStateChanged(window(), Qt::WindowMaximized);
     }
+    // The state first, then the frame moved to its normal place at the
+    // maximised size, then its normal size, each reported on its own, as
+    // openbox restores a window.
     void ripristina() {
         cornice_ = cornice_per(Qt::WindowNoState);
-        if (normale_.isValid()) applica(normale_);
         QWindowSystemInterface::handleWindowStateChanged(window(), Qt::WindowNoState);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        if (!normale_.isValid()) return;
+        applica(QRect(normale_.topLeft(), geometry().size()));
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::processEvents();
+        applica(normale_);
     }
 
 private:

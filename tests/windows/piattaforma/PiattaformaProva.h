@@ -54,7 +54,9 @@ void trascina_cornice(QWindow* w, QPoint angolo);
 // the window's inside takes dimensione, its top left corner where it was.
 void ridimensiona_dal_gestore(QWindow* w, QSize dimensione);
 // The window manager's own maximise and restore (its title bar's button):
-// the size first, then the state, as X11's managers report them.
+// maximised, the size first, then the state; restored, the state first, then
+// the frame at its normal place still at the maximised size, then its normal
+// size, each on its own, as X11's managers report them.
 void massimizza_dal_gestore(QWindow* w);
 void ripristina_dal_gestore(QWindow* w);
 
