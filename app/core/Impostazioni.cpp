@@ -1,6 +1,7 @@
 #include "Impostazioni.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,19 @@ ssize_t (*scrivi_file)(int, const void*, size_t) = ::write;
 std::chrono::milliseconds attesa_turno{2000};
 void (*pausa_turno)(std::chrono::microseconds) = [](std::chrono::microseconds pausa) {
     ::usleep(static_cast<useconds_t>(pausa.count()));
+};
+std::string radice_sessioni = "/run/user";
+std::string (*casa_utente)(uid_t) = [](uid_t utente) -> std::string {
+    const long suggerito = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> spazio(suggerito > 0 ? static_cast<std::size_t>(suggerito) : 16384);
+    struct passwd voce {};
+    struct passwd* trovata = nullptr;
+    int numero = 0;
+    while ((numero = ::getpwuid_r(utente, &voce, spazio.data(), spazio.size(), &trovata)) == ERANGE &&
+           spazio.size() < (1u << 20))
+        spazio.resize(spazio.size() * 2);
+    if (numero != 0 || !trovata || !trovata->pw_dir) return {};
+    return trovata->pw_dir;
 };
 }
 
@@ -75,6 +89,11 @@ QString nonRegolare() { return QStringLiteral("it is not a regular file"); }
 // the system's reason).
 constexpr int kTestoSoloAggiunte = 53;
 constexpr int kTestoTemporaneoRimasto = 54;
+// Why no folder for the turns of the saves could be had: a folder on the
+// way that others may change ("%1" the folder), and one that is not the
+// user's alone ("%1" the folder).
+constexpr int kTestoAltriCambiano = 56;
+constexpr int kTestoNonSoloSua = 57;
 
 // Message indice of the user's language with its arguments; before any
 // language is loaded, the arguments alone.
@@ -366,12 +385,16 @@ int riapri(int percorso, int modo) {
 // settings stay for a later save.
 //
 // The turn is a write lock on a lock file of the user's own, in a folder that
-// nobody else may enter (cartellaTurni), named after the settings file that
-// the save replaces: no one else can make, replace, open or lock anything
-// there. So no lock another user takes, on the settings file or on anything
-// beside it, and nothing he leaves at any name or keeps open, holds a save
-// back: the turns look at no name beside the settings file. (What earlier
-// versions left there, .orv_def.ini.lock, is neither used nor touched.)
+// nobody else may enter, which his account gives and not the run's
+// environment (cartellaTurni), named after the settings file that the save
+// replaces: every run of his finds the same lock for the same file, whether
+// it started from his desktop, a terminal, ssh or cron, and no one else can
+// make, replace, open, move or lock anything there. So no lock another user
+// takes, on the settings file or on anything beside it, and nothing he
+// leaves at any name or keeps open, holds a save back: the turns look at no
+// name beside the settings file. (What earlier versions left there,
+// .orv_def.ini.lock, and their soffil-<uid> folders in the temporary folder
+// and $XDG_RUNTIME_DIR, are neither used nor touched.)
 //
 // Saves of different users on one shared file take no turns with each other:
 // each still writes only what its run changed over what the file holds at
@@ -380,7 +403,7 @@ int riapri(int percorso, int modo) {
 // what the other changed in that moment. Where no private folder can be had,
 // or its file system keeps no locks, a save takes no turn at all: it neither
 // waits nor is held back by anyone, and the same then holds between the
-// user's own runs.
+// user's own runs; the run is told why (Stato::impostazioni_senza_turni).
 enum class Blocco { preso, occupato, senza_turni };
 
 // Takes an open file description's write lock on the whole file fd, trying
@@ -402,41 +425,163 @@ Blocco blocca(int fd, std::chrono::steady_clock::time_point fine) {
 // Whether the folder open on fd is the user's alone: a folder of his that
 // nobody else may enter (no rights for the group or the others, which with
 // an ACL also leaves its named entries none).
-bool soloSua(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+bool soloSua(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
-// The folder nome in the folder genitore, made where missing, open (O_PATH);
-// none unless it is the user's alone. A link there is not followed: whoever
-// made it would choose where the turns lie.
-platform::Descriptor cartellaPrivata(int genitore, const std::string& nome) {
-    if (::mkdirat(genitore, nome.c_str(), 0700) != 0 && errno != EEXIST) return platform::Descriptor();
+// Whether nobody but root and the user may make, rename or remove a name in
+// the folder: root's or his, and no write right for its group or the others
+// (with an ACL that names users or groups, the group bits are its mask, so
+// none of them may write either).
+bool fidata(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && (st.st_uid == 0 || st.st_uid == ::geteuid()) && (st.st_mode & 022) == 0;
+}
+
+// Why a place for the turns could not be had: where, and the system's error
+// (numero) or, where that is 0, the rights (altri: others may change the
+// folder; else it is not the user's alone).
+struct Mancanza {
+    std::string dove;
+    int numero = 0;
+    bool altri = false;
+};
+
+// The folder percorso (absolute), open (O_PATH), reached one name at a time
+// from "/" through folders that only root and the user may change (fidata);
+// a link on the way is followed only where it lies in one of them, so that
+// nobody else chose where it leads. The folder itself passes ultima. None,
+// with where and why in *m, where that cannot be had.
+platform::Descriptor cartellaFidata(const std::string& percorso, bool (*ultima)(const struct stat&), Mancanza* m) {
+    const auto manca = [&](std::string dove, int numero, bool altri = false) {
+        *m = Mancanza{std::move(dove), numero, altri};
+        return platform::Descriptor();
+    };
+    if (percorso.empty() || percorso[0] != '/') return manca(percorso, ENOENT);
+    std::vector<std::string> nomi;  // the names still to walk, the next one last
+    const auto aggiungi = [&](const std::string& p) {
+        std::vector<std::string> parti;
+        for (std::size_t i = 0; i <= p.size();) {
+            const std::size_t fine = std::min(p.find('/', i), p.size());
+            if (fine > i && p.compare(i, fine - i, ".") != 0) parti.push_back(p.substr(i, fine - i));
+            i = fine + 1;
+        }
+        nomi.insert(nomi.end(), parti.rbegin(), parti.rend());
+    };
+    platform::Descriptor qui;
+    std::string dove;
+    struct stat st {};
+    // Where the walk stands: each folder is looked at as it is entered.
+    const auto entra = [&](platform::Descriptor cartella, std::string nuovo) {
+        dove = std::move(nuovo);
+        if (!cartella.valid() || ::fstat(cartella.get(), &st) != 0) return manca(dove, errno).valid();
+        qui = std::move(cartella);
+        return nomi.empty() || fidata(st) || manca(dove, 0, true).valid();
+    };
+    aggiungi(percorso);
+    if (!entra(platform::Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), "/")) return platform::Descriptor();
+    int link = 0;
+    while (!nomi.empty()) {
+        const std::string nome = nomi.back();
+        nomi.pop_back();
+        const std::string prossimo = nome == ".." ? dove.substr(0, std::max<std::size_t>(1, dove.rfind('/')))
+                                                  : (dove == "/" ? dove : dove + '/') + nome;
+        struct stat voce {};
+        if (::fstatat(qui.get(), nome.c_str(), &voce, AT_SYMLINK_NOFOLLOW) != 0) return manca(prossimo, errno);
+        if (S_ISLNK(voce.st_mode)) {
+            // It lies in a folder that only root and the user may change:
+            // where it leads is theirs too.
+            std::string meta(PATH_MAX, '\0');
+            const ssize_t n = ::readlinkat(qui.get(), nome.c_str(), meta.data(), meta.size());
+            if (n <= 0 || static_cast<std::size_t>(n) >= meta.size())
+                return manca(prossimo, n < 0 ? errno : ENAMETOOLONG);
+            if (++link > 40) return manca(prossimo, ELOOP);
+            meta.resize(static_cast<std::size_t>(n));
+            aggiungi(meta);
+            if (meta[0] == '/' && !entra(platform::Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), "/"))
+                return platform::Descriptor();
+            continue;
+        }
+        if (!entra(platform::Descriptor(
+                       ::openat(qui.get(), nome.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
+                   prossimo))
+            return platform::Descriptor();
+    }
+    if (!ultima(st)) return manca(dove, 0, ultima == fidata);
+    return qui;
+}
+
+// The folder nome in the folder genitore, made where missing (0700), open
+// (O_PATH); none unless it is the user's alone, with where and why in *m. A
+// link there is not followed: whoever made it would choose where the turns
+// lie.
+platform::Descriptor cartellaPrivata(int genitore, const std::string& dove, const std::string& nome, Mancanza* m) {
+    const std::string percorso = dove + '/' + nome;
+    if (::mkdirat(genitore, nome.c_str(), 0700) == 0) {
+        // A default ACL of the folder above gives the new one its entries:
+        // it is made the user's alone before anything lies in it.
+        const platform::Descriptor fatta(::openat(genitore, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (fatta.valid()) (void)::fchmod(fatta.get(), 0700);
+    } else if (errno != EEXIST) {
+        *m = Mancanza{percorso, errno};
+        return platform::Descriptor();
+    }
     platform::Descriptor cartella(::openat(genitore, nome.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!cartella.valid() || !soloSua(cartella.get())) return platform::Descriptor();
+    struct stat st {};
+    if (!cartella.valid() || ::fstat(cartella.get(), &st) != 0) {
+        *m = Mancanza{percorso, errno};
+        return platform::Descriptor();
+    }
+    if (!soloSua(st)) {
+        *m = Mancanza{percorso, 0, false};
+        return platform::Descriptor();
+    }
     return cartella;
 }
 
 // The folder of the lock files of the turns, open (O_PATH), and its path in
-// *percorso: "soffil" in the user's session folder, $XDG_RUNTIME_DIR, where
-// that is an absolute path to a folder of his alone (as his login makes it);
-// else "soffil-<uid>" in the temporary folder ($TMPDIR, else /tmp). Each is
-// made where missing (0700) and used only when it is the user's alone, no
-// link: in /tmp another user can take the name first, and then there is
-// none. None where neither can be had.
-platform::Descriptor cartellaTurni(std::string* percorso) {
-    const auto privata = [&](const char* genitore, bool sua, const std::string& nome) {
-        platform::Descriptor g(::open(genitore, O_PATH | O_DIRECTORY | (sua ? O_NOFOLLOW : 0) | O_CLOEXEC));
-        if (!g.valid() || (sua && !soloSua(g.get()))) return platform::Descriptor();
-        platform::Descriptor cartella = cartellaPrivata(g.get(), nome);
-        if (cartella.valid() && percorso) *percorso = std::string(genitore) + '/' + nome;
+// *percorso, taken from the user's account and never from the run's
+// environment: "soffil" in his runtime folder /run/user/<uid> where that is
+// his alone and reached through folders that only root and he may change;
+// else ".soffil" in the home his account entry names, where that and every
+// folder on its way are such folders. Each is made where missing (0700) and
+// used only where it is his alone, no link. None where neither can be had,
+// with where and why in *mancanze.
+platform::Descriptor cartellaTurni(std::string* percorso, std::vector<Mancanza>* mancanze = nullptr) {
+    std::vector<Mancanza> perche(1);
+    const uid_t utente = ::geteuid();
+    const auto privata = [&](const std::string& genitore, bool (*ultima)(const struct stat&), const std::string& nome) {
+        platform::Descriptor g = cartellaFidata(genitore, ultima, &perche.back());
+        platform::Descriptor cartella = g.valid() ? cartellaPrivata(g.get(), genitore, nome, &perche.back())
+                                                  : platform::Descriptor();
+        if (cartella.valid() && percorso) *percorso = genitore + '/' + nome;
         return cartella;
     };
-    if (const char* sessione = std::getenv("XDG_RUNTIME_DIR"); sessione && sessione[0] == '/')
-        if (platform::Descriptor cartella = privata(sessione, true, "soffil"); cartella.valid()) return cartella;
-    const char* temporanea = std::getenv("TMPDIR");
-    if (!temporanea || temporanea[0] != '/') temporanea = "/tmp";
-    return privata(temporanea, false, "soffil-" + std::to_string(::geteuid()));
+    const std::string sessione = dettaglio::radice_sessioni + '/' + std::to_string(utente);
+    if (platform::Descriptor c = privata(sessione, [](const struct stat& st) { return soloSua(st); }, "soffil");
+        c.valid())
+        return c;
+    perche.emplace_back();
+    const std::string casa = dettaglio::casa_utente(utente);
+    if (casa.empty()) {
+        perche.back() = Mancanza{"getpwuid(" + std::to_string(utente) + ")", ENOENT};
+    } else if (platform::Descriptor c = privata(casa, fidata, ".soffil"); c.valid()) {
+        return c;
+    }
+    if (mancanze) *mancanze = std::move(perche);
+    return platform::Descriptor();
+}
+
+// Why the saves take no turns, in the user's language.
+QString senzaTurni(const Stato& s, const std::vector<Mancanza>& mancanze) {
+    QStringList detti;
+    for (const Mancanza& m : mancanze) {
+        const QString dove = QFile::decodeName(QByteArray::fromStdString(m.dove));
+        if (m.numero != 0)
+            detti << QStringLiteral("%1: %2").arg(dove, erroreSistema(m.numero));
+        else
+            detti << testoMessaggio(s, m.altri ? kTestoAltriCambiano : kTestoNonSoloSua, dove);
+    }
+    return detti.join(QStringLiteral("; "));
 }
 
 // The lock file of the turns of the saves of the settings file nome in the
@@ -445,28 +590,38 @@ platform::Descriptor cartellaTurni(std::string* percorso) {
 // made of the settings file's name (cut short where it is long) and the
 // device and inode of its folder, so every name that leads to one file
 // gives the same lock file, whichever folder a run started in.
-platform::Descriptor fileTurni(int cartella, const std::string& nome, std::string* percorso = nullptr) {
+platform::Descriptor fileTurni(int cartella, const std::string& nome, std::string* percorso = nullptr,
+                               std::vector<Mancanza>* mancanze = nullptr) {
     struct stat st {};
     if (::fstat(cartella, &st) != 0) return platform::Descriptor();
     std::string dove;
-    const platform::Descriptor privata = cartellaTurni(&dove);
+    const platform::Descriptor privata = cartellaTurni(&dove, mancanze);
     if (!privata.valid()) return platform::Descriptor();
     const std::string turni = nome.substr(0, 200) + '.' + std::to_string(st.st_dev) + '.' + std::to_string(st.st_ino) +
                               ".lock";
     platform::Descriptor fd(::openat(privata.get(), turni.c_str(),
                                      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
     struct stat lk {};
-    if (!fd.valid() || ::fstat(fd.get(), &lk) != 0 || !S_ISREG(lk.st_mode)) return platform::Descriptor();
+    if (!fd.valid() || ::fstat(fd.get(), &lk) != 0 || !S_ISREG(lk.st_mode) || lk.st_uid != ::geteuid()) {
+        if (mancanze) *mancanze = {Mancanza{dove + '/' + turni, fd.valid() ? 0 : errno, false}};
+        return platform::Descriptor();
+    }
     if (percorso) *percorso = dove + '/' + turni;
     return fd;
 }
 
 // The turn of a save on the settings file f, taken until fine; it lasts as
 // long as *turni stays open.
-Blocco prendiTurno(const FileTrovato& f, std::chrono::steady_clock::time_point fine, platform::Descriptor& turni) {
-    turni = fileTurni(f.cartella.get(), f.nome);
-    if (!turni.valid()) return Blocco::senza_turni;
-    return blocca(turni.get(), fine);
+// Where none can be had, why goes to s (in the user's language).
+Blocco prendiTurno(Stato& s, const FileTrovato& f, std::chrono::steady_clock::time_point fine,
+                   platform::Descriptor& turni) {
+    std::vector<Mancanza> mancanze;
+    std::string dove;
+    turni = fileTurni(f.cartella.get(), f.nome, &dove, &mancanze);
+    const Blocco b = turni.valid() ? blocca(turni.get(), fine) : Blocco::senza_turni;
+    if (b == Blocco::senza_turni && turni.valid()) mancanze = {Mancanza{dove, errno}};
+    s.impostazioni_senza_turni = b == Blocco::senza_turni ? senzaTurni(s, mancanze) : QString();
+    return b;
 }
 
 // Whether the user who saves may read and write the file, by the mode bits
@@ -749,7 +904,7 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
                            numero);
         }
         platform::Descriptor turni;
-        if (prendiTurno(f, fine, turni) == Blocco::occupato)
+        if (prendiTurno(s, f, fine, turni) == Blocco::occupato)
             return fermato(Ostacolo::occupato, EWOULDBLOCK);
         // The turn is this file's only while the name still leads to it:
         // another save may have put its own in place meanwhile.
@@ -829,9 +984,12 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti, int* numero
 }
 
 namespace dettaglio {
-QString cartella_turni() {
+QString cartella_turni(QString* perche) {
     std::string percorso;
-    return cartellaTurni(&percorso).valid() ? QFile::decodeName(QByteArray::fromStdString(percorso)) : QString();
+    std::vector<Mancanza> mancanze;
+    if (cartellaTurni(&percorso, &mancanze).valid()) return QFile::decodeName(QByteArray::fromStdString(percorso));
+    if (perche) *perche = senzaTurni(Stato(), mancanze);
+    return {};
 }
 
 QString file_turni(const Stato& s) {

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <string>
 
 namespace soffil {
 
@@ -55,15 +56,19 @@ enum class Ostacolo {
 // s.
 //
 // Saves of one user's runs take turns on a lock file of his own in a folder
-// that nobody else may enter ($XDG_RUNTIME_DIR/soffil where that is his
-// alone, else soffil-<uid> in the temporary folder; see dettaglio::
-// cartella_turni): no lock another user takes and nothing he leaves or
-// keeps open holds a save back. A save that does not get its turn within
-// attesa (none: at once), another of the user's runs holding it, writes
-// nothing (occupato). Where no such folder can be had a save takes no turn,
-// and is never held back. Saves of different users take no turns with each
-// other: each writes only what its run changed, and the file is always
-// replaced whole. A first save puts its file in place only while the name
+// that nobody else may enter, which his account gives, whatever the run's
+// environment (XDG_RUNTIME_DIR, TMPDIR, HOME) says: soffil in his runtime
+// folder /run/user/<uid> where that is his alone, else .soffil in the home
+// his account entry names where nobody but root and he may change that home
+// or any folder on its way (see dettaglio::cartella_turni). No lock another
+// user takes and nothing he leaves or keeps open holds a save back. A save
+// that does not get its turn within attesa (none: at once), another of the
+// user's runs holding it, writes nothing (occupato). Where no such folder
+// can be had, or it keeps no locks, a save takes no turn, and is never held
+// back: it goes on, and says why in s.impostazioni_senza_turni (runs saving
+// at the same time may then overwrite each other). Saves of different
+// users take no turns with each other: each writes only what its run
+// changed, and the file is always replaced whole. A first save puts its file in place only while the name
 // is still free, also where the file system makes no hard links, so of two
 // first saves the later one starts over on the other's file.
 //
@@ -136,12 +141,21 @@ extern std::chrono::milliseconds attesa_turno;
 // The pause of a save that waits between two tries of the turn (the
 // system's sleep); tests replace it to see whether a save waited.
 extern void (*pausa_turno)(std::chrono::microseconds);
+// Where the users' runtime folders lie (/run/user), and the home that the
+// account entry of a user names (empty: none); tests point them at folders
+// of their own.
+extern std::string radice_sessioni;
+extern std::string (*casa_utente)(uid_t);
 // The folder where the saves of this user's runs take their turns, made
-// where missing: soffil in $XDG_RUNTIME_DIR where that is an absolute path
-// to a folder of his that nobody else may enter, else soffil-<uid> in
-// $TMPDIR (or /tmp); each only where it is a folder of his, no link, that
-// nobody else may enter. Empty where neither can be had.
-QString cartella_turni();
+// where missing, taken from his account whatever the run's environment
+// says: soffil in his runtime folder (radice_sessioni/<uid>) where that is
+// his alone (nobody else may enter it) and reached through folders that
+// nobody but root and he may change, a link followed only where it lies in
+// such a folder; else .soffil in the home his account entry names, where
+// that and every folder on its way are such folders. Each only where it is
+// a folder of his, no link, that nobody else may enter. Empty where neither
+// can be had, with why in *perche.
+QString cartella_turni(QString* perche = nullptr);
 // The lock file of the turns of the saves of s's settings file (where its
 // name leads), made where missing; empty where there is none.
 QString file_turni(const Stato& s);

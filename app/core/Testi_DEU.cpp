@@ -114,6 +114,12 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 53,
      "der Ordner %1 ist nur erweiterbar (append-only): Eine Datei darin kann weder ersetzt noch entfernt werden (%2)"},
     {T::testi_messaggi, 54, "die temporäre Datei der Speicherung \"%1\" konnte nicht entfernt werden (%2) und bleibt dort leer zurück"},
+    {T::testi_messaggi, 55,
+     "Die Einstellungen werden ohne Abstimmung mit Ihren anderen Instanzen des Programms in %1 gespeichert: Instanzen, "
+     "die gleichzeitig speichern, können ihre Änderungen gegenseitig überschreiben.\r\n"
+     "Es war kein eigener Ordner für die Abstimmung zu haben: %2"},
+    {T::testi_messaggi, 56, "andere Benutzer können in %1 Namen anlegen, umbenennen oder entfernen"},
+    {T::testi_messaggi, 57, "%1 ist kein Ordner von Ihnen, den niemand sonst betreten darf"},
 
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},

@@ -118,6 +118,14 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 53,
      "the folder %1 is append-only: a file in it can be neither replaced nor removed (%2)"},
     {T::testi_messaggi, 54, "the save's temporary file \"%1\" could not be removed (%2) and was left there empty"},
+    // A save that took no turn for want of a folder of the user's own for
+    // the turns, and why: a folder that others may change, one not his alone.
+    {T::testi_messaggi, 55,
+     "The settings are saved to %1 without taking turns with your other runs of the program: runs that save at the same "
+     "time may overwrite each other's changes.\r\n"
+     "No folder of your own for the turns could be had: %2"},
+    {T::testi_messaggi, 56, "other users may make, rename or remove names in %1"},
+    {T::testi_messaggi, 57, "%1 is not a folder of yours that nobody else may enter"},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},

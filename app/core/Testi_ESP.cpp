@@ -114,6 +114,12 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 53,
      "la carpeta %1 solo admite añadidos (append-only): un archivo que esté en ella no se puede sustituir ni eliminar (%2)"},
     {T::testi_messaggi, 54, "no se ha podido eliminar el archivo temporal del guardado \"%1\" (%2), que se ha dejado allí vacío"},
+    {T::testi_messaggi, 55,
+     "La configuración se guarda en %1 sin turnarse con sus otras ejecuciones del programa: las ejecuciones que "
+     "guardan a la vez pueden sobrescribir los cambios de las otras.\r\n"
+     "No se ha podido disponer de una carpeta propia para los turnos: %2"},
+    {T::testi_messaggi, 56, "otros usuarios pueden crear, renombrar o eliminar nombres en %1"},
+    {T::testi_messaggi, 57, "%1 no es una carpeta suya en la que nadie más pueda entrar"},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},

@@ -113,6 +113,12 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 53,
      "le dossier %1 n'accepte que des ajouts (append-only) : un fichier qui s'y trouve ne peut être ni remplacé ni supprimé (%2)"},
     {T::testi_messaggi, 54, "le fichier temporaire de l'enregistrement « %1 » n'a pas pu être supprimé (%2) et y a été laissé vide"},
+    {T::testi_messaggi, 55,
+     "Les paramètres sont enregistrés dans %1 sans tour de rôle avec vos autres exécutions du programme : des "
+     "exécutions qui enregistrent en même temps peuvent écraser les modifications les unes des autres.\r\n"
+     "Aucun dossier à vous pour les tours de rôle n'a pu être obtenu : %2"},
+    {T::testi_messaggi, 56, "d'autres utilisateurs peuvent créer, renommer ou supprimer des noms dans %1"},
+    {T::testi_messaggi, 57, "%1 n'est pas un dossier à vous où personne d'autre ne peut entrer"},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},

@@ -114,6 +114,12 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 53,
      "la cartella %1 accetta solo aggiunte (append-only): un file al suo interno non può essere né sostituito né rimosso (%2)"},
     {T::testi_messaggi, 54, "non è stato possibile rimuovere il file temporaneo del salvataggio \"%1\" (%2), che è stato lasciato lì vuoto"},
+    {T::testi_messaggi, 55,
+     "Le impostazioni vengono salvate in %1 senza fare i turni con le altre esecuzioni del programma: esecuzioni che "
+     "salvano nello stesso momento possono sovrascrivere le modifiche l'una dell'altra.\r\n"
+     "Non è stato possibile avere una cartella propria per i turni: %2"},
+    {T::testi_messaggi, 56, "altri utenti possono creare, rinominare o rimuovere nomi in %1"},
+    {T::testi_messaggi, 57, "%1 non è una cartella sua in cui nessun altro può entrare"},
 
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},

@@ -23,7 +23,7 @@ inline void aggiungi(Chiavi& c, TabellaId t, std::initializer_list<Intervallo> i
         for (int n = i.primo; n <= i.ultimo; ++n) c.insert({t, n});
 }
 
-// The 498 entries of every built-in language.
+// The 501 entries of every built-in language.
 inline Chiavi voci_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -46,6 +46,7 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_messaggi, {{46, 49}});  // the settings folder and lock, a print's temporary file
     aggiungi(c, T::testi_messaggi, {{50, 52}});  // a failed settings save, an unreadable settings file, a link
     aggiungi(c, T::testi_messaggi, {{53, 54}});  // a settings folder kept append-only, a save's file that stays
+    aggiungi(c, T::testi_messaggi, {{55, 57}});  // a save without a turn, and why
     aggiungi(c, T::testi_selezione, {{-3, 28}, {30, 38}});
     aggiungi(c, T::testi_scheda, {{-1, 75}});
     aggiungi(c, T::testi_errori_dll, {{1, 5}});
@@ -65,7 +66,7 @@ inline Chiavi voci_incorporate() {
     return c;
 }
 
-// The 97 of them that the custom-language file does not hold.
+// The 100 of them that the custom-language file does not hold.
 inline Chiavi voci_solo_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -84,6 +85,7 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_messaggi, {{46, 49}});
     aggiungi(c, T::testi_messaggi, {{50, 52}});
     aggiungi(c, T::testi_messaggi, {{53, 54}});
+    aggiungi(c, T::testi_messaggi, {{55, 57}});
     return c;
 }
 

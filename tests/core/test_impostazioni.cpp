@@ -2085,91 +2085,176 @@ TEST_F(SharedSettingsFile, TheSystemDecidesWhoMayReplaceTheFile) {
     }
 }
 
-// The saves take their turns in a folder of the user's alone: "soffil" in
-// his session folder ($XDG_RUNTIME_DIR) where that is an absolute path to a
-// folder of his that nobody else may enter, else "soffil-<uid>" in the
-// temporary folder ($TMPDIR), each made 0700 where missing, the lock file in
-// it the user's alone (0600). Whatever else stands at the session's or the
-// private name (a folder of another user, a link, a folder that others may
-// write or enter, a file) is refused and left as it is; with no place at all
-// the saves take no turn, and still land. Each case saves in a child of its
-// own, with the environment the case gives it.
+// A folder of the test's own where only root and the user may change the
+// folders on the way (the build tree, where it is so): the turns' places of
+// the cases lie there, as a user's runtime folder and home lie on such a way.
+// Empty, with why in *perche, where the build tree does not lie so.
+QString cartellaFidata(QTemporaryDir& t, std::string* perche) {
+    if (!t.isValid()) {
+        *perche = t.errorString().toStdString();
+        return {};
+    }
+    for (QString c = t.path(); !c.isEmpty(); c = QFileInfo(c).path()) {
+        struct stat st {};
+        if (c != t.path() && (::stat(QFile::encodeName(c).constData(), &st) != 0 || (st.st_mode & 022) != 0 ||
+                              (st.st_uid != 0 && st.st_uid != ::geteuid()))) {
+            *perche = c.toStdString() + " may be changed by others";
+            return {};
+        }
+        if (c == QLatin1String("/")) break;
+    }
+    ::chmod(QFile::encodeName(t.path()).constData(), 0755);
+    return t.path();
+}
+
+// The saves take their turns in a folder of the user's alone that his
+// account gives, whatever his run's environment says ($XDG_RUNTIME_DIR and
+// $TMPDIR name private folders of his, $HOME another folder: none is used):
+// "soffil" in his runtime folder (the runtime folders' root /run/user, here
+// a folder of the test's) where that is his alone and reached through
+// folders only root and he may change, else ".soffil" in the home his
+// account entry names where that and the folders on its way are such; each
+// made 0700 where missing, no link, the lock file in it his alone (0600).
+// Whatever else stands at a name on the way (a folder of another user, one
+// others may change or enter, a link, a file) is refused and left as it is;
+// with no place at all the saves take no turn, still land, and the run is
+// told why, naming the place. Each case saves in a child of its own.
 TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
     const bool root = ::geteuid() == 0;
-    const std::string base = QFile::encodeName(dir.path()).toStdString();
-    const std::string privata = "tmp/soffil-" + std::to_string(::geteuid());  // the private name in $TMPDIR
+    QDir().mkpath(QStringLiteral(SOFFIL_TEST_TMP));
+    QTemporaryDir fidata(QStringLiteral(SOFFIL_TEST_TMP "/turns-XXXXXX"));
+    std::string perche_non;
+    const QString radice = cartellaFidata(fidata, &perche_non);
+    if (radice.isEmpty()) GTEST_SKIP() << "no folder of the test's lies where only root and the user may change "
+                                          "the way to it: " << perche_non;
+    const std::string base = QFile::encodeName(radice).toStdString();
+    const std::string u = std::to_string(::geteuid());
+    const std::string sua = "run/" + u;  // his runtime folder
     const auto in = [&](const std::string& nome) { return base + '/' + nome; };
     const auto cartella = [&](const std::string& nome, mode_t modo, uid_t padrone = static_cast<uid_t>(-1)) {
         return ::mkdir(in(nome).c_str(), 0700) == 0 && ::chmod(in(nome).c_str(), modo) == 0 &&
                (padrone == static_cast<uid_t>(-1) || ::chown(in(nome).c_str(), padrone, padrone) == 0);
     };
     const auto link = [&](const char* dove, const std::string& nome) { return ::symlink(dove, in(nome).c_str()) == 0; };
+    const auto file = [&](const std::string& nome) {
+        scriviFile(QFile::decodeName(QByteArray::fromStdString(in(nome))), "mine");
+        return true;
+    };
+    // The runtime folders' root and his home, as a system makes them.
+    const auto di_solito = [&](mode_t casa = 0700) { return cartella("run", 0755) && cartella("home", casa); };
     struct Caso {
         const char* nome;
         bool solo_root;
         std::function<bool()> prepara;  // the folders, as the user
-        const char* sessione;           // XDG_RUNTIME_DIR, relative to the base where it does not start with "/"; none: unset
-        std::string scelta;             // the folder of the turns, relative to the base; empty: none
+        const char* casa;               // the home his account entry names; none: no entry
+        std::string scelta;             // the folder of the turns; empty: none
         std::string rifiutato;          // what stands at a refused name, left as it is
+        std::string perche;             // where none: what the reason names
     };
+    const std::string casa_privata = "home/.soffil";
     const Caso casi[] = {
-        {"the session folder, the user's alone", false, [&] { return cartella("run", 0700); }, "/run", "run/soffil", ""},
-        {"no session folder named", false, [] { return true; }, nullptr, privata, ""},
-        {"a relative session folder", false, [&] { return cartella("run", 0700); }, "run", privata, ""},
-        {"a session folder that is missing", false, [] { return true; }, "/run", privata, ""},
-        {"a session folder that others may enter", false, [&] { return cartella("run", 0755); }, "/run", privata, "run"},
-        {"another user's session folder", true, [&] { return cartella("run", 0700, 65534); }, "/run", privata, "run"},
-        {"a link as the session folder", false, [&] { return cartella("run", 0700) && link("run", "link"); }, "/link",
-         privata, "link"},
-        {"a link at the private name in the session folder", false,
-         [&] { return cartella("run", 0700) && cartella("mine", 0700) && link("../mine", "run/soffil"); }, "/run",
-         privata, "run/soffil"},
-        {"another user's folder at the private name", true, [&] { return cartella(privata, 0700, 65534); }, nullptr,
-         "", privata},
-        {"a link at the private name to a folder of the user's alone", false,
-         [&] { return cartella("mine", 0700) && link("../mine", privata); }, nullptr, "", privata},
+        {"his runtime folder", false, [&] { return di_solito() && cartella(sua, 0700); }, "home", sua + "/soffil",
+         "", ""},
+        {"no runtime folder", false, [&] { return di_solito(); }, "home", casa_privata, "", ""},
+        {"a runtime folder that others may enter", false, [&] { return di_solito() && cartella(sua, 0755); }, "home",
+         casa_privata, sua, ""},
+        {"another user's runtime folder", true, [&] { return di_solito() && cartella(sua, 0700, 65534); }, "home",
+         casa_privata, sua, ""},
+        {"a runtime folder among names that others may change", false,
+         [&] { return cartella("run", 0777) && cartella("home", 0700) && cartella(sua, 0700); }, "home",
+         casa_privata, sua, ""},
+        {"a runtime folder named by a link where only its owner may change it", false,
+         [&] { return di_solito() && cartella("real", 0700) && link("../real", sua); }, "home", sua + "/soffil", "",
+         ""},
+        {"a link at the private name in the runtime folder", false,
+         [&] { return di_solito() && cartella(sua, 0700) && cartella("mine", 0700) && link("../../mine", sua + "/soffil"); },
+         "home", casa_privata, sua + "/soffil", ""},
+        {"a file at the private name in the runtime folder", false,
+         [&] { return di_solito() && cartella(sua, 0700) && file(sua + "/soffil"); }, "home", casa_privata,
+         sua + "/soffil", ""},
+        {"no runtime folder and no account entry", false, [&] { return di_solito(); }, nullptr, "", "",
+         "getpwuid(" + u + ")"},
+        {"a home that others may write", false, [&] { return di_solito(01777); }, "home", "", "home", in("home")},
+        {"a home in a folder that others may write", false,
+         [&] { return di_solito() && cartella("open", 0777) && cartella("open/home", 0700); }, "open/home", "",
+         "open/home", in("open")},
+        {"another user's home", true, [&] { return di_solito(0755) && ::chown(in("home").c_str(), 65534, 65534) == 0; },
+         "home", "", "home", in("home")},
+        {"a home named by his link where only he may change it", false,
+         [&] { return cartella("run", 0755) && cartella("real", 0700) && link("real", "home"); }, "home",
+         casa_privata, "", ""},
+        {"a link at the private name in the home", false,
+         [&] { return di_solito() && cartella("mine", 0700) && link("../mine", casa_privata); }, "home", "",
+         casa_privata, in(casa_privata)},
         {"a folder of the user's at the private name that others may write", false,
-         [&] { return cartella(privata, 0777); }, nullptr, "", privata},
+         [&] { return di_solito() && cartella(casa_privata, 0777); }, "home", "", casa_privata, in(casa_privata)},
         {"a folder of the user's at the private name that others may enter", false,
-         [&] { return cartella(privata, 0711); }, nullptr, "", privata},
-        {"a file at the private name", false,
+         [&] { return di_solito() && cartella(casa_privata, 0711); }, "home", "", casa_privata, in(casa_privata)},
+        {"another user's folder at the private name", true,
+         [&] { return di_solito() && cartella(casa_privata, 0700, 65534); }, "home", "", casa_privata,
+         in(casa_privata)},
+        {"a file at the private name in the home", false, [&] { return di_solito() && file(casa_privata); }, "home",
+         "", casa_privata, in(casa_privata)},
+        {"a home whose default ACL opens new folders to another user", false,
          [&] {
-             scriviFile(QFile::decodeName(QByteArray::fromStdString(in(privata))), "mine");
-             return true;
+             using fixture::VoceAcl;
+             return di_solito() &&
+                    fixture::imposta_acl(QString::fromStdString(in("home")),
+                                         fixture::acl({VoceAcl{ACL_USER_OBJ, 7}, VoceAcl{ACL_USER, 7, 65534},
+                                                       VoceAcl{ACL_GROUP_OBJ, 0}, VoceAcl{ACL_MASK, 7},
+                                                       VoceAcl{ACL_OTHER, 0}}),
+                                         fixture::kAclPredefinito);
          },
-         nullptr, "", privata},
+         "home", casa_privata, "", ""},
     };
-    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
-    const QString programma = dir.filePath("program");
+    const QString programma = QFile::decodeName(QByteArray::fromStdString(in("program")));
+    static std::string casa_del_caso;
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
         if (k.solo_root && !root) {
             std::printf("%s is left out: it needs root to make another user's folder\n", k.nome);
             continue;
         }
-        for (const char* voce : {"run", "mine", "tmp", "program"})
+        for (const char* voce : {"run", "mine", "real", "home", "open", "xdg", "tmp", "program"}) {
+            ::unlink(in(voce).c_str());
             QDir(QFile::decodeName(QByteArray::fromStdString(in(voce)))).removeRecursively();
-        ::unlink(in("link").c_str());
-        ASSERT_TRUE(cartella("tmp", 01777));
+        }
+        // The run's environment names private folders of his, and another home.
+        ASSERT_TRUE(cartella("xdg", 0700));
+        ASSERT_TRUE(cartella("tmp", 0700));
         ASSERT_TRUE(cartella("program", 0755));
         scriviFile(programma + "/orv_def.ini", recordValido());
-        ASSERT_TRUE(k.prepara());
+        ASSERT_TRUE(k.prepara()) << std::strerror(errno);
         struct stat prima {};
         if (!k.rifiutato.empty()) {
             ASSERT_EQ(::lstat(in(k.rifiutato).c_str(), &prima), 0);
         }
         const QString scelta = k.scelta.empty() ? QString() : QFile::decodeName(QByteArray::fromStdString(in(k.scelta)));
+        casa_del_caso = k.casa ? in(k.casa) : std::string();
         const int esito = nelFiglio([&] {
-            if (::setenv("TMPDIR", in("tmp").c_str(), 1) != 0 || ::chdir(base.c_str()) != 0) return kNonPreparabile;
-            const std::string sessione = !k.sessione ? "" : k.sessione[0] == '/' ? base + k.sessione : k.sessione;
-            if (k.sessione ? ::setenv("XDG_RUNTIME_DIR", sessione.c_str(), 1) : ::unsetenv("XDG_RUNTIME_DIR"))
+            if (::setenv("XDG_RUNTIME_DIR", in("xdg").c_str(), 1) != 0 || ::setenv("TMPDIR", in("tmp").c_str(), 1) ||
+                ::setenv("HOME", in("program").c_str(), 1) != 0 || ::chdir(base.c_str()) != 0)
                 return kNonPreparabile;
-            if (dettaglio::cartella_turni() != scelta) return 1;
+            dettaglio::radice_sessioni = in("run");
+            dettaglio::casa_utente = [](uid_t) { return casa_del_caso; };
+            QString perche;
+            if (dettaglio::cartella_turni(&perche) != scelta) return 1;
             Stato run;
             run.cartella_programma = programma;
             if (!leggi_default(run)) return 2;
             run.sede_scelta = 7;
             if (!salva_default(run)) return 3;
+            if (scelta.isEmpty() != !run.impostazioni_senza_turni.isEmpty()) return 7;
+            if (!k.perche.empty() && !(perche.contains(QString::fromStdString(k.perche)) &&
+                                       run.impostazioni_senza_turni.contains(QString::fromStdString(k.perche))))
+                return 7;
+            if (!QDir(QFile::decodeName(QByteArray::fromStdString(in("xdg"))))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                     .isEmpty() ||
+                !QDir(QFile::decodeName(QByteArray::fromStdString(in("tmp"))))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                     .isEmpty())
+                return 8;
             const QString turni = dettaglio::file_turni(run);
             if (scelta.isEmpty()) return turni.isEmpty() ? 0 : 4;
             struct stat st {};
@@ -2183,7 +2268,8 @@ TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
         });
         ASSERT_NE(esito, kNonPreparabile);
         EXPECT_EQ(esito, 0) << "1: another folder chosen; 2, 3: the file not read, not saved; 4, 5: a lock file "
-                               "where none should be, or not as it should be; 6: the folder not as it should be";
+                               "where none should be, or not as it should be; 6: the folder not as it should be; "
+                               "7: the save's want of a turn not said as it is; 8: the environment's folders used";
         Stato letto;
         letto.cartella_programma = programma;
         ASSERT_TRUE(leggi_default(letto));

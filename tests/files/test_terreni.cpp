@@ -1648,6 +1648,16 @@ struct Identita {
     QString sessione;   // his session's runtime folder
 };
 
+// In a child: the home the account entry of the one who acts names, and the
+// root of the users' runtime folders (where the row has none: no runtime
+// folder of his lies there).
+std::string g_casa_account;
+void account_della_riga(const Identita& io) {
+    g_casa_account = QFile::encodeName(io.casa).toStdString();
+    dettaglio::casa_utente = [](uid_t) { return g_casa_account; };
+    dettaglio::radice_sessioni = QFile::encodeName(QFileInfo(io.casa).path() + QStringLiteral("/run-user")).toStdString();
+}
+
 // In the child: the print or the start and save, as the one who acts, on
 // the file system of the row.
 [[noreturn]] void figlio(const Riga& r, const QString& radice, const Identita& io, int fd) {
@@ -1674,9 +1684,11 @@ struct Identita {
             manda(fd, rap);
         }
     }
-    // His session: his home, a folder of its own for runtime files.
+    // His session: his home, a folder of its own for runtime files; his
+    // account names that home, and the runtime folders lie beside it.
     qputenv("HOME", QFile::encodeName(io.casa));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(io.sessione));
+    account_della_riga(io);
     if (const auto chiamate = rifiuti(r.terreno); !chiamate.empty() && !fixture::rifiutaChiamate(chiamate)) {
         rap.senza_filtro = true;
         manda(fd, rap);
@@ -1786,35 +1798,6 @@ mode_t maschera_del_test() {
     const mode_t m = ::umask(022);
     ::umask(m);
     return m;
-}
-
-// Takes out of dopo the lock file of the saves' turns that a save made
-// beside the settings file it replaced (".<name>.lock"), where there was
-// none: a regular file of chi's, which nobody may open who may not write
-// that settings file (its classes' write bits).
-void togli_file_turni(const QMap<QString, QByteArray>& prima, QMap<QString, QByteArray>& dopo,
-                      const QString& origine, Chi chi) {
-    const QStringList chiavi = dopo.keys();
-    for (const QString& k : chiavi) {
-        const QString n = QFileInfo(k).fileName();
-        if (prima.contains(k) || !n.startsWith(QLatin1Char('.')) || !n.endsWith(QLatin1String(".lock"))) continue;
-        const QString accanto = QFileInfo(k).path() + QLatin1Char('/') + n.mid(1, n.size() - 6);
-        if (!dopo.contains(accanto)) continue;
-        SCOPED_TRACE(k.toStdString());
-        struct stat lk {};
-        ASSERT_EQ(::lstat(QFile::encodeName(origine + QLatin1Char('/') + k).constData(), &lk), 0);
-        EXPECT_TRUE(S_ISREG(lk.st_mode));
-        EXPECT_EQ(lk.st_uid, uid_di(chi));
-        struct stat impostazioni {};
-        mode_t scrittori = 0600;
-        if (::lstat(QFile::encodeName(origine + QLatin1Char('/') + accanto).constData(), &impostazioni) == 0)
-            for (const mode_t classe : {mode_t{0700}, mode_t{0070}, mode_t{0007}})
-                if (impostazioni.st_mode & classe & 0222) scrittori |= classe & 0666;
-        EXPECT_EQ(lk.st_mode & 07777 & ~scrittori, 0u)
-            << "the lock file gives " << std::oct << (lk.st_mode & 07777) << " where the settings' writers are "
-            << scrittori;
-        dopo.remove(k);
-    }
 }
 
 // An ACL as getfacl writes it, short: "u::rw-,u:4444:rw-,..."; empty for none.
@@ -2050,7 +2033,6 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     QMap<QString, QByteArray> atteso_prima = dopo_l_atto(r, origine, prima, altrui);
     for (const QString& k : altrui)
         if (dopo.contains(k)) dopo[k] = senza_inode(dopo[k]);
-    if (!stampa) togli_file_turni(atteso_prima, dopo, origine, r.chi);
 
     if (!a.scritto) {
         EXPECT_FALSE(rap.scritto) << "written, where it must be refused";
@@ -2127,5 +2109,501 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(Righe, Terreni, ::testing::ValuesIn(righe()),
                          [](const ::testing::TestParamInfo<Riga>& info) { return nome_riga(info.param); });
+
+// ---- the turns of the user's runs -------------------------------------------
+//
+// Two runs of the user save the settings file at the same moment, each with
+// an environment of its own (XDG_RUNTIME_DIR his, unset, another user's,
+// open to others, named through his link; TMPDIR his, shared with and
+// without the sticky bit; HOME unset or another's), on the ground his
+// account gives (his runtime folder or none, his home closed or open to
+// others), while another user makes something at the place of the turns
+// (his folder 0700 or 0777, his link, a file, a FIFO), before the runs or
+// while a save holds its turn, and at the name earlier versions took in a
+// shared TMPDIR. Run A, while it writes, has run B try its save once, then
+// tells it to go on as the program does. What each row expects is written by
+// hand from the ground: where the user's account gives a place of his alone,
+// both runs take their turns there (B's try finds A's turn held, and no
+// change is lost), nobody else could make that place, and nothing is said;
+// where it gives none, both saves land and each run is told why, naming the
+// place. In every row what another user left stays as he left it with
+// nothing of the user's in it, and the run's environment's folders stay
+// empty. The rows need root: the user and the other user are uids of their
+// own.
+
+enum class Xdg { suo, assente, altrui, aperto, via_link };
+enum class Tmp { suo_a, suo_b, condiviso_sticky, condiviso };
+enum class Casa { account, assente, altrui };
+
+struct Ambiente {
+    Xdg xdg = Xdg::suo;
+    Tmp tmp = Tmp::suo_a;
+    Casa casa = Casa::account;
+};
+
+// What the account gives: his runtime folder (his alone, open to others,
+// another user's, none) and his home (his alone, open to others, sticky).
+enum class Sede { runtime_suo, nessun_runtime, runtime_aperto, runtime_altrui, casa_aperta, casa_sticky };
+
+// What another user makes, and where: at the place the turns would take in
+// the account's ground (the private name in the runtime folder or the
+// home), or at the name earlier versions took in the shared TMPDIR.
+enum class Posa { niente, cartella_0700, cartella_0777, link, file, fifo };
+enum class Dove { posto, vecchio_tmp };
+
+struct RigaTurni {
+    Ambiente a, b;
+    Sede sede;
+    Posa posa = Posa::niente;
+    Dove dove = Dove::posto;
+    bool durante = false;  // while A holds its turn, in place of before the runs
+};
+
+const char* nome_di(Xdg x) {
+    switch (x) {
+    case Xdg::suo: return "XdgHis";
+    case Xdg::assente: return "XdgUnset";
+    case Xdg::altrui: return "XdgOthers";
+    case Xdg::aperto: return "XdgOpen";
+    case Xdg::via_link: return "XdgViaLink";
+    }
+    return "";
+}
+const char* nome_di(Tmp t) {
+    switch (t) {
+    case Tmp::suo_a: return "TmpHis";
+    case Tmp::suo_b: return "TmpHisOther";
+    case Tmp::condiviso_sticky: return "TmpSharedSticky";
+    case Tmp::condiviso: return "TmpSharedNoSticky";
+    }
+    return "";
+}
+const char* nome_di(Casa c) {
+    switch (c) {
+    case Casa::account: return "";
+    case Casa::assente: return "HomeUnset";
+    case Casa::altrui: return "HomeOthers";
+    }
+    return "";
+}
+const char* nome_di(Sede s) {
+    switch (s) {
+    case Sede::runtime_suo: return "RuntimeFolderHis";
+    case Sede::nessun_runtime: return "NoRuntimeFolder";
+    case Sede::runtime_aperto: return "RuntimeFolderOpen";
+    case Sede::runtime_altrui: return "RuntimeFolderOthers";
+    case Sede::casa_aperta: return "NoRuntimeHomeOpen";
+    case Sede::casa_sticky: return "NoRuntimeHomeSticky";
+    }
+    return "";
+}
+const char* nome_di(Posa p) {
+    switch (p) {
+    case Posa::niente: return "";
+    case Posa::cartella_0700: return "HisFolder0700";
+    case Posa::cartella_0777: return "HisFolder0777";
+    case Posa::link: return "HisLink";
+    case Posa::file: return "HisFile";
+    case Posa::fifo: return "HisFifo";
+    }
+    return "";
+}
+
+std::string nome_ambiente(const Ambiente& a) { return std::string(nome_di(a.xdg)) + nome_di(a.tmp) + nome_di(a.casa); }
+
+std::string nome_riga(const RigaTurni& r) {
+    std::string n = std::string("Turns_") + nome_di(r.sede) + "_A" + nome_ambiente(r.a) + "_B" + nome_ambiente(r.b);
+    if (r.posa != Posa::niente)
+        n += std::string("_Other") + (r.durante ? "Makes" : "Made") + nome_di(r.posa) +
+             (r.dove == Dove::posto ? "AtThePlace" : "AtTheOldNameInTmp") + (r.durante ? "WhileATakesItsTurn" : "");
+    return n;
+}
+void PrintTo(const RigaTurni& r, std::ostream* os) { *os << nome_riga(r); }
+
+// The environments of two runs of the user; the ground of the account.
+std::vector<RigaTurni> righe_turni() {
+    std::vector<RigaTurni> r;
+    const Ambiente desktop{Xdg::suo, Tmp::suo_a, Casa::account};
+    const Ambiente ssh{Xdg::assente, Tmp::suo_a, Casa::account};
+    const std::pair<Ambiente, Ambiente> coppie[] = {
+        {desktop, desktop},
+        {desktop, ssh},
+        {desktop, {Xdg::altrui, Tmp::suo_a, Casa::account}},
+        {desktop, {Xdg::aperto, Tmp::suo_a, Casa::account}},
+        {desktop, {Xdg::via_link, Tmp::suo_a, Casa::account}},
+        {ssh, {Xdg::assente, Tmp::suo_b, Casa::account}},
+        {{Xdg::assente, Tmp::condiviso_sticky, Casa::account}, {Xdg::assente, Tmp::condiviso_sticky, Casa::assente}},
+        {{Xdg::assente, Tmp::condiviso, Casa::account}, desktop},
+        {desktop, {Xdg::suo, Tmp::suo_a, Casa::altrui}},
+        {{Xdg::aperto, Tmp::condiviso, Casa::assente}, {Xdg::via_link, Tmp::condiviso_sticky, Casa::altrui}},
+    };
+    for (const Sede s : {Sede::runtime_suo, Sede::nessun_runtime})
+        for (const auto& [a, b] : coppie) r.push_back({a, b, s});
+    for (const Sede s : {Sede::runtime_aperto, Sede::runtime_altrui, Sede::casa_aperta, Sede::casa_sticky})
+        r.push_back({desktop, ssh, s});
+    // Another user at the place, before the runs and while A holds its turn.
+    for (const Sede s : {Sede::runtime_suo, Sede::nessun_runtime, Sede::runtime_aperto, Sede::casa_aperta,
+                         Sede::casa_sticky})
+        for (const bool durante : {false, true})
+            for (const Posa p : {Posa::cartella_0700, Posa::cartella_0777, Posa::link, Posa::file, Posa::fifo})
+                r.push_back({desktop, ssh, s, p, Dove::posto, durante});
+    // ... and at the name earlier versions took in a shared TMPDIR.
+    const Ambiente condiviso{Xdg::assente, Tmp::condiviso_sticky, Casa::account};
+    for (const bool durante : {false, true})
+        for (const Posa p : {Posa::cartella_0700, Posa::cartella_0777, Posa::link, Posa::file, Posa::fifo})
+            r.push_back({condiviso, condiviso, Sede::nessun_runtime, p, Dove::vecchio_tmp, durante});
+    return r;
+}
+
+// The facts of each ground, written out: whether the account gives the user
+// a place of his alone, and which; whether another user may make a name
+// where the row has him make it (a folder that he may write: an open
+// runtime folder or home, a sticky home, the shared TMPDIR).
+bool ha_posto(Sede s) { return s != Sede::casa_aperta && s != Sede::casa_sticky; }
+QString posto_dei_turni(Sede s) { return s == Sede::runtime_suo ? QStringLiteral("run-user/4242/soffil")
+                                                                 : QStringLiteral("home-user/.soffil"); }
+bool altro_puo_posare(const RigaTurni& r) {
+    if (r.dove == Dove::vecchio_tmp) return true;
+    return r.sede == Sede::runtime_aperto || r.sede == Sede::casa_aperta || r.sede == Sede::casa_sticky;
+}
+QString dove_posa(const RigaTurni& r) {
+    if (r.dove == Dove::vecchio_tmp) return QStringLiteral("tmp-shared-sticky/soffil-4242");
+    return r.sede == Sede::runtime_suo || r.sede == Sede::runtime_aperto || r.sede == Sede::runtime_altrui
+               ? QStringLiteral("run-user/4242/soffil")
+               : QStringLiteral("home-user/.soffil");
+}
+
+// The folders of the environments, the account's ground and the program's
+// folder with the user's settings file, under base.
+void prepara_turni(const RigaTurni& r, const QString& base) {
+    const gid_t gu = gid_di(Chi::utente), ga = gid_di(Chi::altro);
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/xdg-his", Chi::utente, gu, 0700));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/xdg-others", Chi::altro, ga, 0700));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/xdg-open", Chi::utente, gu, 0777));
+    ASSERT_NO_FATAL_FAILURE(fai_link(QStringLiteral("xdg-his"), base + "/xdg-link", Chi::utente));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/tmp-his-a", Chi::utente, gu, 0700));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/tmp-his-b", Chi::utente, gu, 0700));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/tmp-shared-sticky", Chi::root, 0, 01777));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/tmp-shared", Chi::root, 0, 0777));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/home-others", Chi::altro, ga, 0700));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/his-own", Chi::altro, ga, 0777));  // where his link leads
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/run-user", Chi::root, 0, 0755));
+    const QString runtime = base + "/run-user/" + QString::number(uid_di(Chi::utente));
+    switch (r.sede) {
+    case Sede::runtime_suo: ASSERT_NO_FATAL_FAILURE(fai_cartella(runtime, Chi::utente, gu, 0700)); break;
+    case Sede::runtime_aperto: ASSERT_NO_FATAL_FAILURE(fai_cartella(runtime, Chi::utente, gu, 0777)); break;
+    case Sede::runtime_altrui: ASSERT_NO_FATAL_FAILURE(fai_cartella(runtime, Chi::altro, ga, 0700)); break;
+    default: break;
+    }
+    const mode_t casa = r.sede == Sede::casa_aperta ? 0777 : r.sede == Sede::casa_sticky ? 01777 : 0700;
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/home-user", Chi::utente, gu, casa));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/program", Chi::utente, gu, 0755));
+    ASSERT_NO_FATAL_FAILURE(fai_file(base + "/program/orv_def.ini", contenuto_vecchio(Riga{Scrittore::impostazioni, {}, {}, {}, {}}),
+                                     Chi::utente, gu, 0644));
+}
+
+// In a child of the other user's: makes p at the name (while a run holds its
+// turn, what lies there goes aside first). 0, or the system's error.
+int posa_come_altro(Posa p, const QByteArray& nome, const QByteArray& suo, bool durante) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kAltro, kAltro, kAltro) != 0 ||
+        ::setresuid(kAltro, kAltro, kAltro) != 0)
+        return errno;
+    struct stat st {};
+    if (durante && ::lstat(nome.constData(), &st) == 0 && ::rename(nome.constData(), (nome + ".aside").constData()) != 0)
+        return errno;
+    int esito = 0;
+    switch (p) {
+    case Posa::niente: break;
+    case Posa::cartella_0700:
+    case Posa::cartella_0777:
+        esito = ::mkdir(nome.constData(), 0700) == 0 && ::chmod(nome.constData(), p == Posa::cartella_0700 ? 0700 : 0777) == 0;
+        break;
+    case Posa::link: esito = ::symlink(suo.constData(), nome.constData()) == 0; break;
+    case Posa::file: {
+        const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        esito = fd >= 0 && ::fchmod(fd, 0666) == 0;
+        if (fd >= 0) ::close(fd);
+        break;
+    }
+    case Posa::fifo: esito = ::mkfifo(nome.constData(), 0666) == 0 && ::chmod(nome.constData(), 0666) == 0; break;
+    }
+    return esito || p == Posa::niente ? 0 : errno;
+}
+
+// A pipe's two ends; both closed with it.
+struct Tubo {
+    int fd[2] = {-1, -1};
+    bool apri() { return ::pipe2(fd, O_CLOEXEC) == 0; }
+    void chiudi() {
+        for (int& f : fd)
+            if (f >= 0) ::close(std::exchange(f, -1));
+    }
+    ~Tubo() { chiudi(); }
+};
+char leggi_carattere(int fd) {
+    char c = 0;
+    while (::read(fd, &c, 1) < 0 && errno == EINTR) {
+    }
+    return c;
+}
+void scrivi_carattere(int fd, char c) { (void)!::write(fd, &c, 1); }
+
+// In run A: the pipes to run B and to the other user, and what B's try and
+// the other's act gave.
+struct TurnoDiA {
+    int a_b = -1, b_a = -1, ad_altro = -1, da_altro = -1;
+    bool chiesto = false;
+    char tentativo_b = 0;
+    char atto = 0;
+};
+TurnoDiA* g_turno = nullptr;
+
+// Run A's write, once its save holds its turn: the other user acts, then B
+// tries its own save once.
+ssize_t scrivi_nel_turno(int fd, const void* b, size_t n) {
+    if (g_turno && !g_turno->chiesto) {
+        g_turno->chiesto = true;
+        if (g_turno->ad_altro >= 0) {
+            scrivi_carattere(g_turno->ad_altro, 'x');
+            g_turno->atto = leggi_carattere(g_turno->da_altro);
+        }
+        scrivi_carattere(g_turno->a_b, 't');
+        g_turno->tentativo_b = leggi_carattere(g_turno->b_a);
+    }
+    return ::write(fd, b, n);
+}
+
+// A run of the user with its environment, as his login leaves it, then the
+// program's own set-up.
+void entra_come_utente(const Ambiente& a, const QString& base) {
+    prepara_processo();
+    const gid_t gruppi[] = {kSquadra};
+    if (::setgroups(1, gruppi) != 0 || ::setresgid(kUtente, kUtente, kUtente) != 0 ||
+        ::setresuid(kUtente, kUtente, kUtente) != 0)
+        std::_Exit(70);
+    const auto metti = [&](const char* nome, const QString& valore) {
+        if (valore.isEmpty()) ::unsetenv(nome);
+        else ::setenv(nome, QFile::encodeName(valore).constData(), 1);
+    };
+    switch (a.xdg) {
+    case Xdg::suo: metti("XDG_RUNTIME_DIR", base + "/xdg-his"); break;
+    case Xdg::assente: metti("XDG_RUNTIME_DIR", {}); break;
+    case Xdg::altrui: metti("XDG_RUNTIME_DIR", base + "/xdg-others"); break;
+    case Xdg::aperto: metti("XDG_RUNTIME_DIR", base + "/xdg-open"); break;
+    case Xdg::via_link: metti("XDG_RUNTIME_DIR", base + "/xdg-link"); break;
+    }
+    switch (a.tmp) {
+    case Tmp::suo_a: metti("TMPDIR", base + "/tmp-his-a"); break;
+    case Tmp::suo_b: metti("TMPDIR", base + "/tmp-his-b"); break;
+    case Tmp::condiviso_sticky: metti("TMPDIR", base + "/tmp-shared-sticky"); break;
+    case Tmp::condiviso: metti("TMPDIR", base + "/tmp-shared"); break;
+    }
+    switch (a.casa) {
+    case Casa::account: metti("HOME", base + "/home-user"); break;
+    case Casa::assente: metti("HOME", {}); break;
+    case Casa::altrui: metti("HOME", base + "/home-others"); break;
+    }
+    // His account names his home; the runtime folders lie in the row's.
+    account_della_riga(Identita{base + "/home-user", {}});
+    if (::chdir(QFile::encodeName(base + "/program").constData()) != 0) std::_Exit(71);
+}
+
+// What a run tells at its end: saved, and why its saves took no turn.
+void manda_esito(int fd, bool salvato, const Stato& s, char tentativo = 0, char atto = 0) {
+    const QByteArray b = QByteArray(1, salvato ? '1' : '0') + QByteArray(1, tentativo ? tentativo : '-') +
+                         QByteArray(1, atto ? atto : '-') + s.impostazioni_senza_turni.toUtf8();
+    (void)!::write(fd, b.constData(), static_cast<size_t>(b.size()));
+}
+
+class Turni : public ::testing::TestWithParam<RigaTurni> {};
+
+TEST_P(Turni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
+    const RigaTurni& r = GetParam();
+    if (!come_root()) GTEST_SKIP() << "these rows need root: the user and the other user are uids of their own";
+    ASSERT_TRUE(QDir().mkpath(base_delle_righe()));
+    QTemporaryDir cartella_riga(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r)).left(120) +
+                                QStringLiteral("-XXXXXX"));
+    ASSERT_TRUE(cartella_riga.isValid()) << cartella_riga.errorString().toStdString();
+    cartella_riga.setAutoRemove(false);
+    const QString base = cartella_riga.path();
+    struct Svuota {
+        QString cartella;
+        ~Svuota() { svuota(cartella); }
+    } svuota_alla_fine{base};
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(prepara_turni(r, base));
+    const QByteArray posa = QFile::encodeName(base + QLatin1Char('/') + dove_posa(r));
+    const QByteArray suo = QFile::encodeName(base + QStringLiteral("/his-own"));
+
+    // Before the runs: the other user makes his at the name.
+    int posato = -1;
+    if (r.posa != Posa::niente && !r.durante) {
+        const pid_t p = ::fork();
+        ASSERT_GE(p, 0);
+        if (p == 0) std::_Exit(posa_come_altro(r.posa, posa, suo, false));
+        int st = 0;
+        ASSERT_EQ(::waitpid(p, &st, 0), p);
+        ASSERT_TRUE(WIFEXITED(st));
+        posato = WEXITSTATUS(st);
+    }
+    // While A holds its turn: he waits for the moment.
+    Tubo ad_altro, da_altro;
+    pid_t altro = -1;
+    if (r.posa != Posa::niente && r.durante) {
+        ASSERT_TRUE(ad_altro.apri() && da_altro.apri());
+        altro = ::fork();
+        ASSERT_GE(altro, 0);
+        if (altro == 0) {
+            ::alarm(60);
+            if (leggi_carattere(ad_altro.fd[0]) != 'x') std::_Exit(0);
+            const int e = posa_come_altro(r.posa, posa, suo, true);
+            scrivi_carattere(da_altro.fd[1], static_cast<char>('0' + (e == 0 ? 0 : 1)));
+            std::_Exit(0);
+        }
+    }
+    Tubo a_b, b_a, esito_a, esito_b;
+    ASSERT_TRUE(a_b.apri() && b_a.apri() && esito_a.apri() && esito_b.apri());
+    // Run B: starts, changes the first line of his address, tries its save
+    // once when A says, then saves as the program does.
+    const pid_t b = ::fork();
+    ASSERT_GE(b, 0);
+    if (b == 0) {
+        ::alarm(60);
+        ::close(a_b.fd[1]);
+        ::close(b_a.fd[0]);
+        entra_come_utente(r.b, base);
+        auto s = std::make_unique<Stato>();
+        s->cartella_programma = QDir::currentPath();
+        leggi_default(*s);
+        s->dati_utente[0] = QString::fromLatin1(kSecondaRiga);
+        scrivi_carattere(b_a.fd[1], 'r');
+        char tentativo = 0;
+        if (leggi_carattere(a_b.fd[0]) == 't') {
+            Ostacolo o = Ostacolo::nessuno;
+            tentativo = salva_default(*s, nullptr, &o) ? 's' : o == Ostacolo::occupato ? 'o' : 'e';
+            scrivi_carattere(b_a.fd[1], tentativo);
+            leggi_carattere(a_b.fd[0]);
+        }
+        QString messaggio;
+        Ostacolo o = Ostacolo::nessuno;
+        const bool fatto = tentativo == 's' || salva_come_il_programma(*s, &messaggio, &o);
+        manda_esito(esito_b.fd[1], fatto, *s, tentativo);
+        std::_Exit(0);
+    }
+    // Run A: starts once B has, takes another branch office and saves.
+    const pid_t a = ::fork();
+    ASSERT_GE(a, 0);
+    if (a == 0) {
+        ::alarm(60);
+        ::close(a_b.fd[0]);
+        ::close(b_a.fd[1]);
+        entra_come_utente(r.a, base);
+        auto s = std::make_unique<Stato>();
+        s->cartella_programma = QDir::currentPath();
+        leggi_default(*s);
+        if (leggi_carattere(b_a.fd[0]) != 'r') std::_Exit(72);
+        s->sede_scelta = 7;
+        TurnoDiA turno{a_b.fd[1], b_a.fd[0], altro > 0 ? ad_altro.fd[1] : -1, da_altro.fd[0]};
+        g_turno = &turno;
+        dettaglio::scrivi_file = scrivi_nel_turno;
+        QString messaggio;
+        Ostacolo o = Ostacolo::nessuno;
+        const bool fatto = salva_come_il_programma(*s, &messaggio, &o);
+        dettaglio::scrivi_file = ::write;
+        scrivi_carattere(a_b.fd[1], 'g');
+        manda_esito(esito_a.fd[1], fatto, *s, turno.tentativo_b, turno.atto);
+        std::_Exit(0);
+    }
+    for (Tubo* t : {&a_b, &b_a}) t->chiudi();
+    ::close(std::exchange(esito_a.fd[1], -1));
+    ::close(std::exchange(esito_b.fd[1], -1));
+    const QByteArray da_a = fino_alla_fine(std::exchange(esito_a.fd[0], -1));
+    const QByteArray da_b = fino_alla_fine(std::exchange(esito_b.fd[0], -1));
+    for (const pid_t figlio : {a, b}) {
+        int st = 0;
+        ASSERT_EQ(::waitpid(figlio, &st, 0), figlio);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
+            << "a run did not end: " << (WIFSIGNALED(st) ? WTERMSIG(st) : WEXITSTATUS(st));
+    }
+    if (altro > 0) {
+        ad_altro.chiudi();
+        ::waitpid(altro, nullptr, 0);
+    }
+    ASSERT_GE(da_a.size(), 3) << "run A told nothing";
+    ASSERT_GE(da_b.size(), 3) << "run B told nothing";
+    if (r.durante) posato = da_a[2] == '0' ? 0 : da_a[2] == '-' ? -1 : 1;
+
+    // Both saves land.
+    EXPECT_EQ(da_a[0], '1') << "run A's save did not land";
+    EXPECT_EQ(da_b[0], '1') << "run B's save did not land";
+    const QString senza_a = QString::fromUtf8(da_a.mid(3)), senza_b = QString::fromUtf8(da_b.mid(3));
+    QFile f(base + QStringLiteral("/program/orv_def.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dentro = f.readAll();
+    const QString posto = base + QLatin1Char('/') + posto_dei_turni(r.sede);
+    if (ha_posto(r.sede)) {
+        // One place for both: B's try finds A's turn held, and nothing is lost.
+        EXPECT_EQ(senza_a.toStdString(), "") << "run A took no turn";
+        EXPECT_EQ(senza_b.toStdString(), "") << "run B took no turn";
+        EXPECT_EQ(da_a[1], 'o') << "run B's save got through while A held its turn (s: saved, e: failed)";
+        ASSERT_GE(dentro.size(), 900);
+        EXPECT_EQ(static_cast<int>(dentro[802]), 7) << "run A's change was lost";
+        EXPECT_EQ(dentro.mid(2, 5), QByteArray(kSecondaRiga)) << "run B's change was lost";
+        // The place: his alone, with the lock file of his alone.
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(posto).constData(), &st), 0) << posto.toStdString() << " is not there";
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, kUtente);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        const QStringList blocchi = QDir(posto).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        ASSERT_EQ(blocchi.size(), 1) << blocchi.join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(::lstat(QFile::encodeName(posto + QLatin1Char('/') + blocchi[0]).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, kUtente);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    } else {
+        // No place of his: each run is told why, naming the home.
+        for (const QString& detto : {senza_a, senza_b}) {
+            EXPECT_TRUE(detto.contains(base + QStringLiteral("/home-user"))) << "the reason: " << detto.toStdString();
+        }
+    }
+    // What another user could make, and what he made stays his, with
+    // nothing of the user's in it.
+    if (r.posa != Posa::niente) {
+        EXPECT_EQ(posato == 0, altro_puo_posare(r))
+            << (posato == 0 ? "the other user made his at " : "the other user could not make his at ")
+            << dove_posa(r).toStdString();
+        if (posato == 0) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(posa.constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, kAltro);
+            const bool tipo = r.posa == Posa::link ? S_ISLNK(st.st_mode)
+                              : r.posa == Posa::file ? S_ISREG(st.st_mode)
+                              : r.posa == Posa::fifo ? S_ISFIFO(st.st_mode)
+                                                     : S_ISDIR(st.st_mode);
+            EXPECT_TRUE(tipo) << "what he made was replaced: mode " << std::oct << st.st_mode;
+            if (S_ISDIR(st.st_mode)) {
+                EXPECT_TRUE(QDir(QFile::decodeName(posa)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                      QDir::NoDotAndDotDot).isEmpty())
+                    << "the user's runs left something in his folder";
+            }
+        }
+        EXPECT_TRUE(QDir(QFile::decodeName(suo)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                             QDir::NoDotAndDotDot).isEmpty())
+            << "the user's runs left something where his link leads";
+    }
+    // The environments' folders are not used: nothing of the runs there.
+    for (const char* c : {"xdg-his", "xdg-others", "xdg-open", "tmp-his-a", "tmp-his-b", "tmp-shared-sticky",
+                          "tmp-shared", "home-others"}) {
+        QStringList voci = QDir(base + QLatin1Char('/') + QLatin1String(c))
+                               .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (r.dove == Dove::vecchio_tmp && QLatin1String(c) == QLatin1String("tmp-shared-sticky"))
+            voci.removeAll(QStringLiteral("soffil-4242"));
+        EXPECT_TRUE(voci.isEmpty()) << c << " holds " << voci.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Righe, Turni, ::testing::ValuesIn(righe_turni()),
+                         [](const ::testing::TestParamInfo<RigaTurni>& info) { return nome_riga(info.param); });
 
 }  // namespace

@@ -268,6 +268,16 @@ void segnala_ostacolo(Stato& s, Ostacolo ostacolo, const QString& errore) {
                         Servizi::Icona::Errore);
 }
 
+// A save that had to go on without a turn (no folder of the user's own for
+// the turns): said once in the run, with why, whatever the save's outcome.
+void segnala_senza_turni(Stato& s) {
+    if (s.impostazioni_senza_turni.isEmpty() || s.impostazioni_senza_turni_segnalate) return;
+    s.impostazioni_senza_turni_segnalate = true;
+    servizi().messaggio(s.testi.testi_messaggi[55].arg(QDir::toNativeSeparators(percorso_default(s)),
+                                                       s.impostazioni_senza_turni),
+                        s.testi.titolo_avviso, Servizi::Pulsanti::Ok, Servizi::Icona::Avviso);
+}
+
 // How often a save that waits for another run's save is tried again.
 constexpr int kRiprovaMs = 250;
 
@@ -302,7 +312,9 @@ void riprova_piu_tardi(Stato& s) {
 bool salva_e_segnala(Stato& s) {
     QString errore;
     Ostacolo ostacolo = Ostacolo::nessuno;
-    if (salva_default(s, &errore, &ostacolo)) {
+    const bool salvato = salva_default(s, &errore, &ostacolo);
+    segnala_senza_turni(s);
+    if (salvato) {
         ferma_riprova(s);
         s.impostazioni_non_scritte.clear();
         s.impostazioni_in_sospeso = false;
@@ -329,7 +341,9 @@ void salva_impostazioni_al_termine(Stato& s) {
     // logout, a shutdown) nobody is there to answer: the settings are tried
     // once, and what another run's save still keeps waiting then is lost.
     const auto prova = [&s](QString& errore, Ostacolo& ostacolo) {
-        if (!salva_default(s, &errore, &ostacolo, dettaglio::attesa_turno)) return false;
+        const bool salvato = salva_default(s, &errore, &ostacolo, dettaglio::attesa_turno);
+        if (!s.fine_per_segnale) segnala_senza_turni(s);
+        if (!salvato) return false;
         s.impostazioni_in_sospeso = false;
         return true;
     };
