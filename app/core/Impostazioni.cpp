@@ -519,7 +519,8 @@ platform::Descriptor cartellaPrivata(int genitore, const std::string& dove, cons
     if (::mkdirat(genitore, nome.c_str(), 0700) == 0) {
         // A default ACL of the folder above gives the new one its entries:
         // it is made the user's alone before anything lies in it.
-        const platform::Descriptor fatta(::openat(genitore, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const platform::Descriptor fatta(
+            ::openat(genitore, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (fatta.valid()) (void)::fchmod(fatta.get(), 0700);
     } else if (errno != EEXIST) {
         *m = Mancanza{percorso, errno};

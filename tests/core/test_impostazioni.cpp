@@ -2167,7 +2167,9 @@ TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
          [&] { return di_solito() && cartella("real", 0700) && link("../real", sua); }, "home", sua + "/soffil", "",
          ""},
         {"a link at the private name in the runtime folder", false,
-         [&] { return di_solito() && cartella(sua, 0700) && cartella("mine", 0700) && link("../../mine", sua + "/soffil"); },
+         [&] {
+             return di_solito() && cartella(sua, 0700) && cartella("mine", 0700) && link("../../mine", sua + "/soffil");
+         },
          "home", casa_privata, sua + "/soffil", ""},
         {"a file at the private name in the runtime folder", false,
          [&] { return di_solito() && cartella(sua, 0700) && file(sua + "/soffil"); }, "home", casa_privata,

@@ -1655,7 +1655,8 @@ std::string g_casa_account;
 void account_della_riga(const Identita& io) {
     g_casa_account = QFile::encodeName(io.casa).toStdString();
     dettaglio::casa_utente = [](uid_t) { return g_casa_account; };
-    dettaglio::radice_sessioni = QFile::encodeName(QFileInfo(io.casa).path() + QStringLiteral("/run-user")).toStdString();
+    dettaglio::radice_sessioni =
+        QFile::encodeName(QFileInfo(io.casa).path() + QStringLiteral("/run-user")).toStdString();
 }
 
 // In the child: the print or the start and save, as the one who acts, on
@@ -2298,8 +2299,8 @@ void prepara_turni(const RigaTurni& r, const QString& base) {
     const mode_t casa = r.sede == Sede::casa_aperta ? 0777 : r.sede == Sede::casa_sticky ? 01777 : 0700;
     ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/home-user", Chi::utente, gu, casa));
     ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/program", Chi::utente, gu, 0755));
-    ASSERT_NO_FATAL_FAILURE(fai_file(base + "/program/orv_def.ini", contenuto_vecchio(Riga{Scrittore::impostazioni, {}, {}, {}, {}}),
-                                     Chi::utente, gu, 0644));
+    const QByteArray vecchio = contenuto_vecchio(Riga{Scrittore::impostazioni, {}, {}, {}, {}});
+    ASSERT_NO_FATAL_FAILURE(fai_file(base + "/program/orv_def.ini", vecchio, Chi::utente, gu, 0644));
 }
 
 // In a child of the other user's: makes p at the name (while a run holds its
@@ -2309,14 +2310,16 @@ int posa_come_altro(Posa p, const QByteArray& nome, const QByteArray& suo, bool 
         ::setresuid(kAltro, kAltro, kAltro) != 0)
         return errno;
     struct stat st {};
-    if (durante && ::lstat(nome.constData(), &st) == 0 && ::rename(nome.constData(), (nome + ".aside").constData()) != 0)
+    if (durante && ::lstat(nome.constData(), &st) == 0 &&
+        ::rename(nome.constData(), (nome + ".aside").constData()) != 0)
         return errno;
     int esito = 0;
     switch (p) {
     case Posa::niente: break;
     case Posa::cartella_0700:
     case Posa::cartella_0777:
-        esito = ::mkdir(nome.constData(), 0700) == 0 && ::chmod(nome.constData(), p == Posa::cartella_0700 ? 0700 : 0777) == 0;
+        esito = ::mkdir(nome.constData(), 0700) == 0 &&
+                ::chmod(nome.constData(), p == Posa::cartella_0700 ? 0700 : 0777) == 0;
         break;
     case Posa::link: esito = ::symlink(suo.constData(), nome.constData()) == 0; break;
     case Posa::file: {
@@ -2415,9 +2418,9 @@ void manda_esito(int fd, bool salvato, const Stato& s, char tentativo = 0, char 
     (void)!::write(fd, b.constData(), static_cast<size_t>(b.size()));
 }
 
-class Turni : public ::testing::TestWithParam<RigaTurni> {};
+class TerreniDeiTurni : public ::testing::TestWithParam<RigaTurni> {};
 
-TEST_P(Turni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
+TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
     const RigaTurni& r = GetParam();
     if (!come_root()) GTEST_SKIP() << "these rows need root: the user and the other user are uids of their own";
     ASSERT_TRUE(QDir().mkpath(base_delle_righe()));
@@ -2555,7 +2558,8 @@ TEST_P(Turni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
         EXPECT_TRUE(S_ISDIR(st.st_mode));
         EXPECT_EQ(st.st_uid, kUtente);
         EXPECT_EQ(st.st_mode & 07777, 0700u);
-        const QStringList blocchi = QDir(posto).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList blocchi =
+            QDir(posto).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         ASSERT_EQ(blocchi.size(), 1) << blocchi.join(QLatin1Char(' ')).toStdString();
         ASSERT_EQ(::lstat(QFile::encodeName(posto + QLatin1Char('/') + blocchi[0]).constData(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -2603,7 +2607,7 @@ TEST_P(Turni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Righe, Turni, ::testing::ValuesIn(righe_turni()),
+INSTANTIATE_TEST_SUITE_P(Righe, TerreniDeiTurni, ::testing::ValuesIn(righe_turni()),
                          [](const ::testing::TestParamInfo<RigaTurni>& info) { return nome_riga(info.param); });
 
 }  // namespace

@@ -437,6 +437,46 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
     dettaglio::attesa_turno = attesa;
 }
 
+// Where the user's account gives no place of his own for the saves' turns
+// (here no runtime folder and no account entry naming a home), every save
+// still lands, and the run says once, in its language, that runs saving at
+// the same time may overwrite each other, and why, naming what it lacked.
+TEST_F(Avvio, SalvataggiSenzaTurniSegnalatiUnaVolta) {
+    const std::string radice = dettaglio::radice_sessioni;
+    const auto casa = dettaglio::casa_utente;
+    dettaglio::radice_sessioni = QFile::encodeName(cartella + QStringLiteral("/run-user")).toStdString();
+    dettaglio::casa_utente = [](uid_t) { return std::string(); };
+    const QString file = percorso_default(s);
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        SCOPED_TRACE(testing::Message() << "language " << lingua);
+        ASSERT_FALSE(preset(lingua, 0644).isEmpty());
+        registrati.messaggi.clear();
+        auto run = avvia_run();
+        ASSERT_FALSE(HasFailure());
+        run->sede_scelta = 4;
+        salva_default_segnalando(*run);
+        run->subset_corrente = 2;
+        salva_default_segnalando(*run);
+        run->dati_utente[0] = QStringLiteral("ACME Fans");
+        salva_default_segnalando(*run);
+        Testi attesi;
+        carica_testi(lingua, versione::titolo, attesi);
+        ASSERT_EQ(registrati.messaggi.size(), 1);
+        const QString testo = registrati.messaggi.at(0).testo;
+        const QString inizio = attesi.testi_messaggi[55].arg(file, QString()).trimmed();
+        EXPECT_TRUE(!inizio.isEmpty() && testo.startsWith(inizio)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("getpwuid(%1)").arg(::geteuid()))) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QString::fromStdString(dettaglio::radice_sessioni))) << testo.toStdString();
+        EXPECT_EQ(registrati.messaggi.at(0).titolo, attesi.titolo_avviso);
+        const Stato dopo = leggi();
+        EXPECT_EQ(dopo.sede_scelta, 4);
+        EXPECT_EQ(dopo.subset_corrente, 2);
+        EXPECT_EQ(dopo.dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
+    }
+    dettaglio::radice_sessioni = radice;
+    dettaglio::casa_utente = casa;
+}
+
 // Every pause of a save between two tries of its turn, counted; the pause
 // itself is the program's.
 int pause_del_turno = 0;
