@@ -981,20 +981,41 @@ TEST_F(SharedSettingsFile, AFileDamagedInBetweenGetsTheWholeSettings) {
 // end the file holds every process's last value; so too while another user
 // holds a reader's read lock on the settings file, and while he also left a
 // FIFO at the name earlier versions gave their lock file (root runs him as
-// the user nobody). A save that never gets through fails its process.
+// the user nobody), and where each process has an environment of its own
+// (a session folder or none, one named through a link, a temporary folder
+// of its own, no home). A save that never gets through fails its process.
 TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
     const bool root = ::geteuid() == 0;
     const QByteArray vecchio_nome = QFile::encodeName(dir.filePath(".orv_def.ini.lock"));
     struct Altrui {
         const char* nome;
-        bool lettore;  // his read lock on the file
-        bool fifo;     // his FIFO at the old name
+        bool lettore;   // his read lock on the file
+        bool fifo;      // his FIFO at the old name
+        bool ambienti;  // each process with an environment of its own
     };
     const Altrui casi[] = {
-        {"no one else", false, false},
-        {"a reader's read lock on the file", true, false},
-        {"a reader's read lock on the file and his FIFO at the old lock file's name", true, true},
+        {"no one else", false, false, false},
+        {"a reader's read lock on the file", true, false, false},
+        {"a reader's read lock on the file and his FIFO at the old lock file's name", true, true, false},
+        {"runs of the user with environments of their own", false, false, true},
+    };
+    // The environments: a desktop run, one without a session (ssh, cron), one
+    // that names its session folder through a link, one with a temporary
+    // folder of its own, one with no home.
+    const QString sessione = dir.filePath("session"), temporanea = dir.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(sessione) && QDir().mkpath(temporanea));
+    ASSERT_EQ(::chmod(QFile::encodeName(sessione).constData(), 0700), 0);
+    ASSERT_EQ(::symlink("session", QFile::encodeName(dir.filePath("session-link")).constData()), 0);
+    const auto ambiente = [&](std::size_t i) {
+        const QByteArray s = QFile::encodeName(i == 2 ? dir.filePath("session-link") : sessione);
+        if (i == 1) ::unsetenv("XDG_RUNTIME_DIR");
+        else ::setenv("XDG_RUNTIME_DIR", s.constData(), 1);
+        if (i == 3) {
+            ::unsetenv("XDG_RUNTIME_DIR");
+            ::setenv("TMPDIR", QFile::encodeName(temporanea).constData(), 1);
+        }
+        if (i == 4) ::unsetenv("HOME");
     };
     for (const Altrui& k : casi) {
         SCOPED_TRACE(k.nome);
@@ -1016,7 +1037,7 @@ TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
                             root ? 65534 : static_cast<uid_t>(-1));
             ASSERT_TRUE(lettura->preso());
         }
-        constexpr int kGiri = 25;
+        const int kGiri = k.ambienti ? 100 : 25;
         // The value of round g of each process's setting; round kGiri - 1 the last.
         const std::array<std::function<void(Stato&, int)>, 5> processi = {
             [](Stato& s, int g) { s.lingua = static_cast<std::int16_t>(1 + g % 5); },
@@ -1033,6 +1054,7 @@ TEST_F(SharedSettingsFile, SavesAtTheSameMomentLoseNothing) {
             if (figlio == 0) {
                 ::alarm(120);  // saves held back for ever fail the case instead of the run
                 ::close(via[1]);
+                if (k.ambienti) ambiente(figli.size());
                 Stato mio;
                 mio.cartella_programma = dir.path();
                 if (!leggi_default(mio)) std::_Exit(2);
