@@ -114,6 +114,13 @@ constexpr VoceTesto voci[] = {
     {T::testi_messaggi, 53,
      "la carpeta %1 solo admite añadidos (append-only): un archivo que esté en ella no se puede sustituir ni eliminar (%2)"},
     {T::testi_messaggi, 54, "no se ha podido eliminar el archivo temporal del guardado \"%1\" (%2), que se ha dejado allí vacío"},
+    // A settings file that a failed first save left empty in an append-only
+    // folder; an append-only folder whose file system makes no file without
+    // a name.
+    {T::testi_messaggi, 66,
+     "no se ha podido escribir el archivo de configuración %1, que queda allí vacío: la carpeta solo admite añadidos (append-only) y no deja eliminar nada; el próximo guardado escribirá en él"},
+    {T::testi_messaggi, 67,
+     "la carpeta %1 solo admite añadidos (append-only) y su sistema de archivos no crea archivos sin nombre: la configuración solo podría escribirse con un nombre temporal, que la carpeta nunca dejaría eliminar"},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},
@@ -534,6 +541,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 34, "\"%1\" solo admite añadidos (append-only): allí no se puede sustituir ni eliminar nada"},
     {T::testi_opzioni_stampa, 35, "\"%1\" es inmutable (immutable): allí no se puede cambiar nada"},
     {T::testi_opzioni_stampa, 36, "no se ha podido eliminar su archivo temporal \"%1\" (%2)"},
+    {T::testi_opzioni_stampa, 37, "no se ha podido crear el archivo \"%1\" (%2)"},
+    {T::testi_opzioni_stampa, 38, "queda un archivo vacío \"%1\" con ese nombre: la carpeta solo admite añadidos (append-only) y no deja eliminar nada"},
+    {T::testi_opzioni_stampa, 39, "\"%1\" solo admite añadidos (append-only) y su sistema de archivos no crea archivos sin nombre: el archivo solo podría escribirse con un nombre temporal, que la carpeta nunca dejaría eliminar"},
 
     {T::testi_stampa, 0, "Condiciones de funcionamiento"},
     {T::testi_stampa, 1, "Unidad simple"},
