@@ -726,8 +726,8 @@ TEST_F(DrawingExports, AStartsCleanUpLeavesALiveRunsFolderRenamedToAnEndedRunsNa
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
     EXPECT_FALSE(fs::exists(left[0])) << "the ended run's folder stayed";
-    ASSERT_TRUE(fs::exists(renamed / "Orvtemp2.emf")) << "the live run's drawing was removed";
-    EXPECT_EQ(readFile(renamed / "Orvtemp2.emf"), drawing);
+    EXPECT_TRUE(fs::exists(renamed / "Orvtemp2.emf")) << "the live run's drawing was removed";
+    if (fs::exists(renamed / "Orvtemp2.emf")) EXPECT_EQ(readFile(renamed / "Orvtemp2.emf"), drawing);
     ASSERT_EQ(::write(go[1], "x", 1), 1);
     ::close(go[1]);
     ASSERT_EQ(::waitpid(live, &status, 0), live);
