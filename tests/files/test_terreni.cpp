@@ -35,7 +35,9 @@
 //   with another name in a folder nobody else may write; over his own file
 //   with another name where others may write, it has no right that the old
 //   file or a new file there would not have; the settings' keeps the old
-//   file's bits, and its group where he belongs to it. Else it has the
+//   file's bits, and its group where he belongs to it. Where the group is
+//   not kept, the file's own group gets no more than the old one gave
+//   others. Else it has the
 //   rights of any new file of his there: the mode asked for (0666 for the
 //   print, 0644 for the settings) less his umask, or as the folder's
 //   default ACL gives it, and the folder's group where it is set-group-ID;
