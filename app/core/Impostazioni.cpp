@@ -94,6 +94,11 @@ constexpr int kTestoTemporaneoRimasto = 54;
 // user's alone ("%1" the folder).
 constexpr int kTestoAltriCambiano = 56;
 constexpr int kTestoNonSoloSua = 57;
+// A settings file that a first save made in an append-only folder and could
+// not write ("%1" the file); an append-only folder where no file without a
+// name can be made ("%1" the folder).
+constexpr int kTestoVuotoRimasto = 66;
+constexpr int kTestoSoloAggiunteSenzaNome = 67;
 
 // Message indice of the user's language with its arguments; before any
 // language is loaded, the arguments alone.
@@ -710,6 +715,41 @@ mode_t modoNuovoFile(const FileTrovato* vecchio, int cartella) {
 // starts over); or not put there, for the reason said.
 enum class NuovoFile { al_suo_posto, nome_preso, fallito };
 
+// An empty settings file of the user's own, with no other name: one that a
+// first save in an append-only folder left where it could not be written.
+bool vuotoSuo(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_size == 0 && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+// Writes contenuto into the settings file f itself, an empty file of the
+// user's (vuotoSuo) in an append-only folder, where nothing can take its
+// place: it holds nothing that a failed write could lose, and a write that
+// fails leaves it empty again, for the next save. nome_preso where it is no
+// longer that empty file (the save looks again).
+NuovoFile scriviDentro(const FileTrovato& f, const QByteArray& contenuto, QString* errore) {
+    const platform::Descriptor fd(riapri(f.percorso.get(), O_WRONLY));
+    struct stat st {};
+    if (!fd.valid()) {
+        segnala(errore, erroreSistema(errno));
+        return NuovoFile::fallito;
+    }
+    if (::fstat(fd.get(), &st) != 0 || !platform::sameFile(st, f.st) || !vuotoSuo(st)) return NuovoFile::nome_preso;
+    bool scritto = true;
+    for (qsizetype fatto = 0; scritto && fatto < contenuto.size();) {
+        const ssize_t n = dettaglio::scrivi_file(fd.get(), contenuto.constData() + fatto,
+                                                 static_cast<std::size_t>(contenuto.size() - fatto));
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
+        scritto = n > 0;
+        if (scritto) fatto += n;
+    }
+    if (scritto && ::fsync(fd.get()) == 0) return NuovoFile::al_suo_posto;
+    const int numero = errno;
+    (void)::ftruncate(fd.get(), 0);
+    segnala(errore, erroreSistema(numero));
+    return NuovoFile::fallito;
+}
+
 // Writes all of contenuto to a fresh file beside the settings file f (in
 // its folder), forces it to disk and only then puts it in the settings
 // file's place: a full disk, a failed write or a crash leaves the old file
@@ -726,7 +766,10 @@ enum class NuovoFile { al_suo_posto, nome_preso, fallito };
 // replaces nothing; where the file system makes no file without a name,
 // none is made there. A temporary file whose name cannot go after a failure
 // (its folder made append-only meanwhile) is emptied, so that no copy of
-// the settings stays, and the reason names it.
+// the settings stays, and the reason names it. Where the file system makes
+// no links either, the first file is written anew under its name; where
+// that fails, the folder keeps it there empty (the reason says so), and
+// the next save writes into it (scriviDentro).
 NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const FileTrovato* vecchio,
                       const struct stat* al_posto_di, const Stato& s, QString* errore) {
     platform::ReplacementFile nuovo;
@@ -750,11 +793,16 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
     const auto per_solo_aggiunte = [&] {
         return fallito_per(testoMessaggio(s, kTestoSoloAggiunte, cartellaMostrata(s, f), erroreSistema(EPERM)));
     };
+    // Only an empty file of the user's there, which a failed first save
+    // left, is written in place: else no save could ever be made there.
+    if (solo_aggiunte && vecchio && !al_posto_di && vuotoSuo(vecchio->st)) return scriviDentro(f, contenuto, errore);
     if (solo_aggiunte && (vecchio || al_posto_di)) return per_solo_aggiunte();
     if (!nuovo.create(f.cartella.get(), prefissoTemporaneo(f.cartella.get(), f.nome), kMarcaTemporaneo, 0600,
                       solo_aggiunte ? platform::ReplacementFile::Naming::nameless
                                     : platform::ReplacementFile::Naming::atOnce)) {
-        if (solo_aggiunte && errno == EOPNOTSUPP) return per_solo_aggiunte();
+        // A temporary name, which would never go, is what keeps the file out.
+        if (solo_aggiunte && errno == EOPNOTSUPP)
+            return fallito_per(testoMessaggio(s, kTestoSoloAggiunteSenzaNome, cartellaMostrata(s, f)));
         return fallito();
     }
     if (!nuovo.setPermissions(modoNuovoFile(vecchio, f.cartella.get()),
@@ -783,6 +831,12 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
             if (r.isEmpty()) return NuovoFile::nome_preso;
             segnala(errore, erroreSistema(EEXIST) + QStringLiteral("; ") + r);
             return NuovoFile::fallito;
+        }
+        if (!nuovo.leftBehind().empty()) {
+            // Made under the name and not written: the folder keeps it, empty.
+            const QString perche = erroreSistema(errno);
+            return fallito_per(perche + QStringLiteral("; ") +
+                               testoMessaggio(s, kTestoVuotoRimasto, nomeMostrato(s, f.raggiunto)));
         }
         return fallito();
     case platform::ReplacementFile::Outcome::nameTaken:

@@ -95,7 +95,7 @@ struct Testi {
     TabellaTesti testi_ordine{-2, 24};
     TabellaTesti testi_errori_cinghie{200, 223};
     TabellaTesti testi_grafico{-2, 11};
-    TabellaTesti testi_opzioni_stampa{-1, 36};
+    TabellaTesti testi_opzioni_stampa{-1, 39};
     TabellaTesti testi_stampa{0, 11};
     TabellaTesti testi_subset{0, 5};
 };

@@ -120,6 +120,13 @@ constexpr VoceTesto voci[] = {
      "Es war kein eigener Ordner für die Abstimmung zu haben: %2"},
     {T::testi_messaggi, 56, "andere Benutzer können in %1 Namen anlegen, umbenennen oder entfernen"},
     {T::testi_messaggi, 57, "%1 ist kein Ordner von Ihnen, den niemand sonst betreten darf"},
+    // A settings file that a failed first save left empty in an append-only
+    // folder; an append-only folder whose file system makes no file without
+    // a name.
+    {T::testi_messaggi, 66,
+     "die Einstellungsdatei %1 konnte nicht geschrieben werden und bleibt dort leer zurück: der Ordner ist nur erweiterbar (append-only) und lässt nichts entfernen; die nächste Speicherung schreibt in sie"},
+    {T::testi_messaggi, 67,
+     "der Ordner %1 ist nur erweiterbar (append-only), und sein Dateisystem legt keine Datei ohne Namen an: die Einstellungen könnten nur unter einem temporären Namen geschrieben werden, den der Ordner nie wieder entfernen ließe"},
 
     {T::testi_errori_dll, 1, "Nicht unterstützte Eingabeoption"},
     {T::testi_errori_dll, 2, "Falsche Eingabedaten"},
@@ -535,6 +542,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 34, "\"%1\" ist nur erweiterbar (append-only): dort kann nichts ersetzt oder entfernt werden"},
     {T::testi_opzioni_stampa, 35, "\"%1\" ist unveränderlich (immutable): dort kann nichts geändert werden"},
     {T::testi_opzioni_stampa, 36, "die temporäre Datei \"%1\" konnte nicht entfernt werden (%2)"},
+    {T::testi_opzioni_stampa, 37, "die Datei \"%1\" konnte nicht angelegt werden (%2)"},
+    {T::testi_opzioni_stampa, 38, "unter diesem Namen bleibt eine leere Datei \"%1\" zurück: der Ordner ist nur erweiterbar (append-only) und lässt nichts entfernen"},
+    {T::testi_opzioni_stampa, 39, "\"%1\" ist nur erweiterbar (append-only), und sein Dateisystem legt keine Datei ohne Namen an: die Datei könnte nur unter einem temporären Namen geschrieben werden, den der Ordner nie wieder entfernen ließe"},
 
     {T::testi_stampa, 0, "Betriebsbedingungen"},
     {T::testi_stampa, 1, "Einzelventilator"},

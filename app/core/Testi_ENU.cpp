@@ -126,6 +126,13 @@ constexpr VoceTesto voci[] = {
      "No folder of your own for the turns could be had: %2"},
     {T::testi_messaggi, 56, "other users may make, rename or remove names in %1"},
     {T::testi_messaggi, 57, "%1 is not a folder of yours that nobody else may enter"},
+    // A settings file that a failed first save left empty in an append-only
+    // folder; an append-only folder whose file system makes no file without
+    // a name.
+    {T::testi_messaggi, 66,
+     "the settings file %1 could not be written and stays there empty: the folder is append-only and lets nothing go; the next save writes into it"},
+    {T::testi_messaggi, 67,
+     "the folder %1 is append-only and its file system makes no file without a name: the settings could only be written under a temporary name, which the folder would never let go"},
 
     {T::testi_errori_dll, 1, "Unsupported input option"},
     {T::testi_errori_dll, 2, "Wrong input data"},
@@ -535,6 +542,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 34, "\"%1\" is append-only: nothing there can be replaced or removed"},
     {T::testi_opzioni_stampa, 35, "\"%1\" is immutable: nothing there can be changed"},
     {T::testi_opzioni_stampa, 36, "its temporary file \"%1\" could not be removed (%2)"},
+    {T::testi_opzioni_stampa, 37, "the file \"%1\" could not be made (%2)"},
+    {T::testi_opzioni_stampa, 38, "an empty file \"%1\" stays under that name: the folder is append-only and lets nothing go"},
+    {T::testi_opzioni_stampa, 39, "\"%1\" is append-only and its file system makes no file without a name: the file could only be written under a temporary name, which the folder would never let go"},
 
     {T::testi_stampa, 0, "Operational Conditions"},
     {T::testi_stampa, 1, "Single Unit"},

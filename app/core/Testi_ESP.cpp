@@ -120,6 +120,13 @@ constexpr VoceTesto voci[] = {
      "No se ha podido disponer de una carpeta propia para los turnos: %2"},
     {T::testi_messaggi, 56, "otros usuarios pueden crear, renombrar o eliminar nombres en %1"},
     {T::testi_messaggi, 57, "%1 no es una carpeta suya en la que nadie más pueda entrar"},
+    // A settings file that a failed first save left empty in an append-only
+    // folder; an append-only folder whose file system makes no file without
+    // a name.
+    {T::testi_messaggi, 66,
+     "no se ha podido escribir el archivo de configuración %1, que queda allí vacío: la carpeta solo admite añadidos (append-only) y no deja eliminar nada; el próximo guardado escribirá en él"},
+    {T::testi_messaggi, 67,
+     "la carpeta %1 solo admite añadidos (append-only) y su sistema de archivos no crea archivos sin nombre: la configuración solo podría escribirse con un nombre temporal, que la carpeta nunca dejaría eliminar"},
 
     {T::testi_errori_dll, 1, "Opción de entrada no admitida"},
     {T::testi_errori_dll, 2, "Datos de entrada erróneos"},
@@ -540,6 +547,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 34, "\"%1\" solo admite añadidos (append-only): allí no se puede sustituir ni eliminar nada"},
     {T::testi_opzioni_stampa, 35, "\"%1\" es inmutable (immutable): allí no se puede cambiar nada"},
     {T::testi_opzioni_stampa, 36, "no se ha podido eliminar su archivo temporal \"%1\" (%2)"},
+    {T::testi_opzioni_stampa, 37, "no se ha podido crear el archivo \"%1\" (%2)"},
+    {T::testi_opzioni_stampa, 38, "queda un archivo vacío \"%1\" con ese nombre: la carpeta solo admite añadidos (append-only) y no deja eliminar nada"},
+    {T::testi_opzioni_stampa, 39, "\"%1\" solo admite añadidos (append-only) y su sistema de archivos no crea archivos sin nombre: el archivo solo podría escribirse con un nombre temporal, que la carpeta nunca dejaría eliminar"},
 
     {T::testi_stampa, 0, "Condiciones de funcionamiento"},
     {T::testi_stampa, 1, "Unidad simple"},

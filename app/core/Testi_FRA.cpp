@@ -119,6 +119,13 @@ constexpr VoceTesto voci[] = {
      "Aucun dossier à vous pour les tours de rôle n'a pu être obtenu : %2"},
     {T::testi_messaggi, 56, "d'autres utilisateurs peuvent créer, renommer ou supprimer des noms dans %1"},
     {T::testi_messaggi, 57, "%1 n'est pas un dossier à vous où personne d'autre ne peut entrer"},
+    // A settings file that a failed first save left empty in an append-only
+    // folder; an append-only folder whose file system makes no file without
+    // a name.
+    {T::testi_messaggi, 66,
+     "le fichier de paramètres %1 n'a pas pu être écrit et y reste vide : le dossier n'accepte que des ajouts (append-only) et ne laisse rien supprimer ; le prochain enregistrement écrira dedans"},
+    {T::testi_messaggi, 67,
+     "le dossier %1 n'accepte que des ajouts (append-only) et son système de fichiers ne crée pas de fichier sans nom : les paramètres ne pourraient être écrits que sous un nom temporaire, que le dossier ne laisserait jamais supprimer"},
 
     {T::testi_errori_dll, 1, "Option d'entrée non prise en charge"},
     {T::testi_errori_dll, 2, "Données d'entrée erronées"},
@@ -540,6 +547,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 34, "« %1 » n'accepte que des ajouts (append-only) : rien ne peut y être remplacé ni supprimé"},
     {T::testi_opzioni_stampa, 35, "« %1 » est immuable (immutable) : rien ne peut y être modifié"},
     {T::testi_opzioni_stampa, 36, "son fichier temporaire « %1 » n'a pas pu être supprimé (%2)"},
+    {T::testi_opzioni_stampa, 37, "le fichier « %1 » n'a pas pu être créé (%2)"},
+    {T::testi_opzioni_stampa, 38, "un fichier vide « %1 » reste sous ce nom : le dossier n'accepte que des ajouts (append-only) et ne laisse rien supprimer"},
+    {T::testi_opzioni_stampa, 39, "« %1 » n'accepte que des ajouts (append-only) et son système de fichiers ne crée pas de fichier sans nom : le fichier ne pourrait être écrit que sous un nom temporaire, que le dossier ne laisserait jamais supprimer"},
 
     {T::testi_stampa, 0, "Conditions de fonctionnement"},
     {T::testi_stampa, 1, "Unité simple"},

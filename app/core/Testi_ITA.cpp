@@ -120,6 +120,13 @@ constexpr VoceTesto voci[] = {
      "Non è stato possibile avere una cartella propria per i turni: %2"},
     {T::testi_messaggi, 56, "altri utenti possono creare, rinominare o rimuovere nomi in %1"},
     {T::testi_messaggi, 57, "%1 non è una cartella sua in cui nessun altro può entrare"},
+    // A settings file that a failed first save left empty in an append-only
+    // folder; an append-only folder whose file system makes no file without
+    // a name.
+    {T::testi_messaggi, 66,
+     "non è stato possibile scrivere il file delle impostazioni %1, che resta lì vuoto: la cartella accetta solo aggiunte (append-only) e non lascia rimuovere nulla; il prossimo salvataggio scriverà in esso"},
+    {T::testi_messaggi, 67,
+     "la cartella %1 accetta solo aggiunte (append-only) e il suo file system non crea file senza nome: le impostazioni si potrebbero scrivere solo sotto un nome temporaneo, che la cartella non lascerebbe mai rimuovere"},
 
     {T::testi_errori_dll, 1, "Opzione di input non supportata"},
     {T::testi_errori_dll, 2, "Dati di input errati"},
@@ -546,6 +553,9 @@ constexpr VoceTesto voci[] = {
     {T::testi_opzioni_stampa, 34, "\"%1\" accetta solo aggiunte (append-only): lì non si può sostituire né rimuovere nulla"},
     {T::testi_opzioni_stampa, 35, "\"%1\" è immutabile (immutable): lì non si può modificare nulla"},
     {T::testi_opzioni_stampa, 36, "non è stato possibile rimuovere il suo file temporaneo \"%1\" (%2)"},
+    {T::testi_opzioni_stampa, 37, "non è stato possibile creare il file \"%1\" (%2)"},
+    {T::testi_opzioni_stampa, 38, "sotto quel nome resta un file vuoto \"%1\": la cartella accetta solo aggiunte (append-only) e non lascia rimuovere nulla"},
+    {T::testi_opzioni_stampa, 39, "\"%1\" accetta solo aggiunte (append-only) e il suo file system non crea file senza nome: il file si potrebbe scrivere solo sotto un nome temporaneo, che la cartella non lascerebbe mai rimuovere"},
 
     {T::testi_stampa, 0, "Condizioni di funzionamento"},
     {T::testi_stampa, 1, "Unità singola"},

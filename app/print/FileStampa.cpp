@@ -260,8 +260,10 @@ bool FileStampa::crea() {
     if (!file_->create(cartella_.get(), prefisso, kMarcaTemporaneo, modo_iniziale,
                        solo_aggiunte_ ? platform::ReplacementFile::Naming::nameless
                                       : platform::ReplacementFile::Naming::atTheEnd)) {
+        // Where no file without a name can be made, the folder is not what
+        // keeps every file out: a temporary name would, as it could never go.
         errore_ = solo_aggiunte_ && errno == EOPNOTSUPP
-                      ? perche_protetto(platform::Protection::appendOnly, cartella_mostrata)
+                      ? testo_stampa(TestoStampa::solo_aggiunte_senza_nome).arg(nativo(cartella_mostrata))
                       : testo_stampa(TestoStampa::file_non_creato)
                             .arg(nativo(cartella_mostrata), qt_error_string(errno));
         file_.reset();
@@ -368,10 +370,14 @@ bool FileStampa::sostituisci() {
         return false;
     }
     // In an append-only folder the file takes a name that is free and
-    // nothing else: no name of its own, none that goes.
+    // nothing else: no name of its own, none that goes. There was no old
+    // file; one made under the name and not written stays there, empty.
     if (solo_aggiunte_) {
         if (file_->placeWhereFree(nome_) == platform::ReplacementFile::Outcome::replaced) return true;
-        errore_ = testo_stampa(TestoStampa::file_non_sostituito).arg(qt_error_string(errno)) + scarta();
+        errore_ = testo_stampa(TestoStampa::file_non_fatto).arg(nativo(destinazione_), qt_error_string(errno));
+        if (!file_->leftBehind().empty())
+            errore_ += QStringLiteral("; ") + testo_stampa(TestoStampa::vuoto_rimasto).arg(nativo(destinazione_));
+        errore_ += scarta();
         return false;
     }
     // What took the chosen name since the check (a pipe, a folder) is not

@@ -66,7 +66,10 @@ public:
     // or others);
     // false with errore(), everything left as it was, when the target has
     // meanwhile become something other than a file or the temporary name no
-    // longer is the file written.
+    // longer is the file written. In an append-only folder the file only
+    // takes a free name; where it had to be written anew there and that
+    // failed (a file system without links, the disk full), the empty file
+    // that the folder keeps under the name is said.
     bool sostituisci();
     // What failed, in the user's language.
     QString errore() const { return errore_; }

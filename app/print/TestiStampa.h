@@ -42,6 +42,12 @@ enum class TestoStampa {
     immutabile = 35,             // "%1" the folder or file kept immutable
     // Added to a failure's reason where its temporary file stays.
     temporaneo_rimasto = 36,     // "%1" the temporary file, "%2" the system's reason
+    // A new name in an append-only folder: the file not made there, the
+    // empty file that stays under the name, the folder whose file system
+    // makes no file without a name.
+    file_non_fatto = 37,         // "%1" the file, "%2" the system's reason
+    vuoto_rimasto = 38,          // "%1" the file
+    solo_aggiunte_senza_nome = 39,  // "%1" the folder
 };
 
 // The text in the current language (testi_opzioni_stampa); the built-in

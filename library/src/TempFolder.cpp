@@ -1,5 +1,6 @@
 #include "TempFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Descriptor.h"
 #include "platform/ProcessFiles.h"
 
 namespace orvesta {
@@ -24,6 +26,7 @@ struct State {
     pid_t owner = 0;     // the process that made it; a forked child makes its own
     pid_t swept = 0;     // the process that has removed the orphaned folders
     platform::FolderIdentity identity;  // the folder made, whatever name it has later
+    platform::Descriptor held;  // open on that folder, holding its lock while the process lives
     std::map<std::string, std::uint64_t> current;  // file name -> generation of its TempFile
     std::uint64_t generation = 0;
 };
@@ -69,12 +72,20 @@ bool ensureFolder(State& s) {
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) return false;  // mode 0700, a name nobody had
+    // Held from here on: another run's clean-up leaves a folder it cannot
+    // take the lock of, whatever name someone gives it. Until the lock is
+    // taken the folder is empty, and one taken away meanwhile is not used.
+    platform::Descriptor held(::open(buffer.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (::lstat(buffer.data(), &st) != 0) return false;
+    if (!held.valid() || ::fstat(held.get(), &st) != 0 || !platform::holdDrawingFolder(held.get())) return false;
     s.folder = buffer.data();
     s.owner = ::getpid();
     s.identity = {st.st_dev, st.st_ino};
-    return true;
+    s.held = std::move(held);
+    if (stillOurs(s)) return true;
+    s.folder.clear();
+    s.held.reset();
+    return false;
 }
 
 // Removes the folder with whatever it still holds when the library is

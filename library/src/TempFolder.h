@@ -5,9 +5,11 @@
 // the library is unloaded or the process ends. It is known by its device and
 // inode, and its owner and mode are checked before every use: a folder
 // removed and re-created by someone else, or another renamed into its place,
-// is left alone and a fresh one made. Folders of this user's processes that died
-// without cleaning up are removed when the next process makes its own (and
-// by the program at its start, platform/ProcessFiles.h).
+// is left alone and a fresh one made. The process holds a lock on its folder
+// while it lives (platform::holdDrawingFolder). Folders of this user's
+// processes that died without cleaning up are removed when the next process
+// makes its own (and by the program at its start, platform/ProcessFiles.h);
+// one whose lock a live process holds stays, whatever name it has been given.
 #pragma once
 
 #include <cstdint>

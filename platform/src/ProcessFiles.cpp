@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +83,8 @@ bool listFolder(int folder, std::vector<std::string>& names) {
 
 }  // namespace
 
+bool holdDrawingFolder(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
 bool removeDrawingFolder(const std::string& path, const FolderIdentity* identity) {
     const Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.valid()) return false;
@@ -90,6 +93,10 @@ bool removeDrawingFolder(const std::string& path, const FolderIdentity* identity
         (st.st_mode & 07777) != 0700)
         return false;
     if (identity && (st.st_dev != identity->device || st.st_ino != identity->inode)) return false;
+    // Another run's folder goes only when no live run holds it: its name
+    // says nothing, anyone may have given it. Where no lock can be taken at
+    // all, nothing tells a live run's folder from an ended one's: it stays.
+    if (!identity && ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) return false;
     std::vector<std::string> names;
     if (!listFolder(folder.get(), names)) return false;
     for (const std::string& name : names) {

@@ -120,6 +120,20 @@ std::optional<AclClasses> aclClasses(const std::string& acl) {
     return classes;
 }
 
+// The ACL acl (as the kernel keeps it) with its owning group's entry given
+// no rights beyond rights (three bits).
+std::string withOwningGroupAtMost(std::string acl, int rights) {
+    for (std::size_t at = sizeof(posix_acl_xattr_header); at + sizeof(posix_acl_xattr_entry) <= acl.size();
+         at += sizeof(posix_acl_xattr_entry)) {
+        posix_acl_xattr_entry entry {};
+        std::memcpy(&entry, acl.data() + at, sizeof entry);
+        if (le16toh(entry.e_tag) != ACL_GROUP_OBJ) continue;
+        entry.e_perm = htole16(static_cast<std::uint16_t>(le16toh(entry.e_perm) & rights & 07));
+        std::memcpy(acl.data() + at, &entry, sizeof entry);
+    }
+    return acl;
+}
+
 }  // namespace
 
 mode_t newFileMode(int folder, mode_t mode) {
@@ -160,7 +174,8 @@ mode_t rightsGiven(int fd, const struct stat& st) {
 
 std::size_t longestName(int folder) {
     const long longest = ::fpathconf(folder, _PC_NAME_MAX);
-    return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+    const std::size_t taken = longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+    return detail::longestNameAtMost != 0 ? std::min(taken, detail::longestNameAtMost) : taken;
 }
 
 Protection protectionOf(int fd) {
@@ -202,6 +217,7 @@ bool isAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') |
 
 namespace detail {
 int namelessRefused = 0;
+std::size_t longestNameAtMost = 0;
 }
 
 bool ReplacementFile::create(int folder, std::string_view prefix, std::string_view marker, mode_t mode,
@@ -401,9 +417,10 @@ bool ReplacementFile::writeAll(std::string_view data, ssize_t (*write)(int, cons
 bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
     struct stat st {};
     // Only a member of the group may give it (root any group); otherwise
-    // the file keeps the user's.
+    // the file keeps the user's, whose members the rights were not given to.
+    bool groupKept = true;
     if (group != static_cast<gid_t>(-1) && ::fstat(fd_.get(), &st) == 0 && st.st_gid != group)
-        (void)::fchown(fd_.get(), static_cast<uid_t>(-1), group);
+        groupKept = ::fchown(fd_.get(), static_cast<uid_t>(-1), group) == 0;
     // The ACL is read through the descriptor's own name in /proc, which
     // leads to that file even for a descriptor that cannot read it.
     std::string acl;
@@ -416,8 +433,17 @@ bool ReplacementFile::setPermissions(mode_t mode, gid_t group, int aclFrom) {
     // the owning group more than its own entry does: where the ACL cannot be
     // kept, the owning group gets its entry's rights and no more. Where it
     // is kept, giving it sets the group bits to the mask again.
-    if (const std::optional<AclClasses> classes = acl.empty() ? std::nullopt : aclClasses(acl))
+    const std::optional<AclClasses> classes = acl.empty() ? std::nullopt : aclClasses(acl);
+    if (classes)
         mode = (mode & ~static_cast<mode_t>(S_IRWXG)) | (mode & static_cast<mode_t>(classes->owningGroup << 3));
+    // Where the old group cannot be kept, the group the file has instead
+    // gets no right the old file did not give everyone: its members were
+    // others there.
+    if (!groupKept) {
+        const mode_t others = classes && classes->others >= 0 ? static_cast<mode_t>(classes->others) : mode & S_IRWXO;
+        mode &= ~static_cast<mode_t>(S_IRWXG) | (others << 3);
+        if (classes) acl = withOwningGroupAtMost(acl, static_cast<int>(others));
+    }
     // A file system that keeps no modes (FAT) refuses even the owner a mode
     // it cannot store: the file has what the mount gives every file.
     if (::fchmod(fd_.get(), mode) != 0 && errno != EPERM && !unsupported(errno)) return false;
@@ -520,8 +546,13 @@ ReplacementFile::Outcome ReplacementFile::writeUnderFreeName(const std::string& 
     if (!whole || !sync()) {
         const int error = errno;
         struct stat named {};
-        if (::fstatat(folder_.get(), target.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, madeStatus))
-            ::unlinkat(folder_.get(), target.c_str(), 0);
+        // Where the folder does not let the name go (append-only), the file
+        // made stays under it, emptied, and the caller is told.
+        if (::fstatat(folder_.get(), target.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, madeStatus) &&
+            ::unlinkat(folder_.get(), target.c_str(), 0) != 0 && errno != ENOENT) {
+            (void)::ftruncate(fd_.get(), 0);
+            leftBehind_ = target;
+        }
         fd_ = std::move(content);
         errno = error;
         return Outcome::failed;

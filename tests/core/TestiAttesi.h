@@ -47,6 +47,7 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_messaggi, {{50, 52}});  // a failed settings save, an unreadable settings file, a link
     aggiungi(c, T::testi_messaggi, {{53, 54}});  // a settings folder kept append-only, a save's file that stays
     aggiungi(c, T::testi_messaggi, {{55, 57}});  // a save without a turn, and why
+    aggiungi(c, T::testi_messaggi, {{66, 67}});  // an empty settings file that stays, no nameless file there
     aggiungi(c, T::testi_selezione, {{-3, 28}, {30, 38}});
     aggiungi(c, T::testi_scheda, {{-1, 75}});
     aggiungi(c, T::testi_errori_dll, {{1, 5}});
@@ -60,13 +61,13 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_ordine, {{-2, 17}, {19, 24}});
     aggiungi(c, T::testi_errori_cinghie, {{200, 206}, {210, 223}});
     aggiungi(c, T::testi_grafico, {{-2, 11}});
-    aggiungi(c, T::testi_opzioni_stampa, {{-1, 36}});
+    aggiungi(c, T::testi_opzioni_stampa, {{-1, 39}});
     aggiungi(c, T::testi_stampa, {{0, 11}});
     aggiungi(c, T::testi_subset, {{0, 4}});
     return c;
 }
 
-// The 100 of them that the custom-language file does not hold.
+// The 105 of them that the custom-language file does not hold.
 inline Chiavi voci_solo_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -74,7 +75,7 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_scheda, {{61, 75}});
     aggiungi(c, T::testi_curve, {{17, 20}});
     aggiungi(c, T::testi_grafico, {{10, 11}});
-    aggiungi(c, T::testi_opzioni_stampa, {{8, 36}});
+    aggiungi(c, T::testi_opzioni_stampa, {{8, 39}});
     aggiungi(c, T::testi_conferma, {{11, 12}});
     aggiungi(c, T::testi_messaggi, {{10, 31}});
     aggiungi(c, T::testi_messaggi, {{35, 37}});
@@ -86,6 +87,7 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_messaggi, {{50, 52}});
     aggiungi(c, T::testi_messaggi, {{53, 54}});
     aggiungi(c, T::testi_messaggi, {{55, 57}});
+    aggiungi(c, T::testi_messaggi, {{66, 67}});
     return c;
 }
 

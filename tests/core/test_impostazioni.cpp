@@ -2330,7 +2330,7 @@ TEST_F(SettingsFile, UnwritableFolderIsReported) {
 // file in an append-only folder, whose names cannot go, is not replaced, and
 // the reason says so in the user's language; a first file there takes its
 // name and has no other (none is made where the file system makes no file
-// without a name); an append-only or immutable settings file is not replaced
+// without a name, and the reason says why); an append-only or immutable settings file is not replaced
 // (it is read-only), nor does an immutable folder take a file. Only root
 // gives these attributes, and only where the file system keeps them.
 TEST(SettingsKeptFromChange, IsSaidBeforeWritingAndNothingIsLeft) {
@@ -2342,6 +2342,10 @@ TEST(SettingsKeptFromChange, IsSaidBeforeWritingAndNothingIsLeft) {
         GTEST_SKIP() << perche.toStdString();
     const QString aggiunte = QStringLiteral("is append-only: a file in it can be neither replaced nor removed (%1)")
                                  .arg(QString::fromLocal8Bit(std::strerror(EPERM)));
+    // Where no file can be made without a name, a temporary name would stay.
+    const QString senza_nome = QStringLiteral(
+        "is append-only and its file system makes no file without a name: the settings could only be written under "
+        "a temporary name, which the folder would never let go");
     struct Caso {
         const char* nome;
         bool file_presente;
@@ -2356,7 +2360,7 @@ TEST(SettingsKeptFromChange, IsSaidBeforeWritingAndNothingIsLeft) {
         {"a file in an append-only folder", true, FS_APPEND_FL, 0, true, false, Ostacolo::errore, aggiunte},
         {"a first file in an append-only folder", false, FS_APPEND_FL, 0, true, true, Ostacolo::nessuno, {}},
         {"a first file in an append-only folder where no file is without a name", false, FS_APPEND_FL, 0, false,
-         false, Ostacolo::errore, aggiunte},
+         false, Ostacolo::errore, senza_nome},
         {"an append-only settings file", true, 0, FS_APPEND_FL, true, false, Ostacolo::sola_lettura, {}},
         {"an immutable settings file", true, 0, FS_IMMUTABLE_FL, true, false, Ostacolo::sola_lettura, {}},
         {"a file in an immutable folder", true, FS_IMMUTABLE_FL, 0, true, false, Ostacolo::cartella_protetta, {}},

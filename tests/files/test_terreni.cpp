@@ -35,7 +35,9 @@
 //   with another name in a folder nobody else may write; over his own file
 //   with another name where others may write, it has no right that the old
 //   file or a new file there would not have; the settings' keeps the old
-//   file's bits, and its group where he belongs to it. Else it has the
+//   file's bits, and its group where he belongs to it. Where the group is
+//   not kept, the file's own group gets no more than the old one gave
+//   others. Else it has the
 //   rights of any new file of his there: the mode asked for (0666 for the
 //   print, 0644 for the settings) less his umask, or as the folder's
 //   default ACL gives it, and the folder's group where it is set-group-ID;
@@ -167,6 +169,9 @@ enum class Nome {
     barra_finale,
     barra_finale_proprio,
     cartella_mancante,
+    // The grounds of the group not his and the append-only folder's first file.
+    proprio_gruppo_estraneo,
+    proprio_vuoto,
 };
 
 enum class Terreno {
@@ -185,6 +190,11 @@ enum class Terreno {
     file_solo_aggiunta,
     cartella_immutabile,
     cartella_solo_aggiunta,
+    // An append-only folder whose file system makes no file without a name;
+    // one that makes no hard links, on a disk that fills up while the file
+    // is written.
+    solo_aggiunta_senza_nome,
+    solo_aggiunta_senza_link_disco_pieno,
 };
 
 // What another user does while the row runs, or what he holds.
@@ -376,7 +386,8 @@ struct Vecchio {
     bool acl;
     bool secondo_nome;  // has another name too
     const char* diritti[3];
-    gid_t gruppo() const { return di_squadra ? kSquadra : gid_di(padrone); }
+    gid_t estraneo = 0;  // a group that neither the user nor the other user is in, where not 0
+    gid_t gruppo() const { return estraneo ? estraneo : di_squadra ? kSquadra : gid_di(padrone); }
     bool legge(Chi c) const { return diritti[static_cast<int>(c)][0] == 'r'; }
     bool scrive(Chi c) const { return diritti[static_cast<int>(c)][1] == 'w'; }
 };
@@ -391,6 +402,11 @@ const Vecchio kAltrui0644{Chi::altro, false, 0644, false, false, {"r-", "rw", "r
 const Vecchio kAltrui0666{Chi::altro, false, 0666, false, false, {"rw", "rw", "rw"}};
 const Vecchio kAltrui6777{Chi::altro, false, 06777, false, false, {"rw", "rw", "rw"}};
 const Vecchio kCondiviso{Chi::utente, false, 0666, false, true, {"rw", "rw", "rw"}};  // elsewhere/shared, linked
+// The user's own file of a group he has left ("nobody:daemon 0660"), and an
+// empty file of his.
+constexpr gid_t kEstraneo = 4545;
+const Vecchio kProprioEstraneo{Chi::utente, false, 0660, false, false, {"rw", "--", "--"}, kEstraneo};
+const Vecchio kProprioVuoto{Chi::utente, false, 0644, false, false, {"rw", "r-", "r-"}};
 
 // The files in "elsewhere" that links lead to.
 const Vecchio kBersaglio{Chi::utente, false, 0644, false, false, {"rw", "r-", "r-"}};  // elsewhere/target
@@ -438,6 +454,8 @@ const TipoNome kNomi[] = {
     {Nome::barra_finale, "NameEndingInSlash", {}, {}},
     {Nome::barra_finale_proprio, "NameEndingInSlashOverOwnFile", kProprio0644, {}},
     {Nome::cartella_mancante, "InMissingFolder", {}, {}},
+    {Nome::proprio_gruppo_estraneo, "OwnFile0660OfAGroupNotHis", kProprioEstraneo, {}},
+    {Nome::proprio_vuoto, "OwnEmptyFile0644", kProprioVuoto, {}},
 };
 
 const TipoNome& tipo(Nome n) {
@@ -475,6 +493,8 @@ const char* nome_di(Terreno t) {
     case Terreno::file_solo_aggiunta: return "AppendOnlyFile";
     case Terreno::cartella_immutabile: return "ImmutableFolder";
     case Terreno::cartella_solo_aggiunta: return "AppendOnlyFolder";
+    case Terreno::solo_aggiunta_senza_nome: return "AppendOnlyFolderNoNamelessFiles";
+    case Terreno::solo_aggiunta_senza_link_disco_pieno: return "AppendOnlyFolderNoHardLinksDiskFullMidway";
     }
     return "";
 }
@@ -526,6 +546,26 @@ bool posa_al_blocco(Atto a) {
 bool durante(Atto a) {
     return a == Atto::rinomina_nome || a == Atto::toglie_nome || a == Atto::scambia_file ||
            a == Atto::scambia_link || a == Atto::scambia_cartella;
+}
+
+// ---- the grounds at the margins: a group not his, append-only folders -----
+
+// The user's own file of a group he is not in, for both; in an append-only
+// folder, a new name for both (no temporary name may be left), the
+// settings' first file left empty by a failed save, and the file systems
+// that make no file without a name, or no hard link on a disk that fills
+// up while the file is written anew under its name.
+std::vector<Riga> righe_dei_margini() {
+    std::vector<Riga> r;
+    for (const Scrittore s : {Scrittore::stampa, Scrittore::impostazioni}) {
+        r.push_back({s, Cartella::propria, Nome::proprio_gruppo_estraneo, Terreno::ordinario, Chi::utente});
+        for (const Terreno t : {Terreno::solo_aggiunta_senza_nome, Terreno::solo_aggiunta_senza_link_disco_pieno})
+            r.push_back({s, Cartella::propria, Nome::assente, t, Chi::utente});
+    }
+    r.push_back({Scrittore::stampa, Cartella::propria, Nome::assente, Terreno::cartella_solo_aggiunta, Chi::utente});
+    r.push_back(
+        {Scrittore::impostazioni, Cartella::propria, Nome::proprio_vuoto, Terreno::cartella_solo_aggiunta, Chi::utente});
+    return r;
 }
 
 // Each folder of the ordinary kinds with every name of the ordinary kinds,
@@ -608,6 +648,8 @@ std::vector<Riga> righe() {
     r.push_back({s, Cartella::propria, Nome::proprio_0644, Terreno::ordinario, Chi::utente, Atto::tiene_turni_0666});
     r.push_back({s, Cartella::propria, Nome::proprio_0644, Terreno::ordinario, Chi::utente, Atto::due_salvataggi});
     r.push_back({s, Cartella::squadra, Nome::proprio_0644, Terreno::ordinario, Chi::utente, Atto::due_salvataggi_posa});
+    const std::vector<Riga> margini = righe_dei_margini();
+    r.insert(r.end(), margini.begin(), margini.end());
     return r;
 }
 
@@ -692,8 +734,11 @@ struct Atteso {
     // The print's refusal comes before a page is drawn.
     bool prima_del_disegno = false;
     // A file that the folder keeps from going may be left, where the
-    // message names it.
+    // message names it; what the message must not say.
     bool avanzo_detto = false;
+    QStringList non_nel_messaggio;
+    // Refused: a file left under the name (under the row's folder), empty.
+    QString avanzo_vuoto;
     // The settings' read at the start: refused (EACCES) as the save is, or
     // done; nothing when either may be.
     std::optional<bool> letto;
@@ -708,6 +753,10 @@ struct Atteso {
 bool seguito(Chi padrone_link, bool altri_scrivono, Chi chi) {
     return !altri_scrivono || uid_di(padrone_link) == uid_di(chi) || padrone_link == Chi::root;
 }
+
+// A mode kept where its group is not: the group the file has instead was
+// among the others of the old one, and gets no more than they had.
+mode_t senza_gruppo_in_piu(mode_t modo) { return modo & (~mode_t{070} | ((modo & 07) << 3)); }
 
 Atteso atteso(const Riga& r, const QString& radice, mode_t maschera) {
     const Chi chi = r.chi;
@@ -732,7 +781,8 @@ Atteso atteso(const Riga& r, const QString& radice, mode_t maschera) {
     };
     const QString negato = sistema(EACCES);
     const std::optional<Vecchio>& v0 = tn.vecchio;
-    if (!stampa && v0) a.letto = true;
+    // An empty settings file holds nothing a start can read, nor is it refused.
+    if (!stampa && v0 && r.nome != Nome::proprio_vuoto) a.letto = true;
 
     // The grounds that decide alone (each row of them holds the user's own
     // file, or nothing, in his own folder).
@@ -756,15 +806,31 @@ Atteso atteso(const Riga& r, const QString& radice, mode_t maschera) {
         return stampa ? rifiutato({QStringLiteral("immutable")}) : rifiutato({}, Ostacolo::cartella_protetta);
     case Terreno::cartella_solo_aggiunta:
         // Nothing there can be replaced, and nothing made there can go: a
-        // print over a file there is refused before it draws; a file left
-        // is said. A new file may be made.
-        a.avanzo_detto = true;
+        // file there is refused before anything is written (a print before
+        // it draws), and nothing is left. A new file is made, with no
+        // temporary name left; an empty settings file of the user's, which
+        // a failed first save leaves, is written where it lies.
         if (v0 && stampa) {
             a.prima_del_disegno = true;
             return rifiutato({QStringLiteral("append-only")});
         }
-        if (v0) return rifiutato({sistema(EPERM)}, Ostacolo::errore);
+        if (v0 && r.nome != Nome::proprio_vuoto) return rifiutato({sistema(EPERM)}, Ostacolo::errore);
         break;
+    case Terreno::solo_aggiunta_senza_nome:
+        // A temporary name could never go: refused before anything is
+        // written, for that reason (the settings' message, in no language
+        // loaded, names the folder), and not for want of a right.
+        a.prima_del_disegno = stampa;
+        a.non_nel_messaggio = {sistema(EPERM), QStringLiteral("replaced or removed")};
+        return stampa ? rifiutato({QStringLiteral("append-only"), QStringLiteral("without a name")})
+                      : rifiutato({radice + QLatin1Char('/') + cartella_del_nome(r.cartella)}, Ostacolo::errore);
+    case Terreno::solo_aggiunta_senza_link_disco_pieno:
+        // The file written anew under its name stops short: it stays
+        // there, emptied, and the message says so. There was no old file.
+        a.avanzo_detto = true;
+        a.avanzo_vuoto = cartella_del_nome(r.cartella) + QLatin1Char('/') + nome;
+        a.non_nel_messaggio = {QStringLiteral("the old one")};
+        return rifiutato({sistema(ENOSPC), nome}, Ostacolo::errore);
     default:
         break;
     }
@@ -848,7 +914,7 @@ Atteso atteso(const Riga& r, const QString& radice, mode_t maschera) {
         const bool legge = chi == Chi::root || v->legge(chi);
         const bool legge_classe = v->legge(chi);
         const bool scrive_classe = v->scrive(chi);
-        if (!stampa) a.letto = legge;
+        if (!stampa && r.nome != Nome::proprio_vuoto) a.letto = legge;
         if (!stampa && !legge) return rifiutato({negato}, Ostacolo::illeggibile);
         if (stampa ? !(chi == Chi::root || scrive_classe) : legge_classe && !scrive_classe)
             return rifiutato({negato}, Ostacolo::sola_lettura);
@@ -871,12 +937,14 @@ Atteso atteso(const Riga& r, const QString& radice, mode_t maschera) {
             a.diritti.modo = v->modo & 0777;
             a.diritti.gid = chi == Chi::root || membro(chi, v->gruppo()) ? v->gruppo() : nuovo.gid;
             a.diritti.acl = v->acl ? acl_del_file() : QByteArray();
+            if (a.diritti.gid != v->gruppo()) a.diritti.modo = senza_gruppo_in_piu(a.diritti.modo);
         }
     } else if (v && !stampa) {
         // The settings keep the bits of the file users share.
         a.diritti.modo = v->modo & 0777;
         a.diritti.gid = chi == Chi::root || membro(chi, v->gruppo()) ? v->gruppo() : nuovo.gid;
         a.diritti.acl = v->acl ? acl_del_file() : QByteArray();
+        if (a.diritti.gid != v->gruppo()) a.diritti.modo = senza_gruppo_in_piu(a.diritti.modo);
     }
     // What another user did meanwhile: the print gives a file that replaces
     // no file of the user's own at the end the rights of any new file; the
@@ -1030,7 +1098,8 @@ void prepara(const Riga& r, const QString& o) {
     default: {
         ASSERT_TRUE(tn.vecchio);
         const Vecchio& v = *tn.vecchio;
-        ASSERT_NO_FATAL_FAILURE(fai_file(f, vecchio, v.padrone, v.gruppo(), v.acl ? kModoSenzaAcl : v.modo));
+        ASSERT_NO_FATAL_FAILURE(fai_file(f, r.nome == Nome::proprio_vuoto ? QByteArray() : vecchio, v.padrone,
+                                         v.gruppo(), v.acl ? kModoSenzaAcl : v.modo));
         if (v.acl && !fixture::imposta_acl(f, acl_del_file()))
             GTEST_SKIP() << "this file system keeps no ACLs: " << std::strerror(errno);
         if (r.nome == Nome::proprio_secondo_nome) {
@@ -1091,6 +1160,8 @@ bool serve_root(const Riga& r) {
     case Terreno::file_solo_aggiunta:
     case Terreno::cartella_immutabile:
     case Terreno::cartella_solo_aggiunta:
+    case Terreno::solo_aggiunta_senza_nome:
+    case Terreno::solo_aggiunta_senza_link_disco_pieno:
         return true;
     default:
         break;
@@ -1100,7 +1171,8 @@ bool serve_root(const Riga& r) {
         serve_comune(r))
         return true;
     const TipoNome& tn = tipo(r.nome);
-    if (tn.vecchio && (tn.vecchio->padrone != Chi::utente || tn.vecchio->di_squadra)) return true;
+    if (tn.vecchio && (tn.vecchio->padrone != Chi::utente || tn.vecchio->di_squadra || tn.vecchio->estraneo))
+        return true;
     for (const Anello& l : tn.link)
         if (l.padrone != Chi::utente) return true;
     return false;
@@ -1184,7 +1256,12 @@ std::vector<ChiamataRifiutata> rifiuti(Terreno t) {
     const auto aggiungi = [&r](const std::vector<ChiamataRifiutata>& c) { r.insert(r.end(), c.begin(), c.end()); };
     switch (t) {
     case Terreno::senza_nome:
+    case Terreno::solo_aggiunta_senza_nome:
         aggiungi(senza_nome);
+        break;
+    case Terreno::solo_aggiunta_senza_link_disco_pieno:
+        // Files without a name it makes; a name for one only by writing it anew.
+        aggiungi(senza_link);
         break;
     case Terreno::senza_link:
         // A file without a name gets one only by a link: a file system
@@ -1840,6 +1917,32 @@ QByteArray senza_inode(const QByteArray& voce) {
     return QString::fromLatin1(voce).replace(inode, QStringLiteral(" #")).toLatin1();
 }
 
+// The size of the document the rows print, as a print to a file of the
+// test's own makes it (once, in a child, as the rows print); 0 where it
+// cannot be printed.
+off_t dimensione_della_stampa() {
+    static off_t misurata = -1;
+    if (misurata >= 0) return misurata;
+    misurata = 0;
+    if (!QDir().mkpath(base_delle_righe())) return misurata;
+    QTemporaryDir cartella(base_delle_righe() + QStringLiteral("/measure-XXXXXX"));
+    const QString file = cartella.path() + QStringLiteral("/report.pdf");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        prepara_processo();
+        fixture::appQt();
+        ServiziRegistrati registrati;
+        impostaServizi(&registrati);
+        auto s = std::make_unique<Stato>();
+        const auto stampante = pdfcheck::stampante_pdf(file);
+        std::_Exit(stampa_documento(*stampante, fixture::pagina_scheda(), fixture::campi(), *s) ? 0 : 1);
+    }
+    int stato = 0;
+    if (pid > 0 && ::waitpid(pid, &stato, 0) == pid && WIFEXITED(stato) && WEXITSTATUS(stato) == 0)
+        misurata = static_cast<off_t>(QFileInfo(file).size());
+    return misurata;
+}
+
 class Terreni : public ::testing::TestWithParam<Riga> {};
 
 TEST_P(Terreni, EachRowHoldsItsOutcome) {
@@ -1863,7 +1966,9 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
     const QString origine = base + QStringLiteral("/tree");
     QString radice = origine;
-    if (r.terreno == Terreno::disco_pieno) {
+    const bool disco_pieno =
+        r.terreno == Terreno::disco_pieno || r.terreno == Terreno::solo_aggiunta_senza_link_disco_pieno;
+    if (disco_pieno) {
         // A disk of its own, which the row fills up.
         if (const std::string perche = monta_disco(origine); !perche.empty())
             GTEST_SKIP() << "no small disk can be mounted here: " << perche;
@@ -1908,13 +2013,22 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     if (r.terreno == Terreno::disco_pieno) {
         ASSERT_NO_FATAL_FAILURE(riempi(origine + QStringLiteral("/filler"), 4096));
     }
+    if (r.terreno == Terreno::solo_aggiunta_senza_link_disco_pieno) {
+        // Room for the file without a name, not for it a second time: the
+        // disk fills up while it is written anew under its name.
+        const off_t pagine = stampa ? (dimensione_della_stampa() + 4095) / 4096 + 1 : 1;
+        ASSERT_GT(pagine, 0) << "the document could not be printed to measure it";
+        ASSERT_NO_FATAL_FAILURE(riempi(origine + QStringLiteral("/filler"), pagine * 4096));
+    }
     // The attributes that protect a file or its folder, set last.
     const QString protetto = r.terreno == Terreno::file_immutabile || r.terreno == Terreno::file_solo_aggiunta
                                  ? cartella_nome + QLatin1Char('/') + nome_file(r)
                                  : cartella_nome;
     const int protezione = r.terreno == Terreno::file_immutabile || r.terreno == Terreno::cartella_immutabile
                                ? FS_IMMUTABLE_FL
-                           : r.terreno == Terreno::file_solo_aggiunta || r.terreno == Terreno::cartella_solo_aggiunta
+                           : r.terreno == Terreno::file_solo_aggiunta || r.terreno == Terreno::cartella_solo_aggiunta ||
+                                   r.terreno == Terreno::solo_aggiunta_senza_nome ||
+                                   r.terreno == Terreno::solo_aggiunta_senza_link_disco_pieno
                                ? FS_APPEND_FL
                                : 0;
     if (protezione != 0) {
@@ -2046,6 +2160,13 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
         }
         if (stampa && a.prima_del_disegno) {
             EXPECT_EQ(rap.disegnate, 0) << "refused only after a page was drawn";
+        }
+        for (const QString& pezzo : a.non_nel_messaggio)
+            EXPECT_FALSE(rap.messaggio.contains(pezzo)) << "the message: " << messaggio << "\nsays: " << pezzo.toStdString();
+        if (!a.avanzo_vuoto.isEmpty()) {
+            const QFileInfo avanzo(origine + QLatin1Char('/') + a.avanzo_vuoto);
+            EXPECT_TRUE(avanzo.exists() && avanzo.size() == 0)
+                << a.avanzo_vuoto.toStdString() << ": " << (avanzo.exists() ? avanzo.size() : -1) << " bytes";
         }
         if (a.avanzo_detto) togli_avanzi_detti(atteso_prima, dopo, QString(), rap.messaggio);
         EXPECT_EQ(differenze(atteso_prima, dopo), "") << "changed, where nothing may change";

@@ -574,36 +574,129 @@ TEST_F(DrawingExports, FoldersOfDeadProcessesAreRemoved) {
 // place: in a temporary folder that everyone may write, without the sticky
 // bit, another user renames the run's folder away and a private folder of
 // the same user into its name, one that looks as the library makes them
-// (0700, a drawing file's name in it). That folder stays whole when the run
+// (0700, a drawing file's name in it, with a letter of his or with nothing
+// else, as an ended run leaves it). That folder stays whole when the run
 // ends. (Where the test may not act as another user, the user himself
 // renames: the run must tell the folders apart all the same.)
 TEST_F(DrawingExports, ARunsEndLeavesAFolderRenamedIntoItsPlace) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;  // besides the drawing file
+    };
+    const Case cases[] = {{"a drawing file and a letter", {"letter.txt"}}, {"nothing but a drawing file", {}}};
     const fs::path shared = root_ / "shared-tmp";
     fs::create_directories(shared);
     ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
-    const fs::path mine = shared / "mine";
-    fs::create_directories(mine);
-    ASSERT_EQ(::chmod(mine.c_str(), 0700), 0);
-    writeText(mine / "Orvtemp2.emf", "his own drawing");
-    writeText(mine / "letter.txt", "his letter");
-    struct stat own {};
-    ASSERT_EQ(::lstat(mine.c_str(), &own), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path mine = shared / "mine";
+        fs::create_directories(mine);
+        ASSERT_EQ(::chmod(mine.c_str(), 0700), 0);
+        writeText(mine / "Orvtemp2.emf", "his own drawing");
+        for (const std::string& n : c.names) writeText(mine / n, "his " + n);
+        struct stat own {};
+        ASSERT_EQ(::lstat(mine.c_str(), &own), 0);
 
+        int ready[2], go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t run = ::fork();
+        if (run == 0) {
+            ::setenv("TMPDIR", shared.c_str(), 1);
+            const std::int32_t handle = callGetWmf("CBR 400");
+            const std::string made = orvesta::tempFolder();
+            if (::write(ready[1], made.data(), made.size()) != static_cast<ssize_t>(made.size())) std::_Exit(2);
+            ::close(ready[1]);
+            char x = 0;
+            if (::read(go[0], &x, 1) != 1) std::_Exit(3);
+            std::exit(handle != 0 ? 0 : 1);  // the library's end runs
+        }
+        ASSERT_GT(run, 0);
+        ::close(ready[1]);
+        ::close(go[0]);
+        std::string made(4096, '\0');
+        const ssize_t n = ::read(ready[0], made.data(), made.size());
+        ::close(ready[0]);
+        ASSERT_GT(n, 0);
+        made.resize(static_cast<std::size_t>(n));
+        ASSERT_EQ(fs::path(made).parent_path(), shared);
+
+        const pid_t renamer = ::fork();
+        if (renamer == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(10);
+            if (::rename(made.c_str(), (shared / "moved").c_str()) != 0) std::_Exit(11);
+            std::_Exit(::rename(mine.c_str(), made.c_str()) == 0 ? 0 : 12);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(renamer, &status, 0), renamer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_EQ(::write(go[1], "x", 1), 1);
+        ::close(go[1]);
+        ASSERT_EQ(::waitpid(run, &status, 0), run);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+        struct stat now {};
+        ASSERT_EQ(::lstat(made.c_str(), &now), 0) << "his folder was removed";
+        EXPECT_EQ(now.st_ino, own.st_ino);
+        EXPECT_EQ((now.st_mode & 07777), 0700u);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(made)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> expected = c.names;
+        expected.push_back("Orvtemp2.emf");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+        const auto text = [](const fs::path& p) {
+            const auto b = readFile(p);
+            return std::string(b.begin(), b.end());
+        };
+        EXPECT_EQ(text(fs::path(made) / "Orvtemp2.emf"), "his own drawing");
+        for (const std::string& name : c.names) EXPECT_EQ(text(fs::path(made) / name), "his " + name);
+        fs::remove_all(made);
+        fs::remove_all(shared / "moved");
+    }
+}
+
+// The clean-up at a run's start removes only folders of runs that have
+// ended, whatever their names say: in a temporary folder that everyone may
+// write, without the sticky bit, another user renames a live run's drawing
+// folder to the name of a run that has ended (the one folder in the shape
+// of an ended run's that the library made), and a run that starts then
+// leaves it whole; the folder that the ended run really left goes.
+TEST_F(DrawingExports, AStartsCleanUpLeavesALiveRunsFolderRenamedToAnEndedRunsName) {
+    const fs::path shared = root_ / "shared-tmp";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    // A run that was killed: its folder, named after it, stays behind.
+    const pid_t dead = ::fork();
+    if (dead == 0) {
+        ::setenv("TMPDIR", shared.c_str(), 1);
+        if (callGetWmf("CBR 400") != 0) ::kill(::getpid(), SIGKILL);
+        std::_Exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(dead, &status, 0), dead);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(shared)) left.push_back(e.path());
+    ASSERT_EQ(left.size(), 1u);
+
+    // A run that lives on, holding its drawing.
     int ready[2], go[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(go), 0);
-    const pid_t run = ::fork();
-    if (run == 0) {
+    const pid_t live = ::fork();
+    if (live == 0) {
         ::setenv("TMPDIR", shared.c_str(), 1);
         const std::int32_t handle = callGetWmf("CBR 400");
         const std::string made = orvesta::tempFolder();
         if (::write(ready[1], made.data(), made.size()) != static_cast<ssize_t>(made.size())) std::_Exit(2);
         ::close(ready[1]);
-        char c = 0;
-        if (::read(go[0], &c, 1) != 1) std::_Exit(3);
-        std::exit(handle != 0 ? 0 : 1);  // the library's end runs
+        char x = 0;
+        if (::read(go[0], &x, 1) != 1) std::_Exit(3);
+        std::exit(handle != 0 ? 0 : 1);
     }
-    ASSERT_GT(run, 0);
+    ASSERT_GT(live, 0);
     ::close(ready[1]);
     ::close(go[0]);
     std::string made(4096, '\0');
@@ -611,36 +704,34 @@ TEST_F(DrawingExports, ARunsEndLeavesAFolderRenamedIntoItsPlace) {
     ::close(ready[0]);
     ASSERT_GT(n, 0);
     made.resize(static_cast<std::size_t>(n));
-    ASSERT_EQ(fs::path(made).parent_path(), shared);
+    const std::vector<std::uint8_t> drawing = readFile(fs::path(made) / "Orvtemp2.emf");
+    ASSERT_FALSE(drawing.empty());
 
+    const fs::path renamed = shared / ("Orvesta-" + std::to_string(dead) + "-Zz99Yy");
     const pid_t renamer = ::fork();
     if (renamer == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(10);
-        if (::rename(made.c_str(), (shared / "moved").c_str()) != 0) std::_Exit(11);
-        std::_Exit(::rename(mine.c_str(), made.c_str()) == 0 ? 0 : 12);
+        std::_Exit(::rename(made.c_str(), renamed.c_str()) == 0 ? 0 : 11);
     }
-    int status = 0;
     ASSERT_EQ(::waitpid(renamer, &status, 0), renamer);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    ASSERT_EQ(::write(go[1], "x", 1), 1);
-    ::close(go[1]);
-    ASSERT_EQ(::waitpid(run, &status, 0), run);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    // Another run starts and makes its own drawing folder.
+    const pid_t next = ::fork();
+    if (next == 0) {
+        ::setenv("TMPDIR", shared.c_str(), 1);
+        std::exit(callGetWmf("CBR 400") != 0 ? 0 : 1);
+    }
+    ASSERT_EQ(::waitpid(next, &status, 0), next);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    struct stat now {};
-    ASSERT_EQ(::lstat(made.c_str(), &now), 0) << "his folder was removed";
-    EXPECT_EQ(now.st_ino, own.st_ino);
-    EXPECT_EQ((now.st_mode & 07777), 0700u);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(made)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_THAT(names, ElementsAre("Orvtemp2.emf", "letter.txt"));
-    const auto text = [](const fs::path& p) {
-        const auto b = readFile(p);
-        return std::string(b.begin(), b.end());
-    };
-    EXPECT_EQ(text(fs::path(made) / "Orvtemp2.emf"), "his own drawing");
-    EXPECT_EQ(text(fs::path(made) / "letter.txt"), "his letter");
+    EXPECT_FALSE(fs::exists(left[0])) << "the ended run's folder stayed";
+    EXPECT_TRUE(fs::exists(renamed / "Orvtemp2.emf")) << "the live run's drawing was removed";
+    if (fs::exists(renamed / "Orvtemp2.emf")) EXPECT_EQ(readFile(renamed / "Orvtemp2.emf"), drawing);
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
+    ASSERT_EQ(::waitpid(live, &status, 0), live);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // A description longer than the 256 characters kept is cut and ends as a

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -378,6 +379,73 @@ TEST(ReplacementFile, RightsGivenWithoutTheAclAreNoMoreThanItGave) {
         ::close(cartella);
     }
     ::close(da);
+}
+
+// A file of the user's whose group he is not in (a group he has left)
+// keeps its mode, but not its group: the new file has his, whose members
+// were others for the old one and get no more than others had, in the
+// mode and, where the old file has an ACL, in its owning group's entry.
+TEST(ReplacementFile, AGroupThatCannotBeKeptGainsNoRight) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file a group its owner is not in";
+    constexpr uid_t kUtente = 4242;
+    constexpr gid_t kEstraneo = 4545;
+    fixture::TempFolder tmp;
+    ASSERT_EQ(::chown(tmp.path().c_str(), kUtente, kUtente), 0);
+    ASSERT_EQ(::chmod(tmp.path().c_str(), 0755), 0);
+    const std::string con_acl = acl({{ACL_USER_OBJ, R | W, kNessuno}, {ACL_USER, R | W, kAltro},
+                                     {ACL_GROUP_OBJ, R | W, kNessuno}, {ACL_MASK, R | W, kNessuno},
+                                     {ACL_OTHER, R, kNessuno}});
+    struct Caso {
+        const char* nome;
+        mode_t modo;
+        std::string acl;
+        mode_t atteso;
+        std::string acl_atteso;
+    };
+    const Caso casi[] = {
+        {"nobody:daemon 0660", 0660, {}, 0600, {}},
+        {"0664", 0664, {}, 0644, {}},
+        {"an ACL whose owning group reads and writes", 0664, con_acl, 0664,
+         acl({{ACL_USER_OBJ, R | W, kNessuno}, {ACL_USER, R | W, kAltro}, {ACL_GROUP_OBJ, R, kNessuno},
+              {ACL_MASK, R | W, kNessuno}, {ACL_OTHER, R, kNessuno}})},
+    };
+    int n = 0;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        const fs::path vecchio = tmp.path() / ("old" + std::to_string(++n) + ".pdf");
+        scrivi(vecchio);
+        ASSERT_EQ(::chown(vecchio.c_str(), kUtente, kEstraneo), 0);
+        ASSERT_EQ(::chmod(vecchio.c_str(), k.modo), 0);
+        if (!k.acl.empty() && ::setxattr(vecchio.c_str(), "system.posix_acl_access", k.acl.data(), k.acl.size(), 0) != 0) {
+            std::printf("left out: this file system keeps no ACLs: %s\n", std::strerror(errno));
+            continue;
+        }
+        // The user, in none but his own group, replaces it.
+        const pid_t figlio = ::fork();
+        if (figlio == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kUtente, kUtente, kUtente) != 0 ||
+                ::setresuid(kUtente, kUtente, kUtente) != 0)
+                std::_Exit(10);
+            struct stat info {};
+            const int cartella = ::open(tmp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            const int da = ::open(vecchio.c_str(), O_PATH | O_CLOEXEC);
+            platform::ReplacementFile file;
+            if (cartella < 0 || da < 0 || ::fstat(da, &info) != 0 || !file.create(cartella, ".new.", kMarca)) std::_Exit(11);
+            if (!file.setPermissions(info.st_mode, info.st_gid, da)) std::_Exit(12);
+            std::_Exit(file.replace(vecchio.filename().string(), true) == platform::ReplacementFile::Outcome::replaced ? 0
+                                                                                                                     : 13);
+        }
+        int stato = 0;
+        ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+        ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+        struct stat info {};
+        ASSERT_EQ(::stat(vecchio.c_str(), &info), 0);
+        EXPECT_EQ(info.st_gid, kUtente);
+        EXPECT_EQ(info.st_mode & 0777, k.atteso) << std::oct << (info.st_mode & 0777);
+        std::string avuta(256, '\0');
+        const ssize_t l = ::getxattr(vecchio.c_str(), "system.posix_acl_access", avuta.data(), avuta.size());
+        EXPECT_EQ(l > 0 ? avuta.substr(0, static_cast<std::size_t>(l)) : std::string(), k.acl_atteso);
+    }
 }
 
 // A file of the user's keeps its rights at a print over it, unless another

@@ -981,6 +981,35 @@ TEST_F(DestinazioneStampa, EveryNameTheFileSystemTakesIsPrinted) {
     }
 }
 
+// Where a folder takes shorter names than its file system's look-up
+// refuses (as its status says), a name longer than it takes is refused
+// before anything is drawn, with its length and the longest the folder
+// takes, and nothing is made; a name it takes is printed.
+TEST_F(DestinazioneStampa, ANameLongerThanItsFolderTakesIsRefusedBeforeAnythingIsDrawn) {
+    const fixture::NomiFinoA limite(100);
+    const auto nome = [](int lunghezza) { return QString(lunghezza - 4, QLatin1Char('n')) + QStringLiteral(".pdf"); };
+    const QString base = QStringLiteral(SOFFIL_TEST_TMP "/print-target/shorter-names");
+    QDir(base).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(base));
+    registrati.messaggi.clear();
+    int disegnate = 0;
+    const PaginaStampa scheda = pagina(3);
+    const auto disegna = [&](Superficie& sup, const CampiStampa& c) {
+        ++disegnate;
+        scheda(sup, c);
+    };
+    EXPECT_FALSE(stampa(disegna, base + QLatin1Char('/') + nome(101)));
+    EXPECT_EQ(disegnate, 0);
+    ASSERT_EQ(registrati.messaggi.size(), 1);
+    const QString testo = registrati.messaggi[0].testo;
+    EXPECT_TRUE(testo.contains(QStringLiteral("\"%1\" is 101 bytes long; its folder takes names of at most 100 bytes")
+                                   .arg(nome(101))))
+        << testo.toStdString();
+    EXPECT_TRUE(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(stampa(disegna, base + QLatin1Char('/') + nome(100))) << registrati.messaggi.value(1).testo.toStdString();
+    EXPECT_EQ(pdf_intero(base + QLatin1Char('/') + nome(100)), QString());
+}
+
 namespace {
 
 // Why the attributes that keep a file or folder from change cannot be given
@@ -1006,6 +1035,10 @@ TEST_F(DestinazioneStampa, WhatTheFileSystemKeepsFromChangeIsSaidBeforeDrawing) 
     };
     const QString aggiunte = QStringLiteral("is append-only: nothing there can be replaced or removed");
     const QString immutabile = QStringLiteral("is immutable: nothing there can be changed");
+    // A new name there, where no file can be made without one: a temporary name would stay.
+    const QString senza_nome = QStringLiteral(
+        "is append-only and its file system makes no file without a name: the file could only be written under a "
+        "temporary name, which the folder would never let go");
     const struct {
         CasoDestinazione destinazione;
         bool senza_nome;  // files without a name made
@@ -1015,7 +1048,7 @@ TEST_F(DestinazioneStampa, WhatTheFileSystemKeepsFromChangeIsSaidBeforeDrawing) 
         {{"a new name in an append-only folder", segnato("mine", FS_APPEND_FL, "mine/new.pdf"), "mine/new.pdf", {}, {}},
          true},
         {{"a new name in an append-only folder where no file is without a name",
-          segnato("mine", FS_APPEND_FL, "mine/new.pdf"), {}, "mine", aggiunte},
+          segnato("mine", FS_APPEND_FL, "mine/new.pdf"), {}, "mine", senza_nome},
          false},
         {{"a new name in an immutable folder", segnato("mine", FS_IMMUTABLE_FL, "mine/new.pdf"), {}, "mine",
           immutabile},

@@ -79,4 +79,20 @@ private:
     int prima_;
 };
 
+// While it lives, every folder takes names of at most massimo bytes, as on
+// a file system that says so in its status while its look-up refuses no
+// longer name.
+class NomiFinoA {
+public:
+    explicit NomiFinoA(std::size_t massimo) : prima_(platform::detail::longestNameAtMost) {
+        platform::detail::longestNameAtMost = massimo;
+    }
+    ~NomiFinoA() { platform::detail::longestNameAtMost = prima_; }
+    NomiFinoA(const NomiFinoA&) = delete;
+    NomiFinoA& operator=(const NomiFinoA&) = delete;
+
+private:
+    std::size_t prima_;
+};
+
 }  // namespace fixture

@@ -40,22 +40,32 @@ struct FolderIdentity {
     ino_t inode = 0;
 };
 
+// A run holds its drawing folder while it lives: an exclusive lock (flock)
+// on the folder, through a descriptor of it that the run keeps open (fd).
+// The lock goes with the run, whatever name the folder has been given. False
+// where another holds it; a file system without locks gives none.
+bool holdDrawingFolder(int fd);
+
 // Removes the drawing folder at path with its files, but only one that a run
 // of this user made and left as made: a real folder (no link) of this user
 // with the mode 0700 that mkdtemp gives, holding nothing but the library's
 // drawing files, each a regular file of this user; and, when identity is
-// given, that very folder. Anything else there (another name, a subfolder, a
-// link, a file of another user) leaves the folder whole: in a shared
-// temporary folder without the sticky bit anyone may rename a folder of this
-// user into a drawing folder's name. The files are removed through the
-// folder opened once, so a folder renamed into its place meanwhile is never
-// entered. True when the folder is gone.
+// given (a run's end removing its own), that very folder, else one that no
+// live run holds (its lock taken here, as holdDrawingFolder takes it). Anything
+// else there (another name, a subfolder, a link, a file of another user)
+// leaves the folder whole: in a shared temporary folder without the sticky
+// bit anyone may rename a folder of this user, a live run's too, into a
+// drawing folder's name. The files are removed through the folder opened
+// once, so a folder renamed into its place meanwhile is never entered. True
+// when the folder is gone.
 bool removeDrawingFolder(const std::string& path, const FolderIdentity* identity = nullptr);
 
 // Removes the drawing folders in the system's temporary folder that
 // processes of this user left when they ended without cleaning up (a crash,
-// a kill), each as removeDrawingFolder tells it. Folders of live processes,
-// of other users and any folder not as the library made it are left alone.
+// a kill), each as removeDrawingFolder tells it: named after a process that
+// has ended, and held by no live run. Folders of live processes, whatever
+// name they have been given, of other users and any folder not as the
+// library made it are left alone.
 void removeOrphanedDrawingFolders();
 
 }  // namespace platform

@@ -73,7 +73,10 @@ public:
     // Gives the file mode (its permission bits only), the group (where the
     // user may give it; none when group is -1) and the access ACL of the file
     // that aclFrom is open on (a descriptor of any kind; -1: none), so that a
-    // file replaced keeps who may read and write it. A file system that keeps
+    // file replaced keeps who may read and write it. Where the group cannot
+    // be given, the file's own group (and, in the ACL, its owning group's
+    // entry) gets no more than the mode gives others: no group gains a right
+    // that the old file did not give its members. A file system that keeps
     // no modes (FAT) or no ACLs (no extended attributes) takes the file as it
     // can, never giving more than the ACL gave: where the ACL cannot be kept,
     // the owning group has its entry's rights, not the ACL's mask. False with
@@ -113,8 +116,13 @@ public:
     // (a process killed meanwhile leaves it cut short), with this file's
     // mode, group and ACL. Its temporary name goes. replaced: placed;
     // nameTaken, renamedOther: as for replace(); failed: errno, EEXIST where
-    // the name was taken (nothing changed).
+    // the name was taken (nothing changed). A file made under the name whose
+    // writing failed goes again, but where the folder does not let it go
+    // (append-only): it stays there empty, and leftBehind() names it.
     Outcome placeWhereFree(const std::string& target);
+    // The name in the folder of the empty file that a failed placeWhereFree
+    // made and could not take away; empty where there is none.
+    const std::string& leftBehind() const { return leftBehind_; }
 
     // The prefix of the temporary names of the file name in the folder that
     // folder is open on, for create() and removeLeftovers(): lead, name and a
@@ -151,6 +159,7 @@ private:
     Descriptor fd_;
     std::string prefix_;  // the temporary names' start, up to their six letters and digits
     std::string name_;
+    std::string leftBehind_;
     struct stat made_ {};  // the file as made: which file it is
     bool placed_ = false;
 };
@@ -199,6 +208,10 @@ namespace detail {
 // Tests set an errno here to have the nameless making of a file refused with
 // it, as on a file system that has no such files; 0: the system decides.
 extern int namelessRefused;
+// Tests set a length here to have every folder take names of at most that
+// many bytes, as a file system whose status says so though its look-up
+// refuses no longer name; 0: the file system decides.
+extern std::size_t longestNameAtMost;
 }  // namespace detail
 
 }  // namespace platform
