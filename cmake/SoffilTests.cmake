@@ -1,7 +1,8 @@
 include(GoogleTest)
 
-# What the program keeps for the user's session (the lock files of the
-# settings saves' turns) the tests keep in a session folder of their own, made
+# What the program keeps for the user's session the tests keep in a session
+# folder of their own (the settings saves' turns lie where the user's account
+# says, whatever XDG_RUNTIME_DIR names, as the program's do), made
 # as a login makes it (the user's alone, 0700) by the test soffil_session
 # before any test that needs it, never in the real user's: a test that needs
 # it has the properties SOFFIL_TEST_SESSION_PROPERTIES.
