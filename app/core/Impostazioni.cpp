@@ -438,8 +438,18 @@ bool soloSua(const struct stat& st) {
 // the folder: root's or his, and no write right for its group or the others
 // (with an ACL that names users or groups, the group bits are its mask, so
 // none of them may write either).
+bool diFiducia(uid_t proprietario) { return proprietario == 0 || proprietario == ::geteuid(); }
+
 bool fidata(const struct stat& st) {
-    return S_ISDIR(st.st_mode) && (st.st_uid == 0 || st.st_uid == ::geteuid()) && (st.st_mode & 022) == 0;
+    return S_ISDIR(st.st_mode) && diFiducia(st.st_uid) && (st.st_mode & 022) == 0;
+}
+
+// Whether a folder on the way may be passed although others may make names
+// in it: root's or the user's and sticky (as /tmp), so that nobody else may
+// rename or remove what root or he put there; only what theirs is taken
+// from it.
+bool passabileSticky(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && diFiducia(st.st_uid) && (st.st_mode & S_ISVTX) != 0;
 }
 
 // Why a place for the turns could not be had: where, and the system's error
@@ -452,9 +462,11 @@ struct Mancanza {
 };
 
 // The folder percorso (absolute), open (O_PATH), reached one name at a time
-// from "/" through folders that only root and the user may change (fidata);
-// a link on the way is followed only where it lies in one of them, so that
-// nobody else chose where it leads. The folder itself passes ultima. None,
+// from "/" through folders that only root and the user may change (fidata),
+// or sticky ones of theirs where the next name is theirs (a build or a home
+// below /tmp); a link on the way is followed only where it lies in one of
+// them, and is theirs in a sticky one, so that nobody else chose where it
+// leads. The folder itself passes ultima. None,
 // with where and why in *m, where that cannot be had.
 platform::Descriptor cartellaFidata(const std::string& percorso, bool (*ultima)(const struct stat&), Mancanza* m) {
     const auto manca = [&](std::string dove, int numero, bool altri = false) {
@@ -475,12 +487,17 @@ platform::Descriptor cartellaFidata(const std::string& percorso, bool (*ultima)(
     platform::Descriptor qui;
     std::string dove;
     struct stat st {};
+    // Whether the folder the walk stands in lets others make names (sticky):
+    // then only a name of root's or the user's is taken from it.
+    bool sticky = false;
     // Where the walk stands: each folder is looked at as it is entered.
     const auto entra = [&](platform::Descriptor cartella, std::string nuovo) {
         dove = std::move(nuovo);
         if (!cartella.valid() || ::fstat(cartella.get(), &st) != 0) return manca(dove, errno).valid();
+        if (sticky && !diFiducia(st.st_uid)) return manca(dove, 0, true).valid();
         qui = std::move(cartella);
-        return nomi.empty() || fidata(st) || manca(dove, 0, true).valid();
+        sticky = !nomi.empty() && !fidata(st) && passabileSticky(st);
+        return nomi.empty() || fidata(st) || sticky || manca(dove, 0, true).valid();
     };
     aggiungi(percorso);
     if (!entra(platform::Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), "/")) return platform::Descriptor();
@@ -493,8 +510,9 @@ platform::Descriptor cartellaFidata(const std::string& percorso, bool (*ultima)(
         struct stat voce {};
         if (::fstatat(qui.get(), nome.c_str(), &voce, AT_SYMLINK_NOFOLLOW) != 0) return manca(prossimo, errno);
         if (S_ISLNK(voce.st_mode)) {
-            // It lies in a folder that only root and the user may change:
-            // where it leads is theirs too.
+            // It lies in a folder that only root and the user may change, or
+            // is theirs in a sticky one: where it leads is theirs too.
+            if (sticky && !diFiducia(voce.st_uid)) return manca(prossimo, 0, true);
             std::string meta(PATH_MAX, '\0');
             const ssize_t n = ::readlinkat(qui.get(), nome.c_str(), meta.data(), meta.size());
             if (n <= 0 || static_cast<std::size_t>(n) >= meta.size())

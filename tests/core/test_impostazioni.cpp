@@ -2118,7 +2118,10 @@ QString cartellaFidata(QTemporaryDir& t, std::string* perche) {
     }
     for (QString c = t.path(); !c.isEmpty(); c = QFileInfo(c).path()) {
         struct stat st {};
-        if (c != t.path() && (::stat(QFile::encodeName(c).constData(), &st) != 0 || (st.st_mode & 022) != 0 ||
+        // Every folder on the way is root's or the user's; one others may
+        // write must be sticky (as /tmp), so nobody else moves what lies there.
+        if (c != t.path() && (::stat(QFile::encodeName(c).constData(), &st) != 0 ||
+                              ((st.st_mode & 022) != 0 && (st.st_mode & S_ISVTX) == 0) ||
                               (st.st_uid != 0 && st.st_uid != ::geteuid()))) {
             *perche = c.toStdString() + " may be changed by others";
             return {};
@@ -2207,6 +2210,21 @@ TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
         {"a home named by his link where only he may change it", false,
          [&] { return cartella("run", 0755) && cartella("real", 0700) && link("real", "home"); }, "home",
          casa_privata, "", ""},
+        {"a home below a sticky folder of root's, in a folder of his there", false,
+         [&] { return cartella("run", 0755) && cartella("sticky", 01777) && cartella("sticky/home", 0700); },
+         "sticky/home", "sticky/home/.soffil", "", ""},
+        {"a home below a sticky folder, in another user's folder there", true,
+         [&] {
+             return cartella("run", 0755) && cartella("sticky", 01777) && cartella("sticky/his", 0755) &&
+                    cartella("sticky/his/home", 0700) && ::chown(in("sticky/his").c_str(), 65534, 65534) == 0;
+         },
+         "sticky/his/home", "", "sticky/his/home", in("sticky/his")},
+        {"a home named by another user's link in a sticky folder", true,
+         [&] {
+             return cartella("run", 0755) && cartella("sticky", 01777) && cartella("real", 0700) &&
+                    link("../real", "sticky/home") && ::lchown(in("sticky/home").c_str(), 65534, 65534) == 0;
+         },
+         "sticky/home", "", "sticky/home", in("sticky/home")},
         {"a link at the private name in the home", false,
          [&] { return di_solito() && cartella("mine", 0700) && link("../mine", casa_privata); }, "home", "",
          casa_privata, in(casa_privata)},
@@ -2239,7 +2257,7 @@ TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
             std::printf("%s is left out: it needs root to make another user's folder\n", k.nome);
             continue;
         }
-        for (const char* voce : {"run", "mine", "real", "home", "open", "xdg", "tmp", "program"}) {
+        for (const char* voce : {"run", "mine", "real", "home", "open", "sticky", "xdg", "tmp", "program"}) {
             ::unlink(in(voce).c_str());
             QDir(QFile::decodeName(QByteArray::fromStdString(in(voce)))).removeRecursively();
         }
