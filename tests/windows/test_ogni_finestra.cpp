@@ -36,6 +36,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +49,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QRadioButton>
@@ -68,6 +71,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +90,7 @@
 #include "SchermiProva.h"
 #include "ServiziComeUtente.h"
 #include "ServiziDesktop.h"
+#include "Stampante.h"
 #include "TastiSistema.h"
 #include "frmExplore.h"
 #include "frmLanguage.h"
@@ -369,7 +374,7 @@ protected:
         principale.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         lingua_ = lingua;
-        principale = avvia(lingua);
+        principale = avvia(lingua, impostazioni_);
         ASSERT_NE(principale, nullptr);
         fixture::mostra_dal_gestore(*principale);
         avvio->avvio_in_corso = false;
@@ -492,6 +497,13 @@ protected:
             {"Offer request: Print", "View > Offer request", pulsante("Command3")},
         };
         return c;
+    }
+
+    const Comando& comando(const char* nome) const {
+        const auto c = std::find_if(comandi_.begin(), comandi_.end(),
+                                    [&](const Comando& x) { return x.nome == QLatin1String(nome); });
+        EXPECT_NE(c, comandi_.end()) << "no command " << nome;
+        return c != comandi_.end() ? *c : comandi_.front();
     }
 
     bool ha_comandi(const QString& nome) const {
@@ -670,6 +682,8 @@ protected:
     }
 
     std::unique_ptr<MDIfrm> principale;
+    // What the settings file holds besides, at each start (avvia_in).
+    std::function<void(Stato&)> impostazioni_;
     int lingua_ = 2;
     std::string dopo_;  // the event after which a check runs, in its message
     fixture::ServiziComeUtente utente;
@@ -766,6 +780,139 @@ TEST_P(OgniFinestra, EveryWindowIsAsWideAsItsTitleNeeds) {
         avvia_in(lingua);
         if (HasFatalFailure()) return;
         per_ogni_finestra(prova);
+    }
+}
+
+// ---- the longest values ---------------------------------------------------------------
+
+// The buttons of window w out of the user's reach, by name, with where each
+// lies: each one shown lies whole in what the window shows (no scroll area,
+// no edge of the main window's area cuts it) and on the free area of the
+// screen.
+std::map<std::string, std::string> pulsanti_fuori_portata(const QWidget* w) {
+    std::map<std::string, std::string> fuori;
+    if (!w) return fuori;
+    const QRect libera = w->screen()->availableGeometry();
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(w) || b->window() != w->window()) continue;
+        const QRect intero(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QRect visto = intero & libera;
+        for (const QWidget* p = b->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+            visto &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (visto != intero)
+            fuori[nome_di(b).toStdString()] =
+                "lies at " + testo(intero) + (visto.isEmpty() ? ", out of sight" : ", of which only " + testo(visto) + " shows");
+    }
+    return fuori;
+}
+
+// Every window opened with the longest values the program takes: the last PDF
+// file printed has a name of 255 bytes (the file system's limit) at the end
+// of a path of some 2,900 bytes, the user data hold the settings file's 80
+// characters each, the print box's header fields and notes are full. Each
+// window lies inside the screen (a child window inside the main window's
+// area) with each of its buttons in reach as with the values a start leaves
+// (a window larger than the screen scrolls its content: its buttons out of
+// reach there are the screen's, not the values'), and the print box, which
+// cannot show the file's name whole, shows it whole in its tooltip. In the
+// languages of Qt's dialogs, which show the file too: its save question, the
+// question before it replaces the file, the printer dialog.
+TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButtonsInReach) {
+    SU_SCHERMO();
+    const auto lungo = [](const char* parola, qsizetype n) {
+        return QString::fromUtf8(parola).repeated(static_cast<int>(n)).left(n);
+    };
+    // Ten folders of 255 bytes each, one in the other, and the file.
+    std::filesystem::path cartella_file = cartella.path() / "home" / "Documents";
+    for (char c = 'a'; c < 'a' + 10; ++c) cartella_file /= std::string(255, c);
+    std::filesystem::create_directories(cartella_file);
+    const QString nome_file = lungo("Offerta-ventilatori-WM-", 251) + QStringLiteral(".pdf");
+    ASSERT_EQ(nome_file.toUtf8().size(), 255);
+    const QString file = QString::fromStdString(cartella_file.string()) + QLatin1Char('/') + nome_file;
+    const auto via = qScopeGuard([this] {
+        impostazioni_ = {};
+        // The next case of this process starts from no file printed.
+        ricorda_file_pdf(QString());
+        stampante_applicazione().setOutputFileName(QString());
+    });
+    const auto finestra = [](const Comparsa& c) { return c.comando.toStdString() + " " + c.classe.toStdString(); };
+    for (const int lingua : {1, 2}) {
+        // The buttons out of reach with the values a start leaves.
+        std::set<std::string> gia_fuori;
+        impostazioni_ = {};
+        avvia_in(lingua);
+        if (HasFatalFailure()) return;
+        per_ogni_finestra([&](const Comparsa& c) {
+            for (const auto& [pulsante, dove] : pulsanti_fuori_portata(c.widget))
+                gia_fuori.insert(finestra(c) + " " + pulsante);
+        });
+        impostazioni_ = [&](Stato& s) {
+            for (std::size_t i = 0; i < s.dati_utente.size(); ++i) s.dati_utente[i] = lungo("Wolfsburg-Mühlental-", 80);
+        };
+        avvia_in(lingua);
+        if (HasFatalFailure()) return;
+        avvio->note_stampa = lungo("Lieferung-WWM-", 300);
+        for (QString& campo : avvio->dati_stampa) campo = lungo("WWM-", 30);
+        const auto in_portata = [&](const Comparsa& c) {
+            for (const auto& [pulsante, dove] : pulsanti_fuori_portata(c.widget))
+                if (!gia_fuori.count(finestra(c) + " " + pulsante))
+                    ADD_FAILURE() << chi(c) << ": " << pulsante << " " << dove;
+        };
+        // The user prints the data sheet to the file, twice: the second
+        // time the file dialog asks before it replaces the file.
+        bool domandato = false;
+        const auto domanda = [&](const Comparsa& c) {
+            domandato = true;
+            in_portata(c);
+            if (auto* m = qobject_cast<QMessageBox*>(c.widget); m && m->button(QMessageBox::Yes)) {
+                attiva(m);
+                QTest::mouseClick(m->button(QMessageBox::Yes), Qt::LeftButton);
+            }
+        };
+        const auto salva = [&](const Comparsa& c) {
+            auto* dialogo = qobject_cast<QFileDialog*>(c.widget);
+            auto* nome = dialogo ? dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!nome) return ADD_FAILURE() << chi(c) << ": no file dialog", void();
+            nome->setFocus(Qt::TabFocusReason);
+            nome->setText(file);
+            trovate->dai(QStringLiteral("Save"), QStringLiteral("QFileDialog"), [] { tasto(Qt::Key_Return); }, domanda);
+        };
+        const auto stampa = [&](const Comparsa& c) {
+            if (c.classe == QLatin1String("frm_printbox")) dai_comando(comando("Print box: Print"), c.widget, salva);
+        };
+        QWidget* selezione = apri_figlia(comando("View > Selection"));
+        dai_comando(comando("Selection: Details"), selezione, [&](const Comparsa& c) {
+            // (The commands given in it may move this prova: what it needs is
+            // taken first.)
+            auto* const prova = this;
+            const Comando& stampa_scheda = comando("Data sheet: Print");
+            const auto& una_stampa = stampa;
+            for (int volta = 0; volta < 2 && c.widget; ++volta) prova->dai_comando(stampa_scheda, c.widget, una_stampa);
+        });
+        ASSERT_TRUE(QFileInfo::exists(file)) << chi(QStringLiteral("frm_printbox")) << ": nothing printed to the file; "
+                                             << utente.messaggi.value(0).testo.left(300).toStdString();
+        EXPECT_TRUE(domandato) << chi(QStringLiteral("QFileDialog")) << ": the second print replaces the file unasked";
+        const auto prova = [&](const Comparsa& c) {
+            QWidget* w = c.widget;
+            if (!w) return;
+            if (!w->isWindow()) {
+                figlie_dentro();
+            } else if (const QRect libera = w->screen()->availableGeometry(); !libera.contains(w->frameGeometry())) {
+                ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry()) << ", outside the screen "
+                              << testo(libera);
+            }
+            in_portata(c);
+            // The printer, a PDF file: its whole name in the label or its tooltip.
+            if (auto* stampante = w->findChild<QLabel*>(QStringLiteral("Label1")); c.classe == "frm_printbox") {
+                if (!stampante || (!stampante->text().contains(nome_file) && !stampante->toolTip().contains(nome_file)))
+                    ADD_FAILURE() << chi(c) << ": the printer's label shows \""
+                                  << (stampante ? stampante->text().toStdString() : std::string("nothing"))
+                                  << "\", and neither it nor its tooltip names the file";
+            }
+        };
+        dopo_ = " (with the longest values)";
+        per_ogni_finestra(prova);
+        dopo_.clear();
     }
 }
 
