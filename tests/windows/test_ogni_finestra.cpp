@@ -20,6 +20,9 @@
 //   whose press went to another program does nothing, whatever key reached
 //   the control before;
 // - every table scrolled to its end still shows its title rows;
+// - with the longest values the program takes (a file name of 255 bytes deep
+//   in a long path, full user data and notes) each window lies inside the
+//   screen with its buttons in reach, a message box's text within its edges;
 // - an Open gives the focus back to the control that had it in that window;
 // - the child windows stay inside the area, laid out as an Open lays them
 //   out, after the main window's maximise, restore and resize and after a
@@ -806,6 +809,21 @@ std::map<std::string, std::string> pulsanti_fuori_portata(const QWidget* w) {
     return fuori;
 }
 
+// What a message box does not show of its text: a word that runs past its
+// edge (a message box wraps lines between words only) or lines cut at its
+// bottom. Empty where it shows the whole text.
+std::string testo_tagliato(const QWidget* w) {
+    const auto* m = qobject_cast<const QMessageBox*>(w);
+    const auto* etichetta = m ? m->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+    if (!etichetta) return {};
+    const QRect spazio = etichetta->contentsRect();
+    const QRect serve = etichetta->fontMetrics().boundingRect(QRect(0, 0, spazio.width(), 100000),
+                                                              Qt::TextWordWrap, etichetta->text());
+    if (serve.width() <= spazio.width() && serve.height() <= spazio.height()) return {};
+    return "its text needs " + std::to_string(serve.width()) + "x" + std::to_string(serve.height()) + " px, it has " +
+           std::to_string(spazio.width()) + "x" + std::to_string(spazio.height());
+}
+
 // Every window opened with the longest values the program takes: the last PDF
 // file printed has a name of 255 bytes (the file system's limit) at the end
 // of a path of some 2,900 bytes, the user data hold the settings file's 80
@@ -826,9 +844,12 @@ TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButton
     std::filesystem::path cartella_file = cartella.path() / "home" / "Documents";
     for (char c = 'a'; c < 'a' + 10; ++c) cartella_file /= std::string(255, c);
     std::filesystem::create_directories(cartella_file);
-    const QString nome_file = lungo("Offerta-ventilatori-WM-", 251) + QStringLiteral(".pdf");
+    // One word, which no line can break.
+    const QString nome_file = lungo("OffertaVentilatoriWM", 251) + QStringLiteral(".pdf");
     ASSERT_EQ(nome_file.toUtf8().size(), 255);
     const QString file = QString::fromStdString(cartella_file.string()) + QLatin1Char('/') + nome_file;
+    const QString troppo_lungo = QString::fromStdString(cartella_file.string()) + QLatin1Char('/') +
+                                 lungo("OffertaVentilatoriWM", 252) + QStringLiteral(".pdf");
     const auto via = qScopeGuard([this] {
         impostazioni_ = {};
         // The next case of this process starts from no file printed.
@@ -858,23 +879,36 @@ TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButton
                 if (!gia_fuori.count(finestra(c) + " " + pulsante))
                     ADD_FAILURE() << chi(c) << ": " << pulsante << " " << dove;
         };
+        // A message box: each of its buttons in reach, its text whole.
+        const auto messaggio = [&](const Comparsa& c) {
+            in_portata(c);
+            if (const std::string tagliato = testo_tagliato(c.widget); !tagliato.empty())
+                ADD_FAILURE() << chi(c) << ": " << tagliato;
+        };
         // The user prints the data sheet to the file, twice: the second
-        // time the file dialog asks before it replaces the file.
+        // time the file dialog asks before it replaces the file. Then to a
+        // name too long for its folder, which the program refuses.
         bool domandato = false;
+        int rifiuti = 0;
+        QString nome_scelto;
         const auto domanda = [&](const Comparsa& c) {
             domandato = true;
-            in_portata(c);
+            messaggio(c);
             if (auto* m = qobject_cast<QMessageBox*>(c.widget); m && m->button(QMessageBox::Yes)) {
                 attiva(m);
                 QTest::mouseClick(m->button(QMessageBox::Yes), Qt::LeftButton);
             }
         };
         const auto salva = [&](const Comparsa& c) {
+            if (qobject_cast<QMessageBox*>(c.widget)) {
+                ++rifiuti;
+                return messaggio(c);
+            }
             auto* dialogo = qobject_cast<QFileDialog*>(c.widget);
             auto* nome = dialogo ? dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
             if (!nome) return ADD_FAILURE() << chi(c) << ": no file dialog", void();
             nome->setFocus(Qt::TabFocusReason);
-            nome->setText(file);
+            nome->setText(nome_scelto);
             trovate->dai(QStringLiteral("Save"), QStringLiteral("QFileDialog"), [] { tasto(Qt::Key_Return); }, domanda);
         };
         const auto stampa = [&](const Comparsa& c) {
@@ -887,11 +921,17 @@ TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButton
             auto* const prova = this;
             const Comando& stampa_scheda = comando("Data sheet: Print");
             const auto& una_stampa = stampa;
-            for (int volta = 0; volta < 2 && c.widget; ++volta) prova->dai_comando(stampa_scheda, c.widget, una_stampa);
+            auto& scelto = nome_scelto;
+            for (const QString& f : {file, file, troppo_lungo}) {
+                if (!c.widget) break;
+                scelto = f;
+                prova->dai_comando(stampa_scheda, c.widget, una_stampa);
+            }
         });
         ASSERT_TRUE(QFileInfo::exists(file)) << chi(QStringLiteral("frm_printbox")) << ": nothing printed to the file; "
                                              << utente.messaggi.value(0).testo.left(300).toStdString();
         EXPECT_TRUE(domandato) << chi(QStringLiteral("QFileDialog")) << ": the second print replaces the file unasked";
+        EXPECT_EQ(rifiuti, 1) << chi(QStringLiteral("frm_printbox")) << ": a name too long for its folder";
         const auto prova = [&](const Comparsa& c) {
             QWidget* w = c.widget;
             if (!w) return;
