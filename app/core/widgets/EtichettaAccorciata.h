@@ -21,9 +21,6 @@ public:
 
     // The whole value; the label shows what of it fits.
     void impostaTesto(const QString& testo);
-    const QString& testoIntero() const { return intero_; }
-    // Whether the label shows the value shortened.
-    bool accorciata() const { return text() != intero_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
