@@ -38,7 +38,7 @@ frm_printbox::frm_printbox(PaginaStampa pagina, Stato& s, QWidget* parent)
     const TabellaTesti& t = s_.testi.testi_opzioni_stampa;
     setWindowTitle(t[-1]);
 
-    Label1 = new QLabel(this);
+    Label1 = new EtichettaAccorciata(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     auto* griglia = new QGridLayout;
     griglia->addWidget(Label1, 0, 0, 1, 2);
@@ -102,7 +102,7 @@ frm_printbox::frm_printbox(PaginaStampa pagina, Stato& s, QWidget* parent)
 }
 
 void frm_printbox::aggiorna_stampante() {
-    Label1->setText(s_.testi.testi_opzioni_stampa[4] + QStringLiteral(":  ") + nome_stampante_applicazione());
+    Label1->impostaTesto(s_.testi.testi_opzioni_stampa[4] + QStringLiteral(":  ") + nome_stampante_applicazione());
 }
 
 CampiStampa frm_printbox::campi() const {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "EtichettaAccorciata.h"
 #include "Global.h"
 #include "Superficie.h"
 
@@ -49,7 +50,10 @@ public:
     // that kind cannot be printed yet).
     explicit frm_printbox(PaginaStampa pagina, Stato& s = stato(), QWidget* parent = nullptr);
 
-    QLabel* Label1;                    // the printer in use
+    // The printer in use: a PDF file's name, up to the file system's limit,
+    // shortened in the middle where the box, inside the screen, cannot show
+    // it whole (whole in its tooltip).
+    EtichettaAccorciata* Label1;
     std::array<QLabel*, 3> Label2{};   // captions of the header fields
     std::array<QLineEdit*, 3> Text2{}; // customer, project, reference
     QGroupBox* Frame1;                 // the notes frame

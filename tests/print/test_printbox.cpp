@@ -319,6 +319,38 @@ TEST_F(PrintboxTest, NothingPrintedIsNeverASuccess) {
 // child process: Qt's print-dialog support leaves a clean-up that fails when
 // a test's application ends among the static objects, not when the program's
 // does.
+// A PDF file named with 255 bytes (here in one word, which no line can
+// break): the box opens inside its screen, its label shows the printer's
+// caption and the name's start and end with what is left out marked, and
+// the whole name in its tooltip; given another width, the label fits the
+// name to it afresh, and shows a short name whole.
+TEST_F(PrintboxTest, ALongFileNameShowsShortenedInTheMiddleWholeInItsTooltip) {
+    const QString nome = QStringLiteral("OffertaVentilatoriWM").repeated(13).left(251) + QStringLiteral(".pdf");
+    stampante_applicazione().setOutputFileName(QDir(casa).filePath(nome));
+    s.tipo_stampa = 1;
+    frm_printbox box(pagina(), s);
+    box.show();
+    const QRect schermo = box.screen()->availableGeometry();
+    EXPECT_LE(box.frameGeometry().width(), schermo.width());
+    QLabel* l = box.Label1;
+    const QString intero = QStringLiteral("Printer:  PDF file ") + nome;
+    for (const int larghezza : {0, 400, 250, 120, 3000}) {
+        SCOPED_TRACE(larghezza);
+        if (larghezza > 0) l->resize(larghezza, l->height());
+        const QString mostrato = l->text();
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(mostrato), l->contentsRect().width());
+        if (mostrato == intero) {
+            EXPECT_TRUE(l->toolTip().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(mostrato.contains(QChar(0x2026))) << mostrato.toStdString();
+        EXPECT_TRUE(mostrato.startsWith(intero.left(3))) << mostrato.toStdString();
+        EXPECT_TRUE(mostrato.endsWith(QStringLiteral(".pdf"))) << mostrato.toStdString();
+        EXPECT_EQ(l->toolTip(), intero);
+    }
+    EXPECT_EQ(l->text(), intero);
+}
+
 TEST_F(PrintboxTest, PrinterSetupButtonChoosesThePrinter) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto prova = [this] {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "AppQt.h"
@@ -33,12 +34,14 @@ protected:
     }
     void TearDown() override { soffil::impostaServizi(precedenti); }
 
-    std::unique_ptr<soffil::MDIfrm> avvia(int lingua) {
+    // The settings file holds what imposta leaves in the settings besides.
+    std::unique_ptr<soffil::MDIfrm> avvia(int lingua, const std::function<void(soffil::Stato&)>& imposta = {}) {
         soffil::Stato impostazioni;
         soffil::stato_iniziale(impostazioni);
         impostazioni.cartella_programma = cartella_programma;
         impostazioni.lingua = static_cast<std::int16_t>(lingua);
         impostazioni.subset_corrente = 10;
+        if (imposta) imposta(impostazioni);
         EXPECT_TRUE(soffil::salva_default(impostazioni));
         avvio = std::make_unique<soffil::Stato>();
         soffil::stato_iniziale(*avvio);

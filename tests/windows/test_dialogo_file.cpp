@@ -2,14 +2,22 @@
 // waiting on its files: /proc, whose kmsg never answers a read (the tests run
 // as root, as CI, so the file is there to be read), is listed whole and the
 // dialog closes. The program's own question for the print's file and the file
-// chooser of Qt's printer dialog alike, after the program's own set-up.
+// chooser of Qt's printer dialog alike, after the program's own set-up. The
+// print's file question hands the program the names its own checks refuse,
+// as the user typed them, so its message says why in his words.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
@@ -23,6 +31,10 @@
 #include <thread>
 
 #include "AppQt.h"
+#include "Global.h"
+#include "Servizi.h"
+#include "Stampante.h"
+#include "frm_printbox.h"
 #include "Finestre.h"
 #include "ServiziDesktop.h"
 
@@ -121,6 +133,103 @@ TEST(DialogoFile, EveryFileDialogListsProcWholeAndCloses) {
         const AnnullaQuandoElencata utente(proc);
         EXPECT_TRUE(c.apri().isEmpty());
     }
+}
+
+// Once the next file dialog shows, the user types nome where it asks for the
+// file's name and presses Save, where he can: whether he could is kept.
+class ScriveEPremeSalva : public QObject {
+public:
+    explicit ScriveEPremeSalva(QString nome) : nome_(std::move(nome)) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* dialogo = qobject_cast<QFileDialog*>(o);
+        if (!dialogo || e->type() != QEvent::Show) return false;
+        qApp->removeEventFilter(this);
+        QPointer<QFileDialog> d(dialogo);
+        QTimer::singleShot(0, this, [this, d] {
+            if (!d) return;
+            auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* pulsanti = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QPushButton* salva = pulsanti ? pulsanti->button(QDialogButtonBox::Save) : nullptr;
+            if (nome && salva) {
+                // The user types in the dialog's window, where it has the focus.
+                d->activateWindow();
+                (void)QTest::qWaitForWindowActive(d);
+                nome->setFocus();
+                nome->setText(nome_);
+                QApplication::processEvents();
+                salva_attivo = salva->isEnabled();
+                if (salva_attivo) salva->click();
+            }
+            // What the dialog did not take closes unanswered.
+            if (d && d->isVisible()) d->reject();
+        });
+        return false;
+    }
+    bool salva_attivo = false;
+
+private:
+    QString nome_;
+};
+
+// The services of a print to a file: the file question is the program's
+// own dialog, the messages are recorded.
+class ServiziDialogoFile : public soffil::ServiziRegistrati {
+public:
+    QString fileDaSalvare(const QString& titolo, const QString& proposta, const QString& filtro) override {
+        return soffil::ServiziDesktop().fileDaSalvare(titolo, proposta, filtro);
+    }
+};
+
+TEST(DialogoFile, ThePrintsFileQuestionHandsTheProgramTheNamesItRefusesAsTyped) {
+    fixture::appQt();
+    ASSERT_TRUE(kImpostazioniProprie);
+    soffil::prepara_applicazione();
+    // No printer: the print goes to a PDF file, which the dialog asks for.
+    qputenv("CUPS_SERVER", QByteArray(SOFFIL_TEST_TMP) + "/no-cups.sock");
+    const std::filesystem::path cartella = std::filesystem::path(SOFFIL_TEST_TMP) / "dialogo-file-nomi";
+    std::filesystem::remove_all(cartella);
+    std::filesystem::create_directories(cartella);
+    const QString in = QString::fromStdString(cartella.string()) + QLatin1Char('/');
+    soffil::ricorda_file_pdf(in + QStringLiteral("Soffil.pdf"));
+    ServiziDialogoFile servizi;
+    soffil::Servizi* precedenti = soffil::impostaServizi(&servizi);
+    const QString n256(256, QLatin1Char('n')), n253(253, QLatin1Char('n')), n251(251, QLatin1Char('n'));
+    const struct {
+        const char* caso;
+        QString digitato;  // what the user types
+        QString file;      // the file the program prints to, or names in its refusal
+        bool rifiutato;
+    } casi[] = {
+        {"a name without the suffix gets it", QStringLiteral("report"), QStringLiteral("report.pdf"), false},
+        {"a name of 255 bytes with its suffix", n251 + QStringLiteral(".pdf"), n251 + QStringLiteral(".pdf"), false},
+        {"a name ending in \"/\"", QStringLiteral("report.pdf/"), QStringLiteral("report.pdf/"), true},
+        {"a name without a suffix ending in \"/\"", QStringLiteral("report/"), QStringLiteral("report/"), true},
+        {"a name of 256 bytes", n256, n256, true},
+        {"a name of 256 bytes with its suffix", n256 + QStringLiteral(".pdf"), n256 + QStringLiteral(".pdf"), true},
+        {"a name of 253 bytes, too long with the suffix", n253, n253 + QStringLiteral(".pdf"), true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const Sorvegliante sorvegliante(c.caso, std::chrono::seconds(60));
+        ScriveEPremeSalva utente(c.digitato);
+        servizi.messaggi.clear();
+        soffil::Stato s;
+        const bool stampato = soffil::stampa_documento(soffil::PaginaStampa{}, soffil::CampiStampa{}, s);
+        EXPECT_TRUE(utente.salva_attivo) << "Save is greyed out";
+        EXPECT_EQ(stampato, !c.rifiutato);
+        if (!c.rifiutato) {
+            EXPECT_TRUE(QFileInfo::exists(in + c.file));
+            continue;
+        }
+        // The refusal names the file as the user typed it, and says why.
+        EXPECT_EQ(servizi.messaggi.size(), 1);
+        const QString messaggio = servizi.messaggi.value(0).testo;
+        EXPECT_TRUE(messaggio.contains(in + c.file + QLatin1Char('"'))) << messaggio.toStdString();
+        EXPECT_FALSE(messaggio.contains(QStringLiteral(".pdf/.pdf"))) << messaggio.toStdString();
+    }
+    soffil::impostaServizi(precedenti);
+    soffil::ricorda_file_pdf(QString());
+    std::filesystem::remove_all(cartella);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 //   whose press went to another program does nothing, whatever key reached
 //   the control before;
 // - every table scrolled to its end still shows its title rows;
+// - with the longest values the program takes (a file name of 255 bytes deep
+//   in a long path, full user data and notes) each window lies inside the
+//   screen with its buttons in reach, a message box's text within its edges;
 // - an Open gives the focus back to the control that had it in that window;
 // - the child windows stay inside the area, laid out as an Open lays them
 //   out, after the main window's maximise, restore and resize and after a
@@ -36,6 +39,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +52,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QRadioButton>
@@ -68,6 +74,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +93,7 @@
 #include "SchermiProva.h"
 #include "ServiziComeUtente.h"
 #include "ServiziDesktop.h"
+#include "Stampante.h"
 #include "TastiSistema.h"
 #include "frmExplore.h"
 #include "frmLanguage.h"
@@ -369,7 +377,7 @@ protected:
         principale.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         lingua_ = lingua;
-        principale = avvia(lingua);
+        principale = avvia(lingua, impostazioni_);
         ASSERT_NE(principale, nullptr);
         fixture::mostra_dal_gestore(*principale);
         avvio->avvio_in_corso = false;
@@ -492,6 +500,13 @@ protected:
             {"Offer request: Print", "View > Offer request", pulsante("Command3")},
         };
         return c;
+    }
+
+    const Comando& comando(const char* nome) const {
+        const auto c = std::find_if(comandi_.begin(), comandi_.end(),
+                                    [&](const Comando& x) { return x.nome == QLatin1String(nome); });
+        EXPECT_NE(c, comandi_.end()) << "no command " << nome;
+        return c != comandi_.end() ? *c : comandi_.front();
     }
 
     bool ha_comandi(const QString& nome) const {
@@ -670,6 +685,8 @@ protected:
     }
 
     std::unique_ptr<MDIfrm> principale;
+    // What the settings file holds besides, at each start (avvia_in).
+    std::function<void(Stato&)> impostazioni_;
     int lingua_ = 2;
     std::string dopo_;  // the event after which a check runs, in its message
     fixture::ServiziComeUtente utente;
@@ -766,6 +783,176 @@ TEST_P(OgniFinestra, EveryWindowIsAsWideAsItsTitleNeeds) {
         avvia_in(lingua);
         if (HasFatalFailure()) return;
         per_ogni_finestra(prova);
+    }
+}
+
+// ---- the longest values ---------------------------------------------------------------
+
+// The buttons of window w out of the user's reach, by name, with where each
+// lies: each one shown lies whole in what the window shows (no scroll area,
+// no edge of the main window's area cuts it) and on the free area of the
+// screen.
+std::map<std::string, std::string> pulsanti_fuori_portata(const QWidget* w) {
+    std::map<std::string, std::string> fuori;
+    if (!w) return fuori;
+    const QRect libera = w->screen()->availableGeometry();
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(w) || b->window() != w->window()) continue;
+        const QRect intero(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QRect visto = intero & libera;
+        for (const QWidget* p = b->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+            visto &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (visto != intero)
+            fuori[nome_di(b).toStdString()] =
+                "lies at " + testo(intero) + (visto.isEmpty() ? ", out of sight" : ", of which only " + testo(visto) + " shows");
+    }
+    return fuori;
+}
+
+// What a message box does not show of its text: a word that runs past its
+// edge (a message box wraps lines between words only) or lines cut at its
+// bottom. Empty where it shows the whole text.
+std::string testo_tagliato(const QWidget* w) {
+    const auto* m = qobject_cast<const QMessageBox*>(w);
+    const auto* etichetta = m ? m->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+    if (!etichetta) return {};
+    const QRect spazio = etichetta->contentsRect();
+    const QRect serve = etichetta->fontMetrics().boundingRect(QRect(0, 0, spazio.width(), 100000),
+                                                              Qt::TextWordWrap, etichetta->text());
+    if (serve.width() <= spazio.width() && serve.height() <= spazio.height()) return {};
+    return "its text needs " + std::to_string(serve.width()) + "x" + std::to_string(serve.height()) + " px, it has " +
+           std::to_string(spazio.width()) + "x" + std::to_string(spazio.height());
+}
+
+// Every window opened with the longest values the program takes: the last PDF
+// file printed has a name of 255 bytes (the file system's limit) at the end
+// of a path of some 2,900 bytes, the user data hold the settings file's 80
+// characters each, the print box's header fields and notes are full. Each
+// window lies inside the screen (a child window inside the main window's
+// area) with each of its buttons in reach as with the values a start leaves
+// (a window larger than the screen scrolls its content: its buttons out of
+// reach there are the screen's, not the values'), and the print box, which
+// cannot show the file's name whole, shows it whole in its tooltip. In the
+// languages of Qt's dialogs, which show the file too: its save question, the
+// question before it replaces the file, the printer dialog.
+TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButtonsInReach) {
+    SU_SCHERMO();
+    const auto lungo = [](const char* parola, qsizetype n) {
+        return QString::fromUtf8(parola).repeated(static_cast<int>(n)).left(n);
+    };
+    // Ten folders of 255 bytes each, one in the other, and the file.
+    std::filesystem::path cartella_file = cartella.path() / "home" / "Documents";
+    for (char c = 'a'; c < 'a' + 10; ++c) cartella_file /= std::string(255, c);
+    std::filesystem::create_directories(cartella_file);
+    // One word, which no line can break.
+    const QString nome_file = lungo("OffertaVentilatoriWM", 251) + QStringLiteral(".pdf");
+    ASSERT_EQ(nome_file.toUtf8().size(), 255);
+    const QString file = QString::fromStdString(cartella_file.string()) + QLatin1Char('/') + nome_file;
+    const QString troppo_lungo = QString::fromStdString(cartella_file.string()) + QLatin1Char('/') +
+                                 lungo("OffertaVentilatoriWM", 252) + QStringLiteral(".pdf");
+    const auto via = qScopeGuard([this] {
+        impostazioni_ = {};
+        // The next case of this process starts from no file printed.
+        ricorda_file_pdf(QString());
+        stampante_applicazione().setOutputFileName(QString());
+    });
+    const auto finestra = [](const Comparsa& c) { return c.comando.toStdString() + " " + c.classe.toStdString(); };
+    for (const int lingua : {1, 2}) {
+        // The buttons out of reach with the values a start leaves.
+        std::set<std::string> gia_fuori;
+        impostazioni_ = {};
+        avvia_in(lingua);
+        if (HasFatalFailure()) return;
+        per_ogni_finestra([&](const Comparsa& c) {
+            for (const auto& [pulsante, dove] : pulsanti_fuori_portata(c.widget))
+                gia_fuori.insert(finestra(c) + " " + pulsante);
+        });
+        impostazioni_ = [&](Stato& s) {
+            for (std::size_t i = 0; i < s.dati_utente.size(); ++i) s.dati_utente[i] = lungo("Wolfsburg-Mühlental-", 80);
+        };
+        avvia_in(lingua);
+        if (HasFatalFailure()) return;
+        avvio->note_stampa = lungo("Lieferung-WWM-", 300);
+        for (QString& campo : avvio->dati_stampa) campo = lungo("WWM-", 30);
+        const auto in_portata = [&](const Comparsa& c) {
+            for (const auto& [pulsante, dove] : pulsanti_fuori_portata(c.widget))
+                if (!gia_fuori.count(finestra(c) + " " + pulsante))
+                    ADD_FAILURE() << chi(c) << ": " << pulsante << " " << dove;
+        };
+        // A message box: each of its buttons in reach, its text whole.
+        const auto messaggio = [&](const Comparsa& c) {
+            in_portata(c);
+            if (const std::string tagliato = testo_tagliato(c.widget); !tagliato.empty())
+                ADD_FAILURE() << chi(c) << ": " << tagliato;
+        };
+        // The user prints the data sheet to the file, twice: the second
+        // time the file dialog asks before it replaces the file. Then to a
+        // name too long for its folder, which the program refuses.
+        bool domandato = false;
+        int rifiuti = 0;
+        QString nome_scelto;
+        const auto domanda = [&](const Comparsa& c) {
+            domandato = true;
+            messaggio(c);
+            if (auto* m = qobject_cast<QMessageBox*>(c.widget); m && m->button(QMessageBox::Yes)) {
+                attiva(m);
+                QTest::mouseClick(m->button(QMessageBox::Yes), Qt::LeftButton);
+            }
+        };
+        const auto salva = [&](const Comparsa& c) {
+            if (qobject_cast<QMessageBox*>(c.widget)) {
+                ++rifiuti;
+                return messaggio(c);
+            }
+            auto* dialogo = qobject_cast<QFileDialog*>(c.widget);
+            auto* nome = dialogo ? dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!nome) return ADD_FAILURE() << chi(c) << ": no file dialog", void();
+            nome->setFocus(Qt::TabFocusReason);
+            nome->setText(nome_scelto);
+            trovate->dai(QStringLiteral("Save"), QStringLiteral("QFileDialog"), [] { tasto(Qt::Key_Return); }, domanda);
+        };
+        const auto stampa = [&](const Comparsa& c) {
+            if (c.classe == QLatin1String("frm_printbox")) dai_comando(comando("Print box: Print"), c.widget, salva);
+        };
+        QWidget* selezione = apri_figlia(comando("View > Selection"));
+        dai_comando(comando("Selection: Details"), selezione, [&](const Comparsa& c) {
+            // (The commands given in it may move this prova: what it needs is
+            // taken first.)
+            auto* const prova = this;
+            const Comando& stampa_scheda = comando("Data sheet: Print");
+            const auto& una_stampa = stampa;
+            auto& scelto = nome_scelto;
+            for (const QString& f : {file, file, troppo_lungo}) {
+                if (!c.widget) break;
+                scelto = f;
+                prova->dai_comando(stampa_scheda, c.widget, una_stampa);
+            }
+        });
+        ASSERT_TRUE(QFileInfo::exists(file)) << chi(QStringLiteral("frm_printbox")) << ": nothing printed to the file; "
+                                             << utente.messaggi.value(0).testo.left(300).toStdString();
+        EXPECT_TRUE(domandato) << chi(QStringLiteral("QFileDialog")) << ": the second print replaces the file unasked";
+        EXPECT_EQ(rifiuti, 1) << chi(QStringLiteral("frm_printbox")) << ": a name too long for its folder";
+        const auto prova = [&](const Comparsa& c) {
+            QWidget* w = c.widget;
+            if (!w) return;
+            if (!w->isWindow()) {
+                figlie_dentro();
+            } else if (const QRect libera = w->screen()->availableGeometry(); !libera.contains(w->frameGeometry())) {
+                ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry()) << ", outside the screen "
+                              << testo(libera);
+            }
+            in_portata(c);
+            // The printer, a PDF file: its whole name in the label or its tooltip.
+            if (auto* stampante = w->findChild<QLabel*>(QStringLiteral("Label1")); c.classe == "frm_printbox") {
+                if (!stampante || (!stampante->text().contains(nome_file) && !stampante->toolTip().contains(nome_file)))
+                    ADD_FAILURE() << chi(c) << ": the printer's label shows \""
+                                  << (stampante ? stampante->text().toStdString() : std::string("nothing"))
+                                  << "\", and neither it nor its tooltip names the file";
+            }
+        };
+        dopo_ = " (with the longest values)";
+        per_ogni_finestra(prova);
+        dopo_.clear();
     }
 }
 

@@ -325,16 +325,21 @@ TEST_F(Ordine, NotesFollowTheirProductsThroughModify) {
 
 // What the user typed (dates, annual quantities) stays with each product
 // that Modify lists again, as its note does, closed with or without a
-// change; a product that Modify removes takes its cells with it.
+// change; a product that Modify marks special or standard takes its date to
+// the other grid; a product that Modify removes takes its cells with it.
 TEST_F(Ordine, TypedCellsFollowTheirProductsThroughModify) {
     struct Caso {
         const char* nome;
-        bool togli_b;  // Modify removes fan B (special row 0)
+        int riga, colonna;  // the list's cell Modify clicks (column 2: the special mark), -1 none
+        bool togli;         // then Remove on that row's fan
         QStringList standard, speciali_annue, speciali_date;
+        int riga_c;  // fan C's special row, which holds its note
     };
     const Caso casi[] = {
-        {"nothing changed", false, {"3/27", ""}, {"40", "25", ""}, {"4/27", "5/27", ""}},
-        {"fan B removed", true, {"3/27", ""}, {"25", ""}, {"5/27", ""}},
+        {"nothing changed", -1, -1, false, {"3/27", ""}, {"40", "25", ""}, {"4/27", "5/27", ""}, 1},
+        {"fan B removed", 1, 0, true, {"3/27", ""}, {"25", ""}, {"5/27", ""}, 0},
+        {"fan A marked special", 0, 2, false, {""}, {"", "40", "25", ""}, {"3/27", "4/27", "5/27", ""}, 2},
+        {"fan B marked standard", 1, 2, false, {"3/27", "4/27", ""}, {"25", ""}, {"5/27", ""}, 0},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -354,9 +359,10 @@ TEST_F(Ordine, TypedCellsFollowTheirProductsThroughModify) {
         registrati.rispostaModale = [&](QDialog* d) {
             auto* lista = qobject_cast<frmConferma*>(d);
             EXPECT_NE(lista, nullptr);
-            if (lista && c.togli_b) {
-                lista->MSFlexGrid1->setCurrentCell(1, 0);
-                lista->Togli_Click();
+            if (lista && c.riga >= 0) {
+                lista->MSFlexGrid1->setCurrentCell(c.riga, c.colonna);
+                if (c.togli) lista->Togli_Click();
+                else lista->MSFlexGrid1_Click(c.riga, c.colonna);
             }
             if (lista) lista->Esci_Click();
             return 1;
@@ -367,12 +373,14 @@ TEST_F(Ordine, TypedCellsFollowTheirProductsThroughModify) {
         EXPECT_EQ(celle(colonna(w.MSFlexGrid1, 3)), celle(c.standard));
         EXPECT_EQ(celle(colonna(w.MSFlexGrid2, 3)), celle(c.speciali_annue));
         EXPECT_EQ(celle(colonna(w.MSFlexGrid2, 4)), celle(c.speciali_date));
-        EXPECT_EQ(nota_di(c.togli_b ? 0 : 1).toStdString(), "note of C");
+        EXPECT_EQ(nota_di(c.riga_c).toStdString(), "note of C");
         // The print reads what the grids show.
         const DatiOrdine d = w.dati_ordine();
-        ASSERT_EQ(d.standard.righe.size(), 1);
-        EXPECT_EQ(d.standard.righe[0][3].toStdString(), "3/27");
-        EXPECT_EQ(d.speciali.righe.last()[4].toStdString(), "5/27");
+        QStringList date_standard, date_speciali;
+        for (const QStringList& r : d.standard.righe) date_standard << r.value(3);
+        for (const QStringList& r : d.speciali.righe) date_speciali << r.value(4);
+        EXPECT_EQ(celle(date_standard + QStringList{""}), celle(c.standard));
+        EXPECT_EQ(celle(date_speciali + QStringList{""}), celle(c.speciali_date));
     }
 }
 

@@ -28,10 +28,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSpacerItem>
+#include <QTextDocument>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -592,10 +594,37 @@ void sugli_schermi_rimasti() {
     }
 }
 
+// A message box whose text holds a word wider than a third of its screen (a
+// file's path, a name of 255 bytes) shows that word shortened in the middle,
+// and its whole text in its details: a message box cannot wrap a word
+// inside, and would run it past its edge or cut the lines after it.
+void parole_accorciate(QMessageBox* m) {
+    auto* etichetta = m->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* schermo = m->screen() ? m->screen() : QGuiApplication::primaryScreen();
+    if (!etichetta || !schermo || m->textFormat() == Qt::RichText) return;
+    const QString intero = m->text();
+    if (m->textFormat() == Qt::AutoText && Qt::mightBeRichText(intero)) return;
+    const QFontMetrics metrica(etichetta->font());
+    const int massima = schermo->availableGeometry().width() / 3;
+    QString testo;
+    qsizetype da = 0;
+    static const QRegularExpression parola(QStringLiteral("\\S+"));
+    for (const QRegularExpressionMatch& p : parola.globalMatch(intero)) {
+        testo += intero.mid(da, p.capturedStart() - da);
+        testo += metrica.elidedText(p.captured(), Qt::ElideMiddle, massima);
+        da = p.capturedEnd();
+    }
+    testo += intero.mid(da);
+    if (testo == intero) return;
+    m->setText(testo);
+    if (m->detailedText().isEmpty()) m->setDetailedText(intero);
+}
+
 // What every top-level window of the program gets as it first appears:
 // - the program's icon (not the one of the window it belongs to, such as
 //   the blank icon of a child window of the main window);
 // - a dialog (a message box too), its title whole in the title bar;
+// - a message box, its words within the screen (parole_accorciate);
 // - a file dialog (the program's own, or the printer dialog's file
 //   chooser), files told by their names, before its event loop handles the
 //   first files found;
@@ -608,6 +637,7 @@ public:
         if (!w) return false;
         const QIcon icona = icona_programma();
         if (w->windowIcon().cacheKey() != icona.cacheKey()) w->setWindowIcon(icona);
+        if (auto* m = qobject_cast<QMessageBox*>(w)) parole_accorciate(m);
         largo_quanto_il_titolo(w);
         if (auto* dialogo = qobject_cast<QFileDialog*>(w); dialogo && dialogo->iconProvider() != &icone_)
             dialogo->setIconProvider(&icone_);

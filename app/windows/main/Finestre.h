@@ -146,8 +146,10 @@ QScrollArea* scorrimento(const QWidget* w);
 // What every window of the program shares, set once before the first window
 // opens: every top-level window carries the program's icon, whatever window
 // it belongs to; every dialog, message boxes included, is as wide as its
-// title needs (largo_quanto_il_titolo); every top-level window opens inside
-// the screen (entro_lo_schermo); every file dialog tells the files it lists
+// title needs (largo_quanto_il_titolo), and a message box shows a word wider
+// than a third of its screen (a file's path) shortened in the middle, its
+// whole text in its details; every top-level window opens inside the screen
+// (entro_lo_schermo); every file dialog tells the files it lists
 // by their names and kinds, never by their content (which a file that does
 // not answer would make it wait for); and windows that the user can neither minimise nor
 // maximise where they have no such button. Some window managers give

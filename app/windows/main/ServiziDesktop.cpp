@@ -3,13 +3,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace soffil {
 
@@ -76,22 +83,95 @@ void ServiziDesktop::copiaDati(QMimeData* dati) {
 
 int ServiziDesktop::eseguiModale(QDialog* dialogo) { return dialogo->exec(); }
 
+namespace {
+
+// Qt's save dialog, which gives the program every name it can judge itself:
+// a name ending in "/" (one that names no folder there) and a name longer
+// than its folder takes reach the program as the user typed them, where its
+// own checks refuse them with a message that says why. Qt's dialog would
+// add its suffix to the first ("report.pdf/.pdf", a name the user never
+// typed) and grey out Save for the second without a word.
+class DialogoSalva : public QFileDialog {
+public:
+    DialogoSalva(QWidget* padre, const QString& titolo, const QString& cartella, const QString& filtro)
+        : QFileDialog(padre, titolo, cartella) {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        setNameFilter(filtro);
+        // A name typed without the filter's extension gets it before the
+        // dialog looks for the file, so that it asks before replacing the
+        // very file that will be written.
+        const QRegularExpressionMatch estensione = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filtro);
+        if (estensione.hasMatch()) setDefaultSuffix(estensione.captured(1));
+        nome_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (auto* pulsanti = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            salva_ = pulsanti->button(QDialogButtonBox::Save);
+        if (salva_) salva_->installEventFilter(this);
+    }
+
+    // The file chosen: the name as typed where the program is to judge it.
+    QString scelto() const { return scelto_.isEmpty() ? selectedFiles().value(0) : scelto_; }
+
+    void accept() override {
+        if (const QString file = per_il_programma(); !file.isEmpty()) {
+            scelto_ = file;
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // Qt greys Save out for a name too long for its folder, whenever it
+        // looks at the name: the program is to say why it refuses it.
+        if (o == salva_ && e->type() == QEvent::EnabledChange && !salva_->isEnabled() &&
+            !per_il_programma().isEmpty())
+            salva_->setEnabled(true);
+        return QFileDialog::eventFilter(o, e);
+    }
+
+private:
+    // The file the name typed names, where the program's checks are to
+    // refuse it; empty for every other name, which the dialog takes as Qt's
+    // does (an existing folder typed with its "/" is entered).
+    QString per_il_programma() const {
+        if (!nome_ || !nome_->isVisible()) return {};
+        QString file = nome_->text();
+        // Several names in quotes are Qt's to take apart.
+        if (file.isEmpty() || file.contains(QLatin1Char('"'))) return {};
+        if (file == QLatin1String("~") || file.startsWith(QLatin1String("~/"))) file = QDir::homePath() + file.mid(1);
+        if (!QDir::isAbsolutePath(file)) file = directory().absolutePath() + QLatin1Char('/') + file;
+        if (file.endsWith(QLatin1Char('/'))) return QFileInfo(file).isDir() ? QString() : file;
+        const qsizetype barra = file.lastIndexOf(QLatin1Char('/'));
+        const QByteArray cartella = QFile::encodeName(barra > 0 ? file.left(barra) : QStringLiteral("/"));
+        const long massimo = ::pathconf(cartella.constData(), _PC_NAME_MAX);
+        if (massimo <= 0) return {};
+        const QString nome = file.mid(barra + 1);
+        if (QFile::encodeName(nome).size() > massimo) return file;
+        // Too long only with the suffix the dialog adds: the name that would
+        // be written, suffix and all.
+        if (defaultSuffix().isEmpty() || nome.contains(QLatin1Char('.'))) return {};
+        const QString con_suffisso = file + QLatin1Char('.') + defaultSuffix();
+        return QFile::encodeName(nome).size() + 1 + QFile::encodeName(defaultSuffix()).size() > massimo ? con_suffisso
+                                                                                                       : QString();
+    }
+
+    QLineEdit* nome_ = nullptr;
+    QPushButton* salva_ = nullptr;
+    QString scelto_;
+};
+
+}  // namespace
+
 QString ServiziDesktop::fileDaSalvare(const QString& titolo, const QString& proposta, const QString& filtro) {
     // It opens in the proposal's folder, not in the one Qt's dialogs saw
     // last; like every file dialog of the program it reads no file it lists
     // (prepara_applicazione).
-    QFileDialog dialogo(QApplication::activeWindow(), titolo, QFileInfo(proposta).absolutePath());
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setNameFilter(filtro);
-    // A name typed without the filter's extension gets it before the dialog
-    // looks for the file, so that it asks before replacing the very file
-    // that will be written.
-    const QRegularExpressionMatch estensione = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filtro);
-    if (estensione.hasMatch()) dialogo.setDefaultSuffix(estensione.captured(1));
+    DialogoSalva dialogo(QApplication::activeWindow(), titolo, QFileInfo(proposta).absolutePath(), filtro);
     dialogo.selectFile(proposta);
     if (dialogo.exec() != QDialog::Accepted) return {};
-    return dialogo.selectedFiles().value(0);
+    return dialogo.scelto();
 }
 
 void ServiziDesktop::segnaleAcustico() { QApplication::beep(); }

@@ -388,19 +388,40 @@ void frmOrdine::chiudi_modifiche() {
 void frmOrdine::carica_lista(bool tieni_digitate) {
     ricostruzione_ = true;
     const ProdottiOrdine prodotti = prodotti_ordine(s_);
-    const auto riempi = [tieni_digitate](QTableWidget* g, QStringList& chiavi, const QList<RigaProdotto>& righe) {
+    // What the user typed in each grid (dates, and for special products
+    // annual quantities), by product, the columns after the quantity.
+    const auto digitate_in = [tieni_digitate](const QTableWidget* g, const QStringList& chiavi) {
         QHash<QString, QStringList> digitate;
         for (int r = 0; tieni_digitate && r < chiavi.size() && r + 1 < g->rowCount(); ++r) {
             QStringList celle;
             for (int c = 3; c < g->columnCount(); ++c) celle << cella(g, r, c);
             digitate.insert(chiavi[r], celle);
         }
+        return digitate;
+    };
+    const QHash<QString, QStringList> standard = digitate_in(MSFlexGrid1, chiavi_standard_);
+    const QHash<QString, QStringList> speciali = digitate_in(MSFlexGrid2, chiavi_speciali_);
+    // A product that stays in its grid keeps its cells; one that moves to the
+    // other grid takes its date there (the date is the last column of both);
+    // an annual quantity, as a note, belongs to a special product only.
+    const auto celle_di = [&](const QTableWidget* g, const QString& chiave) {
+        const bool speciale = g == MSFlexGrid2;
+        const QHash<QString, QStringList>& stessa = speciale ? speciali : standard;
+        if (const auto i = stessa.constFind(chiave); i != stessa.constEnd()) return *i;
+        const QHash<QString, QStringList>& altra = speciale ? standard : speciali;
+        const auto i = altra.constFind(chiave);
+        if (i == altra.constEnd() || i->isEmpty()) return QStringList{};
+        QStringList celle(g->columnCount() - 3);
+        celle.last() = i->last();
+        return celle;
+    };
+    const auto riempi = [&](QTableWidget* g, QStringList& chiavi, const QList<RigaProdotto>& righe) {
         g->setCurrentCell(-1, -1);
         g->setRowCount(static_cast<int>(righe.size()) + 1);
         chiavi.clear();
         for (int r = 0; r < righe.size(); ++r) {
             const RigaProdotto& p = righe[r];
-            riga(g, r, QStringList{p.codice, p.descrizione, p.quantita} + digitate.value(p.chiave));
+            riga(g, r, QStringList{p.codice, p.descrizione, p.quantita} + celle_di(g, p.chiave));
             chiavi << p.chiave;
         }
         riga(g, static_cast<int>(righe.size()), {});

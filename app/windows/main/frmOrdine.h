@@ -91,8 +91,9 @@ private:
     void carica_mittente();
     // Both grids from the list. With tieni_digitate (after Modify) what the
     // user typed (dates, annual quantities) stays with each product listed
-    // again in the same grid, as its note does; a product that leaves the
-    // grid takes its cells with it. Load data lists afresh.
+    // again, as its note does: in the same grid, or its date in the other
+    // grid where Modify marked it special or standard; a product no longer
+    // listed takes its cells with it. Load data lists afresh.
     void carica_lista(bool tieni_digitate = false);
     // Commits the grid editors and stores the open note, then closes the box.
     void chiudi_modifiche();
