@@ -277,7 +277,9 @@ bool MDIfrm::come_massimizzata() const {
     const QRect dentro = geometry();
     const QMargins m = cornice_finestra(this);
     bool grande = dimensioni_grandi_.contains(dentro.size());
-    bool al_suo_posto = dentro.topLeft() == dentro_utente_.topLeft();
+    // Where the user left it; anywhere, where the program never saw it placed
+    // in the normal state (it started maximised).
+    bool al_suo_posto = !dentro_utente_.isValid() || dentro.topLeft() == dentro_utente_.topLeft();
     for (const QScreen* schermo : QGuiApplication::screens()) {
         const QRect libera = schermo->availableGeometry();
         // On a screen it was never seen maximised on: as large as the
@@ -309,7 +311,9 @@ void MDIfrm::cornice_sullo_schermo(bool intera) {
     // passed by, neither judged nor remembered nor moved, since a move would
     // ask the manager for that size as the window's own. The frame the
     // manager gives back at the end is judged as ever.
-    if (come_massimizzata()) return;
+    // The first frame of a window never maximised nor placed yet is the
+    // user's, whatever its size.
+    if (come_massimizzata() && (dentro_utente_.isValid() || !dimensioni_grandi_.isEmpty())) return;
     // A frame across two screens lies on the desktop as well as one on one
     // of them; one that does not comes back inside its screen.
     if (intera && geometry() != dentro_utente_) {
