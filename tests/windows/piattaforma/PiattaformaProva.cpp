@@ -381,6 +381,9 @@ private:
         }
         QMargins m = integrazione_.cornice();
         if ((w->flags() & Qt::CustomizeWindowHint) && !(w->flags() & Qt::WindowTitleHint)) m.setTop(m.left());
+        // Maximised, the title bar alone, no borders (openbox): its inside is
+        // larger than the normal frame holds.
+        if (stato & Qt::WindowMaximized) m = QMargins(0, m.top(), 0, 0);
         return m;
     }
 
