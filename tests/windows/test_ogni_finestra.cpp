@@ -29,8 +29,9 @@
 //   change of language (as a fresh start in that language lays them out).
 // On two screens side by side and one above the other, framed as a window
 // manager frames them, the main window's moves, maximise and restore keep its
-// title bar on the desktop, and a screen removed gives its windows back to
-// one that remains.
+// title bar on the desktop, twenty rounds of the window manager's maximise
+// and restore give it back where the user left it, and a screen removed
+// gives its windows back to one that remains.
 // Each case runs on one screen (layout) in a process of its own; a failure
 // names the window, the command, the language, the screen and what happened.
 #include <gtest/gtest.h>
@@ -1071,6 +1072,109 @@ TEST_P(OgniFinestraIncorniciata, AnOpenGivesTheFocusBackToTheControlTheUserLeft)
                 }
 }
 
+// File > Close all windows from each child window in turn, then every child
+// window's Open: each gives the focus back to the control the user left in
+// that window (one Tab on from where its Open put it; in the selection, its
+// result grid), where that control can still take it, else to one of the
+// window's controls; never to the control after it, where Qt moves the focus
+// as the window hides.
+TEST_P(OgniFinestraIncorniciata, CloseAllThenEveryOpenGivesTheFocusBackToTheControlTheUserLeft) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    for (int lingua : {1, 4}) {
+        avvia_in(lingua);
+        if (HasFatalFailure()) return;
+        std::map<const Comando*, QPointer<QWidget>> lasciati;
+        for (const Comando* c : comandi_figlie()) {
+            QWidget* w = apri_figlia(*c);
+            if (!w) continue;
+            if (auto* selezione = qobject_cast<frmSelezione*>(w)) {
+                for (std::size_t k = 0; k <= fermate(w).size() && QApplication::focusWidget() != selezione->Grid1; ++k)
+                    tasto(Qt::Key_Tab);
+            } else {
+                tasto(Qt::Key_Tab);
+            }
+            lasciati[c] = QApplication::focusWidget();
+        }
+        for (const auto& [da, lasciato_da] : lasciati) {
+            apri_figlia(*da);
+            menu_da_tastiera(*principale, principale->mnu_CloseAll);
+            for (const auto& [c, lasciato] : lasciati) {
+                QWidget* w = apri_figlia(*c);
+                // The catalogue's Open empties the window and picks the
+                // control itself.
+                if (!w || c->nome == "View > Catalogue") continue;
+                QWidget* ora = QApplication::focusWidget();
+                const std::string come = " (Close all from " + da->nome.toStdString() + ", then its Open)";
+                const bool puo = lasciato && dentro(w, lasciato) && lasciato->isVisible() && lasciato->isEnabled() &&
+                                 lasciato->focusPolicy() != Qt::NoFocus;
+                const std::vector<QWidget*> controlli = fermate(w);
+                if (puo && ora != lasciato)
+                    ADD_FAILURE() << chi(c->nome) << come << ": the focus is on " << nome_di(ora).toStdString()
+                                  << ", where the user left it on " << nome_di(lasciato).toStdString();
+                else if (!puo && std::find(controlli.begin(), controlli.end(), ora) == controlli.end())
+                    ADD_FAILURE() << chi(c->nome) << come << ": the focus is on " << nome_di(ora).toStdString()
+                                  << ", none of its controls";
+            }
+        }
+    }
+}
+
+// The main window at 700x500, the focus on the selection's result grid, the
+// information page brought up (maximised in the area), then the selection's
+// Open: the selection window lies at its place in the cascade, one step
+// down and right for each window behind it, and the grid with the focus
+// shows in its view.
+TEST_P(OgniFinestraIncorniciata, AnOpenAfterTheMaximisedInformationPageCascadesAndShowsTheFocus) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    const Comando* selezione = nullptr;
+    const Comando* info = nullptr;
+    for (const Comando* c : comandi_figlie()) {
+        if (c->nome == "View > Selection") selezione = c;
+        if (c->nome == "View > Info") info = c;
+    }
+    ASSERT_NE(selezione, nullptr);
+    ASSERT_NE(info, nullptr);
+    avvia_in(2);
+    if (HasFatalFailure()) return;
+    principale->showNormal();
+    eventi();
+    principale->resize(700, 500);
+    eventi();
+    auto* w = qobject_cast<frmSelezione*>(apri_figlia(*selezione));
+    ASSERT_NE(w, nullptr);
+    for (std::size_t k = 0; k <= fermate(w).size() && QApplication::focusWidget() != w->Grid1; ++k) tasto(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->Grid1) << "Tab never reaches Grid1";
+    QMdiSubWindow* f = cornice_figlia(w);
+    const QPoint prima = f->pos();
+    apri_figlia(*info);
+    apri_figlia(*selezione);
+    const std::string come = " (main window at 700x500, View > Info, then View > Selection)";
+    // Where the cascade puts it: one step on for the page, now in its frame
+    // behind it, where it lies as the Open laid it out (or moved up, the
+    // step too low, as before it).
+    const int passo = std::max(20, f->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, f) + 4);
+    if (prima.y() > 0 && f->pos().y() != prima.y() + passo && f->pos().y() > prima.y())
+        ADD_FAILURE() << chi(QStringLiteral("frmSelezione")) << come << ": it lies at " << f->pos().x() << ","
+                      << f->pos().y() << ", where the cascade puts it one step below " << prima.x() << ","
+                      << prima.y();
+    QWidget* fuoco = QApplication::focusWidget();
+    if (!dentro(w, fuoco))
+        return ADD_FAILURE() << chi(QStringLiteral("frmSelezione")) << come << ": the focus is on "
+                             << nome_di(fuoco).toStdString() << ", outside it",
+               void();
+    // In view: the part of the window's inside in the area's view shows the
+    // control whole, or as much of it as it holds.
+    QWidget* vp = principale->area->viewport();
+    const QRect controllo(fuoco->mapTo(vp, QPoint(0, 0)), fuoco->size());
+    const QRect vista = vp->rect().intersected(QRect(w->mapTo(vp, QPoint(0, 0)), w->size()));
+    const QRect visibile = vista.intersected(controllo);
+    if (visibile.height() < std::min(controllo.height(), vista.height()) ||
+        visibile.width() < std::min(controllo.width(), vista.width()))
+        ADD_FAILURE() << chi(QStringLiteral("frmSelezione")) << come << ": the focus is on "
+                      << nome_di(fuoco).toStdString() << " at " << testo(controllo) << ", out of the window's view "
+                      << testo(vista);
+}
+
 // ---- Tab and Shift+Tab ---------------------------------------------------------
 
 TEST_P(OgniFinestra, TabAndShiftTabVisitEveryControlOnceInTheOrderShown) {
@@ -1901,6 +2005,105 @@ TEST_P(PiuSchermi, MaximiseRestoreAndResizeKeepTheScreenTheMainWindowLiesOn) {
             if (!raggiungibile()) ADD_FAILURE() << riga << "its title bar is out of the mouse's reach: " << dove();
         }
 }
+
+// Twenty rounds of the window manager's maximise and restore: every restore
+// gives the window back where the user left it, not maximised, inside a
+// screen, past an edge, across two screens; one that started maximised
+// comes back where the program placed it at start. At a person's pace (the
+// program idle after each step of the user's) and at a window manager's (the
+// rounds one right after the other), the state before or after the frame
+// (openbox's order, and the other), each of the manager's steps reaching the
+// program in a read of its own or together with the next, every way over
+// the rounds, as X11's events happen to arrive.
+class Ripristini : public PiuSchermi {
+protected:
+    void venti_giri() {
+        struct Modo {
+            const char* nome;
+            bool persona;             // the program idle after each maximise and restore
+            bool stato_prima_grande;  // the state before the frame when maximised
+            bool stato_prima_normale;
+        };
+        const Modo modi[] = {
+            {"at a person's pace, in openbox's order", true, false, true},
+            {"at a window manager's pace, in openbox's order", false, false, true},
+            {"at a person's pace, the state after the frame when restored", true, true, false},
+            {"at a window manager's pace, the state after the frame when restored", false, true, false},
+        };
+        struct Posto {
+            const char* nome;
+            int mossa;  // the row of kMosse that takes it there; -1 where it started
+        };
+        const Posto posti[] = {{"inside its screen", -1},
+                               {"past the desktop's right edge", 5},
+                               {"past the desktop's left edge", 6},
+                               {"across the edge between the screens", 0}};
+        const auto giri = [this](const std::string& riga, const Modo& m, const QRect& atteso) {
+            for (unsigned giro = 0; giro < 20; ++giro) {
+                // Over the rounds, every way the steps reach the program.
+                piattaforma_prova::massimizza_dal_gestore(principale->windowHandle(),
+                                                          {m.stato_prima_grande, giro & 1u});
+                if (m.persona) eventi();
+                piattaforma_prova::ripristina_dal_gestore(principale->windowHandle(),
+                                                          {m.stato_prima_normale, (giro >> 1) & 3u});
+                if (!m.persona) continue;
+                eventi();
+                if (principale->frameGeometry() != atteso || principale->isMaximized())
+                    return ADD_FAILURE() << riga << m.nome << ", round " << giro + 1 << ": restored, "
+                                         << (principale->isMaximized() ? "maximised, " : "") << dove()
+                                         << ", where the user left it at " << testo(atteso),
+                           void();
+            }
+            eventi();
+            if (principale->frameGeometry() != atteso || principale->isMaximized())
+                ADD_FAILURE() << riga << m.nome << ", after 20 rounds: restored, "
+                              << (principale->isMaximized() ? "maximised, " : "") << dove()
+                              << ", where the user left it at " << testo(atteso);
+        };
+        for (const Posto& p : posti)
+            for (const Modo& m : modi) {
+                if (p.mossa == 0 && !altro()) continue;
+                // Each row from 600x400 at 50,50 on the primary screen.
+                principale->showNormal();
+                eventi();
+                piattaforma_prova::ridimensiona_dal_gestore(principale->windowHandle(), QSize(600, 400));
+                trascina(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(50, 50));
+                if (p.mossa >= 0)
+                    trascina(*kMosse[p.mossa].dove(principale->frameGeometry(), primo(), altro(), desktop()));
+                giri(std::string(GetParam().nome) + " (" + p.nome + "): ", m, principale->frameGeometry());
+            }
+        // Started maximised, as on the smaller screens: the manager restores
+        // it to the place and size the program gave it at start.
+        for (const Modo& m : modi) {
+            principale.reset();
+            principale = avvia(2);
+            ASSERT_NE(principale, nullptr);
+            // Not shown yet: the place (of its frame) and size the program
+            // gave it.
+            const QRect atteso(principale->pos(), principale->size().grownBy(piattaforma_prova::cornice()));
+            principale->setWindowState(Qt::WindowMaximized);
+            principale->show();
+            avvio->avvio_in_corso = false;
+            eventi();
+            giri(std::string(GetParam().nome) + " (started maximised): ", m, atteso);
+        }
+    }
+};
+
+TEST_P(Ripristini, TwentyMaximiseAndRestoreRoundsGiveTheWindowBackWhereTheUserLeftIt) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    venti_giri();
+}
+
+// The user's desktops of two screens, and the smaller screens alone, where
+// the main window starts maximised.
+const fixture::Disposizione kRipristini[] = {
+    {"s800x600", {{"A", 0, 0, 800, 600}}},
+    {"s1024x768_with_a_panel", {{"A", 0, 0, 1024, 768, 30}}},
+    {"one_above_the_other", {{"A", 0, 800, 1280, 800, 30}, {"B", 0, 0, 1280, 800}}},
+    {"side_by_side", {{"A", 0, 0, 1280, 800, 30}, {"B", 1280, 0, 1280, 800}}},
+};
+INSTANTIATE_TEST_SUITE_P(Desktop, Ripristini, ::testing::ValuesIn(kRipristini), fixture::NomeDisposizione());
 
 TEST_P(PiuSchermi, AScreenRemovedGivesItsWindowsBackToOneThatRemains) {
     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());

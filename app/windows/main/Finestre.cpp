@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QTextDocument>
@@ -401,6 +402,26 @@ void entro_area(QMdiSubWindow* f, const QRect& area) {
     // A content whose least size changed while the window was hidden (in
     // another language) takes it now, though the window keeps its size.
     if (QScrollArea* s = scorrimento_di(w)) s->setWidgetResizable(true);
+    fuoco_in_vista(w);
+}
+
+void fuoco_in_vista(QWidget* w) {
+    Scorrimento* s = w ? scorrimento_di(w) : nullptr;
+    QWidget* c = s && s->widget() ? fuoco_in(s->widget()) : nullptr;
+    if (!c) return;
+    // At the size the window has now: its layouts, from the frame in, have
+    // only asked to be laid out later.
+    if (QWidget* cornice = w->parentWidget(); cornice && cornice->layout()) cornice->layout()->activate();
+    if (w->layout()) w->layout()->activate();
+    // The whole control where the view holds it, else from its top left
+    // corner (Qt's own follows a table's current cell, not the table).
+    const QRect posto(c->mapTo(s->widget(), QPoint(0, 0)), c->size());
+    const auto in_vista = [](QScrollBar* barra, int inizio, int fine, int vista) {
+        if (fine >= barra->value() + vista) barra->setValue(std::min(inizio, fine + 1 - vista));
+        if (inizio < barra->value()) barra->setValue(inizio);
+    };
+    in_vista(s->horizontalScrollBar(), posto.left(), posto.right(), s->viewport()->width());
+    in_vista(s->verticalScrollBar(), posto.top(), posto.bottom(), s->viewport()->height());
 }
 
 void FinestraFiglia::nota_dimensione_e_posto(const Prima& prima) {

@@ -84,7 +84,8 @@ void entro_lo_schermo(QWidget* w);
 // A child window of the main window against the area that holds it (in the
 // area's viewport coordinates), every time it is laid out: at its own size
 // (dimensione_propria) where the area has room for it, else as large as the
-// area, its content scrolling; moved in where it reaches past an edge.
+// area, its content scrolling (the control with the focus kept in view);
+// moved in where it reaches past an edge.
 void entro_area(QMdiSubWindow* f, const QRect& area);
 // The size of child window f's content where the area has room for it: the
 // size the user gave it, where he sized it, no smaller than its content
@@ -142,6 +143,10 @@ void ridisponi_figlia(QMdiSubWindow* f, const QRect& area);
 // The scroll area that holds w's content once w has been shrunk to fit;
 // none while w shows at its own size.
 QScrollArea* scorrimento(const QWidget* w);
+// The control of window w that has the focus shown in w's view, as far as
+// the view holds it, where w's content scrolls: Qt's scroll area follows
+// the focus only on Tab.
+void fuoco_in_vista(QWidget* w);
 
 // What every window of the program shares, set once before the first window
 // opens: every top-level window carries the program's icon, whatever window

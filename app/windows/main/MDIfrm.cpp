@@ -1,8 +1,5 @@
 #include "MDIfrm.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -17,7 +14,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
-#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -263,16 +259,8 @@ void MDIfrm::changeEvent(QEvent* evento) {
     QMainWindow::changeEvent(evento);
     // Restored, the window takes back the place the window manager keeps
     // for it: for a window that started maximised, one it never saw framed.
-    if (evento->type() == QEvent::WindowStateChange && isVisible()) {
-        constexpr Qt::WindowStates kGrande = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if ((static_cast<QWindowStateChangeEvent*>(evento)->oldState() & kGrande) && !(windowState() & kGrande)) {
-            ripristino_ = true;
-            // A manager that restores it at that size all the same leaves
-            // it judged as any other window soon after.
-            QTimer::singleShot(500, this, [this] { ripristino_ = false; });
-        }
+    if (evento->type() == QEvent::WindowStateChange && isVisible())
         QTimer::singleShot(0, this, [this] { cornice_sullo_schermo(true); });
-    }
 }
 
 void MDIfrm::resizeEvent(QResizeEvent* evento) {
@@ -285,36 +273,50 @@ void MDIfrm::moveEvent(QMoveEvent* evento) {
     if (isVisible()) QTimer::singleShot(0, this, [this] { cornice_sullo_schermo(false); });
 }
 
+bool MDIfrm::come_massimizzata() const {
+    const QRect dentro = geometry();
+    const QMargins m = cornice_finestra(this);
+    bool grande = dimensioni_grandi_.contains(dentro.size());
+    // Where the user left it; anywhere, where the program never saw it placed
+    // in the normal state (it started maximised).
+    bool al_suo_posto = !dentro_utente_.isValid() || dentro.topLeft() == dentro_utente_.topLeft();
+    for (const QScreen* schermo : QGuiApplication::screens()) {
+        const QRect libera = schermo->availableGeometry();
+        // On a screen it was never seen maximised on: as large as the
+        // screen's free area less the frame Qt reads (either state's).
+        grande = grande || (dentro.width() <= libera.width() && dentro.height() <= libera.height() &&
+                            dentro.width() + m.left() + m.right() >= libera.width() &&
+                            dentro.height() + m.top() + m.bottom() >= libera.height());
+        al_suo_posto = al_suo_posto || libera.contains(dentro);
+    }
+    return grande && al_suo_posto;
+}
+
 void MDIfrm::cornice_sullo_schermo(bool intera) {
     if (!isVisible()) return;
-    // Maximised or minimised, the window manager places the window.
+    // Maximised or minimised, the window manager places the window. Only a
+    // frame as large as a screen's free area is the maximised one: a manager
+    // may give the normal size back before it says so.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        dimensione_grande_ = frameGeometry().size();
+        if (come_massimizzata() && !dimensioni_grandi_.contains(size())) dimensioni_grandi_.append(size());
         return;
     }
     if (windowState() & Qt::WindowMinimized) return;
-    // On the way back from maximised a window manager may first move the
-    // frame to its normal place at the maximised size, and only then give
-    // it its normal size (X11): that frame, at the place where the user left
-    // the window (as far as its border, which the maximised frame lacks), is
-    // passed by, neither judged nor taken for the user's.
-    if (ripristino_) {
-        const QRect ora = frameGeometry();
-        // The frame's margins as Qt knows them may be the other state's.
-        const QMargins m = cornice_finestra(this);
-        if (ora.width() + m.left() + m.right() < dimensione_grande_.width() ||
-            ora.height() + m.top() + m.bottom() < dimensione_grande_.height()) {
-            ripristino_ = false;
-        } else if (cornice_utente_.isValid()) {
-            const int bordo = std::max(1, m.left());
-            if (std::abs(ora.left() - cornice_utente_.left()) <= bordo &&
-                std::abs(ora.top() - cornice_utente_.top()) <= bordo)
-                return;
-        }
-    }
+    // On its way into the maximised state and back a window manager reports
+    // the window in steps, in an order of its own, each read on its own or
+    // with others (X11: the state before the frame or after it, the
+    // maximised size at the normal place, the normal frame's margins around
+    // the maximised inside): a frame at a maximised size, at the maximised
+    // place or where the user left the window, is none of the user's. It is
+    // passed by, neither judged nor remembered nor moved, since a move would
+    // ask the manager for that size as the window's own. The frame the
+    // manager gives back at the end is judged as ever.
+    // The first frame of a window never maximised nor placed yet is the
+    // user's, whatever its size.
+    if (come_massimizzata() && (dentro_utente_.isValid() || !dimensioni_grandi_.isEmpty())) return;
     // A frame across two screens lies on the desktop as well as one on one
     // of them; one that does not comes back inside its screen.
-    if (intera && frameGeometry() != cornice_utente_) {
+    if (intera && geometry() != dentro_utente_) {
         if (!sulla_scrivania(frameGeometry())) entro_lo_schermo(this);
         return;
     }
@@ -323,7 +325,7 @@ void MDIfrm::cornice_sullo_schermo(bool intera) {
     // mouse can reach it.
     const QPoint posto = posto_raggiungibile(frameGeometry(), cornice_finestra(this).top());
     if (posto != frameGeometry().topLeft()) move(posto);
-    cornice_utente_ = frameGeometry();
+    dentro_utente_ = geometry();
 }
 
 frmExplore* MDIfrm::catalogo() const { return catalogo_; }
@@ -361,6 +363,7 @@ void MDIfrm::porta_davanti(QWidget* figlia, QWidget* fuoco) {
     area->setActiveSubWindow(davanti);
     cascata(davanti);
     fuoco->setFocus();
+    fuoco_in_vista(figlia);
 }
 
 void MDIfrm::senza_massimizzate() {
@@ -445,7 +448,11 @@ void MDIfrm::mnu_PrinterSet_Click() { scegli_stampante(this); }
 
 void MDIfrm::mnu_CloseAll_Click() {
     // Every window but this one is hidden; each keeps its content and comes
-    // back through its menu command.
+    // back through its menu command, with the focus on the control the user
+    // left in it. Qt would move the focus on from a control whose window
+    // hides, through the hidden windows' controls: it leaves them first.
+    if (QWidget* fuoco = QApplication::focusWidget(); fuoco && fuoco != this && fuoco->window() == this)
+        setFocus(Qt::OtherFocusReason);
     const QList<QMdiSubWindow*> figlie = area->subWindowList(QMdiArea::CreationOrder);
     for (qsizetype i = figlie.size() - 1; i >= 0; --i) figlie[i]->hide();
     for (qsizetype i = libere_.size() - 1; i >= 0; --i)

@@ -148,6 +148,11 @@ private:
     // A restore to the frame where the user last moved the window keeps it
     // there.
     void cornice_sullo_schermo(bool intera);
+    // Whether the window has the size it has maximised on one of the
+    // screens, at the place maximised (within the screen's free area) or
+    // where the user left it: in the normal state, a frame on the way into
+    // or out of that state.
+    bool come_massimizzata() const;
     // Every maximised child window back in its frame: a window activated
     // while another is maximised is maximised too, and the information page
     // would stay maximised behind the others, out of reach.
@@ -156,12 +161,12 @@ private:
     void mostra_libera(QWidget* w);
 
     Stato& s_;
-    // Its frame where it was last moved to, in the normal state.
-    QRect cornice_utente_;
-    // Its frame's size maximised, and whether it is on its way back from
-    // there (restored, not yet at another size).
-    QSize dimensione_grande_;
-    bool ripristino_ = false;
+    // Where it was last moved to in the normal state, and its sizes
+    // maximised (on each screen it was maximised on): its inside, which the
+    // window system reports exactly (the frame's margins as Qt reads them
+    // may still be the other state's).
+    QRect dentro_utente_;
+    QList<QSize> dimensioni_grandi_;
     QPointer<frmBrowser> browser_;
     QPointer<frmExplore> catalogo_;
     QPointer<frmSelezione> selezione_;

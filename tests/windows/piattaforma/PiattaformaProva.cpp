@@ -30,6 +30,7 @@
 #include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <functional>
 #include <memory>
 
 namespace piattaforma_prova {
@@ -224,10 +225,18 @@ public:
     FinestraProva(QWindow* w, Integrazione& integrazione) : QPlatformWindow(w), integrazione_(integrazione) {
         static WId contatore = 0;
         id_ = ++contatore;
-        if (w->windowStates() == Qt::WindowNoState)
+        if (w->windowStates() == Qt::WindowNoState) {
             setGeometry(windowGeometry());
-        else
+        } else {
+            // Mapped maximised, it keeps the place and size the window asks
+            // for as the ones it restores to, as X11's managers do.
+            normale_ = windowGeometry();
+            if (qt_window_private(w)->positionPolicy == QWindowPrivate::WindowFrameInclusive) {
+                const QMargins m = cornice_per(Qt::WindowNoState);
+                normale_.translate(m.left(), m.top());
+            }
             setWindowState(w->windowStates());
+        }
     }
     WId winId() const override { return id_; }
     QMargins frameMargins() const override { return cornice_; }
@@ -304,27 +313,44 @@ public:
         applica(g);
         normale_ = g;
     }
-    void massimizza() {
+    // Maximised (where it is not already): the frame at the screen's free
+    // area and the state; restored: the state, the frame at its normal place
+    // still at the maximised size, then its normal size. The state first or
+    // last; each step that a_parte marks reaches the program on its own,
+    // handled before the next.
+    void massimizza(bool stato_prima, unsigned a_parte) {
+        if (window()->windowStates() & Qt::WindowMaximized) return;
         normale_ = geometry();
         cornice_ = cornice_per(Qt::WindowMaximized);
-        applica(schermo()->availableGeometry().marginsRemoved(cornice_));
-        QWindowSystemInterface::handleWindowStateChanged(window(), Qt::WindowMaximized);
+        const QRect grande = schermo()->availableGeometry().marginsRemoved(cornice_);
+        const auto stato = [this] { QWindowSystemInterface::handleWindowStateChanged(window(), Qt::WindowMaximized); };
+        passi({[&] { applica(grande); }}, stato, stato_prima, a_parte);
     }
-    // The state first, then the frame moved to its normal place at the
-    // maximised size, then its normal size, each reported on its own, as
-    // openbox restores a window.
-    void ripristina() {
+    void ripristina(bool stato_prima, unsigned a_parte) {
         cornice_ = cornice_per(Qt::WindowNoState);
-        QWindowSystemInterface::handleWindowStateChanged(window(), Qt::WindowNoState);
-        QWindowSystemInterface::flushWindowSystemEvents();
-        if (!normale_.isValid()) return;
-        applica(QRect(normale_.topLeft(), geometry().size()));
-        QWindowSystemInterface::flushWindowSystemEvents();
-        QCoreApplication::processEvents();
-        applica(normale_);
+        const auto stato = [this] { QWindowSystemInterface::handleWindowStateChanged(window(), Qt::WindowNoState); };
+        if (!normale_.isValid()) return stato();
+        // The program's own request meanwhile is the last the manager takes.
+        passi({[this] { applica(QRect(normale_.topLeft(), geometry().size())); }, [this] { applica(normale_); }}, stato,
+              stato_prima, a_parte);
     }
 
 private:
+    // The frame's steps with the state before or after them; after step k,
+    // bit k of a_parte set, the program handles what came so far.
+    static void passi(QList<std::function<void()>> cornice, const std::function<void()>& stato, bool stato_prima,
+                      unsigned a_parte) {
+        if (stato_prima) cornice.prepend(stato);
+        else cornice.append(stato);
+        for (qsizetype k = 0; k < cornice.size(); ++k) {
+            cornice[k]();
+            if (k + 1 < cornice.size() && (a_parte & (1u << k))) {
+                QWindowSystemInterface::flushWindowSystemEvents();
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+
     void attiva(QWindow* w) {
         integrazione_.attivata(w);
         QWindowSystemInterface::handleWindowActivated(w, Qt::ActiveWindowFocusReason);
@@ -355,6 +381,9 @@ private:
         }
         QMargins m = integrazione_.cornice();
         if ((w->flags() & Qt::CustomizeWindowHint) && !(w->flags() & Qt::WindowTitleHint)) m.setTop(m.left());
+        // Maximised, the title bar alone, no borders (openbox): its inside is
+        // larger than the normal frame holds.
+        if (stato & Qt::WindowMaximized) m = QMargins(0, m.top(), 0, 0);
         return m;
     }
 
@@ -413,12 +442,12 @@ void ridimensiona_dal_gestore(QWindow* w, QSize dimensione) {
     if (FinestraProva* f = finestra(w)) f->ridimensiona(dimensione);
 }
 
-void massimizza_dal_gestore(QWindow* w) {
-    if (FinestraProva* f = finestra(w)) f->massimizza();
+void massimizza_dal_gestore(QWindow* w, Passi passi) {
+    if (FinestraProva* f = finestra(w)) f->massimizza(passi.stato_prima, passi.a_parte);
 }
 
-void ripristina_dal_gestore(QWindow* w) {
-    if (FinestraProva* f = finestra(w)) f->ripristina();
+void ripristina_dal_gestore(QWindow* w, Passi passi) {
+    if (FinestraProva* f = finestra(w)) f->ripristina(passi.stato_prima, passi.a_parte);
 }
 
 }  // namespace piattaforma_prova

@@ -53,11 +53,22 @@ void trascina_cornice(QWindow* w, QPoint angolo);
 // What the window manager does when the user drags a corner of w's frame:
 // the window's inside takes dimensione, its top left corner where it was.
 void ridimensiona_dal_gestore(QWindow* w, QSize dimensione);
-// The window manager's own maximise and restore (its title bar's button):
-// maximised, the size first, then the state; restored, the state first, then
-// the frame at its normal place still at the maximised size, then its normal
-// size, each on its own, as X11's managers report them.
-void massimizza_dal_gestore(QWindow* w);
-void ripristina_dal_gestore(QWindow* w);
+// The window manager's own maximise and restore (its title bar's button), in
+// steps: maximised, the frame at the screen's free area and the state;
+// restored, the state, the frame at its normal place still at the maximised
+// size, then its normal size. An X11 manager reports the state before the
+// frame's steps or after them (openbox: the size first when it maximises,
+// the state first when it restores), and its events reach the program in
+// reads of their own or together as they happen to arrive: after step k of
+// the manager's, bit k of a_parte set, the program handles what came so far
+// before the next step comes. Its request meanwhile (a move) is the last
+// one the manager takes. A window mapped maximised is restored to the place
+// and size it asked for.
+struct Passi {
+    bool stato_prima;
+    unsigned a_parte;
+};
+void massimizza_dal_gestore(QWindow* w, Passi passi = {false, 0});
+void ripristina_dal_gestore(QWindow* w, Passi passi = {true, ~0u});
 
 }  // namespace piattaforma_prova
