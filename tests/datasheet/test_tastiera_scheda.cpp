@@ -249,8 +249,8 @@ TEST_F(TastieraScheda, AClickNeverScrollsTheBeltDrivesUnderTheMouse) {
 // Each table of the data sheet's windows taken to its last row as the user
 // takes it there (the wheel over its rows, Down, Page Down or Ctrl+End in it,
 // its scroll bar): the titles and units of every column still show whole
-// above the rows, and the last row shows. The keys make it the current row;
-// a click on the last drive then chooses that drive.
+// above the rows, whole rows below them, and the last row shows. The keys
+// make it the current row; a click on the last drive then chooses that drive.
 TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
     using fixture::VersoLaFine;
     const auto in_vista = [](QTableWidget* g, const std::vector<std::vector<QString>>& titoli) {
@@ -276,6 +276,7 @@ TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
                 ASSERT_TRUE(fixture::verso_possibile(g, verso));
                 fixture::fino_in_fondo(g, verso);
                 EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
+                EXPECT_TRUE(fixture::righe_intere_in_cima(g)) << "the first row in view cut under the titles";
                 if (da_tastiera(verso)) {
                     EXPECT_EQ(g->currentRow(), ultima);
                 }
@@ -298,6 +299,7 @@ TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
         if (!fixture::verso_possibile(g, verso)) continue;
         fixture::fino_in_fondo(g, verso);
         EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
+        EXPECT_TRUE(fixture::righe_intere_in_cima(g)) << "the first row in view cut under the titles";
         if (da_tastiera(verso)) {
                     EXPECT_EQ(g->currentRow(), ultima);
                 }

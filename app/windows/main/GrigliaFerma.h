@@ -19,6 +19,11 @@ protected:
     void mousePressEvent(QMouseEvent* evento) override;
 };
 
+// Every table of the program, scrolled row by row to its end, shows whole
+// rows there too, the first right below its header: set once for the
+// program (prepara_applicazione).
+void righe_intere_in_fondo();
+
 // The first righe rows of the table are its title rows (column titles,
 // units): whatever rows the table scrolls to, by the wheel, the keys or its
 // scroll bar, they stay in view above them, as the table's header. Each

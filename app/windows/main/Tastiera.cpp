@@ -76,14 +76,37 @@ private:
         if (k->type() == QEvent::KeyPress) {
             // A press waits for its release in the control that got it;
             // while it is held its repeats reach only that control.
-            if (!k->isAutoRepeat()) premuti_.insert(k->key(), w);
+            if (!k->isAutoRepeat() && !ripete_altrove(k)) premuti_.insert(k->key(), w);
             return premuti_.value(k->key()) == w;
+        }
+        const QPointer<QWidget> premuto = premuti_.value(k->key());
+        if (!premuto) {
+            // A key held down since its press went elsewhere (another
+            // program, before the focus came here): its repeats come as a
+            // release and a press at the same moment.
+            altrove_.insert(k->key(), k->timestamp());
+            premuti_.remove(k->key());
+            return false;
         }
         // The repeats' releases reach no one: each press has one release,
         // which ends it, and only in the control that got the press.
         if (k->isAutoRepeat()) return false;
-        const QPointer<QWidget> premuto = premuti_.take(k->key());
-        return premuto && premuto == w;
+        premuti_.remove(k->key());
+        return premuto == w;
+    }
+
+    // Whether press k repeats a key held down since its press went
+    // elsewhere: it comes at the very moment of that key's last release,
+    // which went to no press of ours. X11 sends each repeat as a release
+    // and a press at one time, and Qt marks them as repeats only where it
+    // finds the press waiting behind the release; a key pressed anew comes
+    // later. An event that carries no time tells nothing.
+    bool ripete_altrove(const QKeyEvent* k) {
+        const auto it = altrove_.constFind(k->key());
+        if (it == altrove_.cend()) return false;
+        const bool ripete = k->timestamp() != 0 && it.value() == k->timestamp();
+        if (!ripete) altrove_.erase(it);
+        return ripete;
     }
 
     template <typename Quale>
@@ -128,6 +151,9 @@ private:
     // release, until the focus leaves that control or its window, or the
     // program.
     QHash<int, QPointer<QWidget>> premuti_;
+    // For each key whose last release went to no press of ours, that
+    // release's time.
+    QHash<int, quint64> altrove_;
     // The key events on their way up from their control that pass, each
     // with the receiver it last reached. Another event that lies later at
     // the same place in memory begins at the control with the focus.
