@@ -4,6 +4,7 @@
 // a focused button press it, Tab leaves every table, a click never scrolls
 // the belt drives under the mouse, whose blank row is never highlighted, and
 // the tables' titles and units stay in view down to their last rows.
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -307,6 +308,55 @@ TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
         in_vista(g, {{"A.Vol.", "m\u00B3/h"}, {"P.Stat", "Pa"}, {"P.Dyn", "Pa"}, {"P.Tot", "Pa"}, {"Power", "kW"},
                      {"Effic.", "%"}, {"LwoA", "dBA"}});
     }
+}
+
+// The tables of the data sheet's windows as the accessibility bus reports
+// them to a screen reader: each cell of a row names its column's titles and
+// units as its column headers, which show in the table's header, whole and
+// in view, at the place the bus reports.
+TEST_F(TastieraScheda, TheAccessibilityBusNamesEachCellsColumnTitles) {
+    const auto titoli = [](QTableWidget* g, const std::vector<QStringList>& attesi) {
+        QAccessibleInterface* tabella = QAccessible::queryAccessibleInterface(g);
+        ASSERT_NE(tabella, nullptr);
+        QAccessibleTableInterface* t = tabella->tableInterface();
+        ASSERT_NE(t, nullptr);
+        for (int c = 0; c < static_cast<int>(attesi.size()); ++c) {
+            SCOPED_TRACE(testing::Message() << "column " << c);
+            // The first row of the table below its titles.
+            QAccessibleInterface* cella = nullptr;
+            for (int i = 0; i < tabella->childCount() && !cella; ++i) {
+                QAccessibleInterface* x = tabella->child(i);
+                if (x->role() == QAccessible::Cell && x->tableCellInterface()->columnIndex() == c &&
+                    !x->text(QAccessible::Name).isEmpty() &&
+                    !attesi[static_cast<std::size_t>(c)].contains(x->text(QAccessible::Name).simplified()))
+                    cella = x;
+            }
+            ASSERT_NE(cella, nullptr) << "no cell below the titles";
+            QStringList nomi;
+            for (QAccessibleInterface* testa : cella->tableCellInterface()->columnHeaderCells()) {
+                nomi << fixture::parole(testa->text(QAccessible::Name));
+                EXPECT_FALSE(testa->state().invisible) << testa->text(QAccessible::Name).toStdString();
+                const QRect posto = testa->rect();
+                EXPECT_EQ(QApplication::widgetAt(posto.center()), g->horizontalHeader()->viewport())
+                    << testa->text(QAccessible::Name).toStdString() << " not reported where the header shows it";
+            }
+            const QString attese = attesi[static_cast<std::size_t>(c)].join(QLatin1Char(' '));
+            EXPECT_EQ(nomi.join(QLatin1Char(' ')).toStdString(),
+                      fixture::parole(attese).join(QLatin1Char(' ')).toStdString());
+        }
+    };
+    cinghie([&](frmTrasmiss& w) {
+        SCOPED_TRACE("belt drives");
+        attiva(&w);
+        titoli(w.Trasmis_Grid, {{"Grooves", "-"}, {"Mot.Pul.", "mm"}, {"Fan Pul.", "mm"}, {"Speed", "rpm"}});
+    });
+    SCOPED_TRACE("performance curves");
+    const std::unique_ptr<QWidget> w = finestra("frmVcurves2");
+    attiva(w.get());
+    auto* g = w->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+    ASSERT_NE(g, nullptr);
+    titoli(g, {{"A.Vol.", "m\u00B3/h"}, {"P.Stat", "Pa"}, {"P.Dyn", "Pa"}, {"P.Tot", "Pa"}, {"Power", "kW"},
+               {"Effic.", "%"}, {"LwoA", "dBA"}});
 }
 
 }  // namespace
