@@ -131,9 +131,10 @@ private:
             barra->value() != barra->maximum())
             return;
         QHeaderView* righe = vista_->verticalHeader();
-        const int offset = righe->offset();
+        const int prima = righe->offset();
         righe->setOffsetToSectionPosition(barra->value());
-        if (righe->offset() != offset) vista_->viewport()->update();
+        // The rows and the editors open over them move together.
+        if (righe->offset() != prima) vista_->viewport()->scroll(0, prima - righe->offset());
     }
 
     QTableView* vista_;
