@@ -326,7 +326,8 @@ TEST_F(TastieraScheda, TheAccessibilityBusNamesEachCellsColumnTitles) {
             QAccessibleInterface* cella = nullptr;
             for (int i = 0; i < tabella->childCount() && !cella; ++i) {
                 QAccessibleInterface* x = tabella->child(i);
-                if (x->role() == QAccessible::Cell && x->tableCellInterface()->columnIndex() == c &&
+                if (x->role() == QAccessible::Cell && x->tableCellInterface() &&
+                    x->tableCellInterface()->columnIndex() == c &&
                     !x->text(QAccessible::Name).isEmpty() &&
                     !attesi[static_cast<std::size_t>(c)].contains(x->text(QAccessible::Name).simplified()))
                     cella = x;

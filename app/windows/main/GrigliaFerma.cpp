@@ -269,9 +269,76 @@ private:
     QPersistentModelIndex indice_;
 };
 
+// A section of a table's header as the accessibility bus reads it: a column's
+// (its title rows' texts, one after the other), a row's, or the corner where
+// they meet. The row headers and the corner are hidden where the table hides
+// them.
+class TestaAccessibile : public QAccessibleInterface {
+public:
+    // sezione: the column, for Qt::Horizontal; the row, for Qt::Vertical; -1
+    // for the corner (either).
+    TestaAccessibile(QTableWidget* tabella, Qt::Orientation verso, int sezione)
+        : tabella_(tabella), verso_(verso), sezione_(sezione) {}
+
+    bool isValid() const override {
+        if (!tabella_) return false;
+        const int sezioni = verso_ == Qt::Horizontal ? tabella_->columnCount() : tabella_->rowCount();
+        return sezione_ < sezioni;
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return tabella_ ? tabella_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(tabella_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid() || sezione_ < 0 || (t != QAccessible::Name && t != QAccessible::Value)) return {};
+        return tabella_->model()->headerData(sezione_, verso_, Qt::DisplayRole).toString().simplified();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override {
+        // The corner heads the column of the row headers.
+        return verso_ == Qt::Horizontal && sezione_ >= 0 ? QAccessible::ColumnHeader : QAccessible::RowHeader;
+    }
+    QRect rect() const override {
+        const QRect r = posto();
+        return r.isEmpty() ? QRect() : r.translated(testata()->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    QAccessible::State state() const override {
+        QAccessible::State stato;
+        if (posto().isEmpty() || !tabella_->isVisible()) {
+            stato.invisible = true;
+            stato.offscreen = true;
+        }
+        return stato;
+    }
+
+private:
+    QHeaderView* testata() const {
+        return verso_ == Qt::Horizontal ? tabella_->horizontalHeader() : tabella_->verticalHeader();
+    }
+    // Where the header shows the section, in its viewport.
+    QRect posto() const {
+        if (!isValid() || sezione_ < 0) return {};
+        const QHeaderView* h = testata();
+        if (!h->isVisible() || h->isSectionHidden(sezione_)) return {};
+        const int inizio = h->sectionViewportPosition(sezione_);
+        const QRect r = verso_ == Qt::Horizontal ? QRect(inizio, 0, h->sectionSize(sezione_), h->viewport()->height())
+                                                 : QRect(0, inizio, h->viewport()->width(), h->sectionSize(sezione_));
+        return r & h->viewport()->rect();
+    }
+
+    QPointer<QTableWidget> tabella_;
+    Qt::Orientation verso_;
+    int sezione_;
+};
+
 // A table with title rows as the accessibility bus reads it: its title rows
-// are the column headers, the rows below them its rows; its children, the
-// title rows' cells and then the rows' cells, row by row.
+// are the column headers, the rows below them its rows. Its children lie as
+// Qt's item views number them in the events they send (the current cell, the
+// selection): the header's sections on the first line after the corner, then
+// each row of the model (the title rows first) after its row header.
 class TabellaAccessibile : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit TabellaAccessibile(QTableWidget* tabella) : QAccessibleWidget(tabella, QAccessible::Table) {}
@@ -295,16 +362,28 @@ public:
         return c;
     }
 
-    int childCount() const override { return tabella()->rowCount() * tabella()->columnCount(); }
+    int childCount() const override { return (tabella()->rowCount() + 1) * (tabella()->columnCount() + 1); }
     QAccessibleInterface* child(int i) const override {
-        const int colonne = tabella()->columnCount();
-        return colonne > 0 && i >= 0 ? cella(i / colonne, i % colonne) : nullptr;
+        QTableWidget* t = tabella();
+        const int colonne = t->columnCount() + 1;
+        if (i < 0 || i >= childCount()) return nullptr;
+        const int riga = i / colonne - 1, colonna = i % colonne - 1;
+        if (riga >= 0 && colonna >= 0) return cella(riga, colonna);
+        QAccessible::Id& id = teste_[i];
+        if (QAccessibleInterface* c = id ? QAccessible::accessibleInterface(id) : nullptr) return c;
+        auto* testa = riga < 0 ? new TestaAccessibile(t, Qt::Horizontal, colonna)
+                               : new TestaAccessibile(t, Qt::Vertical, riga);
+        id = QAccessible::registerAccessibleInterface(testa);
+        return testa;
     }
     int indexOfChild(const QAccessibleInterface* figlio) const override {
-        auto* c = figlio ? const_cast<QAccessibleInterface*>(figlio)->tableCellInterface() : nullptr;
-        if (!c || figlio->parent() != this) return -1;
+        if (!figlio || figlio->parent() != this) return -1;
+        for (auto it = teste_.cbegin(); it != teste_.cend(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == figlio) return it.key();
+        auto* c = const_cast<QAccessibleInterface*>(figlio)->tableCellInterface();
+        if (!c) return -1;
         const int riga = figlio->role() == QAccessible::ColumnHeader ? c->rowIndex() : c->rowIndex() + titoli();
-        return riga * tabella()->columnCount() + c->columnIndex();
+        return (riga + 1) * (tabella()->columnCount() + 1) + c->columnIndex() + 1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         QTableWidget* t = tabella();
@@ -372,10 +451,15 @@ public:
 private:
     void dimentica_celle() {
         for (const QAccessible::Id id : std::as_const(celle_)) QAccessible::deleteAccessibleInterface(id);
+        for (const QAccessible::Id id : std::as_const(teste_))
+            if (id) QAccessible::deleteAccessibleInterface(id);
         celle_.clear();
+        teste_.clear();
     }
 
     mutable QHash<quint64, QAccessible::Id> celle_;
+    // The header's sections and the corner, by their child's number.
+    mutable QHash<int, QAccessible::Id> teste_;
 };
 
 QList<QAccessibleInterface*> CellaAccessibile::columnHeaderCells() const {
