@@ -32,7 +32,11 @@ void righe_intere_in_fondo();
 // tool tip one of them has; it follows every later change of those cells.
 // The rows stay in the table, hidden, for whoever reads their cells, and are
 // never current. The header takes no click (a table that sorts by its
-// columns makes it clickable again) and highlights nothing.
+// columns makes it clickable again) and highlights nothing. Over the
+// accessibility bus the title rows are the column headers, each at the part
+// of the header that shows it; a row's cell reports the part of it the view
+// shows, and where none shows (under the header, past the view's edge), that
+// it is invisible and offscreen.
 void righe_di_titolo(QTableWidget* tabella, int righe);
 
 }  // namespace soffil
