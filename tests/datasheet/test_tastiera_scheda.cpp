@@ -4,6 +4,7 @@
 // a focused button press it, Tab leaves every table, a click never scrolls
 // the belt drives under the mouse, whose blank row is never highlighted, and
 // the tables' titles and units stay in view down to their last rows.
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -249,8 +250,8 @@ TEST_F(TastieraScheda, AClickNeverScrollsTheBeltDrivesUnderTheMouse) {
 // Each table of the data sheet's windows taken to its last row as the user
 // takes it there (the wheel over its rows, Down, Page Down or Ctrl+End in it,
 // its scroll bar): the titles and units of every column still show whole
-// above the rows, and the last row shows. The keys make it the current row;
-// a click on the last drive then chooses that drive.
+// above the rows, whole rows below them, and the last row shows. The keys
+// make it the current row; a click on the last drive then chooses that drive.
 TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
     using fixture::VersoLaFine;
     const auto in_vista = [](QTableWidget* g, const std::vector<std::vector<QString>>& titoli) {
@@ -276,6 +277,7 @@ TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
                 ASSERT_TRUE(fixture::verso_possibile(g, verso));
                 fixture::fino_in_fondo(g, verso);
                 EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
+                EXPECT_TRUE(fixture::righe_intere_in_cima(g)) << "the first row in view cut under the titles";
                 if (da_tastiera(verso)) {
                     EXPECT_EQ(g->currentRow(), ultima);
                 }
@@ -298,6 +300,7 @@ TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
         if (!fixture::verso_possibile(g, verso)) continue;
         fixture::fino_in_fondo(g, verso);
         EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
+        EXPECT_TRUE(fixture::righe_intere_in_cima(g)) << "the first row in view cut under the titles";
         if (da_tastiera(verso)) {
                     EXPECT_EQ(g->currentRow(), ultima);
                 }
@@ -305,6 +308,56 @@ TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
         in_vista(g, {{"A.Vol.", "m\u00B3/h"}, {"P.Stat", "Pa"}, {"P.Dyn", "Pa"}, {"P.Tot", "Pa"}, {"Power", "kW"},
                      {"Effic.", "%"}, {"LwoA", "dBA"}});
     }
+}
+
+// The tables of the data sheet's windows as the accessibility bus reports
+// them to a screen reader: each cell of a row names its column's titles and
+// units as its column headers, which show in the table's header, whole and
+// in view, at the place the bus reports.
+TEST_F(TastieraScheda, TheAccessibilityBusNamesEachCellsColumnTitles) {
+    const auto titoli = [](QTableWidget* g, const std::vector<QStringList>& attesi) {
+        QAccessibleInterface* tabella = QAccessible::queryAccessibleInterface(g);
+        ASSERT_NE(tabella, nullptr);
+        QAccessibleTableInterface* t = tabella->tableInterface();
+        ASSERT_NE(t, nullptr);
+        for (int c = 0; c < static_cast<int>(attesi.size()); ++c) {
+            SCOPED_TRACE(testing::Message() << "column " << c);
+            // The first row of the table below its titles.
+            QAccessibleInterface* cella = nullptr;
+            for (int i = 0; i < tabella->childCount() && !cella; ++i) {
+                QAccessibleInterface* x = tabella->child(i);
+                if (x->role() == QAccessible::Cell && x->tableCellInterface() &&
+                    x->tableCellInterface()->columnIndex() == c &&
+                    !x->text(QAccessible::Name).isEmpty() &&
+                    !attesi[static_cast<std::size_t>(c)].contains(x->text(QAccessible::Name).simplified()))
+                    cella = x;
+            }
+            ASSERT_NE(cella, nullptr) << "no cell below the titles";
+            QStringList nomi;
+            for (QAccessibleInterface* testa : cella->tableCellInterface()->columnHeaderCells()) {
+                nomi << fixture::parole(testa->text(QAccessible::Name));
+                EXPECT_FALSE(testa->state().invisible) << testa->text(QAccessible::Name).toStdString();
+                const QRect posto = testa->rect();
+                EXPECT_EQ(QApplication::widgetAt(posto.center()), g->horizontalHeader()->viewport())
+                    << testa->text(QAccessible::Name).toStdString() << " not reported where the header shows it";
+            }
+            const QString attese = attesi[static_cast<std::size_t>(c)].join(QLatin1Char(' '));
+            EXPECT_EQ(nomi.join(QLatin1Char(' ')).toStdString(),
+                      fixture::parole(attese).join(QLatin1Char(' ')).toStdString());
+        }
+    };
+    cinghie([&](frmTrasmiss& w) {
+        SCOPED_TRACE("belt drives");
+        attiva(&w);
+        titoli(w.Trasmis_Grid, {{"Grooves", "-"}, {"Mot.Pul.", "mm"}, {"Fan Pul.", "mm"}, {"Speed", "rpm"}});
+    });
+    SCOPED_TRACE("performance curves");
+    const std::unique_ptr<QWidget> w = finestra("frmVcurves2");
+    attiva(w.get());
+    auto* g = w->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+    ASSERT_NE(g, nullptr);
+    titoli(g, {{"A.Vol.", "m\u00B3/h"}, {"P.Stat", "Pa"}, {"P.Dyn", "Pa"}, {"P.Tot", "Pa"}, {"Power", "kW"},
+               {"Effic.", "%"}, {"LwoA", "dBA"}});
 }
 
 }  // namespace

@@ -35,6 +35,22 @@ inline void ripeti(QWidget* w, Qt::Key tasto, Qt::KeyboardModifiers modificatori
         }
 }
 
+// A key held down since it was pressed elsewhere, as X11 sends its repeats to
+// w once the focus is here: a release and a press at one time for each, which
+// Qt marks as repeats only where it finds the press already waiting behind
+// the release (here every other one, the first not).
+inline void ripeti_da_altrove(QWidget* w, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int volte) {
+    static quint64 ora = 1000000;
+    for (int k = 0; k < volte; ++k) {
+        ora += 33;
+        for (const QEvent::Type tipo : {QEvent::KeyRelease, QEvent::KeyPress}) {
+            QKeyEvent ripetuto(tipo, tasto, modificatori, QString(), k % 2 == 1);
+            ripetuto.setTimestamp(ora);
+            QApplication::sendEvent(w, &ripetuto);
+        }
+    }
+}
+
 // The focus leaves the program for a window of another program, where la
 // (when given) presses keys, and comes back to w's window.
 inline void altro_programma(QWidget* w, const std::function<void(QWindow*)>& la = {}) {
@@ -122,6 +138,11 @@ inline const std::vector<Arrivo>& arrivi() {
                  QTest::keyPress(altrui, tasto, modificatori);
                  for (int k = 0; k < ripetizioni; ++k) QTest::keyPress(altrui, tasto, modificatori, -1);
              });
+         }},
+        {"held down in another program, its repeats here once the focus is back", 0, false, 0,
+         [](QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int ripetizioni) {
+             altro_programma(c, [&](QWindow* altrui) { QTest::keyPress(altrui, tasto, modificatori); });
+             ripeti_da_altrove(c, tasto, modificatori, ripetizioni + 2);
          }},
         {"pressed, the focus to another program and back", 0, false, 1,
          [premi](QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori, int ripetizioni) {

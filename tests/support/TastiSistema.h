@@ -74,6 +74,19 @@ inline void tieni_tasto(int tasto, int volte, Qt::KeyboardModifiers modificatori
     QApplication::processEvents();
 }
 
+// One repeat of a key held down, as X11 sends it: a release and a press at
+// one time, which Qt marks as repeats (segnata) only where it finds the press
+// already waiting behind the release.
+inline void ripetizione_tasto(int tasto, Qt::KeyboardModifiers modificatori, bool segnata) {
+    QWindow* w = QGuiApplication::focusWindow();
+    if (!w) return;
+    static ulong ora = 1000000000;
+    ora += 33;
+    for (const QEvent::Type tipo : {QEvent::KeyRelease, QEvent::KeyPress})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            w, ora, tipo, tasto, modificatori, testo_tasto(tasto, modificatori), segnata);
+}
+
 // Another program takes the focus: no window of the program is active.
 inline void fuoco_ad_altro_programma() {
     QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(

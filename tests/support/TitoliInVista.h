@@ -1,6 +1,7 @@
 // A table taken to its last rows as the user takes it there, and what the
 // user then sees of its title rows (column titles, units): each title whole,
-// above the rows the table shows, in its header or in a row of the view.
+// above the rows the table shows, in its header or in a row of the view; the
+// rows below it whole.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -56,6 +57,13 @@ inline QRect posto_cella(const QTableView* t, int r, int c) {
 inline bool riga_in_vista(const QTableView* t, int r) {
     const QRect cella = posto_cella(t, r, 0);
     return cella.isValid() && t->viewport()->rect().contains(cella);
+}
+
+// The rows the table shows begin with a whole one right below its header:
+// none shows cut at the top, its lower part under the title rows.
+inline bool righe_intere_in_cima(const QTableView* t) {
+    const int r = t->rowAt(0);
+    return r < 0 || t->rowViewportPosition(r) == 0;
 }
 
 // The table taken to its end by verso, the way the user does it, from

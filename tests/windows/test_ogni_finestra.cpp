@@ -18,7 +18,8 @@
 // - a key pressed in a dialog does nothing in the window under it when its
 //   release comes there, the dialog having closed at the press; a release
 //   whose press went to another program does nothing, whatever key reached
-//   the control before;
+//   the control before, nor do the repeats of a key held down there while
+//   the focus comes back;
 // - every table scrolled to its end still shows its title rows;
 // - with the longest values the program takes (a file name of 255 bytes deep
 //   in a long path, full user data and notes) each window lies inside the
@@ -1436,12 +1437,12 @@ TEST_P(OgniFinestra, AKeyPressedInADialogDoesNothingInTheWindowUnderIt) {
 // A key that acts at its release acts once for each press, in the control that
 // got the press; a release whose press went elsewhere (to another program,
 // before the focus came back) acts nowhere, whatever key reached the control
-// before; so does one whose press was made before the focus left the program
-// and came back. Each row: what reaches the program, in turn; how many times the
+// before, and so do the repeats of that key held down; so does one whose
+// press was made before the focus left the program and came back. Each row: what reaches the program, in turn; how many times the
 // key acts.
 TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
     SU_SCHERMO();
-    enum Passo { press, release, repeat, away, back };
+    enum Passo { press, release, repeat, repeat_unmarked, away, back };
     struct Riga {
         const char* nome;
         std::vector<Passo> passi;
@@ -1460,6 +1461,11 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
         // release to another, and another press: the release that comes back
         // ends no press this control is known to hold.
         {"press; the focus away and back; release", {press, away, back, release}, 0},
+        // The key held down in another program while the focus comes back:
+        // its repeats come here, not all marked as repeats.
+        {"pressed away, held while the focus comes back (three repeats), release",
+         {away, press, back, repeat_unmarked, repeat, repeat_unmarked, release},
+         0},
     };
     // The keys that act at their release: the result grid's Enter opens the
     // data sheet; the belt drives' Ctrl+C copies them.
@@ -1497,8 +1503,10 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
                             fixture::evento_tasto(QEvent::KeyRelease, t.chiave, t.modificatori);
                             break;
                         case repeat:
-                            fixture::evento_tasto(QEvent::KeyRelease, t.chiave, t.modificatori, true);
-                            fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori, true);
+                            fixture::ripetizione_tasto(t.chiave, t.modificatori, true);
+                            break;
+                        case repeat_unmarked:
+                            fixture::ripetizione_tasto(t.chiave, t.modificatori, false);
                             break;
                         case away:
                             fixture::fuoco_ad_altro_programma();

@@ -8,6 +8,7 @@
 // has the focus on a control.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -31,10 +32,12 @@
 #include "AppQt.h"
 #include "Catalogo.h"
 #include "ElencoFinestre.h"
+#include "Filmato.h"
 #include "Finestre.h"
 #include "GestoreFinestre.h"
 #include "StatoDemo.h"
 #include "TastiProva.h"
+#include "TastiSistema.h"
 #include "TitoliInVista.h"
 #include "FinestreCollegate.h"
 #include "Global.h"
@@ -210,6 +213,81 @@ TEST_F(Tastiera, AKeyActsOnlyWhereItWasPressed) {
             }
 }
 
+// Counts the releases of a key that reach a widget, past the program's
+// keyboard rules.
+struct RilasciArrivati : QObject {
+    RilasciArrivati(QWidget* w, Qt::Key k) : tasto(k) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == tasto &&
+            !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+            ++volte;
+        return false;
+    }
+    Qt::Key tasto;
+    int volte = 0;
+};
+
+// A key pressed in a window without a control that takes the keys (the
+// progress window) goes to the window. Its press ends there when another
+// window of the program becomes the active one, as it ends in a control when
+// the focus leaves it; and a press anywhere ends when the platform tells the
+// program is no longer the active one, also where its windows keep their
+// focus (as where the platform tells the application's state on its own).
+// The release that comes back then reaches nothing.
+TEST_F(Tastiera, APressEndsWhenItsWindowOrTheProgramIsNoLongerActive) {
+    struct Caso {
+        const char* nome;
+        // The window, and where in it the key goes.
+        std::function<std::pair<std::unique_ptr<QWidget>, QWidget*>()> apri;
+        std::function<void(QWidget* finestra)> via_e_ritorno;
+    };
+    const auto filmato = [] {
+        auto f = std::make_unique<Filmato>();
+        QWidget* w = f.get();
+        return std::pair<std::unique_ptr<QWidget>, QWidget*>(std::move(f), w);
+    };
+    const auto griglia = [this] {
+        auto f = selezione_con_risultati();
+        QWidget* g = f->Grid1;
+        g->setFocus();
+        return std::pair<std::unique_ptr<QWidget>, QWidget*>(std::move(f), g);
+    };
+    const Caso casi[] = {
+        {"the progress window, another window of the program active and back", filmato,
+         [](QWidget* finestra) {
+             QWidget altra;
+             altra.resize(160, 90);
+             altra.show();
+             fixture::fuoco_di_ritorno(altra.windowHandle());
+             ASSERT_EQ(QApplication::activeWindow(), &altra);
+             altra.hide();
+             fixture::fuoco_di_ritorno(finestra->windowHandle());
+         }},
+        {"the result grid, the program inactive and active again by the platform's word", griglia,
+         [](QWidget* finestra) {
+             for (const Qt::ApplicationState stato : {Qt::ApplicationInactive, Qt::ApplicationActive})
+                 QWindowSystemInterface::handleApplicationStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                     stato);
+             QApplication::processEvents();
+             ASSERT_EQ(QApplication::activeWindow(), finestra);
+         }},
+    };
+    for (const Caso& c : casi)
+        for (const bool via : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.nome << (via ? "" : ", the focus staying"));
+            auto [finestra, dove] = c.apri();
+            attiva(finestra.get());
+            fixture::fuoco_di_ritorno(finestra->windowHandle());
+            ASSERT_EQ(QApplication::focusWidget() ? QApplication::focusWidget() : finestra.get(), dove);
+            fixture::premi_tasto(Qt::Key_Return);
+            RilasciArrivati arrivati(dove, Qt::Key_Return);
+            if (via) c.via_e_ritorno(finestra.get());
+            if (HasFatalFailure()) return;
+            fixture::rilascia_tasto(Qt::Key_Return);
+            EXPECT_EQ(arrivati.volte, via ? 0 : 1);
+        }
+}
+
 // Tab and Shift+Tab go from a table to the next and the previous control;
 // the arrow keys move between its cells.
 TEST_F(Tastiera, TabAndShiftTabLeaveEveryTable) {
@@ -379,8 +457,9 @@ TEST_F(Tastiera, ADoubleClickOpensTheFanClickedFirst) {
 // Each table of the main windows, full of rows, taken to its last row as the
 // user takes it there (the wheel over its rows, Down, Page Down or Ctrl+End
 // in it, its scroll bar): the titles and units of every column still show
-// whole above the rows, and the last row shows; the keys make it the current
-// row. A double click on the last fan of the result grid then opens that fan.
+// whole above the rows, whole rows below them, and the last row shows; the
+// keys make it the current row. A double click on the last fan of the result
+// grid then opens that fan.
 TEST_F(Tastiera, TitlesAndUnitsStayInViewDownToTheLastRow) {
     // Forty fans in the list, each a standard product and a special one.
     for (int i = 1; i <= 40; ++i) {
@@ -446,6 +525,7 @@ TEST_F(Tastiera, TitlesAndUnitsStayInViewDownToTheLastRow) {
             }
             fixture::fino_in_fondo(g, verso);
             EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
+            EXPECT_TRUE(fixture::righe_intere_in_cima(g)) << "the first row in view cut under the titles";
             if (verso == VersoLaFine::Giu || verso == VersoLaFine::PaginaGiu || verso == VersoLaFine::CtrlFine) {
                 EXPECT_EQ(g->currentRow(), ultima);
             }
@@ -458,6 +538,86 @@ TEST_F(Tastiera, TitlesAndUnitsStayInViewDownToTheLastRow) {
                 EXPECT_EQ(schede, QList<int>{g->item(ultima, 0)->data(Qt::UserRole).toInt()});
             }
         }
+}
+
+// The result grid scrolled part way, so rows lie under its title rows, as
+// the accessibility bus reports it to a screen reader: each cell it reports
+// as showing shows at the place it reports, a title in the header, a row's
+// cell in the rows' view, where a click at that place lands on it (a click on
+// a row selects it and sorts nothing); a row's cell that shows nowhere
+// reports so. The titles and units each show in the header.
+TEST_F(Tastiera, TheAccessibilityBusReportsWhatTheGridShows) {
+    const std::unique_ptr<frmSelezione> f = selezione_con_risultati();
+    attiva(f.get());
+    QTableWidget* g = f->Grid1;
+    // A few rows in view, scrolled down by some.
+    for (int passo = 0; passo < 100 && g->viewport()->height() > 5 * g->rowHeight(3); ++passo) {
+        f->resize(f->width(), f->height() - 10);
+        QApplication::processEvents();
+    }
+    ASSERT_GE(g->verticalScrollBar()->maximum(), 3) << "rows enough to scroll";
+    g->verticalScrollBar()->setValue(3);
+    QApplication::processEvents();
+    const auto ordine = [g] {
+        QStringList ventole;
+        for (int r = 0; r < g->rowCount(); ++r) ventole << (g->item(r, 0) ? g->item(r, 0)->text() : QString());
+        return ventole;
+    };
+    const QStringList prima = ordine();
+
+    QAccessibleInterface* tabella = QAccessible::queryAccessibleInterface(g);
+    ASSERT_NE(tabella, nullptr);
+    QWidget* testata = g->horizontalHeader()->viewport();
+    const QStringList titoli = {"Fan Type", "Tot.Eff.", "%", "Power In", "kW", "Speed", "rpm", "Lw", "dBA"};
+    QStringList titoli_visti;
+    int nascoste = 0;
+    QAccessibleInterface* prima_mostrata = nullptr;
+    for (int i = 0; i < tabella->childCount(); ++i) {
+        QAccessibleInterface* cella = tabella->child(i);
+        ASSERT_NE(cella, nullptr);
+        const QString testo = cella->text(QAccessible::Name).simplified();
+        const QAccessible::State stato = cella->state();
+        const QRect posto = cella->rect();
+        SCOPED_TRACE(testing::Message() << "cell " << i << " \"" << testo.toStdString() << "\"");
+        if (titoli.contains(testo) && cella->role() != QAccessible::ColumnHeader)
+            ADD_FAILURE() << "a title reported as a row's cell";
+        if (stato.invisible) {
+            EXPECT_TRUE(stato.offscreen);
+            if (cella->role() == QAccessible::Cell) ++nascoste;
+            continue;
+        }
+        EXPECT_FALSE(stato.offscreen);
+        if (posto.isEmpty()) {
+            ADD_FAILURE() << "reported showing, with no place";
+            continue;
+        }
+        QWidget* sotto = QApplication::widgetAt(posto.center());
+        if (cella->role() == QAccessible::ColumnHeader) {
+            EXPECT_EQ(sotto, testata) << "a title reported outside the header";
+            if (titoli.contains(testo)) titoli_visti << testo;
+            continue;
+        }
+        if (sotto != g->viewport()) {
+            ADD_FAILURE() << "reported showing where the grid's rows do not show";
+            continue;
+        }
+        const QModelIndex in_quel_posto = g->indexAt(g->viewport()->mapFromGlobal(posto.center()));
+        EXPECT_EQ(in_quel_posto.data().toString().simplified(), testo) << "another cell shows at its place";
+        if (!prima_mostrata && in_quel_posto.row() > 2 && in_quel_posto.column() == 4) prima_mostrata = cella;
+    }
+    titoli_visti.removeDuplicates();
+    EXPECT_EQ(titoli_visti.size(), titoli.size()) << titoli_visti.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GT(nascoste, 0) << "rows scrolled away report as showing";
+
+    // A click where the bus reports a row's cell.
+    ASSERT_NE(prima_mostrata, nullptr);
+    const QPoint centro = prima_mostrata->rect().center();
+    const QModelIndex atteso = g->indexAt(g->viewport()->mapFromGlobal(centro));
+    QWidget* sotto = QApplication::widgetAt(centro);
+    ASSERT_NE(sotto, nullptr);
+    QTest::mouseClick(sotto, Qt::LeftButton, {}, sotto->mapFromGlobal(centro));
+    EXPECT_EQ(g->currentRow(), atteso.row());
+    EXPECT_EQ(ordine(), prima) << "the click sorted the grid";
 }
 
 // A command of the main window brings up its window with the focus on a

@@ -1,5 +1,7 @@
 #include "Finestre.h"
 
+#include "GrigliaFerma.h"
+
 #include "Logo.h"
 #include "Servizi.h"
 #include "Tastiera.h"
@@ -790,6 +792,7 @@ void cornice_senza_pulsanti(QDialog* d, QAbstractButton* uscita) {
 void prepara_applicazione() {
     QApplication::setWindowIcon(icona_programma());
     regole_tastiera();
+    righe_intere_in_fondo();
     static SenzaRiduzione* guardia = nullptr;
     if (!guardia && qApp) {
         guardia = new SenzaRiduzione(qApp);

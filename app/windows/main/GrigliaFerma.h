@@ -19,6 +19,11 @@ protected:
     void mousePressEvent(QMouseEvent* evento) override;
 };
 
+// Every table of the program, scrolled row by row to its end, shows whole
+// rows there too, the first right below its header: set once for the
+// program (prepara_applicazione).
+void righe_intere_in_fondo();
+
 // The first righe rows of the table are its title rows (column titles,
 // units): whatever rows the table scrolls to, by the wheel, the keys or its
 // scroll bar, they stay in view above them, as the table's header. Each
@@ -27,7 +32,11 @@ protected:
 // tool tip one of them has; it follows every later change of those cells.
 // The rows stay in the table, hidden, for whoever reads their cells, and are
 // never current. The header takes no click (a table that sorts by its
-// columns makes it clickable again) and highlights nothing.
+// columns makes it clickable again) and highlights nothing. Over the
+// accessibility bus the title rows are the column headers, each at the part
+// of the header that shows it; a row's cell reports the part of it the view
+// shows, and where none shows (under the header, past the view's edge), that
+// it is invisible and offscreen.
 void righe_di_titolo(QTableWidget* tabella, int righe);
 
 }  // namespace soffil

@@ -14,7 +14,8 @@ namespace soffil {
 //   and so does the focus leaving that control, its window or the program.
 //   So the Enter or Space that closes a dialog, a key pressed before the
 //   focus moved, or one pressed in another program acts in no window of
-//   ours; a window that acts on a key's release (the result grid's Enter,
+//   ours, also held down while the focus comes here (its repeats, marked as
+//   such or not, until its release); a window that acts on a key's release (the result grid's Enter,
 //   the copy keys) acts once for each press in it. The repeats' releases
 //   reach no one: each press has one release.
 // - Enter on a focused push button or tool button (Qt's file and printer
