@@ -570,6 +570,67 @@ TEST_F(DrawingExports, FoldersOfDeadProcessesAreRemoved) {
     }
 }
 
+namespace {
+
+// A run of the library in a child of its own whose TMPDIR is shared: it
+// draws once, so its drawing folder is made, and lives on until fine() ends
+// it, when the library's end runs. Its folder is empty where it did not start.
+class RunViva {
+public:
+    explicit RunViva(const fs::path& shared) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        if (::pipe(go_) != 0) {
+            ::close(ready[0]);
+            ::close(ready[1]);
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("TMPDIR", shared.c_str(), 1);
+            const std::int32_t handle = callGetWmf("CBR 400");
+            const std::string made = orvesta::tempFolder();
+            if (::write(ready[1], made.data(), made.size()) != static_cast<ssize_t>(made.size())) std::_Exit(2);
+            ::close(ready[1]);
+            char x = 0;
+            if (::read(go_[0], &x, 1) != 1) std::_Exit(3);
+            std::exit(handle != 0 ? 0 : 1);  // the library's end runs
+        }
+        ::close(ready[1]);
+        ::close(go_[0]);
+        if (pid_ < 0) {
+            ::close(ready[0]);
+            return;
+        }
+        std::string made(4096, '\0');
+        const ssize_t n = ::read(ready[0], made.data(), made.size());
+        ::close(ready[0]);
+        if (n > 0) folder_ = made.substr(0, static_cast<std::size_t>(n));
+    }
+    ~RunViva() {
+        if (pid_ > 0) fine();
+    }
+    const std::string& folder() const { return folder_; }
+    // Ends the run; its wait status.
+    int fine() {
+        int status = -1;
+        if (go_[1] >= 0) {
+            (void)::write(go_[1], "x", 1);
+            ::close(go_[1]);
+            go_[1] = -1;
+        }
+        if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) pid_ = -1;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_[2] = {-1, -1};
+    std::string folder_;
+};
+
+}  // namespace
+
 // At its end a run removes its own drawing folder, never one put in its
 // place: in a temporary folder that everyone may write, without the sticky
 // bit, another user renames the run's folder away and a private folder of
@@ -597,28 +658,9 @@ TEST_F(DrawingExports, ARunsEndLeavesAFolderRenamedIntoItsPlace) {
         struct stat own {};
         ASSERT_EQ(::lstat(mine.c_str(), &own), 0);
 
-        int ready[2], go[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ASSERT_EQ(::pipe(go), 0);
-        const pid_t run = ::fork();
-        if (run == 0) {
-            ::setenv("TMPDIR", shared.c_str(), 1);
-            const std::int32_t handle = callGetWmf("CBR 400");
-            const std::string made = orvesta::tempFolder();
-            if (::write(ready[1], made.data(), made.size()) != static_cast<ssize_t>(made.size())) std::_Exit(2);
-            ::close(ready[1]);
-            char x = 0;
-            if (::read(go[0], &x, 1) != 1) std::_Exit(3);
-            std::exit(handle != 0 ? 0 : 1);  // the library's end runs
-        }
-        ASSERT_GT(run, 0);
-        ::close(ready[1]);
-        ::close(go[0]);
-        std::string made(4096, '\0');
-        const ssize_t n = ::read(ready[0], made.data(), made.size());
-        ::close(ready[0]);
-        ASSERT_GT(n, 0);
-        made.resize(static_cast<std::size_t>(n));
+        RunViva run(shared);
+        const std::string made = run.folder();
+        ASSERT_FALSE(made.empty());
         ASSERT_EQ(fs::path(made).parent_path(), shared);
 
         const pid_t renamer = ::fork();
@@ -630,9 +672,7 @@ TEST_F(DrawingExports, ARunsEndLeavesAFolderRenamedIntoItsPlace) {
         int status = 0;
         ASSERT_EQ(::waitpid(renamer, &status, 0), renamer);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        ASSERT_EQ(::write(go[1], "x", 1), 1);
-        ::close(go[1]);
-        ASSERT_EQ(::waitpid(run, &status, 0), run);
+        status = run.fine();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
         struct stat now {};
@@ -682,28 +722,9 @@ TEST_F(DrawingExports, AStartsCleanUpLeavesALiveRunsFolderRenamedToAnEndedRunsNa
     ASSERT_EQ(left.size(), 1u);
 
     // A run that lives on, holding its drawing.
-    int ready[2], go[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    const pid_t live = ::fork();
-    if (live == 0) {
-        ::setenv("TMPDIR", shared.c_str(), 1);
-        const std::int32_t handle = callGetWmf("CBR 400");
-        const std::string made = orvesta::tempFolder();
-        if (::write(ready[1], made.data(), made.size()) != static_cast<ssize_t>(made.size())) std::_Exit(2);
-        ::close(ready[1]);
-        char x = 0;
-        if (::read(go[0], &x, 1) != 1) std::_Exit(3);
-        std::exit(handle != 0 ? 0 : 1);
-    }
-    ASSERT_GT(live, 0);
-    ::close(ready[1]);
-    ::close(go[0]);
-    std::string made(4096, '\0');
-    const ssize_t n = ::read(ready[0], made.data(), made.size());
-    ::close(ready[0]);
-    ASSERT_GT(n, 0);
-    made.resize(static_cast<std::size_t>(n));
+    RunViva live(shared);
+    const std::string made = live.folder();
+    ASSERT_FALSE(made.empty());
     const std::vector<std::uint8_t> drawing = readFile(fs::path(made) / "Orvtemp2.emf");
     ASSERT_FALSE(drawing.empty());
 
@@ -727,10 +748,10 @@ TEST_F(DrawingExports, AStartsCleanUpLeavesALiveRunsFolderRenamedToAnEndedRunsNa
 
     EXPECT_FALSE(fs::exists(left[0])) << "the ended run's folder stayed";
     EXPECT_TRUE(fs::exists(renamed / "Orvtemp2.emf")) << "the live run's drawing was removed";
-    if (fs::exists(renamed / "Orvtemp2.emf")) EXPECT_EQ(readFile(renamed / "Orvtemp2.emf"), drawing);
-    ASSERT_EQ(::write(go[1], "x", 1), 1);
-    ::close(go[1]);
-    ASSERT_EQ(::waitpid(live, &status, 0), live);
+    if (fs::exists(renamed / "Orvtemp2.emf")) {
+        EXPECT_EQ(readFile(renamed / "Orvtemp2.emf"), drawing);
+    }
+    status = live.fine();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

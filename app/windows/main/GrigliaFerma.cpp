@@ -170,17 +170,13 @@ QRect posto_titolo(const QTableWidget* t, int righe, int riga, int colonna) {
     return QRect(sezione.left(), alto, sezione.width(), basso - alto) & testata->viewport()->rect();
 }
 
-// A cell of a table with title rows as the accessibility bus reads it: where
-// the screen shows it, and whether it shows at all. A title row's cell is a
-// column header, in its band of the table's header; a row's cell shows in
-// the table's view below the header, and where it lies under the header or
-// past the view's edge it is hidden from the user.
-class CellaAccessibile : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// A part of a table that the accessibility bus reads on its own (a cell, a
+// header's section): no object of its own and no children, the table its
+// parent.
+class ParteTabella : public QAccessibleInterface {
 public:
-    CellaAccessibile(QTableWidget* tabella, int riga, int colonna)
-        : tabella_(tabella), indice_(tabella->model()->index(riga, colonna)) {}
+    explicit ParteTabella(QTableWidget* tabella) : tabella_(tabella) {}
 
-    bool isValid() const override { return tabella_ && indice_.isValid() && titoli_di(tabella_); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return tabella_ ? tabella_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(tabella_); }
@@ -188,6 +184,23 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    QPointer<QTableWidget> tabella_;
+};
+
+// A cell of a table with title rows as the accessibility bus reads it: where
+// the screen shows it, and whether it shows at all. A title row's cell is a
+// column header, in its band of the table's header; a row's cell shows in
+// the table's view below the header, and where it lies under the header or
+// past the view's edge it is hidden from the user.
+class CellaAccessibile : public ParteTabella, public QAccessibleTableCellInterface {
+public:
+    CellaAccessibile(QTableWidget* tabella, int riga, int colonna)
+        : ParteTabella(tabella), indice_(tabella->model()->index(riga, colonna)) {}
+
+    bool isValid() const override { return tabella_ && indice_.isValid() && titoli_di(tabella_); }
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
         switch (t) {
@@ -197,7 +210,6 @@ public:
         default: return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override { return titolo() ? QAccessible::ColumnHeader : QAccessible::Cell; }
 
     // On the screen: the part of the cell the user sees; where he sees none
@@ -265,7 +277,6 @@ private:
     }
     bool titolo() const { return indice_.row() < righe(); }
 
-    QPointer<QTableWidget> tabella_;
     QPersistentModelIndex indice_;
 };
 
@@ -273,30 +284,22 @@ private:
 // (its title rows' texts, one after the other), a row's, or the corner where
 // they meet. The row headers and the corner are hidden where the table hides
 // them.
-class TestaAccessibile : public QAccessibleInterface {
+class TestaAccessibile : public ParteTabella {
 public:
     // sezione: the column, for Qt::Horizontal; the row, for Qt::Vertical; -1
     // for the corner (either).
     TestaAccessibile(QTableWidget* tabella, Qt::Orientation verso, int sezione)
-        : tabella_(tabella), verso_(verso), sezione_(sezione) {}
+        : ParteTabella(tabella), verso_(verso), sezione_(sezione) {}
 
     bool isValid() const override {
         if (!tabella_) return false;
         const int sezioni = verso_ == Qt::Horizontal ? tabella_->columnCount() : tabella_->rowCount();
         return sezione_ < sezioni;
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return tabella_ ? tabella_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(tabella_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (!isValid() || sezione_ < 0 || (t != QAccessible::Name && t != QAccessible::Value)) return {};
         return tabella_->model()->headerData(sezione_, verso_, Qt::DisplayRole).toString().simplified();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override {
         // The corner heads the column of the row headers.
         return verso_ == Qt::Horizontal && sezione_ >= 0 ? QAccessible::ColumnHeader : QAccessible::RowHeader;
@@ -329,7 +332,6 @@ private:
         return r & h->viewport()->rect();
     }
 
-    QPointer<QTableWidget> tabella_;
     Qt::Orientation verso_;
     int sezione_;
 };
