@@ -1100,9 +1100,7 @@ TEST_P(OgniFinestraIncorniciata, CloseAllThenEveryOpenGivesTheFocusBackToTheCont
             menu_da_tastiera(*principale, principale->mnu_CloseAll);
             for (const auto& [c, lasciato] : lasciati) {
                 QWidget* w = apri_figlia(*c);
-                // The catalogue's Open empties the window and picks the
-                // control itself.
-                if (!w || c->nome == "View > Catalogue") continue;
+                if (!w) continue;
                 QWidget* ora = QApplication::focusWidget();
                 const std::string come = " (Close all from " + da->nome.toStdString() + ", then its Open)";
                 const bool puo = lasciato && dentro(w, lasciato) && lasciato->isVisible() && lasciato->isEnabled() &&
