@@ -149,8 +149,8 @@ QWidget* lascia_fuoco(QWidget* w) {
 }
 
 // The focus back on the control that had it before its window's content
-// moved, once it shows again: a control moved out of sight loses the focus
-// to the child window's frame, out of the keyboard's way.
+// moved, once it shows again; one moved out of sight keeps none, out of the
+// keyboard's way.
 void rendi_fuoco(QWidget* fuoco) {
     if (fuoco && fuoco->isVisible()) fuoco->setFocus(Qt::OtherFocusReason);
 }
