@@ -138,9 +138,21 @@ QWidget* fuoco_in(const QWidget* w) {
     return fuoco && w->isAncestorOf(fuoco) ? fuoco : nullptr;
 }
 
+// The control with the focus lets it go before its window's content moves:
+// Qt would move it on from each control the move hides, as a Tab does, and
+// a child window's frame would keep that Tab as the way the focus came in,
+// to send the focus one control on from where the user left it when the
+// window shows again. The frame cannot hold it meanwhile: Qt gives it at
+// once to a control inside.
+QWidget* lascia_fuoco(QWidget* w) {
+    QWidget* fuoco = fuoco_in(w);
+    if (fuoco) fuoco->clearFocus();
+    return fuoco;
+}
+
 // The focus back on the control that had it before its window's content
-// moved, once it shows again: a control moved out of sight loses the focus
-// to the child window's frame, out of the keyboard's way.
+// moved, once it shows again; one moved out of sight keeps none, out of the
+// keyboard's way.
 void rendi_fuoco(QWidget* fuoco) {
     if (fuoco && fuoco->isVisible()) fuoco->setFocus(Qt::OtherFocusReason);
 }
@@ -150,7 +162,7 @@ void rendi_fuoco(QWidget* fuoco) {
 // places, visibility and tab order.
 Scorrimento* avvolgi(QWidget* w) {
     if (Scorrimento* s = scorrimento_di(w)) return s;
-    QWidget* fuoco = fuoco_in(w);
+    QWidget* fuoco = lascia_fuoco(w);
     auto* contenuto = new QWidget(w);
     contenuto->setObjectName(QStringLiteral("contenuto"));
     // The content of a window of fixed size, or with its controls placed by
@@ -173,7 +185,7 @@ Scorrimento* avvolgi(QWidget* w) {
 void svolgi(QWidget* w) {
     Scorrimento* s = scorrimento_di(w);
     if (!s) return;
-    QWidget* fuoco = fuoco_in(w);
+    QWidget* fuoco = lascia_fuoco(w);
     QWidget* contenuto = s->takeWidget();
     const bool era_fissa = fissa(contenuto);
     const QSize intera = contenuto->size(), minima = s->minima;
