@@ -615,11 +615,12 @@ QString senzaTurni(const Stato& s, const std::vector<Mancanza>& mancanze) {
 // device and inode of its folder, so every name that leads to one file
 // gives the same lock file, whichever folder a run started in.
 platform::Descriptor fileTurni(int cartella, const std::string& nome, std::string* percorso = nullptr,
-                               std::vector<Mancanza>* mancanze = nullptr) {
+                               std::vector<Mancanza>* mancanze = nullptr, platform::Descriptor* sua_cartella = nullptr,
+                               std::string* suo_nome = nullptr) {
     struct stat st {};
     if (::fstat(cartella, &st) != 0) return platform::Descriptor();
     std::string dove;
-    const platform::Descriptor privata = cartellaTurni(&dove, mancanze);
+    platform::Descriptor privata = cartellaTurni(&dove, mancanze);
     if (!privata.valid()) return platform::Descriptor();
     const std::string turni = nome.substr(0, 200) + '.' + std::to_string(st.st_dev) + '.' + std::to_string(st.st_ino) +
                               ".lock";
@@ -631,19 +632,66 @@ platform::Descriptor fileTurni(int cartella, const std::string& nome, std::strin
         return platform::Descriptor();
     }
     if (percorso) *percorso = dove + '/' + turni;
+    if (suo_nome) *suo_nome = turni;
+    if (sua_cartella) *sua_cartella = std::move(privata);
     return fd;
 }
 
+// A turn: the lock file open, and where its name lies. A turn taken ends by
+// removing that name while its lock is still held, so the turns leave no
+// file behind however many settings folders the user saves in; a run that
+// opened the same file meanwhile finds, once it holds the lock, that the name
+// no longer leads to it, and opens the name anew (prendiTurno).
+class Turno {
+public:
+    Turno() = default;
+    Turno(const Turno&) = delete;
+    Turno& operator=(const Turno&) = delete;
+    ~Turno() { lascia(); }
+
+    // Whether the name still leads to the file open.
+    bool suo() const {
+        struct stat aperto {}, ora {};
+        return file.valid() && ::fstat(file.get(), &aperto) == 0 &&
+               ::fstatat(cartella.get(), nome.c_str(), &ora, AT_SYMLINK_NOFOLLOW) == 0 &&
+               platform::sameFile(aperto, ora);
+    }
+    void lascia() {
+        if (preso && suo()) (void)::unlinkat(cartella.get(), nome.c_str(), 0);
+        preso = false;
+        file.reset();
+        cartella.reset();
+        nome.clear();
+    }
+
+    platform::Descriptor cartella;
+    std::string nome;
+    platform::Descriptor file;
+    bool preso = false;
+};
+
 // The turn of a save on the settings file f, taken until fine; it lasts as
-// long as *turni stays open.
+// long as turno does.
 // Where none can be had, why goes to s (in the user's language).
-Blocco prendiTurno(Stato& s, const FileTrovato& f, std::chrono::steady_clock::time_point fine,
-                   platform::Descriptor& turni) {
+Blocco prendiTurno(Stato& s, const FileTrovato& f, std::chrono::steady_clock::time_point fine, Turno& turno) {
     std::vector<Mancanza> mancanze;
     std::string dove;
-    turni = fileTurni(f.cartella.get(), f.nome, &dove, &mancanze);
-    const Blocco b = turni.valid() ? blocca(turni.get(), fine) : Blocco::senza_turni;
-    if (b == Blocco::senza_turni && turni.valid()) mancanze = {Mancanza{dove, errno}};
+    Blocco b = Blocco::senza_turni;
+    // A lock taken on a file whose name went meanwhile is the end of another
+    // run's turn: the name is opened anew, a few times at most.
+    for (int prova = 0; prova < 100; ++prova) {
+        turno.lascia();
+        mancanze.clear();
+        turno.file = fileTurni(f.cartella.get(), f.nome, &dove, &mancanze, &turno.cartella, &turno.nome);
+        b = turno.file.valid() ? blocca(turno.file.get(), fine) : Blocco::senza_turni;
+        if (b != Blocco::preso) break;
+        if (turno.suo()) {
+            turno.preso = true;
+            break;
+        }
+        b = Blocco::occupato;
+    }
+    if (b == Blocco::senza_turni && turno.file.valid()) mancanze = {Mancanza{dove, errno}};
     s.impostazioni_senza_turni = b == Blocco::senza_turni ? senzaTurni(s, mancanze) : QString();
     return b;
 }
@@ -976,8 +1024,8 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
                                                                                   : Ostacolo::errore,
                            numero);
         }
-        platform::Descriptor turni;
-        if (prendiTurno(s, f, fine, turni) == Blocco::occupato)
+        Turno turno;
+        if (prendiTurno(s, f, fine, turno) == Blocco::occupato)
             return fermato(Ostacolo::occupato, EWOULDBLOCK);
         // The turn is this file's only while the name still leads to it:
         // another save may have put its own in place meanwhile.

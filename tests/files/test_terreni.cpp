@@ -2673,7 +2673,7 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
         ASSERT_GE(dentro.size(), 900);
         EXPECT_EQ(static_cast<int>(dentro[802]), 7) << "run A's change was lost";
         EXPECT_EQ(dentro.mid(2, 5), QByteArray(kSecondaRiga)) << "run B's change was lost";
-        // The place: his alone, with the lock file of his alone.
+        // The place: his alone, and the turns, once ended, leave nothing there.
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(posto).constData(), &st), 0) << posto.toStdString() << " is not there";
         EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -2681,11 +2681,7 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
         EXPECT_EQ(st.st_mode & 07777, 0700u);
         const QStringList blocchi =
             QDir(posto).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        ASSERT_EQ(blocchi.size(), 1) << blocchi.join(QLatin1Char(' ')).toStdString();
-        ASSERT_EQ(::lstat(QFile::encodeName(posto + QLatin1Char('/') + blocchi[0]).constData(), &st), 0);
-        EXPECT_TRUE(S_ISREG(st.st_mode));
-        EXPECT_EQ(st.st_uid, kUtente);
-        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_TRUE(blocchi.isEmpty()) << "left in the turns' place: " << blocchi.join(QLatin1Char(' ')).toStdString();
     } else {
         // No place of his: each run is told why, naming the home.
         for (const QString& detto : {senza_a, senza_b}) {
