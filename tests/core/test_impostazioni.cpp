@@ -501,6 +501,10 @@ pid_t salvataggioUcciso(Stato& stato, std::int16_t lingua) {
     }
     int stato_figlio = 0;
     if (figlio < 0 || ::waitpid(figlio, &stato_figlio, 0) != figlio || !WIFSIGNALED(stato_figlio)) return 0;
+    // The killed save's lock file stays where the user's turns lie, as a
+    // killed run leaves it; the settings' folder goes with the test, so it
+    // goes too.
+    QFile::remove(dettaglio::file_turni(stato));
     return figlio;
 }
 

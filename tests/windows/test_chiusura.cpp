@@ -473,6 +473,8 @@ TEST_F(Chiusura, TheEndingSignalsEndTheProgramAsItsExitDoes) {
         letto_dopo.cartella_programma = s.cartella_programma;
         ASSERT_TRUE(leggi_default(letto_dopo));
         EXPECT_EQ(letto_dopo.opzioni_grafico.bilog, !k.libero);
+        // The other save's lock file, which no save of the run ended.
+        QFile::remove(dettaglio::file_turni(s));
         QFile::remove(percorso_default(s));
     }
 }
