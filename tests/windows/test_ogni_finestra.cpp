@@ -1073,49 +1073,128 @@ TEST_P(OgniFinestraIncorniciata, AnOpenGivesTheFocusBackToTheControlTheUserLeft)
                 }
 }
 
-// File > Close all windows from each child window in turn, then every child
-// window's Open: each gives the focus back to the control the user left in
-// that window (one Tab on from where its Open put it; in the selection, its
-// result grid), where that control can still take it, else to one of the
-// window's controls; never to the control after it, where Qt moves the focus
-// as the window hides.
+// File > Close all windows from the keyboard, then every child window's Open
+// from the keyboard, in rounds over each child window as the one active at
+// Close all: each Open gives the focus back to the control the user left
+// in that window (one Tab on from where its Open put it; in the selection,
+// its result grid), the window that was active and the others alike, where
+// that control can still take it, else to one of the window's controls;
+// never to the control after or before it. The rows: the way the user took
+// the focus there, which the windows' frames note when it passes them (Qt's
+// frame keeps the key that last took the focus through it): Tab straight
+// there, Tab once round the window and on to it, Shift+Tab round the other
+// way to it; and the order of the Opens after Close all: the window that
+// was active first (hidden while active, it is still the area's active one
+// when it comes back), or the others first.
 TEST_P(OgniFinestraIncorniciata, CloseAllThenEveryOpenGivesTheFocusBackToTheControlTheUserLeft) {
     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
-    for (int lingua : {1, 4}) {
-        avvia_in(lingua);
-        if (HasFatalFailure()) return;
-        std::map<const Comando*, QPointer<QWidget>> lasciati;
-        for (const Comando* c : comandi_figlie()) {
-            QWidget* w = apri_figlia(*c);
-            if (!w) continue;
-            if (auto* selezione = qobject_cast<frmSelezione*>(w)) {
-                for (std::size_t k = 0; k <= fermate(w).size() && QApplication::focusWidget() != selezione->Grid1; ++k)
-                    tasto(Qt::Key_Tab);
-            } else {
-                tasto(Qt::Key_Tab);
+    struct Via {
+        const char* nome;
+        bool un_giro;                 // once round the window before the control, or not
+        Qt::KeyboardModifiers verso;  // Tab, or Shift+Tab
+    };
+    const Via vie[] = {{"Tab straight to it", false, Qt::NoModifier},
+                       {"Tab once round the window and on to it", true, Qt::NoModifier},
+                       {"Shift+Tab round the window to it", false, Qt::ShiftModifier}};
+    const char* const ordini[] = {"the window active at Close all opened first", "the others opened first"};
+    // The menu item of each child window's Open.
+    const std::map<QString, QAction* MDIfrm::*> voci = {{"View > Catalogue", &MDIfrm::mnu_Catalogo},
+                                                        {"View > Selection", &MDIfrm::mnu_Scelta},
+                                                        {"View > Offer request", &MDIfrm::mnu_Ordine},
+                                                        {"View > Info", &MDIfrm::mnu_WebInfo}};
+    const auto apri = [&](const Comando& c) {
+        menu_da_tastiera(*principale, principale.get()->*voci.at(c.nome));
+        QMdiSubWindow* f = principale->area->activeSubWindow();
+        return f && f->isVisible() ? f->widget() : nullptr;
+    };
+    // Keys from the focus until it reaches the control meta (at most twice
+    // round the window's controls); whether it got there.
+    const auto fino_a = [](QWidget* w, QWidget* meta, Qt::KeyboardModifiers verso) {
+        const std::size_t n = fermate(w).size();
+        for (std::size_t k = 0; k <= 2 * n + 2 && QApplication::focusWidget() != meta; ++k) tasto(Qt::Key_Tab, verso);
+        return QApplication::focusWidget() == meta;
+    };
+    for (int lingua : {1, 5})
+        for (const Via& via : vie)
+            for (const char* ordine : ordini) {
+                // Twenty rounds where the way took the focus round the window
+                // and the window active at Close all comes back first, in
+                // German; three elsewhere, and in Italian, whose captions lay
+                // the windows out otherwise.
+                const bool intorno = via.un_giro || via.verso == Qt::ShiftModifier;
+                const int giri = lingua == 1 && intorno && ordine == ordini[0] ? 20 : 3;
+                avvia_in(lingua);
+                if (HasFatalFailure()) return;
+                std::vector<std::pair<const Comando*, QPointer<QWidget>>> lasciati;
+                for (const Comando* c : comandi_figlie()) {
+                    QWidget* w = apri(*c);
+                    if (!w) continue;
+                    // The control the user leaves: the grid, or the one a Tab
+                    // takes the focus to from where the Open put it.
+                    QWidget* meta = nullptr;
+                    if (auto* selezione = qobject_cast<frmSelezione*>(w)) {
+                        meta = selezione->Grid1;
+                    } else {
+                        QWidget* inizio = QApplication::focusWidget();
+                        tasto(Qt::Key_Tab);
+                        meta = QApplication::focusWidget();
+                        tasto(Qt::Key_Tab, Qt::ShiftModifier);
+                        if (QApplication::focusWidget() != inizio) {
+                            ADD_FAILURE() << chi(c->nome) << ": Shift+Tab from " << nome_di(meta).toStdString()
+                                          << " goes to " << nome_di(QApplication::focusWidget()).toStdString()
+                                          << ", Tab came from " << nome_di(inizio).toStdString();
+                            continue;
+                        }
+                    }
+                    bool arrivato = fino_a(w, meta, via.verso);
+                    if (via.un_giro && arrivato) {
+                        tasto(Qt::Key_Tab, via.verso);
+                        arrivato = fino_a(w, meta, via.verso);
+                    }
+                    if (!arrivato) {
+                        ADD_FAILURE() << chi(c->nome) << " (" << via.nome << "): the keys never reach "
+                                      << nome_di(meta).toStdString();
+                        continue;
+                    }
+                    lasciati.emplace_back(c, meta);
+                }
+                // Each window's Open after Close all from each window: what
+                // the first round that went wrong showed, and in how many.
+                std::map<std::pair<const Comando*, const Comando*>, std::pair<std::string, int>> sbagli;
+                for (int giro = 1; giro <= giri; ++giro)
+                    for (std::size_t d = 0; d < lasciati.size(); ++d) {
+                        const Comando* da = lasciati[d].first;
+                        apri(*da);
+                        menu_da_tastiera(*principale, principale->mnu_CloseAll);
+                        // The Opens, from the window that was active or from the one after it.
+                        const std::size_t primo = ordine == ordini[0] ? d : d + 1;
+                        for (std::size_t k = 0; k < lasciati.size(); ++k) {
+                            const auto& [c, lasciato] = lasciati[(primo + k) % lasciati.size()];
+                            QWidget* w = apri(*c);
+                            if (!w) continue;
+                            QWidget* ora = QApplication::focusWidget();
+                            const bool puo = lasciato && dentro(w, lasciato) && lasciato->isVisible() &&
+                                             lasciato->isEnabled() && lasciato->focusPolicy() != Qt::NoFocus;
+                            const std::vector<QWidget*> controlli = fermate(w);
+                            std::string sbaglio;
+                            if (puo && ora != lasciato) {
+                                sbaglio = "the focus is on " + nome_di(ora).toStdString() +
+                                          ", where the user left it on " + nome_di(lasciato).toStdString();
+                                // Where the user takes it back for the next round.
+                                lasciato->setFocus(Qt::OtherFocusReason);
+                            } else if (!puo && std::find(controlli.begin(), controlli.end(), ora) == controlli.end()) {
+                                sbaglio = "the focus is on " + nome_di(ora).toStdString() + ", none of its controls";
+                            }
+                            if (sbaglio.empty()) continue;
+                            auto& [prima_volta, volte] = sbagli[{c, da}];
+                            if (volte++ == 0) prima_volta = "from round " + std::to_string(giro) + " on: " + sbaglio;
+                        }
+                    }
+                for (const auto& [chi_da, sbaglio] : sbagli)
+                    ADD_FAILURE() << chi(chi_da.first->nome) << " (" << via.nome << "; Close all from "
+                                  << chi_da.second->nome.toStdString() << ", " << ordine << "), " << sbaglio.first
+                                  << "; in " << sbaglio.second << " of " << giri << " rounds";
             }
-            lasciati[c] = QApplication::focusWidget();
-        }
-        for (const auto& [da, lasciato_da] : lasciati) {
-            apri_figlia(*da);
-            menu_da_tastiera(*principale, principale->mnu_CloseAll);
-            for (const auto& [c, lasciato] : lasciati) {
-                QWidget* w = apri_figlia(*c);
-                if (!w) continue;
-                QWidget* ora = QApplication::focusWidget();
-                const std::string come = " (Close all from " + da->nome.toStdString() + ", then its Open)";
-                const bool puo = lasciato && dentro(w, lasciato) && lasciato->isVisible() && lasciato->isEnabled() &&
-                                 lasciato->focusPolicy() != Qt::NoFocus;
-                const std::vector<QWidget*> controlli = fermate(w);
-                if (puo && ora != lasciato)
-                    ADD_FAILURE() << chi(c->nome) << come << ": the focus is on " << nome_di(ora).toStdString()
-                                  << ", where the user left it on " << nome_di(lasciato).toStdString();
-                else if (!puo && std::find(controlli.begin(), controlli.end(), ora) == controlli.end())
-                    ADD_FAILURE() << chi(c->nome) << come << ": the focus is on " << nome_di(ora).toStdString()
-                                  << ", none of its controls";
-            }
-        }
-    }
 }
 
 // The main window at 700x500, the focus on the selection's result grid, the

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -436,6 +437,27 @@ void fuoco_in_vista(QWidget* w) {
     };
     in_vista(s->horizontalScrollBar(), posto.left(), posto.right(), s->viewport()->width());
     in_vista(s->verticalScrollBar(), posto.top(), posto.bottom(), s->viewport()->height());
+}
+
+FinestraFiglia::FinestraFiglia(QWidget* parent) : QMdiSubWindow(parent) {
+    // Qt's frame keeps the way the focus last came into it. Taken by Tab
+    // (round the window's controls), the frame passes it on in Tab's
+    // direction at once; the way is over then. Kept, every later activation
+    // of the window with the focus elsewhere (its Open after Close all, which
+    // hid it while active) would pass the focus on again, one control
+    // further from where the user left it each time. Connected after the
+    // frame's own handling of the same change, which passes the focus on.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
+        if (!di_passaggio_ || ora == this) return;
+        di_passaggio_ = false;
+        QFocusEvent altra_via(QEvent::FocusIn, Qt::OtherFocusReason);
+        QMdiSubWindow::focusInEvent(&altra_via);
+    });
+}
+
+void FinestraFiglia::focusInEvent(QFocusEvent* evento) {
+    QMdiSubWindow::focusInEvent(evento);
+    di_passaggio_ = evento->reason() == Qt::TabFocusReason || evento->reason() == Qt::BacktabFocusReason;
 }
 
 void FinestraFiglia::nota_dimensione_e_posto(const Prima& prima) {

@@ -99,7 +99,7 @@ QSize dimensione_propria(const QMdiSubWindow* f);
 // the user's stays as it was.
 class FinestraFiglia : public QMdiSubWindow {
 public:
-    explicit FinestraFiglia(QWidget* parent = nullptr) : QMdiSubWindow(parent) {}
+    explicit FinestraFiglia(QWidget* parent = nullptr);
     bool dimensionata() const { return dimensionata_; }
     // The size of the content that the user gave it last.
     QSize dimensione_utente() const { return dimensione_utente_; }
@@ -116,6 +116,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
 
 private:
     // The window's size, place and state before one of the user's events.
@@ -131,6 +132,9 @@ private:
     bool dimensionata_ = false;
     bool spostata_ = false;
     QSize dimensione_utente_;
+    // The frame took the focus by Tab or Shift+Tab and has not passed it on
+    // to a control yet.
+    bool di_passaggio_ = false;
 };
 
 // A child window laid out again after its content changed (captions in
