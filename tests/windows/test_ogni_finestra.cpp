@@ -69,6 +69,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 #include <QtPlugin>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -1195,6 +1196,102 @@ TEST_P(OgniFinestraIncorniciata, CloseAllThenEveryOpenGivesTheFocusBackToTheCont
                                   << chi_da.second->nome.toStdString() << ", " << ordine << "), " << sbaglio.first
                                   << "; in " << sbaglio.second << " of " << giri << " rounds";
             }
+}
+
+// Every window opened over a dialog (the data sheet's windows, the print box
+// over the windows that print, Qt's dialogs over the print box, the archive
+// versions over the About box ..), closed as the user closes it: the focus
+// is back in the dialog it was opened over, on the control the user left
+// there (the button that opened it). The rows: where the window manager
+// gives the focus when the window that has it goes (to the window it belongs
+// to, as openbox; to the program's first window, its main window, as
+// xfwm4), before the program's own requests that follow or after them;
+// the user's way of closing (Escape, the window manager's close).
+TEST_P(OgniFinestraIncorniciata, AWindowClosedGivesTheFocusBackToTheDialogItWasOpenedOver) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    // Where the window manager puts it does not depend on the screen.
+    if (std::string(GetParam().nome) != "s800x600_framed") GTEST_SKIP() << "tried on s800x600_framed";
+    using piattaforma_prova::FuocoDopoLaChiusura;
+    struct Gestore {
+        const char* nome;
+        FuocoDopoLaChiusura dove;
+        bool dopo;
+    };
+    const Gestore gestori[] = {
+        {"the manager gives the focus to the window it belongs to", FuocoDopoLaChiusura::appartiene, false},
+        {"the manager gives the focus to the main window", FuocoDopoLaChiusura::prima_finestra, false},
+        {"the manager gives the focus to the main window, after the program's requests",
+         FuocoDopoLaChiusura::prima_finestra, true},
+    };
+    struct Modo {
+        const char* nome;
+        std::function<void(QWidget*)> chiudi;
+    };
+    const Modo modi[] = {
+        {"Escape", [](QWidget*) { tasto(Qt::Key_Escape); }},
+        {"the window manager's close",
+         [](QWidget* w) {
+             if (QWindow* f = w->windowHandle())
+                 QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(f);
+         }},
+    };
+    const auto ripristina = qScopeGuard([] { piattaforma_prova::fuoco_dopo_la_chiusura(FuocoDopoLaChiusura::appartiene); });
+    for (const Gestore& g : gestori)
+        for (const Modo& m : modi) {
+            avvia_in(2);
+            if (HasFatalFailure()) return;
+            piattaforma_prova::fuoco_dopo_la_chiusura(g.dove, g.dopo);
+            int provate = 0;
+            // Each command given in window finestra, and in each window it
+            // brings up the commands given there, before that one closes.
+            std::function<void(const QString&, QWidget*)> percorri_chiudendo = [&](const QString& in,
+                                                                                    QWidget* finestra) {
+                for (const Comando& c : comandi_) {
+                    if (c.in != in || !offerto(c, finestra, con_dialoghi_qt(lingua_))) continue;
+                    const bool su_dialogo = finestra && finestra->isWindow() && finestra != principale.get();
+                    QPointer<QWidget> aperta, lasciato;
+                    QString classe;
+                    dai_comando(c, finestra, [&](const Comparsa& w) {
+                        if (!w.widget || !w.widget->isVisible()) return;
+                        if (ha_comandi(c.nome)) percorri_chiudendo(c.nome, w.widget);
+                        if (!su_dialogo || !w.widget || !w.widget->isVisible() || !finestra) return;
+                        attiva(w.widget);
+                        aperta = w.widget;
+                        classe = w.classe;
+                        lasciato = finestra->focusWidget();
+                        m.chiudi(w.widget);
+                        eventi();
+                    });
+                    if (!aperta && classe.isEmpty()) continue;
+                    eventi();
+                    const std::string come = " (" + std::string(m.nome) + "; " + g.nome + ")";
+                    if (aperta && aperta->isVisible()) {
+                        ADD_FAILURE() << chi(c.nome) << " " << classe.toStdString() << come << ": it stays open";
+                        continue;
+                    }
+                    ++provate;
+                    QWindow* ora = QGuiApplication::focusWindow();
+                    if (!finestra || ora != finestra->windowHandle()) {
+                        QWidget* chi_ha = nullptr;
+                        for (QWidget* t : QApplication::topLevelWidgets())
+                            if (ora && t->windowHandle() == ora) chi_ha = t;
+                        ADD_FAILURE() << chi(c.nome) << " " << classe.toStdString() << come << ": the focus is in "
+                                      << (chi_ha ? nome_di(chi_ha).toStdString() : std::string(ora ? "a window" : "no window"))
+                                      << ", not in " << nome_di(finestra).toStdString() << " it was opened over";
+                    } else if (lasciato && QApplication::focusWidget() != lasciato) {
+                        ADD_FAILURE() << chi(c.nome) << " " << classe.toStdString() << come << ": the focus is on "
+                                      << nome_di(QApplication::focusWidget()).toStdString() << " in "
+                                      << nome_di(finestra).toStdString() << ", where the user left it on "
+                                      << nome_di(lasciato).toStdString();
+                    }
+                    // The focus where the user left it, for the next command.
+                    if (finestra && finestra->isVisible()) attiva(finestra);
+                }
+            };
+            percorri_chiudendo(QString(), nullptr);
+            EXPECT_GE(provate, 8) << m.nome << "; " << g.nome << ": windows opened over a dialog, closed";
+            piattaforma_prova::fuoco_dopo_la_chiusura(FuocoDopoLaChiusura::appartiene);
+        }
 }
 
 // The main window at 700x500, the focus on the selection's result grid, the

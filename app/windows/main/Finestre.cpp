@@ -20,6 +20,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -706,6 +707,73 @@ private:
     IconeDaiNomi icone_;
 };
 
+// A window of the program that goes while it has the focus (a dialog closed
+// by its button, Escape or the window manager) gives the focus back to the
+// window it was opened over, where that one is still shown, and so to the
+// control there that had it. The window manager chooses the window that gets
+// the focus then: the one the window that went belongs to (openbox), or the
+// program's main window (xfwm4, once it has handled what came before: a
+// request of the program's at the window's going would come first and be
+// undone). Its choice is the first change of the focus after the window
+// went; where it is another window of the program, the window opened over
+// takes the focus back, unless the user pressed a key or a button
+// meanwhile (a click that chose that window). A choice of none is left as
+// it is, and a window that comes up meanwhile takes the focus as ever.
+class RitornoAllApritore : public QObject {
+public:
+    explicit RitornoAllApritore(QObject* padre) : QObject(padre) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* ora) {
+            if (!apritore_) return;
+            if (!ora || ora == apritore_->windowHandle()) {
+                apritore_ = nullptr;
+                return;
+            }
+            // After the events that came with it (the press of a click).
+            QTimer::singleShot(0, this, [this] {
+                const QPointer<QWidget> apritore = apritore_;
+                apritore_ = nullptr;
+                if (apritore && apritore->isVisible() && !apritore->isMinimized()) apritore->activateWindow();
+            });
+        });
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (e->spontaneous()) apritore_ = nullptr;
+            return false;
+        case QEvent::Show:
+        case QEvent::Hide: break;
+        default: return false;
+        }
+        if (e->spontaneous() || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!finestra_del_programma(w)) return false;
+        if (e->type() == QEvent::Show) {
+            apritore_ = nullptr;
+            // Opened over the window that has the focus as it comes up (also
+            // a window of the program's with no parent, the licence's).
+            QWidget* sopra = nullptr;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t != w && t->windowHandle() && t->windowHandle() == QGuiApplication::focusWindow()) sopra = t;
+            aperta_su_.insert(w, sopra);
+            return false;
+        }
+        const QPointer<QWidget> sopra = aperta_su_.take(w);
+        if (!w->windowHandle() || QGuiApplication::focusWindow() != w->windowHandle()) return false;
+        QWidget* apritore = sopra ? sopra.data() : w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        apritore_ = apritore && apritore->isVisible() && !apritore->isMinimized() ? apritore : nullptr;
+        return false;
+    }
+
+private:
+    // The window that gets the focus back, until the manager has chosen.
+    QPointer<QWidget> apritore_;
+    // Each window shown, with the window it was opened over.
+    QHash<const QWidget*, QPointer<QWidget>> aperta_su_;
+};
+
 // The caption bar of a dialog that the window manager gives no title bar:
 // the program's icon and the window's title, in the colours of a selected
 // caption; a drag on it moves the window.
@@ -832,6 +900,7 @@ void prepara_applicazione() {
         guardia = new SenzaRiduzione(qApp);
         qApp->installEventFilter(guardia);
         qApp->installEventFilter(new AllaComparsa(qApp));
+        qApp->installEventFilter(new RitornoAllApritore(qApp));
         QObject::connect(qApp, &QGuiApplication::screenRemoved, guardia,
                          [] { QTimer::singleShot(0, qApp, sugli_schermi_rimasti); });
     }

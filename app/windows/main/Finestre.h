@@ -168,6 +168,8 @@ void fuoco_in_vista(QWidget* w);
 // unplugged while the program runs takes none of its windows with it: a
 // window whose title bar is no longer within reach comes back inside a
 // screen that remains (a maximised one is the window manager's to place).
+// A window that goes while it has the focus gives it back to the window it
+// was opened over, whatever window the window manager would give it to.
 // And the keyboard's rules (regole_tastiera); every table's rows whole at the
 // end of its scrolling (righe_intere_in_fondo).
 void prepara_applicazione();

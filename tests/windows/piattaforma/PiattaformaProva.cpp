@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWindow>
 #include <QtPlugin>
@@ -178,6 +179,25 @@ public:
         }
         return nullptr;
     }
+    // The first window activated that is still shown, but esclusa.
+    QWindow* prima(const QWindow* esclusa) const {
+        for (QWindow* w : attivate_)
+            if (w && w != esclusa && w->isVisible() && w->isTopLevel()) return w;
+        return nullptr;
+    }
+    // The window the manager gives the focus when andata, which had it, goes.
+    QWindow* dopo_la_chiusura(const QWindow* andata) const {
+        switch (dopo_la_chiusura_) {
+        case FuocoDopoLaChiusura::appartiene: {
+            QWindow* sotto = andata->transientParent();
+            return sotto && sotto->isVisible() ? sotto : precedente(andata);
+        }
+        case FuocoDopoLaChiusura::prima_finestra: return prima(andata);
+        }
+        return nullptr;
+    }
+    FuocoDopoLaChiusura dopo_la_chiusura_ = FuocoDopoLaChiusura::appartiene;
+    bool scelta_dopo_ = false;
 
 private:
     void leggi(const QString& percorso) {
@@ -286,12 +306,21 @@ public:
             if (window()->type() != Qt::ToolTip) attiva(window());
         } else {
             QWindowSystemInterface::handleExposeEvent(window(), QRegion());
-            // The manager gives the focus to the window this one belongs to,
-            // else to the one that had it before.
+            // The manager gives the focus to the window of its choice (by
+            // default the one this one belongs to, else the one that had it
+            // before), at once or once the program has handled what came
+            // before.
             if (QGuiApplication::focusWindow() == window()) {
-                QWindow* sotto = window()->transientParent();
-                if (!sotto || !sotto->isVisible()) sotto = integrazione_.precedente(window());
-                attiva(sotto);
+                const QPointer<QWindow> sotto = integrazione_.dopo_la_chiusura(window());
+                if (!integrazione_.scelta_dopo_) {
+                    attiva(sotto);
+                } else {
+                    Integrazione* i = &integrazione_;
+                    QTimer::singleShot(0, [i, sotto] {
+                        i->attivata(sotto);
+                        QWindowSystemInterface::handleWindowActivated(sotto, Qt::ActiveWindowFocusReason);
+                    });
+                }
             }
         }
     }
@@ -440,6 +469,13 @@ void trascina_cornice(QWindow* w, QPoint angolo) {
 
 void ridimensiona_dal_gestore(QWindow* w, QSize dimensione) {
     if (FinestraProva* f = finestra(w)) f->ridimensiona(dimensione);
+}
+
+void fuoco_dopo_la_chiusura(FuocoDopoLaChiusura dove, bool dopo) {
+    if (Integrazione* i = integrazione()) {
+        i->dopo_la_chiusura_ = dove;
+        i->scelta_dopo_ = dopo;
+    }
 }
 
 void massimizza_dal_gestore(QWindow* w, Passi passi) {

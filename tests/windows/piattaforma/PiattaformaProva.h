@@ -70,5 +70,14 @@ struct Passi {
 };
 void massimizza_dal_gestore(QWindow* w, Passi passi = {false, 0});
 void ripristina_dal_gestore(QWindow* w, Passi passi = {true, ~0u});
+// Where the window manager gives the focus when the window that has it goes:
+// to the window it belongs to, else to the one that had the focus before
+// (openbox, the default); to the first of the program's windows still shown,
+// its main window, whatever window the one that went belongs to (xfwm4). Its
+// choice reaches the program before the program's own requests that follow
+// the window's going, or after them (dopo: the manager handles what came
+// before its choice first).
+enum class FuocoDopoLaChiusura { appartiene, prima_finestra };
+void fuoco_dopo_la_chiusura(FuocoDopoLaChiusura dove, bool dopo = false);
 
 }  // namespace piattaforma_prova
