@@ -79,10 +79,11 @@ protected:
 
 // Each copy and rounding key, which act at their release, and Space and
 // Enter on a button (Enter acts at its press), held for some repeats or not,
-// on each way they come to the control (fixture::arrivi): a release acts
-// once, only where its press came, and only while that press lasts; the
-// focus gone from the control, from its window or from the program ends the
-// press.
+// on each way they come to the control (fixture::arrivi), and held on after
+// it with repeats as a busy program gets them (fixture::arrivi_tenuti): a
+// release acts once, only where its press came, and only while that press
+// lasts; the focus gone from the control, from its window or from the
+// program ends the press, and the repeats after it act nowhere.
 TEST_F(TastieraScheda, AKeyActsOnlyWhereItWasPressed) {
     // How many times the key has acted: each action seen is taken back, so
     // that the next one shows.
@@ -127,8 +128,11 @@ TEST_F(TastieraScheda, AKeyActsOnlyWhereItWasPressed) {
         {"data sheet: Space on Details", "frmSoffil", "Command1", Qt::Key_Space, {}, clic, false},
         {"data sheet: Enter on Details", "frmSoffil", "Command1", Qt::Key_Return, {}, clic, true},
     };
+    // Each way, and those after which the key is held on.
+    std::vector<fixture::Arrivo> arrivi = fixture::arrivi();
+    arrivi.insert(arrivi.end(), fixture::arrivi_tenuti().begin(), fixture::arrivi_tenuti().end());
     for (const Caso& c : casi)
-        for (const fixture::Arrivo& arrivo : fixture::arrivi())
+        for (const fixture::Arrivo& arrivo : arrivi)
             for (const int ripetizioni : {0, 3}) {
                 SCOPED_TRACE(testing::Message() << c.nome << ", " << arrivo.nome << ", " << ripetizioni << " repeats");
                 script.appunti.clear();

@@ -1436,11 +1436,18 @@ TEST_P(OgniFinestra, AKeyPressedInADialogDoesNothingInTheWindowUnderIt) {
 // got the press; a release whose press went elsewhere (to another program,
 // before the focus came back) acts nowhere, whatever key reached the control
 // before, and so do the repeats of that key held down; so does one whose
-// press was made before the focus left the program and came back. Each row: what reaches the program, in turn; how many times the
-// key acts.
+// press was made before the focus left the program and came back. The same
+// for a key held down since its press went to a window of the program over
+// this one that closed, or before another window of the program took the
+// focus and gave it back: its repeats, not all marked as such where the
+// program is busy, act nowhere. Each row: what reaches the program, in turn;
+// how many times the key acts.
 TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
     SU_SCHERMO();
-    enum Passo { press, release, repeat, repeat_unmarked, away, back };
+    // over: a window over this one comes up, the key is pressed there and
+    // the window closes (at the press, or as the user closes it); other:
+    // another window of the program takes the focus and gives it back.
+    enum Passo { press, release, repeat, repeat_unmarked, away, back, over, other };
     struct Riga {
         const char* nome;
         std::vector<Passo> passi;
@@ -1464,16 +1471,29 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
         {"pressed away, held while the focus comes back (three repeats), release",
          {away, press, back, repeat_unmarked, repeat, repeat_unmarked, release},
          0},
+        // A busy program meets the repeats of a key held down after the
+        // window that got its press has gone.
+        {"pressed in a window over it, which closes, held (three repeats), release",
+         {over, repeat_unmarked, repeat, repeat_unmarked, release},
+         0},
+        {"press; another window of the program takes the focus and gives it back; held (three repeats), release",
+         {press, other, repeat_unmarked, repeat, repeat_unmarked, release},
+         0},
     };
     // The keys that act at their release: the result grid's Enter opens the
-    // data sheet; the belt drives' Ctrl+C copies them.
+    // data sheet; the belt drives' Ctrl+C copies them. The window over each
+    // one, and the control there that has the focus at the press (where the
+    // key closes the window), else none.
     struct Tasto {
         const char* dove;
         Qt::Key chiave;
         Qt::KeyboardModifiers modificatori;
+        const char* sopra;
+        const char* chiude;
     };
-    const Tasto tasti[] = {{"the selection's result grid", Qt::Key_Return, Qt::NoModifier},
-                           {"the belt drives' grid", Qt::Key_C, Qt::ControlModifier}};
+    const Tasto tasti[] = {
+        {"the selection's result grid", Qt::Key_Return, Qt::NoModifier, "Selection: Details", "C_Esci"},
+        {"the belt drives' grid", Qt::Key_C, Qt::ControlModifier, "Belt drives: Print", nullptr}};
     avvia_in(2);
     if (HasFatalFailure()) return;
     const Comando* selezione = nullptr;
@@ -1485,15 +1505,43 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
         if (c.nome == "Data sheet: Standard") standard = &c;
     }
     ASSERT_TRUE(selezione && dettagli && standard);
+    const Comando& offerta = comando("View > Offer request");
     for (const Tasto& t : tasti)
         for (const Riga& r : righe) {
             // How many times the key acted: data sheets that came up, copies.
             int volte = 0;
             const auto passi = [&](QWidget* w, const std::function<int()>& conta) {
                 attiva(w);
-                const int prima = conta();
+                int prima = conta();
                 for (const Passo p : r.passi) {
                     switch (p) {
+                        case over: {
+                            const int aperte = dai_comando(comando(t.sopra), w, [&](const Comparsa& c) {
+                                if (!c.widget) return;
+                                if (t.chiude) {
+                                    auto* b = c.widget->findChild<QWidget*>(QString::fromLatin1(t.chiude));
+                                    if (!b) return ADD_FAILURE() << chi(c) << " has no " << t.chiude, void();
+                                    b->setFocus(Qt::TabFocusReason);
+                                }
+                                fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori);
+                                QApplication::processEvents();
+                            });
+                            if (aperte == 0) ADD_FAILURE() << chi(QString::fromLatin1(t.sopra)) << " brings up no window";
+                            // The window manager gives the focus back to the window under it.
+                            attiva(w);
+                            // What came up for the window over it is none of the key's doing.
+                            prima = conta();
+                            break;
+                        }
+                        case other:
+                            if (qobject_cast<frmSelezione*>(w)) {
+                                apri_figlia(offerta);
+                                apri_figlia(*selezione);
+                            } else {
+                                dai_comando(comando(t.sopra), w, [](const Comparsa&) {});
+                            }
+                            attiva(w);
+                            break;
                         case press:
                             fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori);
                             break;

@@ -153,9 +153,11 @@ struct Agisce {
 
 // Each key that acts at its release, and Enter on a button, which acts at
 // its press, held for some repeats or not, on each way it comes to the
-// control (fixture::arrivi): a release acts once, only where its press came,
-// and only while that press lasts; the focus gone from the control, from
-// its window or from the program ends the press.
+// control (fixture::arrivi), and held on after it with repeats as a busy
+// program gets them (fixture::arrivi_tenuti): a release acts once, only
+// where its press came, and only while that press lasts; the focus gone from
+// the control, from its window or from the program ends the press, and the
+// repeats after it act nowhere.
 TEST_F(Tastiera, AKeyActsOnlyWhereItWasPressed) {
     const auto griglia = [this] {
         auto f = selezione_con_risultati();
@@ -194,8 +196,11 @@ TEST_F(Tastiera, AKeyActsOnlyWhereItWasPressed) {
         {"Details: Space presses it", dettagli, Qt::Key_Space, {}, false},
         {"Details: Enter presses it", dettagli, Qt::Key_Return, {}, true},
     };
+    // Each way, and those after which the key is held on.
+    std::vector<fixture::Arrivo> arrivi = fixture::arrivi();
+    arrivi.insert(arrivi.end(), fixture::arrivi_tenuti().begin(), fixture::arrivi_tenuti().end());
     for (const Caso& c : casi)
-        for (const fixture::Arrivo& arrivo : fixture::arrivi())
+        for (const fixture::Arrivo& arrivo : arrivi)
             for (const int ripetizioni : {0, 3}) {
                 SCOPED_TRACE(testing::Message() << c.nome << ", " << arrivo.nome << ", " << ripetizioni << " repeats");
                 schede.clear();
@@ -680,9 +685,8 @@ class FuocoLasciato : public fixture::ProgrammaSuSchermo {};
 // A key's press and release as the window system sends them to the active
 // window, which hands them to its control with the focus.
 void tasto_alla_finestra(Qt::Key tasto, Qt::KeyboardModifiers modificatori = {}) {
-    QWidget* attiva = QApplication::activeWindow();
-    ASSERT_NE(attiva, nullptr);
-    QTest::keyClick(attiva->windowHandle(), tasto, modificatori);
+    ASSERT_NE(QApplication::activeWindow(), nullptr);
+    fixture::batti_tasto(tasto, modificatori);
     fixture::eventi();
 }
 
