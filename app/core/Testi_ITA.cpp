@@ -154,7 +154,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_menu, 23, "U&nità"},
     {T::testi_menu, 24, "Unità &anglosassoni"},
     {T::testi_menu, 25, "Unità &metriche"},
-    {T::testi_menu, 30, "&Aiuto"},
+    {T::testi_menu, 30, "Ai&uto"},
     {T::testi_menu, 31, "&Informazioni su "},
     {T::testi_menu, 33, "Grafico"},
     {T::testi_menu, 34, "&Bilogaritmico"},

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
@@ -34,6 +35,58 @@
 #include "frmUserData.h"
 
 namespace soffil {
+
+namespace {
+
+// Where text marks its mnemonic, as Qt reads it: the first "&" before a
+// printable character other than "&" ("&&" shows one "&"); -1 for none.
+qsizetype segno_mnemonico(const QString& testo) {
+    for (qsizetype i = 0; i + 1 < testo.size(); ++i) {
+        if (testo[i] != QLatin1Char('&')) continue;
+        if (testo[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (testo[i + 1].isPrint()) return i;
+    }
+    return -1;
+}
+
+// Alt and a letter open one menu of the bar, a letter gives one item of an
+// open menu: an item whose text marks a letter that an item before it in
+// the same menu already has (as a custom language's texts may) has its mark
+// moved to its first letter still free, or left out where none is. Its
+// words stay as they are.
+void mnemonici_unici(QWidget* menu) {
+    QSet<QChar> presi;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        if (QMenu* sotto = a->menu()) mnemonici_unici(sotto);
+        QString testo = a->text();
+        const qsizetype segno = segno_mnemonico(testo);
+        if (segno < 0) continue;
+        const QChar lettera = testo[segno + 1].toUpper();
+        if (!presi.contains(lettera)) {
+            presi.insert(lettera);
+            continue;
+        }
+        testo.remove(segno, 1);
+        for (qsizetype i = 0; i < testo.size(); ++i) {
+            if (testo[i] == QLatin1Char('&')) {
+                ++i;
+                continue;
+            }
+            if (testo[i].isLetterOrNumber() && !presi.contains(testo[i].toUpper())) {
+                presi.insert(testo[i].toUpper());
+                testo.insert(i, QLatin1Char('&'));
+                break;
+            }
+        }
+        a->setText(testo);
+    }
+}
+
+}  // namespace
 
 QString MDIfrm::didascalia() {
     return QStringLiteral("ORVESTA Morsland - ") + versione::titolo + QStringLiteral(" Ver. ") + versione::numeri() +
@@ -137,6 +190,7 @@ void MDIfrm::load_text() {
     mnu_subsets->setTitle(t[38]);
     mnu_subsets_subset[10]->setText(s_.testi.testi_subset[2]);
     load_subsets_menu();
+    mnemonici_unici(menuBar());
 }
 
 void MDIfrm::load_subsets_menu() {
