@@ -86,6 +86,7 @@
 #include "GestoreFinestre.h"
 #include "Global.h"
 #include "Libreria.h"
+#include "LettoreSchermo.h"
 #include "LibreriaDemo.h"
 #include "MDIfrm.h"
 #include "PiattaformaProva.h"
@@ -1552,13 +1553,31 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
 // Every table of every window scrolled to its end, by the mouse wheel over
 // it, by the Down key held and by its scroll bar: the texts of its title rows
 // (its column header, its top rows drawn as one) still show in its area.
+// Scrolled so, and by one notch of the wheel and one Down from its first row,
+// what the accessibility bus reports of each of its rows, titles and header
+// sections is what the screen shows: as a screen reader reads it afresh, and
+// as one that read it before the scroll holds it.
 TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
     SU_SCHERMO();
     struct Modo {
         const char* nome;
         std::function<void(QTableView*)> scorri;
     };
+    fixture::LettoreSchermo lettore;
+    ASSERT_TRUE(fixture::LettoreSchermo::acceso());
     const Modo modi[] = {
+        {"one notch of the mouse wheel over it",
+         [](QTableView* t) { fixture::un_passo(t, fixture::VersoLaFine::Rotella); }},
+        {"Down pressed once on its first row",
+         [](QTableView* t) {
+             if (t->focusPolicy() == Qt::NoFocus) return;
+             int prima = 0;
+             while (prima < t->model()->rowCount() && t->isRowHidden(prima)) ++prima;
+             t->setFocus(Qt::TabFocusReason);
+             t->setCurrentIndex(t->model()->index(prima, 0));
+             QApplication::processEvents();
+             tasto(Qt::Key_Down);
+         }},
         {"the mouse wheel over it",
          [](QTableView* t) {
              for (int k = 0; k < 40; ++k) {
@@ -1594,7 +1613,10 @@ TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
             for (const Modo& m : modi) {
                 t->scrollToTop();
                 QApplication::processEvents();
+                QApplication::processEvents();
+                lettore.leggi(QAccessible::queryAccessibleInterface(t));
                 m.scorri(t);
+                QApplication::processEvents();
                 QApplication::processEvents();
                 if (!c.widget || !c.widget->isVisible()) return;
                 const QStringList visti = testi_in_vista(t);
@@ -1605,6 +1627,11 @@ TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
                     ADD_FAILURE() << chi(c) << ": its table " << nome_di(t).toStdString() << " scrolled by " << m.nome
                                   << " no longer shows its titles \""
                                   << mancano.join(QStringLiteral("\", \"")).toStdString() << "\"";
+                const QStringList torti = fixture::bus_contro_schermo(t, &lettore);
+                if (!torti.isEmpty())
+                    ADD_FAILURE() << chi(c) << ": its table " << nome_di(t).toStdString() << " scrolled by " << m.nome
+                                  << ", the accessibility bus reports what the screen does not show:\n"
+                                  << torti.join(QLatin1Char('\n')).toStdString();
             }
         }
     };
