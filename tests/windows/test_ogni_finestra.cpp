@@ -10,7 +10,8 @@
 // has the focus:
 // - each window opens with the focus on one of its controls, inside the
 //   screen (a child window inside the main window's area, its title bar in
-//   view), as wide as its title needs in the title bar;
+//   view; a window of its own whole, its content not scrolling), as wide as
+//   its title needs in the title bar;
 // - Tab and Shift+Tab visit every enabled control once, each group of
 //   controls in the order the window shows them, and leave every table;
 // - Enter on a focused button presses it, Enter in a multi-line box starts a
@@ -59,6 +60,7 @@
 #include <QScopeGuard>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -714,6 +716,23 @@ const fixture::Disposizione kIncorniciati[] = {
 
 // ---- opening ------------------------------------------------------------------
 
+// What top-level window w does not show of its own content: a window larger
+// than the screen's free area takes that size and its content scrolls, cut
+// at the window's edges and under its scroll bars. Empty where w shows its
+// content whole.
+std::string contenuto_tagliato(const QWidget* w) {
+    for (const QScrollArea* area : w->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly)) {
+        const QWidget* contenuto = area->widget();
+        if (!area->isVisible() || !contenuto) continue;
+        const QSize mostrato = area->viewport()->size();
+        if (contenuto->width() <= mostrato.width() && contenuto->height() <= mostrato.height()) continue;
+        return "its content, " + std::to_string(contenuto->width()) + "x" + std::to_string(contenuto->height()) +
+               " px, shows in " + std::to_string(mostrato.width()) + "x" + std::to_string(mostrato.height()) +
+               " px and scrolls";
+    }
+    return {};
+}
+
 TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
     SU_SCHERMO();
     const auto prova = [this](const Comparsa& c) {
@@ -748,6 +767,10 @@ TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
             if (!libera.contains(w->frameGeometry()))
                 ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry()) << ", outside the screen "
                               << testo(libera);
+            // Inside the screen whole: from 800x600 up every window fits.
+            if (const std::string tagliato = contenuto_tagliato(w); !tagliato.empty())
+                ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry()) << " on the screen " << testo(libera)
+                              << ", but " << tagliato;
         }
     };
     for (int lingua = 1; lingua <= 5; ++lingua) {
