@@ -21,6 +21,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -97,6 +98,18 @@ private:
     QHash<QAccessible::Id, bool> tenute_;
 };
 
+// Notches of the mouse wheel over the table's rows, one right after the
+// other (down where tacche is positive), before the program handles
+// anything else.
+inline void rotella(QTableView* t, int tacche) {
+    const QPointF centro = QRectF(t->viewport()->rect()).center();
+    for (int k = 0; k < std::abs(tacche); ++k) {
+        QWheelEvent e(centro, QPointF(t->viewport()->mapToGlobal(centro.toPoint())), QPoint(0, 0),
+                      QPoint(0, tacche > 0 ? -120 : 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(t->viewport(), &e);
+    }
+}
+
 // One step of the way verso to the table's end, from where it stands: one
 // notch of the wheel over its rows, one press of Down or Page Down in it
 // (from the first row: the step the user takes first), Ctrl+End, one click in
@@ -107,13 +120,7 @@ inline void un_passo(QTableView* t, VersoLaFine verso) {
         QTest::keyClick(fuoco ? fuoco : t, k, m);
     };
     switch (verso) {
-    case VersoLaFine::Rotella: {
-        const QPointF centro = QRectF(t->viewport()->rect()).center();
-        QWheelEvent rotella(centro, QPointF(t->viewport()->mapToGlobal(centro.toPoint())), QPoint(0, 0),
-                            QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(t->viewport(), &rotella);
-        break;
-    }
+    case VersoLaFine::Rotella: rotella(t, 1); break;
     case VersoLaFine::Giu: tasto(Qt::Key_Down, Qt::NoModifier); break;
     case VersoLaFine::PaginaGiu: tasto(Qt::Key_PageDown, Qt::NoModifier); break;
     case VersoLaFine::CtrlFine: tasto(Qt::Key_End, Qt::ControlModifier); break;

@@ -542,6 +542,15 @@ TEST_F(Tastiera, TitlesAndUnitsStayInViewDownToTheLastRow) {
             fixture::fino_in_fondo(g, verso);
             QApplication::processEvents();
             sul_bus("at the end");
+            // Up and down again at a machine's pace: ten notches of the
+            // wheel at a time, the program handling what follows them only
+            // after the tenth.
+            for (const int tacche : {-10, 10, -3, 3}) {
+                fixture::rotella(g, tacche);
+                QApplication::processEvents();
+                QApplication::processEvents();
+                sul_bus(tacche < 0 ? "notches up at once" : "notches down at once");
+            }
             EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
             EXPECT_TRUE(fixture::righe_intere_in_cima(g)) << "the first row in view cut under the titles";
             if (verso == VersoLaFine::Giu || verso == VersoLaFine::PaginaGiu || verso == VersoLaFine::CtrlFine) {
