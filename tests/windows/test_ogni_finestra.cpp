@@ -10,7 +10,8 @@
 // has the focus:
 // - each window opens with the focus on one of its controls, inside the
 //   screen (a child window inside the main window's area, its title bar in
-//   view), as wide as its title needs in the title bar;
+//   view; a window of its own whole, its content not scrolling), as wide as
+//   its title needs in the title bar;
 // - Tab and Shift+Tab visit every enabled control once, each group of
 //   controls in the order the window shows them, and leave every table;
 // - Enter on a focused button presses it, Enter in a multi-line box starts a
@@ -59,6 +60,7 @@
 #include <QScopeGuard>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -86,6 +88,7 @@
 #include "GestoreFinestre.h"
 #include "Global.h"
 #include "Libreria.h"
+#include "LettoreSchermo.h"
 #include "LibreriaDemo.h"
 #include "MDIfrm.h"
 #include "PiattaformaProva.h"
@@ -713,6 +716,23 @@ const fixture::Disposizione kIncorniciati[] = {
 
 // ---- opening ------------------------------------------------------------------
 
+// What top-level window w does not show of its own content: a window larger
+// than the screen's free area takes that size and its content scrolls, cut
+// at the window's edges and under its scroll bars. Empty where w shows its
+// content whole.
+std::string contenuto_tagliato(const QWidget* w) {
+    for (const QScrollArea* area : w->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly)) {
+        const QWidget* contenuto = area->widget();
+        if (!area->isVisible() || !contenuto) continue;
+        const QSize mostrato = area->viewport()->size();
+        if (contenuto->width() <= mostrato.width() && contenuto->height() <= mostrato.height()) continue;
+        return "its content, " + std::to_string(contenuto->width()) + "x" + std::to_string(contenuto->height()) +
+               " px, shows in " + std::to_string(mostrato.width()) + "x" + std::to_string(mostrato.height()) +
+               " px and scrolls";
+    }
+    return {};
+}
+
 TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
     SU_SCHERMO();
     const auto prova = [this](const Comparsa& c) {
@@ -747,6 +767,10 @@ TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
             if (!libera.contains(w->frameGeometry()))
                 ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry()) << ", outside the screen "
                               << testo(libera);
+            // Inside the screen whole: from 800x600 up every window fits.
+            if (const std::string tagliato = contenuto_tagliato(w); !tagliato.empty())
+                ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry()) << " on the screen " << testo(libera)
+                              << ", but " << tagliato;
         }
     };
     for (int lingua = 1; lingua <= 5; ++lingua) {
@@ -1600,13 +1624,31 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
 // Every table of every window scrolled to its end, by the mouse wheel over
 // it, by the Down key held and by its scroll bar: the texts of its title rows
 // (its column header, its top rows drawn as one) still show in its area.
+// Scrolled so, and by one notch of the wheel and one Down from its first row,
+// what the accessibility bus reports of each of its rows, titles and header
+// sections is what the screen shows: as a screen reader reads it afresh, and
+// as one that read it before the scroll holds it.
 TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
     SU_SCHERMO();
     struct Modo {
         const char* nome;
         std::function<void(QTableView*)> scorri;
     };
+    fixture::LettoreSchermo lettore;
+    ASSERT_TRUE(fixture::LettoreSchermo::acceso());
     const Modo modi[] = {
+        {"one notch of the mouse wheel over it",
+         [](QTableView* t) { fixture::un_passo(t, fixture::VersoLaFine::Rotella); }},
+        {"Down pressed once on its first row",
+         [](QTableView* t) {
+             if (t->focusPolicy() == Qt::NoFocus) return;
+             int prima = 0;
+             while (prima < t->model()->rowCount() && t->isRowHidden(prima)) ++prima;
+             t->setFocus(Qt::TabFocusReason);
+             t->setCurrentIndex(t->model()->index(prima, 0));
+             QApplication::processEvents();
+             tasto(Qt::Key_Down);
+         }},
         {"the mouse wheel over it",
          [](QTableView* t) {
              for (int k = 0; k < 40; ++k) {
@@ -1642,7 +1684,10 @@ TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
             for (const Modo& m : modi) {
                 t->scrollToTop();
                 QApplication::processEvents();
+                QApplication::processEvents();
+                lettore.leggi(QAccessible::queryAccessibleInterface(t));
                 m.scorri(t);
+                QApplication::processEvents();
                 QApplication::processEvents();
                 if (!c.widget || !c.widget->isVisible()) return;
                 const QStringList visti = testi_in_vista(t);
@@ -1653,6 +1698,11 @@ TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
                     ADD_FAILURE() << chi(c) << ": its table " << nome_di(t).toStdString() << " scrolled by " << m.nome
                                   << " no longer shows its titles \""
                                   << mancano.join(QStringLiteral("\", \"")).toStdString() << "\"";
+                const QStringList torti = fixture::bus_contro_schermo(t, &lettore);
+                if (!torti.isEmpty())
+                    ADD_FAILURE() << chi(c) << ": its table " << nome_di(t).toStdString() << " scrolled by " << m.nome
+                                  << ", the accessibility bus reports what the screen does not show:\n"
+                                  << torti.join(QLatin1Char('\n')).toStdString();
             }
         }
     };

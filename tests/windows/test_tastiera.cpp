@@ -38,6 +38,7 @@
 #include "StatoDemo.h"
 #include "TastiProva.h"
 #include "TastiSistema.h"
+#include "LettoreSchermo.h"
 #include "TitoliInVista.h"
 #include "FinestreCollegate.h"
 #include "Global.h"
@@ -512,6 +513,9 @@ TEST_F(Tastiera, TitlesAndUnitsStayInViewDownToTheLastRow) {
         {"catalogue: standard data", [this] { return std::unique_ptr<QWidget>(catalogo()); }, "Grid1",
          {{"Product"}, {"Code"}}, 0},
     };
+    // A screen reader on the accessibility bus all along.
+    fixture::LettoreSchermo lettore;
+    ASSERT_TRUE(fixture::LettoreSchermo::acceso());
     for (const Caso& c : casi)
         for (const VersoLaFine verso : fixture::kVersiLaFine) {
             SCOPED_TRACE(testing::Message() << c.nome << ", " << fixture::nome_verso(verso));
@@ -528,7 +532,30 @@ TEST_F(Tastiera, TitlesAndUnitsStayInViewDownToTheLastRow) {
                 QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fixture::posto_cella(g, prima, 0).center());
                 ASSERT_TRUE(g->hasFocus());
             }
+            // What the bus reports of every row, against the screen: as read
+            // afresh, and as the reader holds it from its reading before.
+            const auto sul_bus = [&](const char* quando) {
+                const QStringList torti = fixture::bus_contro_schermo(g, &lettore);
+                EXPECT_TRUE(torti.isEmpty()) << quando << ":\n" << torti.join(QLatin1Char('\n')).toStdString();
+            };
+            lettore.leggi(QAccessible::queryAccessibleInterface(g));
+            sul_bus("before scrolling");
+            // The first step (the first Down from the first row), then on to
+            // the end.
+            fixture::un_passo(g, verso);
+            sul_bus("after one step");
             fixture::fino_in_fondo(g, verso);
+            QApplication::processEvents();
+            sul_bus("at the end");
+            // Up and down again at a machine's pace: ten notches of the
+            // wheel at a time, the program handling what follows them only
+            // after the tenth.
+            for (const int tacche : {-10, 10, -3, 3}) {
+                fixture::rotella(g, tacche);
+                QApplication::processEvents();
+                QApplication::processEvents();
+                sul_bus(tacche < 0 ? "notches up at once" : "notches down at once");
+            }
             EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
             EXPECT_TRUE(fixture::righe_intere_in_cima(g)) << "the first row in view cut under the titles";
             if (verso == VersoLaFine::Giu || verso == VersoLaFine::PaginaGiu || verso == VersoLaFine::CtrlFine) {

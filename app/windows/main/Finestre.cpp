@@ -805,6 +805,7 @@ void prepara_applicazione() {
     QApplication::setWindowIcon(icona_programma());
     regole_tastiera();
     righe_intere_in_fondo();
+    tabelle_accessibili();
     static SenzaRiduzione* guardia = nullptr;
     if (!guardia && qApp) {
         guardia = new SenzaRiduzione(qApp);

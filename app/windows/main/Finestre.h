@@ -165,7 +165,8 @@ void fuoco_in_vista(QWidget* w);
 // window whose title bar is no longer within reach comes back inside a
 // screen that remains (a maximised one is the window manager's to place).
 // And the keyboard's rules (regole_tastiera); every table's rows whole at the
-// end of its scrolling (righe_intere_in_fondo).
+// end of its scrolling (righe_intere_in_fondo), and what the accessibility
+// bus reads of it (tabelle_accessibili).
 void prepara_applicazione();
 
 }  // namespace soffil
