@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <chrono>
 #include <cstdio>
@@ -32,7 +34,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 
 #include "AclProva.h"
 #include "BloccoAltrui.h"
@@ -2136,6 +2140,16 @@ QString cartellaFidata(QTemporaryDir& t, std::string* perche) {
     return t.path();
 }
 
+// Such a folder under the tests' temporary folder; empty, with why in
+// perche, where there is none.
+struct CartellaFidata {
+    bool fatta = QDir().mkpath(QStringLiteral(SOFFIL_TEST_TMP));
+    QTemporaryDir cartella{QStringLiteral(SOFFIL_TEST_TMP "/turns-XXXXXX")};
+    std::string perche;
+    QString percorso = cartellaFidata(cartella, &perche);
+};
+constexpr char kNessunaFidata[] = "no folder of the test's lies where only root and the user may change the way to it: ";
+
 // The saves take their turns in a folder of the user's alone that his
 // account gives, whatever his run's environment says ($XDG_RUNTIME_DIR and
 // $TMPDIR name private folders of his, $HOME another folder: none is used):
@@ -2150,12 +2164,9 @@ QString cartellaFidata(QTemporaryDir& t, std::string* perche) {
 // told why, naming the place. Each case saves in a child of its own.
 TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
     const bool root = ::geteuid() == 0;
-    QDir().mkpath(QStringLiteral(SOFFIL_TEST_TMP));
-    QTemporaryDir fidata(QStringLiteral(SOFFIL_TEST_TMP "/turns-XXXXXX"));
-    std::string perche_non;
-    const QString radice = cartellaFidata(fidata, &perche_non);
-    if (radice.isEmpty()) GTEST_SKIP() << "no folder of the test's lies where only root and the user may change "
-                                          "the way to it: " << perche_non;
+    const CartellaFidata fidata;
+    if (fidata.percorso.isEmpty()) GTEST_SKIP() << kNessunaFidata << fidata.perche;
+    const QString& radice = fidata.percorso;
     const std::string base = QFile::encodeName(radice).toStdString();
     const std::string u = std::to_string(::geteuid());
     const std::string sua = "run/" + u;  // his runtime folder
@@ -2338,6 +2349,168 @@ TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
             }
         }
     }
+}
+
+// Memory the runs of a case share: the writes of the settings under way now,
+// and the most that ever were at once.
+struct ScrittureInsieme {
+    std::atomic<int> ora{0};
+    std::atomic<int> al_piu{0};
+};
+ScrittureInsieme* g_scritture = nullptr;
+// In a run: where it says that it writes ('w') or pauses between two tries
+// of its turn ('p'), and where it waits, once, to go on with its first write
+// or its first pause.
+int g_detto = -1;
+int g_via_scrittura = -1;
+int g_via_pausa = -1;
+// The write fails, as on a full disk, once it goes on.
+bool g_disco_pieno = false;
+
+ssize_t scriviContando(int fd, const void* dati, size_t n) {
+    const int ora = ++g_scritture->ora;
+    for (int visto = g_scritture->al_piu.load(); ora > visto && !g_scritture->al_piu.compare_exchange_weak(visto, ora);) {
+    }
+    char c = 'w';
+    (void)!::write(g_detto, &c, 1);
+    if (g_via_scrittura >= 0) (void)!::read(std::exchange(g_via_scrittura, -1), &c, 1);
+    const ssize_t scritti = g_disco_pieno ? -1 : ::write(fd, dati, n);
+    --g_scritture->ora;
+    if (g_disco_pieno) errno = ENOSPC;
+    return scritti;
+}
+
+void pausaDetta(std::chrono::microseconds pausa) {
+    char c = 'p';
+    (void)!::write(g_detto, &c, 1);
+    if (g_via_pausa >= 0) {
+        (void)!::read(std::exchange(g_via_pausa, -1), &c, 1);
+        return;
+    }
+    ::usleep(static_cast<useconds_t>(pausa.count()));
+}
+
+// A turn ends by removing its lock file's name while it still holds the lock,
+// so a run that waited on that file gets a lock that excludes nobody: the
+// name leads to a new lock file by then. Three runs of the user, each
+// changing a setting of its own, meet at that moment: A holds its turn in the
+// middle of its write while B waits on A's lock file; A's turn ends, its
+// file in place or its write failed (a full disk: the settings file stays
+// as B found it); C takes its turn and stays in its write while B tries
+// again. Each run counts, in memory they share, the writes under way as it
+// writes: never more than one, B goes on waiting while C holds its turn,
+// and the file holds the changes of every save that landed. So with the
+// places of the turns the home's alone, the home's and the runtime folder's,
+// and the runtime folder's alone (a home that others may write).
+TEST_F(SharedSettingsFile, ARunThatWaitedOnAnEndedTurnsLockFileWaitsForTheNextTurn) {
+    const CartellaFidata fidata;
+    if (fidata.percorso.isEmpty()) GTEST_SKIP() << kNessunaFidata << fidata.perche;
+    const QString& radice = fidata.percorso;
+    const std::string base = QFile::encodeName(radice).toStdString();
+    void* memoria = ::mmap(nullptr, sizeof(ScrittureInsieme), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memoria, MAP_FAILED);
+    g_scritture = new (memoria) ScrittureInsieme;
+    const std::string radice_prima = dettaglio::radice_sessioni;
+    const auto casa_prima = dettaglio::casa_utente;
+    struct Caso {
+        const char* nome;
+        bool runtime;   // his runtime folder there
+        mode_t casa;    // his home's mode
+        bool fallisce;  // A's write fails
+    };
+    std::vector<Caso> casi;
+    for (const bool fallisce : {false, true}) {
+        casi.push_back({"the home's place alone", false, 0700, fallisce});
+        casi.push_back({"the home's and the runtime folder's places", true, 0700, fallisce});
+        casi.push_back({"the runtime folder's place alone", true, 01777, fallisce});
+    }
+    static std::string casa_del_caso;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::string(k.nome) + (k.fallisce ? ", A's write fails" : ", A's file in place"));
+        const std::string qui = base + '/' + std::to_string(&k - casi.data());
+        casa_del_caso = qui + "/home";
+        ASSERT_EQ(::mkdir(qui.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir((qui + "/run").c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(casa_del_caso.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(casa_del_caso.c_str(), k.casa), 0);
+        if (k.runtime) {
+            ASSERT_EQ(::mkdir((qui + "/run/" + std::to_string(::geteuid())).c_str(), 0700), 0);
+        }
+        dettaglio::radice_sessioni = qui + "/run";
+        dettaglio::casa_utente = [](uid_t) { return casa_del_caso; };
+        scriviFile(percorso(), recordValido());
+        g_scritture->ora = 0;
+        g_scritture->al_piu = 0;
+
+        // Each run: what it says, and where it is told to go on.
+        struct Run {
+            int detto[2] = {-1, -1};
+            int via[2] = {-1, -1};
+            pid_t pid = -1;
+            char leggi() const {
+                char c = 0;
+                return ::read(detto[0], &c, 1) == 1 ? c : '-';
+            }
+            void vai() const { (void)!::write(via[1], "v", 1); }
+        } a, b, c;
+        const auto avvia_run = [&](Run& r, void (*cambia)(Stato&), bool ferma_scrittura, bool ferma_pausa,
+                                   std::chrono::milliseconds attesa, bool fallisce = false) {
+            ASSERT_EQ(::pipe2(r.detto, O_CLOEXEC), 0);
+            ASSERT_EQ(::pipe2(r.via, O_CLOEXEC), 0);
+            ASSERT_EQ(::fcntl(r.detto[1], F_SETFL, O_NONBLOCK), 0);
+            r.pid = ::fork();
+            ASSERT_GE(r.pid, 0);
+            if (r.pid > 0) return;
+            ::alarm(60);
+            g_detto = r.detto[1];
+            g_via_scrittura = ferma_scrittura ? r.via[0] : -1;
+            g_via_pausa = ferma_pausa ? r.via[0] : -1;
+            g_disco_pieno = fallisce;
+            Stato run;
+            run.cartella_programma = dir.path();
+            if (!leggi_default(run)) std::_Exit(2);
+            cambia(run);
+            dettaglio::scrivi_file = scriviContando;
+            dettaglio::pausa_turno = pausaDetta;
+            std::_Exit(salva_default(run, nullptr, nullptr, attesa) != fallisce ? 0 : 3);
+        };
+        const auto fine = [](Run& r) {
+            int stato = 0;
+            const bool finito = ::waitpid(r.pid, &stato, 0) == r.pid && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+            for (int* fd : {r.detto, r.via}) {
+                ::close(fd[0]);
+                ::close(fd[1]);
+            }
+            return finito;
+        };
+        // A holds its turn in its write; B waits on its lock file.
+        ASSERT_NO_FATAL_FAILURE(avvia_run(a, [](Stato& s) { s.lingua = 4; }, true, false, {}, k.fallisce));
+        ASSERT_EQ(a.leggi(), 'w');
+        ASSERT_NO_FATAL_FAILURE(avvia_run(b, [](Stato& s) { s.sede_scelta = 5; }, false, true,
+                                          std::chrono::seconds(30)));
+        EXPECT_EQ(b.leggi(), 'p') << "B did not wait for A's turn";
+        // A's turn ends; C takes the next and holds it in its write.
+        a.vai();
+        EXPECT_TRUE(fine(a)) << (k.fallisce ? "A's save did not fail" : "A's save failed");
+        ASSERT_NO_FATAL_FAILURE(avvia_run(c, [](Stato& s) { s.subset_corrente = 3; }, true, false, {}));
+        EXPECT_EQ(c.leggi(), 'w');
+        // B tries again while C holds its turn: it waits (p), never writes (w).
+        b.vai();
+        EXPECT_EQ(b.leggi(), 'p') << "B wrote while C held its turn";
+        c.vai();
+        EXPECT_TRUE(fine(c)) << "C's save failed";
+        EXPECT_TRUE(fine(b)) << "B's save failed";
+        EXPECT_EQ(g_scritture->al_piu.load(), 1) << "writes at once";
+        std::vector<std::string> trovate = cambiate();
+        std::sort(trovate.begin(), trovate.end());
+        std::vector<std::string> attese{"branch office", "product subset"};
+        if (!k.fallisce) attese.push_back("language");
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(trovate, attese);
+    }
+    dettaglio::radice_sessioni = radice_prima;
+    dettaglio::casa_utente = casa_prima;
+    ::munmap(memoria, sizeof(ScrittureInsieme));
 }
 
 TEST_F(SettingsFile, UnwritableFolderIsReported) {
