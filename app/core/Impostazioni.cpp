@@ -664,7 +664,8 @@ std::vector<Posto> postiDeiTurni(std::vector<Mancanza>* mancanze) {
                              const char* nome, bool comune) {
         Mancanza m;
         const platform::Descriptor g = cartellaFidata(genitore, ultima, &m);
-        platform::Descriptor cartella = g.valid() ? cartellaPrivata(g.get(), genitore, nome, &m) : platform::Descriptor();
+        platform::Descriptor cartella =
+            g.valid() ? cartellaPrivata(g.get(), genitore, nome, &m) : platform::Descriptor();
         struct stat st {}, altro {};
         if (!cartella.valid() || ::fstat(cartella.get(), &st) != 0) {
             mancanze->push_back(std::move(m));

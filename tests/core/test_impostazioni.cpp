@@ -2148,7 +2148,8 @@ struct CartellaFidata {
     std::string perche;
     QString percorso = cartellaFidata(cartella, &perche);
 };
-constexpr char kNessunaFidata[] = "no folder of the test's lies where only root and the user may change the way to it: ";
+constexpr char kNessunaFidata[] =
+    "no folder of the test's lies where only root and the user may change the way to it: ";
 
 // The saves take their turns in folders of the user's alone that his account
 // gives, whatever his run's environment says ($XDG_RUNTIME_DIR and $TMPDIR
@@ -2407,7 +2408,8 @@ bool g_disco_pieno = false;
 
 ssize_t scriviContando(int fd, const void* dati, size_t n) {
     const int ora = ++g_scritture->ora;
-    for (int visto = g_scritture->al_piu.load(); ora > visto && !g_scritture->al_piu.compare_exchange_weak(visto, ora);) {
+    for (int visto = g_scritture->al_piu.load();
+         ora > visto && !g_scritture->al_piu.compare_exchange_weak(visto, ora);) {
     }
     char c = 'w';
     (void)!::write(g_detto, &c, 1);
@@ -2445,7 +2447,8 @@ TEST_F(SharedSettingsFile, ARunThatWaitedOnAnEndedTurnsLockFileWaitsForTheNextTu
     if (fidata.percorso.isEmpty()) GTEST_SKIP() << kNessunaFidata << fidata.perche;
     const QString& radice = fidata.percorso;
     const std::string base = QFile::encodeName(radice).toStdString();
-    void* memoria = ::mmap(nullptr, sizeof(ScrittureInsieme), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* memoria =
+        ::mmap(nullptr, sizeof(ScrittureInsieme), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memoria, MAP_FAILED);
     g_scritture = new (memoria) ScrittureInsieme;
     const std::string radice_prima = dettaglio::radice_sessioni;

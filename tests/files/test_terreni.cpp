@@ -3114,7 +3114,8 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
     const bool nel_runtime = r.lasciato == Lasciato::fifo_runtime || r.lasciato == Lasciato::cartella_runtime;
     if (casa_di(r, false) || casa_di(r, true)) {
         SCOPED_TRACE("the home's place");
-        ASSERT_NO_FATAL_FAILURE(guarda_posto(casa_posto, blocco, nel_runtime ? QString() : lasciato_a_parte(r.lasciato)));
+        ASSERT_NO_FATAL_FAILURE(
+            guarda_posto(casa_posto, blocco, nel_runtime ? QString() : lasciato_a_parte(r.lasciato)));
     } else if (r.lasciato == Lasciato::fifo_immutabile) {
         EXPECT_EQ(voci_di(casa_posto), QStringList{blocco + QStringLiteral(" fifo 4242")}) << "the pipe was touched";
     }
