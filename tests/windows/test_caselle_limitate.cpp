@@ -77,6 +77,14 @@ QString cifre(qsizetype n) {
     return t;
 }
 
+// The window named, as its command opens it.
+std::unique_ptr<QWidget> apri(const char* finestra, Stato& s) {
+    if (QLatin1String(finestra) == QLatin1String("frmUserData")) return std::make_unique<frmUserData>(s);
+    if (QLatin1String(finestra) == QLatin1String("frm_printbox"))
+        return std::make_unique<frm_printbox>([](Superficie&, const CampiStampa&) {}, s);
+    return std::make_unique<frmOrdine>(s);
+}
+
 class CaselleLimitate : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,13 +125,7 @@ TEST_F(CaselleLimitate, OgniCasellaRifiutaOltreIlLimiteSenzaAlterareIlTesto) {
     s.tipo_stampa = 3;  // the notes box shows for the data sheet
     for (const Casella& c : caselle) {
         SCOPED_TRACE(std::string(c.finestra) + "." + c.nome);
-        std::unique_ptr<QWidget> finestra;
-        if (QLatin1String(c.finestra) == QLatin1String("frmUserData"))
-            finestra = std::make_unique<frmUserData>(s);
-        else if (QLatin1String(c.finestra) == QLatin1String("frm_printbox"))
-            finestra = std::make_unique<frm_printbox>([](Superficie&, const CampiStampa&) {}, s);
-        else
-            finestra = std::make_unique<frmOrdine>(s);
+        const std::unique_ptr<QWidget> finestra = apri(c.finestra, s);
         auto* w = finestra->findChild<QWidget*>(QString::fromLatin1(c.nome));
         ASSERT_NE(w, nullptr);
         if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setReadOnly(false);  // the offer note opens with a row
@@ -239,6 +241,78 @@ TEST_F(CaselleLimitate, LAnnullaTornaIndietroDopoUnRifiuto) {
         EXPECT_TRUE(testo(w).isEmpty()) << testo(w).toStdString();
         EXPECT_EQ(registrati.segnali, 3);
         EXPECT_LE(cursore(w), testo(w).size());
+    }
+}
+
+// A value the program loads into a box longer than its limit (the user data
+// of a settings file that keeps each field in 80 characters, as an earlier
+// installation may have filled them all) is cut to the limit, without the
+// warning sound: nothing the user typed was refused. What the box holds is
+// what its window stores and the pages print. A value within the limit
+// comes in whole; the box's undo history starts with it.
+TEST_F(CaselleLimitate, UnValoreCaricatoOltreIlLimiteSiFermaAlLimiteSenzaSegnale) {
+    // The widest characters of Windows-1252, and the settings file's 80 of them.
+    const QString pieno = QStringLiteral("@\u2030\u0152\u2014").repeated(20);
+    ASSERT_EQ(pieno.size(), 80);
+    const struct {
+        const char* finestra;
+        const char* nome;
+        std::function<void(Stato&)> carica;  // what the settings and the run hold as the window opens
+        QString atteso;
+    } caselle[] = {
+        {"frmUserData", "Text1_0", [&](Stato& x) { x.dati_utente[0] = pieno; }, pieno.left(30)},
+        {"frmUserData", "Text1_1", [&](Stato& x) { x.dati_utente[1] = pieno; }, pieno.left(30)},
+        {"frmUserData", "Text1_2", [&](Stato& x) { x.dati_utente[2] = pieno; }, pieno},
+        {"frmUserData", "Text1_2", [&](Stato& x) { x.dati_utente[2] = pieno.left(39) + "\r\n" + pieno.left(39); },
+         pieno.left(39) + "\n" + pieno.left(39)},
+        // A line break counts as the CR LF the file keeps it as.
+        {"frmUserData", "Text1_2", [&](Stato& x) { x.dati_utente[2] = pieno.left(40) + "\r\n" + pieno.left(40); },
+         pieno.left(40) + "\n" + pieno.left(38)},
+        {"frmUserData", "Text1_3", [&](Stato& x) { x.dati_utente[3] = pieno; }, pieno.left(40)},
+        {"frmUserData", "Text1_4", [&](Stato& x) { x.dati_utente[4] = pieno; }, pieno.left(40)},
+        {"frmUserData", "Text1_5", [&](Stato& x) { x.dati_utente[5] = pieno; }, pieno.left(30)},
+        {"frmUserData", "Text1_6", [&](Stato& x) { x.dati_utente[6] = pieno; }, pieno.left(10)},
+        {"frmUserData", "Text1_7", [&](Stato& x) { x.dati_utente[7] = pieno; }, pieno.left(20)},
+        {"frmUserData", "Text1_8", [&](Stato& x) { x.dati_utente[8] = pieno; }, pieno.left(20)},
+        {"frmUserData", "Text1_9", [&](Stato& x) { x.dati_utente[9] = pieno; }, pieno.left(50)},
+        {"frmUserData", "Text1_0", [&](Stato& x) { x.dati_utente[0] = QStringLiteral("ACME Fans").leftJustified(80); },
+         QStringLiteral("ACME Fans")},
+        // The company is the customer at the run's first print.
+        {"frm_printbox", "Text2_0", [&](Stato& x) { x.dati_utente[0] = pieno; }, pieno.left(30)},
+        {"frm_printbox", "Text2_0", [&](Stato& x) { x.dati_utente[0] = pieno.left(30).leftJustified(80); }, pieno.left(30)},
+        {"frm_printbox", "Text2_0",
+         [&](Stato& x) {
+             x.dati_utente[0] = pieno;
+             x.dati_stampa[0] = QStringLiteral("Fan Buyers Ltd");
+         },
+         QStringLiteral("Fan Buyers Ltd")},
+        {"frmOrdine", "Compilatore", [&](Stato& x) { x.dati_utente[1] = pieno; }, pieno.left(30)},
+        {"frmOrdine", "Compilatore", [&](Stato& x) { x.dati_utente[1] = QStringLiteral("Luca Bianchi").leftJustified(80); },
+         QStringLiteral("Luca Bianchi")},
+    };
+    s.tipo_stampa = 3;
+    for (const auto& c : caselle) {
+        SCOPED_TRACE(std::string(c.finestra) + "." + c.nome + " loaded with \"" + c.atteso.left(20).toStdString() + "\"");
+        s.dati_utente = {};
+        s.dati_stampa = {};
+        c.carica(s);
+        registrati.segnali = 0;
+        const std::unique_ptr<QWidget> finestra = apri(c.finestra, s);
+        finestra->show();
+        auto* w = finestra->findChild<QWidget*>(QString::fromLatin1(c.nome));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(testo(w), c.atteso);
+        EXPECT_EQ(registrati.segnali, 0);
+        // Stored as the box holds it.
+        if (auto* dati = qobject_cast<frmUserData*>(finestra.get())) {
+            dati->Command1_Click();
+            const int i = QString::fromLatin1(c.nome).back().digitValue();
+            EXPECT_EQ(s.dati_utente[static_cast<std::size_t>(i)], QString(c.atteso).replace("\n", "\r\n"));
+        }
+        if (auto* box = qobject_cast<frm_printbox*>(finestra.get())) {
+            box->Command3_Click();
+            EXPECT_EQ(s.dati_stampa[0], c.atteso);
+        }
     }
 }
 

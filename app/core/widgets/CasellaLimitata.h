@@ -4,7 +4,8 @@
 // the program, single-line or multi-line. Keys and the paste key are judged
 // before they reach the box, so what is refused never enters its undo
 // history; other edits (a paste from the menu or the mouse) are corrected
-// after the fact.
+// after the fact. A value the program loads into the box is cut at the limit
+// (testo_caricato), quietly: the user typed nothing that was refused.
 #pragma once
 
 #include <QObject>
@@ -21,10 +22,14 @@ class CasellaLimitata : public QObject {
     Q_OBJECT
 public:
     // Puts the rule on the box (the rule lives as long as the box). The
-    // text the box holds now stays as it is, also beyond the limit: the
-    // limit refuses what is typed or pasted from now on.
+    // text the box holds now counts as loaded: it is cut at the limit.
     static CasellaLimitata* applica(QLineEdit* casella, RegoleCasella regole);
     static CasellaLimitata* applica(QPlainTextEdit* casella, RegoleCasella regole);
+
+    // Loads valore into the box as the rule on it keeps it (a box without
+    // one takes it whole); its undo history starts there.
+    static void carica(QLineEdit* casella, const QString& valore);
+    static void carica(QPlainTextEdit* casella, const QString& valore);
 
     const RegoleCasella& regole() const { return regole_; }
 
@@ -33,6 +38,8 @@ protected:
 
 private:
     CasellaLimitata(QObject* casella, RegoleCasella regole);
+    static CasellaLimitata* di(QObject* casella);
+    void metti(const QString& valore);
     void cambiato();
     bool inserisci(const QString& testo);
 
