@@ -92,13 +92,13 @@ frm_printbox::frm_printbox(PaginaStampa pagina, Stato& s, QWidget* parent)
     s_.avviso_fuori_limiti = false;
     // The header fields keep at most 30 characters, the notes 300; the
     // company of the user data, which the settings file keeps in 80, comes
-    // into the customer field cut as the field keeps it, which is what the
-    // pages print.
+    // into the customer field as a copy for the pages, cut as the field
+    // keeps it, which is what the pages print.
     for (int i = 0; i < 3; ++i) CasellaLimitata::applica(Text2[i], RegoleCasella{kCampo});
     CasellaLimitata::applica(Text1, RegoleCasella{kNote});
-    CasellaLimitata::carica(Text1, avviso_.isEmpty() ? s_.note_stampa : avviso_);
+    CasellaLimitata::carica(Text1, avviso_.isEmpty() ? s_.note_stampa : avviso_, Caricamento::tagliato);
     if (s_.dati_stampa[0].isEmpty()) s_.dati_stampa[0] = s_.dati_utente[0].trimmed();
-    for (int i = 0; i < 3; ++i) CasellaLimitata::carica(Text2[i], s_.dati_stampa[i]);
+    for (int i = 0; i < 3; ++i) CasellaLimitata::carica(Text2[i], s_.dati_stampa[i], Caricamento::tagliato);
     aggiorna_stampante();
     Text1->setVisible(s_.tipo_stampa == 3);
     Command1->setDefault(true);

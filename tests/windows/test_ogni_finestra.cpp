@@ -937,13 +937,14 @@ std::vector<std::string> suggerimenti_fuori(QWidget* w) {
 // reach there are the screen's, not the values'), each tooltip inside the
 // screen with its whole text, and the print box, which cannot show the
 // file's name whole, shows it whole in its tooltip. Every box with a limit
-// holds no more than it. Every page kind is printed, from each window that
-// prints, and read back: each word on the printable area, each value of the
-// user's whole inside its frame (the print box's fields as it shows them, the
-// offer request's author and date), what the offer request's sender block
-// prints of the user data inside its box. In the languages of Qt's dialogs,
-// which show the file too: its save question, the question before it
-// replaces the file, the printer dialog.
+// holds no more than it, but for the User Data dialog's, which hold the
+// settings file's values whole (its OK stores them). Every page kind is
+// printed, from each window that prints, and read back: each word on the
+// printable area, each value of the user's whole inside its frame (the print
+// box's fields as it shows them, the offer request's author and date), what
+// the offer request's sender block prints of the user data inside its box.
+// In the languages of Qt's dialogs, which show the file too: its save
+// question, the question before it replaces the file, the printer dialog.
 TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButtonsInReach) {
     SU_SCHERMO();
     const auto lungo = [](const char* parola, qsizetype n) {
@@ -1108,14 +1109,21 @@ TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButton
             }
             in_portata(c);
             for (const std::string& d : suggerimenti_fuori(w)) ADD_FAILURE() << chi(c) << ": " << d;
-            // Every box with a limit holds no more than it.
+            // Every box with a limit holds no more than it; but the User
+            // Data dialog's, whose OK stores them in the settings file, each
+            // hold the file's value whole, so that a field the user leaves
+            // alone is stored as it was.
             for (QObject* casella : w->findChildren<QObject*>()) {
                 const CasellaLimitata* regola = regola_casella(casella);
                 if (!regola) continue;
                 QString dentro;
                 if (auto* riga = qobject_cast<QLineEdit*>(casella)) dentro = riga->text();
                 if (auto* righe = qobject_cast<QPlainTextEdit*>(casella)) dentro = righe->toPlainText();
-                if (lunghezza_casella(dentro, regola->regole()) > regola->regole().limite)
+                if (c.classe == QLatin1String("frmUserData")) {
+                    if (dentro != largo(80))
+                        ADD_FAILURE() << chi(c) << ": " << casella->objectName().toStdString() << " holds "
+                                      << dentro.size() << " characters, not the settings file's whole 80";
+                } else if (lunghezza_casella(dentro, regola->regole()) > regola->regole().limite)
                     ADD_FAILURE() << chi(c) << ": " << casella->objectName().toStdString() << " holds "
                                   << lunghezza_casella(dentro, regola->regole()) << " characters, past its limit of "
                                   << regola->regole().limite;

@@ -23,7 +23,7 @@ CasellaLimitata* CasellaLimitata::applica(QLineEdit* casella, RegoleCasella rego
     r->riga_ = casella;
     // The rule counts itself: the box's own limit would drop a key silently.
     casella->setMaxLength(32767);
-    r->metti(casella->text());
+    r->metti(casella->text(), Caricamento::tagliato);
     connect(casella, &QLineEdit::textChanged, r, &CasellaLimitata::cambiato);
     casella->installEventFilter(r);
     return r;
@@ -32,7 +32,7 @@ CasellaLimitata* CasellaLimitata::applica(QLineEdit* casella, RegoleCasella rego
 CasellaLimitata* CasellaLimitata::applica(QPlainTextEdit* casella, RegoleCasella regole) {
     auto* r = new CasellaLimitata(casella, regole);
     r->righe_ = casella;
-    r->metti(casella->toPlainText());
+    r->metti(casella->toPlainText(), Caricamento::tagliato);
     connect(casella, &QPlainTextEdit::textChanged, r, &CasellaLimitata::cambiato);
     casella->installEventFilter(r);
     return r;
@@ -43,23 +43,23 @@ CasellaLimitata* CasellaLimitata::di(QObject* casella) {
                    : nullptr;
 }
 
-void CasellaLimitata::carica(QLineEdit* casella, const QString& valore) {
+void CasellaLimitata::carica(QLineEdit* casella, const QString& valore, Caricamento modo) {
     if (CasellaLimitata* r = di(casella))
-        r->metti(valore);
+        r->metti(valore, modo);
     else
         casella->setText(valore);
 }
 
-void CasellaLimitata::carica(QPlainTextEdit* casella, const QString& valore) {
+void CasellaLimitata::carica(QPlainTextEdit* casella, const QString& valore, Caricamento modo) {
     if (CasellaLimitata* r = di(casella))
-        r->metti(valore);
+        r->metti(valore, modo);
     else
         casella->setPlainText(valore);
 }
 
 // The box shows what it keeps of valore, as loaded: no beep.
-void CasellaLimitata::metti(const QString& valore) {
-    const QString tenuto = testo_caricato(valore, regole_);
+void CasellaLimitata::metti(const QString& valore, Caricamento modo) {
+    const QString tenuto = modo == Caricamento::intero ? valore : testo_caricato(valore, regole_);
     correggendo_ = true;
     if (riga_)
         riga_->setText(tenuto);

@@ -45,17 +45,18 @@ frmUserData::frmUserData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
         // the file can hold.
         const RegoleCasella regole{kLunghezze[i], true, i == kIndirizzo ? 2 : 1};
         // Fields come back from the settings file blank-padded, each in 80
-        // characters (an earlier installation may have filled them all):
-        // a box shows what it keeps, which is what OK stores. Addresses are
-        // kept with CR LF line breaks.
+        // characters (an earlier installation may have filled them all). OK
+        // stores what the boxes hold, so each shows its value whole, also
+        // beyond its length: a field the user leaves alone is stored as it
+        // was. Addresses are kept with CR LF line breaks.
         QString valore = senzaBlanchiFinali(s_.dati_utente[i]);
         valore.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (i == kIndirizzo) {
             CasellaLimitata::applica(Text1_indirizzo, regole);
-            CasellaLimitata::carica(Text1_indirizzo, valore);
+            CasellaLimitata::carica(Text1_indirizzo, valore, Caricamento::intero);
         } else {
             CasellaLimitata::applica(Text1[i], regole);
-            CasellaLimitata::carica(Text1[i], valore);
+            CasellaLimitata::carica(Text1[i], valore, Caricamento::intero);
         }
     }
     Command1 = new QPushButton(QStringLiteral("OK"), this);
