@@ -59,6 +59,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -67,6 +68,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QWindow>
@@ -83,7 +85,9 @@
 #include <string>
 #include <vector>
 
+#include "../print/PdfCheck.h"
 #include "Avvio.h"
+#include "CasellaLimitata.h"
 #include "FinestreTrovate.h"
 #include "GestoreFinestre.h"
 #include "Global.h"
@@ -103,6 +107,7 @@
 #include "frmExplore.h"
 #include "frmLanguage.h"
 #include "frmSelezione.h"
+#include "frm_printbox.h"
 
 using namespace soffil;
 using fixture::Comparsa;
@@ -850,22 +855,127 @@ std::string testo_tagliato(const QWidget* w) {
            std::to_string(spazio.width()) + "x" + std::to_string(spazio.height());
 }
 
+// The tooltip Qt shows now, or nothing.
+QLabel* suggerimento_mostrato() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
+
+// A tooltip's text as it reads: rich text as the words it shows, its lines
+// one after the other.
+QString testo_suggerimento(const QString& testo, Qt::TextFormat formato = Qt::AutoText) {
+    QString t = testo;
+    if (formato == Qt::RichText || (formato == Qt::AutoText && Qt::mightBeRichText(t))) {
+        QTextDocument d;
+        d.setHtml(t);
+        t = d.toPlainText();
+    }
+    t.replace(QChar(0x00A0), QLatin1Char(' '));
+    for (const QChar a_capo : {QChar(u'\n'), QChar(0x2028), QChar(0x2029)}) t.remove(a_capo);
+    return t;
+}
+
+// Each tooltip of window w as the user brings it up, the pointer resting on
+// a control, on a cell of a table or on a column's title: what is wrong with
+// it, one line each. It lies inside the screen it shows on, and shows its
+// whole text where it has one of its own.
+std::vector<std::string> suggerimenti_fuori(QWidget* w) {
+    std::vector<std::string> difetti;
+    const auto prova = [&](QWidget* sotto, QPoint dove, const QString& atteso, const QString& chi) {
+        if (QLabel* prima = suggerimento_mostrato()) prima->hide();
+        const QPoint globale = sotto->mapToGlobal(dove);
+        QHelpEvent evento(QEvent::ToolTip, dove, globale);
+        QApplication::sendEvent(sotto, &evento);
+        QLabel* mostrato = suggerimento_mostrato();
+        if (!mostrato) {
+            if (!atteso.isEmpty()) difetti.push_back(chi.toStdString() + ": no tooltip shows");
+            return;
+        }
+        const QScreen* schermo = QGuiApplication::screenAt(globale);
+        if (!schermo) schermo = sotto->screen();
+        const QRect libera = schermo->availableGeometry();
+        if (!libera.contains(mostrato->geometry()))
+            difetti.push_back(chi.toStdString() + ": its tooltip lies at " + testo(mostrato->geometry()) +
+                              ", outside the screen " + testo(libera));
+        const QString visto = testo_suggerimento(mostrato->text(), mostrato->textFormat());
+        if (!atteso.isEmpty() && visto != testo_suggerimento(atteso))
+            difetti.push_back(chi.toStdString() + ": its tooltip shows \"" + visto.left(200).toStdString() +
+                              "\" (" + std::to_string(visto.size()) + " characters), not the whole \"" +
+                              atteso.left(200).toStdString() + "\" (" + std::to_string(atteso.size()) + ")");
+        mostrato->hide();
+    };
+    QList<QWidget*> controlli = w->findChildren<QWidget*>();
+    controlli.prepend(w);
+    for (QWidget* c : controlli) {
+        if (!c->isVisible() || c->window() != w->window()) continue;
+        prova(c, c->rect().center(), c->toolTip(), nome_di(c));
+        // A table's cells and its columns' titles in view.
+        auto* vista = qobject_cast<QAbstractItemView*>(c);
+        if (!vista || !vista->model()) continue;
+        const QAbstractItemModel* m = vista->model();
+        const QRect area = vista->viewport()->rect();
+        std::vector<QModelIndex> celle;
+        for (QModelIndex i = vista->indexAt(QPoint(1, 1)); i.isValid() && celle.size() < 400;) {
+            for (int k = 0; k < m->columnCount(i.parent()); ++k) celle.push_back(i.siblingAtColumn(k));
+            const auto* albero = qobject_cast<QTreeView*>(vista);
+            const QModelIndex dopo = albero ? albero->indexBelow(i) : m->index(i.row() + 1, 0, i.parent());
+            if (!dopo.isValid() || !area.intersects(vista->visualRect(dopo))) break;
+            i = dopo;
+        }
+        for (const QModelIndex& i : celle) {
+            const QString suggerimento = m->data(i, Qt::ToolTipRole).toString();
+            const QRect r = vista->visualRect(i) & area;
+            if (suggerimento.isEmpty() || r.isEmpty()) continue;
+            prova(vista->viewport(), r.center(), suggerimento,
+                  nome_di(vista) + QStringLiteral(" cell %1,%2").arg(i.row()).arg(i.column()));
+        }
+        if (auto* tabella = qobject_cast<QTableView*>(vista))
+            for (QHeaderView* testa : {tabella->horizontalHeader(), tabella->verticalHeader()}) {
+                if (testa->isHidden()) continue;
+                for (int k = 0; k < testa->count(); ++k) {
+                    const QString suggerimento = m->headerData(k, testa->orientation(), Qt::ToolTipRole).toString();
+                    const int da = testa->sectionViewportPosition(k);
+                    const QRect r = (testa->orientation() == Qt::Horizontal
+                                         ? QRect(da, 0, testa->sectionSize(k), testa->height())
+                                         : QRect(0, da, testa->width(), testa->sectionSize(k))) &
+                                    testa->viewport()->rect();
+                    if (suggerimento.isEmpty() || r.isEmpty()) continue;
+                    prova(testa->viewport(), r.center(), suggerimento, nome_di(vista) + QStringLiteral(" title %1").arg(k));
+                }
+            }
+    }
+    if (QLabel* ultimo = suggerimento_mostrato()) ultimo->hide();
+    return difetti;
+}
+
 // Every window opened with the longest values the program takes: the last PDF
 // file printed has a name of 255 bytes (the file system's limit) at the end
 // of a path of some 2,900 bytes, the user data hold the settings file's 80
-// characters each, the print box's header fields and notes are full. Each
+// characters each (of the widest characters its code page has, more than
+// their boxes take: a file an earlier installation wrote), the print box's
+// project, reference and notes are as full as typing makes them. Each
 // window lies inside the screen (a child window inside the main window's
 // area) with each of its buttons in reach as with the values a start leaves
 // (a window larger than the screen scrolls its content: its buttons out of
-// reach there are the screen's, not the values'), and the print box, which
-// cannot show the file's name whole, shows it whole in its tooltip. In the
-// languages of Qt's dialogs, which show the file too: its save question, the
-// question before it replaces the file, the printer dialog.
+// reach there are the screen's, not the values'), each tooltip inside the
+// screen with its whole text, and the print box, which cannot show the
+// file's name whole, shows it whole in its tooltip. Every box with a limit
+// holds no more than it, but for the User Data dialog's, which hold the
+// settings file's values whole (its OK stores them). Every page kind is
+// printed, from each window that prints, and read back: each word on the
+// printable area, each value of the user's whole inside its frame (the print
+// box's fields as it shows them, the offer request's author and date), what
+// the offer request's sender block prints of the user data inside its box.
+// In the languages of Qt's dialogs, which show the file too: its save
+// question, the question before it replaces the file, the printer dialog.
 TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButtonsInReach) {
     SU_SCHERMO();
     const auto lungo = [](const char* parola, qsizetype n) {
         return QString::fromUtf8(parola).repeated(static_cast<int>(n)).left(n);
     };
+    // The widest characters of Windows-1252, on the screen and in Arial.
+    const auto largo = [&](qsizetype n) { return lungo("@\u2030\u0152\u2014", n); };
     // Ten folders of 255 bytes each, one in the other, and the file.
     std::filesystem::path cartella_file = cartella.path() / "home" / "Documents";
     for (char c = 'a'; c < 'a' + 10; ++c) cartella_file /= std::string(255, c);
@@ -894,12 +1004,13 @@ TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButton
                 gia_fuori.insert(finestra(c) + " " + pulsante);
         });
         impostazioni_ = [&](Stato& s) {
-            for (std::size_t i = 0; i < s.dati_utente.size(); ++i) s.dati_utente[i] = lungo("Wolfsburg-Mühlental-", 80);
+            for (std::size_t i = 0; i < s.dati_utente.size(); ++i) s.dati_utente[i] = largo(80);
         };
         avvia_in(lingua);
         if (HasFatalFailure()) return;
         avvio->note_stampa = lungo("Lieferung-WWM-", 300);
-        for (QString& campo : avvio->dati_stampa) campo = lungo("WWM-", 30);
+        // The customer is the company of the user data, as at a run's first print.
+        avvio->dati_stampa = {QString(), largo(30), largo(30)};
         const auto in_portata = [&](const Comparsa& c) {
             for (const auto& [pulsante, dove] : pulsanti_fuori_portata(c.widget))
                 if (!gia_fuori.count(finestra(c) + " " + pulsante))
@@ -940,6 +1051,59 @@ TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButton
         const auto stampa = [&](const Comparsa& c) {
             if (c.classe == QLatin1String("frm_printbox")) dai_comando(comando("Print box: Print"), c.widget, salva);
         };
+        // Every page kind, from each window that prints, into a file of its
+        // own; what the print box's fields and the offer request showed.
+        struct Stampata {
+            QString file;
+            std::array<QString, 3> campi;
+            QString compilatore, data;
+        };
+        std::map<QString, Stampata> stampate;
+        const QString cartella_pagine = QString::fromStdString((cartella.path() / "home" / "Documents").string());
+        per_ogni_finestra([&](const Comparsa& c) {
+            auto* box = qobject_cast<frm_printbox*>(c.widget);
+            if (!box || !box->isVisible() || stampate.count(c.comando)) return;
+            Stampata& st = stampate[c.comando];
+            st.file = cartella_pagine + QLatin1Char('/') +
+                      QString(c.comando).replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("-")) +
+                      QStringLiteral(".pdf");
+            for (std::size_t i = 0; i < 3; ++i) st.campi[i] = box->Text2[i]->text();
+            if (auto* compilatore = principale->findChild<QLineEdit*>(QStringLiteral("Compilatore")))
+                st.compilatore = compilatore->text();
+            if (auto* data = principale->findChild<QLineEdit*>(QStringLiteral("Data"))) st.data = data->text();
+            nome_scelto = st.file;
+            dai_comando(comando("Print box: Print"), c.widget, salva);
+        });
+        EXPECT_EQ(rifiuti, 0) << chi(QStringLiteral("frm_printbox")) << ": a page refused";
+        const QMarginsF margini = stampante_applicazione().pageLayout().margins(QPageLayout::Millimeter);
+        for (const char* kind : {"Chart: Print", "Catalogue drawing: Print", "Data sheet: Print", "Curves: Print",
+                                 "Data-sheet drawing: Print", "Belt drives: Print", "Offer request: Print"}) {
+            const std::string pagina = chi(QString::fromLatin1(kind) + QStringLiteral(" (the page)"));
+            const auto st = stampate.find(QString::fromLatin1(kind));
+            if (st == stampate.end()) {
+                ADD_FAILURE() << pagina << ": no print box came up";
+                continue;
+            }
+            pdfcheck::Documento doc = pdfcheck::leggi_pdf(st->second.file, margini);
+            pdfcheck::leggi_linee(doc);
+            if (!doc.ok() || doc.pagine.empty()) {
+                ADD_FAILURE() << pagina << ": " << doc.errore.toStdString() << " (nothing printed?)";
+                continue;
+            }
+            EXPECT_TRUE(pdfcheck::parole_nell_area(doc)) << pagina;
+            const QString tipo = QString::fromLatin1(kind);
+            if (tipo == QLatin1String("Data sheet: Print") || tipo == QLatin1String("Belt drives: Print")) {
+                // The customer field keeps its 30 characters of the company.
+                EXPECT_EQ(st->second.campi[0], largo(30)) << pagina;
+                for (const QString& campo : st->second.campi) EXPECT_TRUE(pdfcheck::valore_nel_riquadro(doc, 0, campo)) << pagina;
+            }
+            if (tipo == QLatin1String("Offer request: Print")) {
+                EXPECT_EQ(st->second.compilatore, largo(30)) << pagina;
+                EXPECT_TRUE(pdfcheck::valore_nel_riquadro(doc, 0, st->second.compilatore)) << pagina;
+                EXPECT_TRUE(pdfcheck::valore_nel_riquadro(doc, 0, st->second.data)) << pagina;
+                EXPECT_TRUE(pdfcheck::pezzi_nel_riquadro(doc, 0, largo(80))) << pagina;
+            }
+        }
         QWidget* selezione = apri_figlia(comando("View > Selection"));
         dai_comando(comando("Selection: Details"), selezione, [&](const Comparsa& c) {
             // (The commands given in it may move this prova: what it needs is
@@ -968,6 +1132,26 @@ TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButton
                               << testo(libera);
             }
             in_portata(c);
+            for (const std::string& d : suggerimenti_fuori(w)) ADD_FAILURE() << chi(c) << ": " << d;
+            // Every box with a limit holds no more than it; but the User
+            // Data dialog's, whose OK stores them in the settings file, each
+            // hold the file's value whole, so that a field the user leaves
+            // alone is stored as it was.
+            for (QObject* casella : w->findChildren<QObject*>()) {
+                const CasellaLimitata* regola = regola_casella(casella);
+                if (!regola) continue;
+                QString dentro;
+                if (auto* riga = qobject_cast<QLineEdit*>(casella)) dentro = riga->text();
+                if (auto* righe = qobject_cast<QPlainTextEdit*>(casella)) dentro = righe->toPlainText();
+                if (c.classe == QLatin1String("frmUserData")) {
+                    if (dentro != largo(80))
+                        ADD_FAILURE() << chi(c) << ": " << casella->objectName().toStdString() << " holds "
+                                      << dentro.size() << " characters, not the settings file's whole 80";
+                } else if (lunghezza_casella(dentro, regola->regole()) > regola->regole().limite)
+                    ADD_FAILURE() << chi(c) << ": " << casella->objectName().toStdString() << " holds "
+                                  << lunghezza_casella(dentro, regola->regole()) << " characters, past its limit of "
+                                  << regola->regole().limite;
+            }
             // The printer, a PDF file: its whole name in the label or its tooltip.
             if (auto* stampante = w->findChild<QLabel*>(QStringLiteral("Label1")); c.classe == "frm_printbox") {
                 if (!stampante || (!stampante->text().contains(nome_file) && !stampante->toolTip().contains(nome_file)))
