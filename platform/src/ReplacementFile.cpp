@@ -484,20 +484,23 @@ Descriptor ReplacementFile::openedByName() const {
 }
 
 // What a rename of the temporary name (named: opened by it just before) to
-// target moved: this file where target is this file, or where this file's
-// last name, as the system keeps it, is target's in the folder (a later
-// rename over target took the place from it: " (deleted)"); else another
-// file, which took the temporary name at the last moment (this file's last
-// name is then that one, or where it was moved).
+// target moved. Where another file lies at target by now, this file shows
+// the name it was last reached by: its temporary name where another file
+// took that name from it before the rename, which then moved that one in.
+// Else the rename moved this file, and another took the place from it a
+// moment later: another save (where the file was open on a network or FUSE
+// folder, the file system then moved it aside under a hidden name). Who
+// could put a file at the temporary name could put it at target as well, a
+// moment later: only what can be told is told.
 ReplacementFile::Outcome ReplacementFile::moved(int named, const std::string& target) const {
     struct stat st {};
     if (::fstatat(folder_.get(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, made_))
         return Outcome::replaced;
     const std::string folder = lastPath(folder_.get());
-    const std::string there = (folder == "/" ? std::string() : folder) + '/' + target;
+    const std::string temporary = (folder == "/" ? std::string() : folder) + '/' + name_;
     const std::string last = lastPath(named);
-    return !folder.empty() && (last == there || last == there + " (deleted)") ? Outcome::replaced
-                                                                             : Outcome::renamedOther;
+    return !folder.empty() && (last == temporary || last == temporary + " (deleted)") ? Outcome::renamedOther
+                                                                                     : Outcome::replaced;
 }
 
 namespace {

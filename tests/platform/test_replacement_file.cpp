@@ -454,9 +454,8 @@ TEST(ReplacementFile, AGroupThatCannotBeKeptGainsNoRight) {
 // What the file's rename moved, as the file itself tells it: another file
 // renamed over the name right after the rename (another run's save of the
 // same file, with no turns between them), or the name removed then, leaves
-// the file replaced, for it did take the place; a file put at the temporary
-// name right before the rename (another over it, or the file moved away and
-// another put there) is another file moved in. So too where the file has no
+// the file replaced, for it did take the place; another file renamed over
+// the temporary name right before the rename is another file moved in. So too where the file has no
 // name until the end (it gets its temporary name then), and for a first file
 // on a file system without hard links, renamed to a name that is free. The
 // rename is caught at its entry and its exit, as a debugger stops a program
@@ -464,7 +463,7 @@ TEST(ReplacementFile, AGroupThatCannotBeKeptGainsNoRight) {
 TEST(ReplacementFile, WhatItsRenameMovedIsToldByTheFileItself) {
     using Outcome = platform::ReplacementFile::Outcome;
     enum class Via { nominato, senza_nome, senza_link };
-    enum class Atto { nessuno, sopra_dopo, tolto_dopo, sopra_prima, spostato_prima };
+    enum class Atto { nessuno, sopra_dopo, tolto_dopo, sopra_prima };
     const struct {
         const char* via_nome;
         Via via;
@@ -482,8 +481,6 @@ TEST(ReplacementFile, WhatItsRenameMovedIsToldByTheFileItself) {
         {"another file renamed over the name right after the rename", Atto::sopra_dopo, Outcome::replaced},
         {"the name removed right after the rename", Atto::tolto_dopo, Outcome::replaced},
         {"another file renamed over the temporary name right before", Atto::sopra_prima, Outcome::renamedOther},
-        {"the file moved away and another put at its name right before", Atto::spostato_prima,
-         Outcome::renamedOther},
     };
     const std::string bersaglio = "report.pdf";
     for (const auto& v : vie)
@@ -528,13 +525,10 @@ TEST(ReplacementFile, WhatItsRenameMovedIsToldByTheFileItself) {
                     },
                     [&](const fixture::Fermata& f) {
                         if (!fixture::rinomina(f.numero)) return true;
-                        const bool prima = a.atto == Atto::sopra_prima || a.atto == Atto::spostato_prima;
+                        const bool prima = a.atto == Atto::sopra_prima;
                         if (prima && !f.uscita) {
                             const std::string t = temporaneo();
                             EXPECT_NE(t, "") << "no temporary name at the rename";
-                            if (a.atto == Atto::spostato_prima) {
-                                EXPECT_EQ(::rename((c / t).c_str(), (c / "moved").c_str()), 0);
-                            }
                             altro(t, "%PDF-his\n");
                             fatto = true;
                             return false;

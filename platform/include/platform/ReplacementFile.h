@@ -108,7 +108,7 @@ public:
     // What the rename moved is told by this file itself, not by what target
     // holds a moment later: another rename over target right after this one
     // (another run's save of the same file) leaves it replaced; a file put
-    // at the temporary name just before the rename gives renamedOther.
+    // over the temporary name just before the rename gives renamedOther.
     Outcome replace(const std::string& target, bool regularOnly, struct stat* found = nullptr);
 
     // Gives the file the name target in the folder only where no entry has
