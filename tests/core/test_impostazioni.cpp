@@ -1757,7 +1757,7 @@ TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
     scriviFile(percorso(), recordValido());
     const auto a = avvia();
     const auto b = avvia();
-    BloccoAltrui custode(QFile::encodeName(dettaglio::file_turni(*a)), BloccoAltrui::Tipo::scrittura);
+    BloccoAltrui custode(QFile::encodeName(dettaglio::file_turni(*a)), BloccoAltrui::Tipo::turno);
     ASSERT_TRUE(custode.preso());
     struct stat prima {};
     ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &prima), 0);
