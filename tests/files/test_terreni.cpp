@@ -1249,12 +1249,7 @@ std::vector<ChiamataRifiutata> rifiuti(Terreno t) {
         {SYS_openat2, ENOSYS},
 #endif
     };
-    const std::vector<ChiamataRifiutata> senza_link = {
-        {SYS_linkat, EPERM},
-#ifdef SYS_link
-        {SYS_link, EPERM},
-#endif
-    };
+    const std::vector<ChiamataRifiutata> senza_link = fixture::senzaLink();
     std::vector<ChiamataRifiutata> r;
     const auto aggiungi = [&r](const std::vector<ChiamataRifiutata>& c) { r.insert(r.end(), c.begin(), c.end()); };
     switch (t) {
@@ -1613,6 +1608,41 @@ QMap<QString, QByteArray> dopo_l_atto(const Riga& r, const QString& origine, QMa
 
 // ---- the row run ------------------------------------------------------------
 
+// The folder of a row, of its own in this run (a run of the same row at the
+// same time, a whole run beside the cases run one by one, has another),
+// 0755; it goes with its mounts when the row ends. Empty where it cannot be
+// made, with why in perche().
+class CartellaRiga {
+public:
+    explicit CartellaRiga(const std::string& nome) {
+        if (!QDir().mkpath(base_delle_righe())) {
+            perche_ = "no folder " + base_delle_righe().toStdString();
+            return;
+        }
+        QTemporaryDir t(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome).left(120) +
+                        QStringLiteral("-XXXXXX"));
+        if (!t.isValid()) {
+            perche_ = t.errorString().toStdString();
+            return;
+        }
+        t.setAutoRemove(false);
+        percorso_ = t.path();
+        if (::chmod(QFile::encodeName(percorso_).constData(), 0755) != 0) perche_ = std::strerror(errno);
+    }
+    ~CartellaRiga() {
+        if (!percorso_.isEmpty()) svuota(percorso_);
+    }
+    CartellaRiga(const CartellaRiga&) = delete;
+    CartellaRiga& operator=(const CartellaRiga&) = delete;
+
+    const QString& percorso() const { return percorso_; }
+    const std::string& perche() const { return perche_; }
+
+private:
+    QString percorso_;
+    std::string perche_;
+};
+
 // What the child saw.
 struct Rapporto {
     QString preparazione;  // what of the child's own set-up failed
@@ -1953,20 +1983,10 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     const bool stampa = r.scrittore == Scrittore::stampa;
     if (!come_root() && serve_root(r))
         GTEST_SKIP() << "this row needs root: files and links of other users, a mount or a file's attributes";
-    // A folder of the row's own in this run: a run of the same row at the
-    // same time (a whole run beside the cases run one by one) has another.
-    ASSERT_TRUE(QDir().mkpath(base_delle_righe()));
-    QTemporaryDir cartella_riga(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r)).left(120) +
-                                QStringLiteral("-XXXXXX"));
-    ASSERT_TRUE(cartella_riga.isValid()) << cartella_riga.errorString().toStdString();
-    cartella_riga.setAutoRemove(false);
-    const QString base = cartella_riga.path();
-    struct Svuota {
-        QString cartella;
-        ~Svuota() { svuota(cartella); }
-    } svuota_alla_fine{base};
+    const CartellaRiga riga(nome_riga(r));
+    ASSERT_EQ(riga.perche(), "");
+    const QString base = riga.percorso();
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/tree")));
-    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
     const QString origine = base + QStringLiteral("/tree");
     QString radice = origine;
     const bool disco_pieno =
@@ -2330,14 +2350,7 @@ std::string g_casa_corsa;
     dettaglio::casa_utente = [](uid_t) { return g_casa_corsa; };
     dettaglio::radice_sessioni = QFile::encodeName(base + QStringLiteral("/run-user")).toStdString();
     if (::chdir(QFile::encodeName(c.cartella).constData()) != 0) std::_Exit(71);
-    if (c.senza_link && !fixture::rifiutaChiamate(
-#ifdef SYS_link
-                            {SYS_linkat, SYS_link},
-#else
-                            {SYS_linkat},
-#endif
-                            EPERM))
-        std::_Exit(72);
+    if (c.senza_link && !fixture::rifiutaChiamate(fixture::senzaLink())) std::_Exit(72);
     auto s = std::make_unique<Stato>();
     s->cartella_programma = QDir::currentPath();
     leggi_default(*s);
@@ -2395,17 +2408,9 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
     const RigaSenzaTurni& r = GetParam();
     if (!come_root() && r.senza != SenzaTurni::nessun_posto)
         GTEST_SKIP() << "this row needs root: another user, or a mirror to mount";
-    ASSERT_TRUE(QDir().mkpath(base_delle_righe()));
-    QTemporaryDir cartella_riga(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r)).left(120) +
-                                QStringLiteral("-XXXXXX"));
-    ASSERT_TRUE(cartella_riga.isValid()) << cartella_riga.errorString().toStdString();
-    cartella_riga.setAutoRemove(false);
-    const QString base = cartella_riga.path();
-    struct Svuota {
-        QString cartella;
-        ~Svuota() { svuota(cartella); }
-    } svuota_alla_fine{base};
-    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+    const CartellaRiga riga(nome_riga(r));
+    ASSERT_EQ(riga.perche(), "");
+    const QString base = riga.percorso();
 
     // The program folder with the settings file: the user's own, or a
     // team's (set-group-ID, the file the team's to write); the homes.
@@ -3203,17 +3208,9 @@ class TerreniDeiTurni : public ::testing::TestWithParam<RigaTurni> {};
 TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
     const RigaTurni& r = GetParam();
     if (!come_root()) GTEST_SKIP() << "these rows need root: the user and the other user are uids of their own";
-    ASSERT_TRUE(QDir().mkpath(base_delle_righe()));
-    QTemporaryDir cartella_riga(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r)).left(120) +
-                                QStringLiteral("-XXXXXX"));
-    ASSERT_TRUE(cartella_riga.isValid()) << cartella_riga.errorString().toStdString();
-    cartella_riga.setAutoRemove(false);
-    const QString base = cartella_riga.path();
-    struct Svuota {
-        QString cartella;
-        ~Svuota() { svuota(cartella); }
-    } svuota_alla_fine{base};
-    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+    const CartellaRiga riga(nome_riga(r));
+    ASSERT_EQ(riga.perche(), "");
+    const QString base = riga.percorso();
     struct Smonta {
         QStringList punti;
         ~Smonta() {

@@ -11,7 +11,6 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <grp.h>
@@ -503,14 +502,7 @@ TEST(ReplacementFile, WhatItsRenameMovedIsToldByTheFileItself) {
                 bool fatto = a.atto == Atto::nessuno;
                 const int uscita = fixture::fermato_alle_chiamate(
                     [&] {
-                        if (v.via == Via::senza_link && !fixture::rifiutaChiamate(
-#ifdef SYS_link
-                                                            {SYS_linkat, SYS_link},
-#else
-                                                            {SYS_linkat},
-#endif
-                                                            EPERM))
-                            return 90;
+                        if (v.via == Via::senza_link && !fixture::rifiutaChiamate(fixture::senzaLink())) return 90;
                         const int cartella = ::open(c.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
                         platform::ReplacementFile file;
                         if (cartella < 0 ||
