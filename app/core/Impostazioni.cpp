@@ -1062,8 +1062,9 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
     switch (esito) {
     case platform::ReplacementFile::Outcome::replaced:
         // Also where a save that took no turn with this one (another user's,
-        // or one made through another mount) put its own file there a moment
-        // later: this one did take the file's place, and the other came after.
+        // one made through another mount, or any where no turns can be had)
+        // put its own file there a moment later: this one did take the file's
+        // place, and the other came after.
         return NuovoFile::al_suo_posto;
     case platform::ReplacementFile::Outcome::failed:
         if (!vecchio && errno == EEXIST) {
