@@ -1,11 +1,12 @@
 include(GoogleTest)
 
 # What the program keeps for the user's session the tests keep in a session
-# folder of their own (the settings saves' turns lie where the user's account
-# says, whatever XDG_RUNTIME_DIR names, as the program's do), made
-# as a login makes it (the user's alone, 0700) by the test soffil_session
-# before any test that needs it, never in the real user's: a test that needs
-# it has the properties SOFFIL_TEST_SESSION_PROPERTIES.
+# folder of their own, made as a login makes it (the user's alone, 0700) by
+# the test soffil_session before any test that needs it, never in the real
+# user's: a test that needs it has the properties
+# SOFFIL_TEST_SESSION_PROPERTIES. (The settings saves' turns, which the
+# program takes from the user's account whatever XDG_RUNTIME_DIR names, lie
+# in a folder of each test process's own: soffil_test_turns.)
 set(SOFFIL_TEST_SESSION "${CMAKE_BINARY_DIR}/test-tmp/session")
 set(SOFFIL_TEST_SESSION_PROPERTIES
   ENVIRONMENT_MODIFICATION "XDG_RUNTIME_DIR=set:${SOFFIL_TEST_SESSION}" FIXTURES_REQUIRED soffil_session)

@@ -18,12 +18,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <QString>
 
 #include "Impostazioni.h"
 
@@ -76,6 +79,14 @@ public:
         }
         soffil::dettaglio::radice_sessioni = g_cartella + "/run-user";
         soffil::dettaglio::casa_utente = casaDi;
+        // A folder on the way that others may change (a build below a
+        // folder open to a group) leaves the tests' saves without turns,
+        // as the program's would be: said once, where the tests that count
+        // on turns fail.
+        QString perche;
+        if (ereditata == nullptr && soffil::dettaglio::cartella_turni(&perche).isEmpty())
+            std::fprintf(stderr, "The saves' turns can have no place under %s: %s\n", g_cartella.c_str(),
+                         perche.toLocal8Bit().constData());
     }
 
     void TearDown() override {
