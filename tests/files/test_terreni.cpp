@@ -2329,13 +2329,11 @@ struct Corsa {
     int via_scrittura = -1;  // its other end, which the run does not hold
 };
 
-std::string g_casa_corsa;
-
 // In a child: the run starts, changes its setting (A the branch office, B
 // the first line of the address; each round another value where it saves
 // many times), saves as the program does, and tells on esito how many of
 // its saves failed, with the first failure's reason.
-[[noreturn]] void corsa(const Corsa& c, const QString& base, int esito) {
+[[noreturn]] void corsa(const Corsa& c, int esito) {
     ::alarm(120);
     prepara_processo();
     if (come_root()) {
@@ -2346,9 +2344,7 @@ std::string g_casa_corsa;
     }
     // Users who share a team's files make theirs for the team.
     ::umask(002);
-    g_casa_corsa = QFile::encodeName(c.casa).toStdString();
-    dettaglio::casa_utente = [](uid_t) { return g_casa_corsa; };
-    dettaglio::radice_sessioni = QFile::encodeName(base + QStringLiteral("/run-user")).toStdString();
+    account_della_riga(Identita{c.casa, {}});
     if (::chdir(QFile::encodeName(c.cartella).constData()) != 0) std::_Exit(71);
     if (c.senza_link && !fixture::rifiutaChiamate(fixture::senzaLink())) std::_Exit(72);
     auto s = std::make_unique<Stato>();
@@ -2376,14 +2372,14 @@ std::string g_casa_corsa;
 }
 
 // Forks a run; its end of the answer's pipe in *esito. -1 where it cannot.
-pid_t avvia_corsa(const Corsa& c, const QString& base, int* esito) {
+pid_t avvia_corsa(const Corsa& c, int* esito) {
     int tubo[2];
     if (::pipe2(tubo, O_CLOEXEC) != 0) return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(tubo[0]);
         if (c.via_scrittura >= 0) ::close(c.via_scrittura);
-        corsa(c, base, tubo[1]);
+        corsa(c, tubo[1]);
     }
     ::close(tubo[1]);
     *esito = tubo[0];
@@ -2460,8 +2456,8 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
         ca.via = cb.via = via[0];
         ca.via_scrittura = cb.via_scrittura = via[1];
         int esito_a = -1, esito_b = -1;
-        const pid_t pa = avvia_corsa(ca, base, &esito_a);
-        const pid_t pb = avvia_corsa(cb, base, &esito_b);
+        const pid_t pa = avvia_corsa(ca, &esito_a);
+        const pid_t pb = avvia_corsa(cb, &esito_b);
         ::close(via[0]);
         ::close(via[1]);
         ASSERT_GT(pa, 0);
@@ -2477,12 +2473,12 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
         const int uscita = fixture::fermato_alle_chiamate(
             [&]() -> int {
                 ::close(tubo_a[0]);
-                corsa(a, base, tubo_a[1]);
+                corsa(a, tubo_a[1]);
             },
             [&](const fixture::Fermata& f) {
                 if (!fixture::rinomina(f.numero) || f.uscita != !prima || (f.uscita && f.esito != 0)) return true;
                 int esito_b = -1;
-                const pid_t pb = avvia_corsa(b, base, &esito_b);
+                const pid_t pb = avvia_corsa(b, &esito_b);
                 if (pb > 0) da_b = fine_corsa(pb, esito_b);
                 b_salvato = pb > 0;
                 return false;
@@ -2493,6 +2489,13 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
         EXPECT_EQ(uscita, 0) << "run A did not end well";
         ASSERT_TRUE(b_salvato) << "run A never came to its rename";
     }
+    // A file replaced while a run held it open through the mirror lies aside
+    // under the mirror's hidden name until that run's last close reaches the
+    // mirror, a moment after the run ended: waited for, ten seconds at most.
+    for (int i = 0; i < 200 && specchio != programma &&
+                    !QDir(programma).entryList({QStringLiteral(".fuse_hidden*")}, QDir::Files | QDir::Hidden).isEmpty();
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::umount2(QFile::encodeName(specchio).constData(), MNT_DETACH);
 
     // Both saved, and say nothing else.
