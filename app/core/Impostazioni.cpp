@@ -1061,6 +1061,10 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
     const platform::ReplacementFile::Outcome esito = vecchio ? nuovo.replace(f.nome, false) : nuovo.placeWhereFree(f.nome);
     switch (esito) {
     case platform::ReplacementFile::Outcome::replaced:
+        // Also where a save that took no turn with this one (another user's,
+        // one made through another mount, or any where no turns can be had)
+        // put its own file there a moment later: this one did take the file's
+        // place, and the other came after.
         return NuovoFile::al_suo_posto;
     case platform::ReplacementFile::Outcome::failed:
         if (!vecchio && errno == EEXIST) {

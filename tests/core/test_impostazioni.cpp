@@ -505,10 +505,11 @@ pid_t salvataggioUcciso(Stato& stato, std::int16_t lingua) {
     }
     int stato_figlio = 0;
     if (figlio < 0 || ::waitpid(figlio, &stato_figlio, 0) != figlio || !WIFSIGNALED(stato_figlio)) return 0;
-    // The killed save's lock file stays where the user's turns lie, as a
-    // killed run leaves it; the settings' folder goes with the test, so it
-    // goes too.
-    QFile::remove(dettaglio::file_turni(stato));
+    // The killed save's lock files stay where the user's turns lie, one in
+    // each of his places, as a killed run leaves them; the settings' folder
+    // goes with the test, so they go too.
+    const QString nome = QFileInfo(dettaglio::file_turni(stato)).fileName();
+    for (const QString& posto : dettaglio::cartelle_turni()) QFile::remove(posto + QLatin1Char('/') + nome);
     return figlio;
 }
 
@@ -1757,7 +1758,7 @@ TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
     scriviFile(percorso(), recordValido());
     const auto a = avvia();
     const auto b = avvia();
-    BloccoAltrui custode(QFile::encodeName(dettaglio::file_turni(*a)), BloccoAltrui::Tipo::scrittura);
+    BloccoAltrui custode(QFile::encodeName(dettaglio::file_turni(*a)), BloccoAltrui::Tipo::turno);
     ASSERT_TRUE(custode.preso());
     struct stat prima {};
     ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &prima), 0);

@@ -104,6 +104,7 @@
 #include "AclProva.h"
 #include "AppQt.h"
 #include "BloccoAltrui.h"
+#include "ChiamateFermate.h"
 #include "ChiamateRifiutate.h"
 #include "FotografiaCartella.h"
 #include "Global.h"
@@ -1248,12 +1249,7 @@ std::vector<ChiamataRifiutata> rifiuti(Terreno t) {
         {SYS_openat2, ENOSYS},
 #endif
     };
-    const std::vector<ChiamataRifiutata> senza_link = {
-        {SYS_linkat, EPERM},
-#ifdef SYS_link
-        {SYS_link, EPERM},
-#endif
-    };
+    const std::vector<ChiamataRifiutata> senza_link = fixture::senzaLink();
     std::vector<ChiamataRifiutata> r;
     const auto aggiungi = [&r](const std::vector<ChiamataRifiutata>& c) { r.insert(r.end(), c.begin(), c.end()); };
     switch (t) {
@@ -1612,6 +1608,41 @@ QMap<QString, QByteArray> dopo_l_atto(const Riga& r, const QString& origine, QMa
 
 // ---- the row run ------------------------------------------------------------
 
+// The folder of a row, of its own in this run (a run of the same row at the
+// same time, a whole run beside the cases run one by one, has another),
+// 0755; it goes with its mounts when the row ends. Empty where it cannot be
+// made, with why in perche().
+class CartellaRiga {
+public:
+    explicit CartellaRiga(const std::string& nome) {
+        if (!QDir().mkpath(base_delle_righe())) {
+            perche_ = "no folder " + base_delle_righe().toStdString();
+            return;
+        }
+        QTemporaryDir t(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome).left(120) +
+                        QStringLiteral("-XXXXXX"));
+        if (!t.isValid()) {
+            perche_ = t.errorString().toStdString();
+            return;
+        }
+        t.setAutoRemove(false);
+        percorso_ = t.path();
+        if (::chmod(QFile::encodeName(percorso_).constData(), 0755) != 0) perche_ = std::strerror(errno);
+    }
+    ~CartellaRiga() {
+        if (!percorso_.isEmpty()) svuota(percorso_);
+    }
+    CartellaRiga(const CartellaRiga&) = delete;
+    CartellaRiga& operator=(const CartellaRiga&) = delete;
+
+    const QString& percorso() const { return percorso_; }
+    const std::string& perche() const { return perche_; }
+
+private:
+    QString percorso_;
+    std::string perche_;
+};
+
 // What the child saw.
 struct Rapporto {
     QString preparazione;  // what of the child's own set-up failed
@@ -1952,20 +1983,10 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     const bool stampa = r.scrittore == Scrittore::stampa;
     if (!come_root() && serve_root(r))
         GTEST_SKIP() << "this row needs root: files and links of other users, a mount or a file's attributes";
-    // A folder of the row's own in this run: a run of the same row at the
-    // same time (a whole run beside the cases run one by one) has another.
-    ASSERT_TRUE(QDir().mkpath(base_delle_righe()));
-    QTemporaryDir cartella_riga(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r)).left(120) +
-                                QStringLiteral("-XXXXXX"));
-    ASSERT_TRUE(cartella_riga.isValid()) << cartella_riga.errorString().toStdString();
-    cartella_riga.setAutoRemove(false);
-    const QString base = cartella_riga.path();
-    struct Svuota {
-        QString cartella;
-        ~Svuota() { svuota(cartella); }
-    } svuota_alla_fine{base};
+    const CartellaRiga riga(nome_riga(r));
+    ASSERT_EQ(riga.perche(), "");
+    const QString base = riga.percorso();
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/tree")));
-    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
     const QString origine = base + QStringLiteral("/tree");
     QString radice = origine;
     const bool disco_pieno =
@@ -2233,6 +2254,272 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(Righe, Terreni, ::testing::ValuesIn(righe()),
                          [](const ::testing::TestParamInfo<Riga>& info) { return nome_riga(info.param); });
+
+// ---- two saves without turns ------------------------------------------------
+//
+// Where two saves of one settings file take no turns with each other, a save
+// whose file took the file's place has saved, whatever another save does a
+// moment later: neither run reports a failure that did not happen. The
+// grounds without turns between two runs: the user's two runs where his
+// account gives him no private place (no runtime folder, his home open to
+// others); the user and another user on a team's file (users never share
+// turns); the user's two runs of which one reaches the program folder
+// through a mirror (bindfs) and the other as it is, run A or run B through
+// the mirror. The moments: run B's whole save lands right after run A's
+// rename, before A looks at what it moved, or right before that rename (A
+// is stopped at that system call, as a debugger stops a program); or both
+// save at a machine's pace, many times over. A file is there, or run A puts
+// the first file of the folder in place on a file system without hard links
+// (by a rename that replaces nothing; the user's own runs, a first file
+// being his alone to write). What each row expects is written by
+// hand: both runs say they saved and name no failure; the file is whole, in
+// the language saved, with run A's change, and with run B's too where B
+// read A's file (B after A's rename); nothing is left in the folder.
+
+enum class SenzaTurni { nessun_posto, due_utenti, specchio_per_a, specchio_per_b };
+enum class Quando { dopo_la_rinomina, prima_della_rinomina, insieme };
+
+struct RigaSenzaTurni {
+    SenzaTurni senza;
+    Quando quando;
+    bool primo = false;  // run A puts the first file in place, on a file system without hard links
+};
+
+std::string nome_riga(const RigaSenzaTurni& r) {
+    const char* senza = r.senza == SenzaTurni::nessun_posto     ? "NoPlaceOfHis"
+                        : r.senza == SenzaTurni::due_utenti     ? "TwoUsersOnATeamsFile"
+                        : r.senza == SenzaTurni::specchio_per_a ? "AThroughAMirror"
+                                                                : "BThroughAMirror";
+    const char* quando = r.quando == Quando::dopo_la_rinomina       ? "BSavesRightAfterARenames"
+                         : r.quando == Quando::prima_della_rinomina ? "BSavesRightBeforeARenames"
+                                                                    : "BothSaveAtAMachinesPace";
+    return std::string("NoTurns_") + senza + "_" + quando + (r.primo ? "_FirstFileWithoutHardLinks" : "");
+}
+void PrintTo(const RigaSenzaTurni& r, std::ostream* os) { *os << nome_riga(r); }
+
+std::vector<RigaSenzaTurni> righe_senza_turni() {
+    std::vector<RigaSenzaTurni> r;
+    for (const SenzaTurni s : {SenzaTurni::nessun_posto, SenzaTurni::due_utenti, SenzaTurni::specchio_per_a,
+                               SenzaTurni::specchio_per_b}) {
+        for (const Quando q : {Quando::dopo_la_rinomina, Quando::prima_della_rinomina})
+            for (const bool primo : {false, true})
+                // A first file is the user's alone to write (0644 less his
+                // umask), not his team's; a mirror of bindfs's, where there
+                // are no hard links, writes it under its name, not by a rename.
+                if (!primo || s == SenzaTurni::nessun_posto || s == SenzaTurni::specchio_per_b)
+                    r.push_back({s, q, primo});
+        r.push_back({s, Quando::insieme});
+    }
+    return r;
+}
+
+// The saves of each run at a machine's pace.
+constexpr int kGiriSenzaTurni = 100;
+
+// A run of a row: who, his home (his account names it; no runtime folder of
+// his is there), the folder it starts in, whether it is run A.
+struct Corsa {
+    Chi chi;
+    QString casa;
+    QString cartella;
+    bool a;
+    bool senza_link = false;  // the file system makes no hard links
+    int giri = 1;
+    int via = -1;  // a pipe whose end starts the saves (-1: at once)
+    int via_scrittura = -1;  // its other end, which the run does not hold
+};
+
+// In a child: the run starts, changes its setting (A the branch office, B
+// the first line of the address; each round another value where it saves
+// many times), saves as the program does, and tells on esito how many of
+// its saves failed, with the first failure's reason.
+[[noreturn]] void corsa(const Corsa& c, int esito) {
+    ::alarm(120);
+    prepara_processo();
+    if (come_root()) {
+        const gid_t gruppi[] = {kSquadra};
+        const gid_t g = gid_di(c.chi);
+        const uid_t u = uid_di(c.chi);
+        if (::setgroups(1, gruppi) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(u, u, u) != 0) std::_Exit(70);
+    }
+    // Users who share a team's files make theirs for the team.
+    ::umask(002);
+    account_della_riga(Identita{c.casa, {}});
+    if (::chdir(QFile::encodeName(c.cartella).constData()) != 0) std::_Exit(71);
+    if (c.senza_link && !fixture::rifiutaChiamate(fixture::senzaLink())) std::_Exit(72);
+    auto s = std::make_unique<Stato>();
+    s->cartella_programma = QDir::currentPath();
+    leggi_default(*s);
+    s->lingua = 4;
+    char c_via = 0;
+    if (c.via >= 0 && ::read(c.via, &c_via, 1) != 0) std::_Exit(73);
+    int falliti = 0;
+    QString primo_motivo;
+    for (int g = 0; g < c.giri; ++g) {
+        if (c.a)
+            s->sede_scelta = static_cast<std::int16_t>(c.giri == 1 ? 7 : g % 12);
+        else
+            s->dati_utente[0] = c.giri == 1 ? QString::fromLatin1(kSecondaRiga) : QStringLiteral("round %1").arg(g);
+        QString messaggio;
+        Ostacolo ostacolo = Ostacolo::nessuno;
+        if (!salva_come_il_programma(*s, &messaggio, &ostacolo) || !messaggio.isEmpty()) {
+            if (falliti++ == 0) primo_motivo = messaggio.isEmpty() ? QStringLiteral("(no reason)") : messaggio;
+        }
+    }
+    manda_testo(esito, falliti == 0, std::to_string(falliti) + " of " + std::to_string(c.giri) +
+                                         " saves failed: " + primo_motivo.toStdString());
+    std::_Exit(0);
+}
+
+// Forks a run; its end of the answer's pipe in *esito. -1 where it cannot.
+pid_t avvia_corsa(const Corsa& c, int* esito) {
+    int tubo[2];
+    if (::pipe2(tubo, O_CLOEXEC) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        if (c.via_scrittura >= 0) ::close(c.via_scrittura);
+        corsa(c, tubo[1]);
+    }
+    ::close(tubo[1]);
+    *esito = tubo[0];
+    return pid;
+}
+
+Risposta fine_corsa(pid_t pid, int esito) {
+    Risposta r = ricevi_testo(esito);
+    ::close(esito);
+    int stato = 0;
+    if (pid > 0 && ::waitpid(pid, &stato, 0) == pid && !(WIFEXITED(stato) && WEXITSTATUS(stato) == 0)) {
+        r.bene = false;
+        r.testo = "the run did not end well: " + std::string(WIFSIGNALED(stato) ? "signal " : "exit ") +
+                  std::to_string(WIFSIGNALED(stato) ? WTERMSIG(stato) : WEXITSTATUS(stato));
+    }
+    return r;
+}
+
+class TerreniSenzaTurni : public ::testing::TestWithParam<RigaSenzaTurni> {};
+
+TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
+    const RigaSenzaTurni& r = GetParam();
+    if (!come_root() && r.senza != SenzaTurni::nessun_posto)
+        GTEST_SKIP() << "this row needs root: another user, or a mirror to mount";
+    const CartellaRiga riga(nome_riga(r));
+    ASSERT_EQ(riga.perche(), "");
+    const QString base = riga.percorso();
+
+    // The program folder with the settings file: the user's own, or a
+    // team's (set-group-ID, the file the team's to write); the homes.
+    const bool squadra = r.senza == SenzaTurni::due_utenti;
+    const QString programma = base + QStringLiteral("/tree");
+    const gid_t gu = gid_di(Chi::utente);
+    if (squadra) {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(programma, Chi::root, kSquadra, 02775));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(programma, Chi::utente, gu, 0755));
+    }
+    const QString file = programma + QStringLiteral("/orv_def.ini");
+    if (!r.primo) {
+        ASSERT_NO_FATAL_FAILURE(fai_file(file, contenuto_vecchio(Riga{Scrittore::impostazioni, {}, {}, {}, {}}),
+                                         Chi::utente, squadra ? kSquadra : gu, squadra ? 0664 : 0644));
+    }
+    const QString casa_utente = base + QStringLiteral("/home-user"), casa_altro = base + QStringLiteral("/home-other");
+    ASSERT_NO_FATAL_FAILURE(
+        fai_cartella(casa_utente, Chi::utente, gu, r.senza == SenzaTurni::nessun_posto ? 0777 : 0700));
+    if (squadra) {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(casa_altro, Chi::altro, gid_di(Chi::altro), 0700));
+    }
+    // The mirror of the program folder.
+    QString specchio = programma;
+    if (r.senza == SenzaTurni::specchio_per_a || r.senza == SenzaTurni::specchio_per_b) {
+        specchio = base + QStringLiteral("/mount");
+        ASSERT_TRUE(QDir().mkpath(specchio));
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (bindfs.isEmpty() || ::access("/dev/fuse", R_OK | W_OK) != 0)
+            GTEST_SKIP() << "no mirror can be mounted here: " << (bindfs.isEmpty() ? "no bindfs" : "no /dev/fuse");
+        if (const std::string perche = esegui(bindfs, {QFile::encodeName(programma), QFile::encodeName(specchio)});
+            !perche.empty())
+            GTEST_SKIP() << "no mirror can be mounted here: bindfs says " << perche;
+    }
+    const Corsa a{Chi::utente, casa_utente, r.senza == SenzaTurni::specchio_per_a ? specchio : programma, true,
+                  r.primo};
+    const Corsa b{squadra ? Chi::altro : Chi::utente, squadra ? casa_altro : casa_utente,
+                  r.senza == SenzaTurni::specchio_per_b ? specchio : programma, false};
+
+    Risposta da_a, da_b;
+    if (r.quando == Quando::insieme) {
+        // Both start when the pipe closes, and save kGiriSenzaTurni times.
+        int via[2];
+        ASSERT_EQ(::pipe2(via, O_CLOEXEC), 0);
+        Corsa ca = a, cb = b;
+        ca.giri = cb.giri = kGiriSenzaTurni;
+        ca.via = cb.via = via[0];
+        ca.via_scrittura = cb.via_scrittura = via[1];
+        int esito_a = -1, esito_b = -1;
+        const pid_t pa = avvia_corsa(ca, &esito_a);
+        const pid_t pb = avvia_corsa(cb, &esito_b);
+        ::close(via[0]);
+        ::close(via[1]);
+        ASSERT_GT(pa, 0);
+        ASSERT_GT(pb, 0);
+        da_a = fine_corsa(pa, esito_a);
+        da_b = fine_corsa(pb, esito_b);
+    } else {
+        // Run A, stopped at its rename: B saves whole right then.
+        int tubo_a[2];
+        ASSERT_EQ(::pipe2(tubo_a, O_CLOEXEC), 0);
+        const bool prima = r.quando == Quando::prima_della_rinomina;
+        bool b_salvato = false;
+        const int uscita = fixture::fermato_alle_chiamate(
+            [&]() -> int {
+                ::close(tubo_a[0]);
+                corsa(a, tubo_a[1]);
+            },
+            [&](const fixture::Fermata& f) {
+                if (!fixture::rinomina(f.numero) || f.uscita != !prima || (f.uscita && f.esito != 0)) return true;
+                int esito_b = -1;
+                const pid_t pb = avvia_corsa(b, &esito_b);
+                if (pb > 0) da_b = fine_corsa(pb, esito_b);
+                b_salvato = pb > 0;
+                return false;
+            });
+        ::close(tubo_a[1]);
+        da_a = ricevi_testo(tubo_a[0]);
+        ::close(tubo_a[0]);
+        EXPECT_EQ(uscita, 0) << "run A did not end well";
+        ASSERT_TRUE(b_salvato) << "run A never came to its rename";
+    }
+    // A file replaced while a run held it open through the mirror lies aside
+    // under the mirror's hidden name until that run's last close reaches the
+    // mirror, a moment after the run ended: waited for, ten seconds at most.
+    for (int i = 0; i < 200 && specchio != programma &&
+                    !QDir(programma).entryList({QStringLiteral(".fuse_hidden*")}, QDir::Files | QDir::Hidden).isEmpty();
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::umount2(QFile::encodeName(specchio).constData(), MNT_DETACH);
+
+    // Both saved, and say nothing else.
+    EXPECT_TRUE(da_a.bene) << "run A: " << da_a.testo;
+    EXPECT_TRUE(da_b.bene) << "run B: " << da_b.testo;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QByteArray dentro = f.readAll();
+    ASSERT_EQ(dentro.size(), 900) << "the settings file is not whole";
+    EXPECT_EQ(dentro.left(2), QByteArray("\x04\x00", 2)) << "not the language saved";
+    if (r.quando != Quando::insieme) {
+        EXPECT_EQ(static_cast<int>(dentro[802]), 7) << "run A's change is not there";
+        if (r.quando == Quando::dopo_la_rinomina) {
+            EXPECT_EQ(dentro.mid(2, 5), QByteArray(kSecondaRiga)) << "run B, which read A's file, lost its change";
+        }
+    }
+    // Nothing else in the folder: no temporary file of either run.
+    const QStringList voci =
+        QDir(programma).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(voci, QStringList{QStringLiteral("orv_def.ini")}) << voci.join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Righe, TerreniSenzaTurni, ::testing::ValuesIn(righe_senza_turni()),
+                         [](const ::testing::TestParamInfo<RigaSenzaTurni>& info) { return nome_riga(info.param); });
 
 // ---- the turns of the user's runs -------------------------------------------
 //
@@ -2924,17 +3211,9 @@ class TerreniDeiTurni : public ::testing::TestWithParam<RigaTurni> {};
 TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
     const RigaTurni& r = GetParam();
     if (!come_root()) GTEST_SKIP() << "these rows need root: the user and the other user are uids of their own";
-    ASSERT_TRUE(QDir().mkpath(base_delle_righe()));
-    QTemporaryDir cartella_riga(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r)).left(120) +
-                                QStringLiteral("-XXXXXX"));
-    ASSERT_TRUE(cartella_riga.isValid()) << cartella_riga.errorString().toStdString();
-    cartella_riga.setAutoRemove(false);
-    const QString base = cartella_riga.path();
-    struct Svuota {
-        QString cartella;
-        ~Svuota() { svuota(cartella); }
-    } svuota_alla_fine{base};
-    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+    const CartellaRiga riga(nome_riga(r));
+    ASSERT_EQ(riga.perche(), "");
+    const QString base = riga.percorso();
     struct Smonta {
         QStringList punti;
         ~Smonta() {

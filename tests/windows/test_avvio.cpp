@@ -400,7 +400,7 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
             };
             std::optional<QList<ServiziRegistrati::Messaggio>> messaggi;
             // Another run's save under way: its turn held.
-            BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
+            BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::turno);
             if (k.figlio) {
                 altro.rilascia();
                 messaggi = messaggiDelFiglio(registrati, [&] { return k.ostacolo() && cinque_salvataggi(); });
@@ -433,7 +433,7 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
             EXPECT_EQ(dopo.sede_scelta, 4);
             EXPECT_EQ(dopo.dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
             EXPECT_EQ(dopo.lingua, lingua % 5 + 1);
-            BloccoAltrui ancora(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
+            BloccoAltrui ancora(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::turno);
             run->sede_scelta = 5;
             salva_default_segnalando(*run);
             run->sede_scelta = 6;
@@ -532,7 +532,7 @@ TEST_F(Avvio, ImpostazioniInAttesaSalvateAllaFine) {
         ASSERT_TRUE(salva_default(*run));
         carica_testi(3, versione::titolo, run->testi);
         // Another run's save under way: its turn held.
-        BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
+        BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::turno);
         ASSERT_TRUE(altro.preso());
         registrati.messaggi.clear();
         run->sede_scelta = 7;
@@ -575,7 +575,7 @@ TEST_F(Avvio, ImpostazioniInAttesaRiprovateDalCicloDegliEventi) {
     auto run = avvia_run();
     ASSERT_FALSE(HasFailure());
     // Another run's save under way: its turn held.
-    BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
+    BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::turno);
     ASSERT_TRUE(altro.preso());
     {
         frmGraphOptions opzioni(*run);
