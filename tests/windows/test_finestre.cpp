@@ -44,6 +44,7 @@
 #include "ArchiveFixture.h"
 #include "Finestre.h"
 #include "Global.h"
+#include "Subset.h"
 #include "Impostazioni.h"
 #include "Libreria.h"
 #include "Processo.h"
@@ -243,6 +244,27 @@ TEST_F(Finestre, SubsetMenuWithoutSubsetsAndTheSwitch) {
     cancellaImpostazioni();
     m.mnu_subsets_subset_Click(10);
     EXPECT_FALSE(impostazioniScritte());
+}
+
+// A subset's name shows in the menu as its file writes it: an "&" in it is
+// no mnemonic, so its letter neither vanishes nor opens the item.
+TEST_F(Finestre, ASubsetsNameShowsInTheMenuAsItsFileWritesIt) {
+    const QString nomi[] = {QStringLiteral("R&D"), QStringLiteral("&Fans & co"), QStringLiteral("A&&B"),
+                            QStringLiteral("Plain")};
+    QDir(s.cartella_programma).mkpath(QStringLiteral("Orvesta_it/subsets"));
+    for (int i = 0; i < 4; ++i) {
+        QFile f(s.cartella_programma + QStringLiteral("/Orvesta_it/subsets/sub%1.txt").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("L;EN;") + nomi[i].toLatin1() + "\r\nS;CBR-S\r\n");
+    }
+    carica_subset(s, s.cartella_programma);
+    ASSERT_EQ(s.n_subset, 4);
+    MDIfrm m(s);
+    for (int i = 0; i < 4; ++i) {
+        const QString nome = s.subsets[static_cast<std::size_t>(i)]->get_name(QStringLiteral("EN"));
+        EXPECT_EQ(parole_menu(m.mnu_subsets_subset[i]->text()), nome) << nome.toStdString();
+        EXPECT_EQ(QKeySequence::mnemonic(m.mnu_subsets_subset[i]->text()), QKeySequence()) << nome.toStdString();
+    }
 }
 
 TEST_F(Finestre, LanguageDialog) {

@@ -196,7 +196,10 @@ void MDIfrm::load_text() {
 void MDIfrm::load_subsets_menu() {
     for (int i = 0; i < s_.n_subset && i < 10; ++i) {
         mnu_subsets_subset[i]->setVisible(true);
-        mnu_subsets_subset[i]->setText(s_.subsets[i] ? s_.subsets[i]->get_name(sigla_lingua(s_.lingua)) : QString());
+        // A subset's name is its file's, shown as written: an "&" in it
+        // ("R&D") marks no letter.
+        QString nome = s_.subsets[i] ? s_.subsets[i]->get_name(sigla_lingua(s_.lingua)) : QString();
+        mnu_subsets_subset[i]->setText(nome.replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
     if (s_.subset_corrente >= s_.n_subset && s_.subset_corrente != 10) s_.subset_corrente = 0;
     if (s_.subset_corrente >= 0 && s_.subset_corrente <= 10) mnu_subsets_subset[s_.subset_corrente]->setChecked(true);
