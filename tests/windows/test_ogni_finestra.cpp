@@ -2298,44 +2298,112 @@ TEST_P(PiuSchermi, MaximiseRestoreAndResizeKeepTheScreenTheMainWindowLiesOn) {
 
 // Twenty rounds of the window manager's maximise and restore: every restore
 // gives the window back where the user left it, not maximised, inside a
-// screen, past an edge, across two screens; one that started maximised
-// comes back where the program placed it at start. At a person's pace (the
-// program idle after each step of the user's) and at a window manager's (the
-// rounds one right after the other), the state before or after the frame
-// (openbox's order, and the other), each of the manager's steps reaching the
-// program in a read of its own or together with the next, every way over
-// the rounds, as X11's events happen to arrive.
+// screen, past an edge, across two screens, on the lower and the upper of
+// two; one that started maximised comes back where the program placed it at
+// start. At a person's pace (the program idle after each step of the
+// user's) and at a window manager's (the rounds one right after the other),
+// the state before or after the frame (openbox's order, and the other),
+// each of the manager's steps reaching the program in a read of its own or
+// together with the next, every way over the rounds, as X11's events happen
+// to arrive. Both axes at once (the manager's key, a double-click on the
+// title bar, a request for both states) and one axis at a time (openbox's
+// maximise button by the middle and the right mouse button, a request for
+// one of the two states): vertical then horizontal, restored horizontal then
+// vertical, the other way round, and in the same order both ways, the state
+// first (openbox) or last (xfwm4); and openbox's buttons, vertical,
+// horizontal, then both restored at once by the left button.
 class Ripristini : public PiuSchermi {
 protected:
     void venti_giri() {
+        using piattaforma_prova::Asse;
         struct Modo {
             const char* nome;
             bool persona;             // the program idle after each maximise and restore
             bool stato_prima_grande;  // the state before the frame when maximised
             bool stato_prima_normale;
+            // One axis at a time: the axes in the order maximised, and in
+            // the order restored; none, both at once.
+            std::vector<Asse> dentro = {};
+            std::vector<Asse> fuori = {};
         };
+        const std::vector<Asse> vo = {Asse::verticale, Asse::orizzontale};
+        const std::vector<Asse> ov = {Asse::orizzontale, Asse::verticale};
         const Modo modi[] = {
             {"at a person's pace, in openbox's order", true, false, true},
             {"at a window manager's pace, in openbox's order", false, false, true},
             {"at a person's pace, the state after the frame when restored", true, true, false},
             {"at a window manager's pace, the state after the frame when restored", false, true, false},
+            {"at a person's pace, vertical then horizontal, restored horizontal then vertical, the state first", true,
+             true, true, vo, ov},
+            {"at a window manager's pace, vertical then horizontal, restored horizontal then vertical, the state first",
+             false, true, true, vo, ov},
+            {"at a person's pace, horizontal then vertical, restored vertical then horizontal, the state first", true,
+             true, true, ov, vo},
+            {"at a window manager's pace, horizontal then vertical, restored vertical then horizontal, the state first",
+             false, true, true, ov, vo},
+            {"at a person's pace, vertical then horizontal, restored vertical then horizontal, the state last", true,
+             false, false, vo, vo},
+            {"at a window manager's pace, vertical then horizontal, restored vertical then horizontal, the state last",
+             false, false, false, vo, vo},
+            {"at a person's pace, horizontal then vertical, restored horizontal then vertical, the state last", true,
+             false, false, ov, ov},
+            {"at a window manager's pace, horizontal then vertical, restored horizontal then vertical, the state last",
+             false, false, false, ov, ov},
+            {"at a person's pace, openbox's buttons: vertical, horizontal, both restored", true, true, true, vo},
+            {"at a window manager's pace, openbox's buttons: vertical, horizontal, both restored", false, true, true, vo},
         };
+        // Where the user drags the frame's top left corner from 600x400 at
+        // 50,50 on the primary screen's free area (its frame f), none where
+        // the desktop has no such place; the ways of both axes at once, of
+        // one at a time, tried there.
         struct Posto {
             const char* nome;
-            int mossa;  // the row of kMosse that takes it there; -1 where it started
+            std::function<std::optional<QPoint>(const QRect& f)> dove;
+            bool entrambi, un_asse;
         };
-        const Posto posti[] = {{"inside its screen", -1},
-                               {"past the desktop's right edge", 5},
-                               {"past the desktop's left edge", 6},
-                               {"across the edge between the screens", 0}};
+        const auto mossa = [this](int k) {
+            return [this, k](const QRect& f) { return kMosse[k].dove(f, primo(), altro(), desktop()); };
+        };
+        const Posto posti[] = {
+            {"inside its screen", [](const QRect& f) -> std::optional<QPoint> { return f.topLeft(); }, true, true},
+            {"past the desktop's right edge", mossa(5), true, false},
+            {"past the desktop's left edge", mossa(6), true, false},
+            {"across the edge between the screens", mossa(0), true, false},
+            // The lower of two screens one above the other.
+            {"past its screen's right and bottom edges",
+             [](const QRect& f) -> std::optional<QPoint> {
+                 const QRect p = QGuiApplication::primaryScreen()->availableGeometry();
+                 return QPoint(p.right() + 1 - f.width() / 2, p.bottom() + 1 - f.height() / 2);
+             },
+             false, true},
+            // The upper of two.
+            {"on the other screen, past its right edge",
+             [this](const QRect& f) -> std::optional<QPoint> {
+                 if (!altro()) return std::nullopt;
+                 const QRect a = altro()->availableGeometry();
+                 return QPoint(a.right() + 1 - f.width() / 2, a.center().y() - f.height() / 2);
+             },
+             false, true},
+        };
         const auto giri = [this](const std::string& riga, const Modo& m, const QRect& atteso) {
+            QWindow* w = principale->windowHandle();
             for (unsigned giro = 0; giro < 20; ++giro) {
                 // Over the rounds, every way the steps reach the program.
-                piattaforma_prova::massimizza_dal_gestore(principale->windowHandle(),
-                                                          {m.stato_prima_grande, giro & 1u});
+                if (m.dentro.empty())
+                    piattaforma_prova::massimizza_dal_gestore(w, {m.stato_prima_grande, giro & 1u});
+                for (std::size_t k = 0; k < m.dentro.size(); ++k) {
+                    if (k > 0 && m.persona) eventi();
+                    piattaforma_prova::massimizza_asse_dal_gestore(w, m.dentro[k],
+                                                                   {m.stato_prima_grande, (giro >> k) & 1u});
+                }
                 if (m.persona) eventi();
-                piattaforma_prova::ripristina_dal_gestore(principale->windowHandle(),
-                                                          {m.stato_prima_normale, (giro >> 1) & 3u});
+                if (m.fuori.empty())
+                    piattaforma_prova::ripristina_dal_gestore(w, {m.stato_prima_normale, (giro >> 1) & 3u});
+                for (std::size_t k = 0; k < m.fuori.size(); ++k) {
+                    if (k > 0 && m.persona) eventi();
+                    piattaforma_prova::ripristina_asse_dal_gestore(w, m.fuori[k],
+                                                                   {m.stato_prima_normale, (giro >> (k + 1)) & 3u});
+                }
                 if (!m.persona) continue;
                 eventi();
                 if (principale->frameGeometry() != atteso || principale->isMaximized())
@@ -2352,14 +2420,15 @@ protected:
         };
         for (const Posto& p : posti)
             for (const Modo& m : modi) {
-                if (p.mossa == 0 && !altro()) continue;
+                if (!(m.dentro.empty() ? p.entrambi : p.un_asse)) continue;
                 // Each row from 600x400 at 50,50 on the primary screen.
                 principale->showNormal();
                 eventi();
                 piattaforma_prova::ridimensiona_dal_gestore(principale->windowHandle(), QSize(600, 400));
                 trascina(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(50, 50));
-                if (p.mossa >= 0)
-                    trascina(*kMosse[p.mossa].dove(principale->frameGeometry(), primo(), altro(), desktop()));
+                const std::optional<QPoint> dove_va = p.dove(principale->frameGeometry());
+                if (!dove_va) continue;
+                trascina(*dove_va);
                 giri(std::string(GetParam().nome) + " (" + p.nome + "): ", m, principale->frameGeometry());
             }
         // Started maximised, as on the smaller screens: the manager restores
