@@ -5,7 +5,8 @@
 #            multi-thread tests under ThreadSanitizer, then each fuzz target
 #            for FUZZ_CI_SECONDS (and the inputs that once found a fault);
 #            after each stage it checks that the program folder $(BUILD)/bin
-#            is as the build left it, and names what changed there
+#            is as the build left it, and that the saves' turn folders of the
+#            account running it are as it found them, and names what changed
 # make bench builds and runs the benchmarks (selection, start-up, chart, a long text on a page)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
@@ -36,11 +37,19 @@ test: test-plain test-sanitize test-threads test-fuzz
 # The program folder is where a user starts the program and keeps his own
 # files (his settings, drawings): the tests work on copies of it. Its picture
 # (every entry's kind, mode, owner, size, times and content) is taken once
-# the build is done; after each test stage the folder must be as it was.
+# the build is done; after each test stage the folder must be as it was. So
+# must the folders where the saves of the account running the tests take
+# their turns (/run/user/<uid>/soffil, the home's .soffil): the tests take
+# theirs in folders of their own.
 PICTURE = $(BUILD)/program-folder.picture
 CHECK = scripts/program-folder-check.sh
+TURNS_PICTURE = $(BUILD)/account-turns.picture
+TURNS_CHECK = scripts/account-turns-check.sh
+# $(call AFTER,stage): both checks after a stage; s=1 where either fails.
+AFTER = $(CHECK) compare $(BUILD)/bin $(PICTURE) "$(1)" || s=1; $(TURNS_CHECK) compare $(TURNS_PICTURE) "$(1)" || s=1
 picture: build
 	@$(CHECK) take $(BUILD)/bin $(PICTURE)
+	@$(TURNS_CHECK) take $(TURNS_PICTURE)
 
 # Each case in a process of its own, then each test program whole, as a
 # developer runs it: a case that leaves its process in a state that a later
@@ -48,9 +57,9 @@ picture: build
 # its cases share their files).
 test-plain: picture
 	@(cd $(BUILD) && ctest --output-on-failure -j $(JOBS)); s=$$?; \
-	  $(CHECK) compare $(BUILD)/bin $(PICTURE) "The tests run case by case" || s=1; exit $$s
+	  $(call AFTER,The tests run case by case); exit $$s
 	@(cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -C Whole -L whole); s=$$?; \
-	  $(CHECK) compare $(BUILD)/bin $(PICTURE) "The test programs run whole" || s=1; exit $$s
+	  $(call AFTER,The test programs run whole); exit $$s
 
 # Widget tests (label "widgets") run in the plain build only.
 test-sanitize: picture
@@ -59,7 +68,7 @@ test-sanitize: picture
 	@(cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS) -LE widgets); s=$$?; \
-	  $(CHECK) compare $(BUILD)/bin $(PICTURE) "The sanitizer tests" || s=1; exit $$s
+	  $(call AFTER,The sanitizer tests); exit $$s
 
 # The exports called from several threads, under ThreadSanitizer; only that
 # test and what it needs are built.
@@ -68,7 +77,7 @@ test-threads: picture
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target library_test_threads core_test_selezione_parallela core_test_catalogo Orvesta
 	@(cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --output-on-failure -j $(JOBS) -R '^Threads\.'); s=$$?; \
-	  $(CHECK) compare $(BUILD)/bin $(PICTURE) "The thread tests" || s=1; exit $$s
+	  $(call AFTER,The thread tests); exit $$s
 
 # The benchmarks (optimised build; not tests): the selection on a generated
 # catalogue against the plain read of its files (archives read afresh and
@@ -94,7 +103,7 @@ FUZZ_CI_SECONDS ?= 15
 FUZZ_SECONDS ?= 600
 test-fuzz: picture
 	@fuzz/run-fuzzers.sh $(FUZZ_CI_SECONDS) $(JOBS); s=$$?; \
-	  $(CHECK) compare $(BUILD)/bin $(PICTURE) "The fuzz targets" || s=1; exit $$s
+	  $(call AFTER,The fuzz targets); exit $$s
 
 fuzz: deps
 	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(JOBS)

@@ -1,14 +1,47 @@
 include(GoogleTest)
 
 # What the program keeps for the user's session the tests keep in a session
-# folder of their own (the settings saves' turns lie where the user's account
-# says, whatever XDG_RUNTIME_DIR names, as the program's do), made
-# as a login makes it (the user's alone, 0700) by the test soffil_session
-# before any test that needs it, never in the real user's: a test that needs
-# it has the properties SOFFIL_TEST_SESSION_PROPERTIES.
+# folder of their own, made as a login makes it (the user's alone, 0700) by
+# the test soffil_session before any test that needs it, never in the real
+# user's: a test that needs it has the properties
+# SOFFIL_TEST_SESSION_PROPERTIES. (The settings saves' turns, which the
+# program takes from the user's account whatever XDG_RUNTIME_DIR names, lie
+# in a folder of each test process's own: soffil_test_turns.)
 set(SOFFIL_TEST_SESSION "${CMAKE_BINARY_DIR}/test-tmp/session")
 set(SOFFIL_TEST_SESSION_PROPERTIES
   ENVIRONMENT_MODIFICATION "XDG_RUNTIME_DIR=set:${SOFFIL_TEST_SESSION}" FIXTURES_REQUIRED soffil_session)
+
+# Whether what the libraries named link, one through another, takes in the
+# program's core (soffil_core): a test that links it saves settings.
+function(soffil_links_core out)
+  set(found FALSE)
+  set(seen "")
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib STREQUAL "soffil_core")
+      set(found TRUE)
+      break()
+    endif()
+    if(NOT TARGET "${lib}" OR lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(libs ${lib} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND todo ${libs})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# soffil_test_turns(<target>): the saves of a test program that links the
+# core take their turns in a folder of the process's own under test-tmp, not
+# in the account of whoever runs the tests (tests/support/PostoDeiTurni.cpp).
+function(soffil_test_turns name)
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/PostoDeiTurni.cpp)
+endfunction()
 
 # soffil_gtest(<name> [WIDGETS] SOURCES ... LIBS ... [DEPENDS ...]): one
 # GoogleTest executable whose cases CTest lists one by one; WIDGETS labels them
@@ -33,6 +66,10 @@ function(soffil_gtest name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  soffil_links_core(core ${ARG_LIBS})
+  if(core)
+    soffil_test_turns(${name})
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_SOURCE_DIR}/library/include)
   target_compile_definitions(${name} PRIVATE
     SOFFIL_BIN_DIR="${SOFFIL_BIN_DIR}"

@@ -175,9 +175,10 @@ struct Stato {
     // said once until a save gets through.
     bool impostazioni_in_sospeso = false;
     bool impostazioni_occupate_segnalate = false;
-    // Why the last save that needed a turn took none (no folder of the
-    // user's own for the turns could be had), in the user's language; empty
-    // where it took its turn. Said once in the run.
+    // Why the last save that needed a turn could not be sure to take it
+    // with every other run of the user (no folder of his own for the turns
+    // could be had, or none that all his runs share), in the user's
+    // language; empty where it took its turn. Said once in the run.
     QString impostazioni_senza_turni;
     bool impostazioni_senza_turni_segnalate = false;
     // Tries a save that another run's save kept waiting again from the event

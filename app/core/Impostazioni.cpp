@@ -1,8 +1,11 @@
 #include "Impostazioni.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -12,6 +15,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,6 +33,22 @@
 
 namespace soffil {
 
+namespace {
+// A look-up in the account database (getpwuid_r and its kin), with room
+// that grows while the entry does not fit.
+template <typename Cerca>
+int cercaNelDatabase(std::vector<char>& spazio, Cerca cerca) {
+    if (spazio.empty()) {
+        const long suggerito = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        spazio.resize(suggerito > 0 ? static_cast<std::size_t>(suggerito) : 16384);
+    }
+    int numero = 0;
+    while ((numero = cerca(spazio.data(), spazio.size())) == ERANGE && spazio.size() < (1u << 20))
+        spazio.resize(spazio.size() * 2);
+    return numero;
+}
+}  // namespace
+
 namespace dettaglio {
 ssize_t (*scrivi_file)(int, const void*, size_t) = ::write;
 std::chrono::milliseconds attesa_turno{2000};
@@ -36,16 +57,45 @@ void (*pausa_turno)(std::chrono::microseconds) = [](std::chrono::microseconds pa
 };
 std::string radice_sessioni = "/run/user";
 std::string (*casa_utente)(uid_t) = [](uid_t utente) -> std::string {
-    const long suggerito = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> spazio(suggerito > 0 ? static_cast<std::size_t>(suggerito) : 16384);
+    std::vector<char> spazio;
     struct passwd voce {};
     struct passwd* trovata = nullptr;
-    int numero = 0;
-    while ((numero = ::getpwuid_r(utente, &voce, spazio.data(), spazio.size(), &trovata)) == ERANGE &&
-           spazio.size() < (1u << 20))
-        spazio.resize(spazio.size() * 2);
+    const int numero = cercaNelDatabase(
+        spazio, [&](char* b, std::size_t n) { return ::getpwuid_r(utente, &voce, b, n, &trovata); });
     if (numero != 0 || !trovata || !trovata->pw_dir) return {};
     return trovata->pw_dir;
+};
+std::optional<std::vector<uid_t>> (*utenti_del_gruppo)(gid_t) = [](gid_t gruppo) -> std::optional<std::vector<uid_t>> {
+    std::vector<char> spazio;
+    struct group voce {};
+    struct group* trovato = nullptr;
+    if (cercaNelDatabase(spazio, [&](char* b, std::size_t n) { return ::getgrgid_r(gruppo, &voce, b, n, &trovato); }) !=
+            0 ||
+        !trovato)
+        return std::nullopt;
+    std::vector<uid_t> utenti;
+    std::vector<char> spazio_utente;
+    struct passwd utente {};
+    struct passwd* trovata = nullptr;
+    // Its members, by their account entries; a member without one is
+    // somebody else.
+    for (char** membro = voce.gr_mem; membro && *membro; ++membro) {
+        const int numero = cercaNelDatabase(
+            spazio_utente, [&](char* b, std::size_t n) { return ::getpwnam_r(*membro, &utente, b, n, &trovata); });
+        utenti.push_back(numero == 0 && trovata ? trovata->pw_uid : static_cast<uid_t>(-1));
+    }
+    // Those whose primary group it is, among all the account entries; a
+    // database that cannot be read to its end tells nothing.
+    ::setpwent();
+    int numero = 0;
+    while ((numero = cercaNelDatabase(spazio_utente, [&](char* b, std::size_t n) {
+                return ::getpwent_r(&utente, b, n, &trovata);
+            })) == 0 &&
+           trovata)
+        if (trovata->pw_gid == gruppo) utenti.push_back(trovata->pw_uid);
+    ::endpwent();
+    if (numero != 0 && numero != ENOENT) return std::nullopt;
+    return utenti;
 };
 }
 
@@ -94,6 +144,11 @@ constexpr int kTestoTemporaneoRimasto = 54;
 // user's alone ("%1" the folder).
 constexpr int kTestoAltriCambiano = 56;
 constexpr int kTestoNonSoloSua = 57;
+// Why the saves do not take turns with every other run of the user: no
+// place at all ("%1" why), or only places that not all his runs see ("%1"
+// those, "%2" why the others could not be had).
+constexpr int kTestoNessunPosto = 62;
+constexpr int kTestoNonComune = 63;
 // A settings file that a first save made in an append-only folder and could
 // not write ("%1" the file); an append-only folder where no file without a
 // name can be made ("%1" the folder).
@@ -389,13 +444,21 @@ int riapri(int percorso, int modo) {
 // his runs holds makes this save try again until fine, and then give up: its
 // settings stay for a later save.
 //
-// The turn is a write lock on a lock file of the user's own, in a folder that
-// nobody else may enter, which his account gives and not the run's
-// environment (cartellaTurni), named after the settings file that the save
-// replaces: every run of his finds the same lock for the same file, whether
-// it started from his desktop, a terminal, ssh or cron, and no one else can
-// make, replace, open, move or lock anything there. So no lock another user
-// takes, on the settings file or on anything beside it, and nothing he
+// The turn is a write lock on a lock file of the user's own, named after the
+// settings file that the save replaces, in every private place of his that
+// the run can have (postiDeiTurni), which his account gives and not the run's
+// environment: .soffil in the home his account entry names, then soffil in
+// his runtime folder. Every run of his sees that home, whether it started
+// from his desktop, a terminal, ssh, cron or a sandbox, before or after a
+// logout removed his runtime folder, on this computer or on another that
+// shares the home; the runtime folder is one run's and not another's. So two
+// runs that have the home's place always share its lock, and two that have
+// only the runtime folder's share it where they see the same one; a run that
+// cannot have the home's place cannot be sure to share a turn with every
+// other, and says so. The locks are taken in that order by every run, so no
+// two runs each hold one that the other waits for. Nobody else can make,
+// replace, open, move or lock anything in these places. So no lock another
+// user takes, on the settings file or on anything beside it, and nothing he
 // leaves at any name or keeps open, holds a save back: the turns look at no
 // name beside the settings file. (What earlier versions left there,
 // .orv_def.ini.lock, and their soffil-<uid> folders in the temporary folder
@@ -405,14 +468,16 @@ int riapri(int percorso, int modo) {
 // each still writes only what its run changed over what the file holds at
 // that moment, and puts a whole file in place by a rename, so no file is ever
 // torn; of two saves at the very same moment the later can only take back
-// what the other changed in that moment. Where no private folder can be had,
+// what the other changed in that moment. Where no private place can be had,
 // or its file system keeps no locks, a save takes no turn at all: it neither
 // waits nor is held back by anyone, and the same then holds between the
-// user's own runs; the run is told why (Stato::impostazioni_senza_turni).
+// user's own runs; the run is told why (Stato::impostazioni_senza_turni), as
+// where it has only places that not all his runs see.
 enum class Blocco { preso, occupato, senza_turni };
 
 // Takes an open file description's write lock on the whole file fd, trying
-// again until fine; never otherwise waits.
+// again until fine; never otherwise waits. Where the file system keeps no
+// locks, errno says why.
 Blocco blocca(int fd, std::chrono::steady_clock::time_point fine) {
     constexpr std::chrono::microseconds kPausa(5000);
     for (;;) {
@@ -427,21 +492,36 @@ Blocco blocca(int fd, std::chrono::steady_clock::time_point fine) {
     }
 }
 
-// Whether the folder open on fd is the user's alone: a folder of his that
-// nobody else may enter (no rights for the group or the others, which with
-// an ACL also leaves its named entries none).
-bool soloSua(const struct stat& st) {
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+// Whether the group of the folder open on fd (st) gives a right to nobody but
+// the user: a group of his alone, as his user private group is (the account
+// database puts nobody else in it, as a member or by his primary group), and
+// no ACL beside it (with an ACL the group bits are its mask, which its named
+// entries get too).
+bool gruppoSuo(const struct stat& st, int fd) {
+    const std::optional<std::vector<uid_t>> utenti = dettaglio::utenti_del_gruppo(st.st_gid);
+    if (!utenti) return false;
+    for (const uid_t u : *utenti)
+        if (u != ::geteuid()) return false;
+    return ::getxattr(platform::descriptorPath(fd).c_str(), "system.posix_acl_access", nullptr, 0) < 0 &&
+           (errno == ENODATA || errno == ENOTSUP);
+}
+
+// Whether the folder open on fd (st) is the user's alone: a folder of his
+// that nobody else may enter (no rights for the others, nor for the group
+// unless it is his alone).
+bool soloSua(const struct stat& st, int fd) {
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 007) == 0 &&
+           ((st.st_mode & 070) == 0 || gruppoSuo(st, fd));
 }
 
 // Whether nobody but root and the user may make, rename or remove a name in
-// the folder: root's or his, and no write right for its group or the others
-// (with an ACL that names users or groups, the group bits are its mask, so
-// none of them may write either).
+// the folder open on fd (st): root's or his, and no write right for the
+// others, nor for its group unless that is his alone.
 bool diFiducia(uid_t proprietario) { return proprietario == 0 || proprietario == ::geteuid(); }
 
-bool fidata(const struct stat& st) {
-    return S_ISDIR(st.st_mode) && diFiducia(st.st_uid) && (st.st_mode & 022) == 0;
+bool fidata(const struct stat& st, int fd) {
+    return S_ISDIR(st.st_mode) && diFiducia(st.st_uid) && (st.st_mode & 002) == 0 &&
+           ((st.st_mode & 020) == 0 || gruppoSuo(st, fd));
 }
 
 // Whether a folder on the way may be passed although others may make names
@@ -454,11 +534,13 @@ bool passabileSticky(const struct stat& st) {
 
 // Why a place for the turns could not be had: where, and the system's error
 // (numero) or, where that is 0, the rights (altri: others may change the
-// folder; else it is not the user's alone).
+// folder; else it is not the user's alone); voce, where not 0, the kind of
+// what stands at a lock's name and could not be moved aside.
 struct Mancanza {
     std::string dove;
     int numero = 0;
     bool altri = false;
+    mode_t voce = 0;
 };
 
 // The folder percorso (absolute), open (O_PATH), reached one name at a time
@@ -468,7 +550,8 @@ struct Mancanza {
 // them, and is theirs in a sticky one, so that nobody else chose where it
 // leads. The folder itself passes ultima. None,
 // with where and why in *m, where that cannot be had.
-platform::Descriptor cartellaFidata(const std::string& percorso, bool (*ultima)(const struct stat&), Mancanza* m) {
+platform::Descriptor cartellaFidata(const std::string& percorso, bool (*ultima)(const struct stat&, int),
+                                    Mancanza* m) {
     const auto manca = [&](std::string dove, int numero, bool altri = false) {
         *m = Mancanza{std::move(dove), numero, altri};
         return platform::Descriptor();
@@ -496,8 +579,9 @@ platform::Descriptor cartellaFidata(const std::string& percorso, bool (*ultima)(
         if (!cartella.valid() || ::fstat(cartella.get(), &st) != 0) return manca(dove, errno).valid();
         if (sticky && !diFiducia(st.st_uid)) return manca(dove, 0, true).valid();
         qui = std::move(cartella);
-        sticky = !nomi.empty() && !fidata(st) && passabileSticky(st);
-        return nomi.empty() || fidata(st) || sticky || manca(dove, 0, true).valid();
+        const bool di_fiducia = fidata(st, qui.get());
+        sticky = !nomi.empty() && !di_fiducia && passabileSticky(st);
+        return nomi.empty() || di_fiducia || sticky || manca(dove, 0, true).valid();
     };
     aggiungi(percorso);
     if (!entra(platform::Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), "/")) return platform::Descriptor();
@@ -529,119 +613,184 @@ platform::Descriptor cartellaFidata(const std::string& percorso, bool (*ultima)(
                    prossimo))
             return platform::Descriptor();
     }
-    if (!ultima(st)) return manca(dove, 0, ultima == fidata);
+    if (!ultima(st, qui.get())) return manca(dove, 0, ultima == fidata);
     return qui;
 }
 
 // The folder nome in the folder genitore, made where missing (0700), open
 // (O_PATH); none unless it is the user's alone, with where and why in *m. A
 // link there is not followed: whoever made it would choose where the turns
-// lie.
+// lie. A folder of his that others may enter (he opened it, or a default ACL
+// of the folder above gave a new one its entries) is made his alone again
+// before anything of the turns lies in it; what others put in it meanwhile
+// stays, and at a lock's name goes aside (fileDelTurno).
 platform::Descriptor cartellaPrivata(int genitore, const std::string& dove, const std::string& nome, Mancanza* m) {
     const std::string percorso = dove + '/' + nome;
-    if (::mkdirat(genitore, nome.c_str(), 0700) == 0) {
-        // A default ACL of the folder above gives the new one its entries:
-        // it is made the user's alone before anything lies in it.
-        const platform::Descriptor fatta(
-            ::openat(genitore, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (fatta.valid()) (void)::fchmod(fatta.get(), 0700);
-    } else if (errno != EEXIST) {
-        *m = Mancanza{percorso, errno};
+    const auto manca = [&](int numero) {
+        *m = Mancanza{percorso, numero};
         return platform::Descriptor();
-    }
+    };
+    if (::mkdirat(genitore, nome.c_str(), 0700) != 0 && errno != EEXIST) return manca(errno);
     platform::Descriptor cartella(::openat(genitore, nome.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (!cartella.valid() || ::fstat(cartella.get(), &st) != 0) {
-        *m = Mancanza{percorso, errno};
-        return platform::Descriptor();
-    }
-    if (!soloSua(st)) {
-        *m = Mancanza{percorso, 0, false};
-        return platform::Descriptor();
-    }
+    if (!cartella.valid() || ::fstat(cartella.get(), &st) != 0) return manca(errno);
+    if (st.st_uid == ::geteuid() && !soloSua(st, cartella.get()) &&
+        (::chmod(platform::descriptorPath(cartella.get()).c_str(), 0700) != 0 || ::fstat(cartella.get(), &st) != 0))
+        return manca(errno);
+    if (!soloSua(st, cartella.get())) return manca(0);
     return cartella;
 }
 
-// The folder of the lock files of the turns, open (O_PATH), and its path in
-// *percorso, taken from the user's account and never from the run's
-// environment: "soffil" in his runtime folder /run/user/<uid> where that is
-// his alone and reached through folders that only root and he may change;
-// else ".soffil" in the home his account entry names, where that and every
-// folder on its way are such folders. Each is made where missing (0700) and
-// used only where it is his alone, no link. None where neither can be had,
-// with where and why in *mancanze.
-platform::Descriptor cartellaTurni(std::string* percorso, std::vector<Mancanza>* mancanze = nullptr) {
-    std::vector<Mancanza> perche(1);
+// A place of the turns: a private folder of the user's, open (O_PATH), and
+// its path; comune where every run of his sees it (the home's).
+struct Posto {
+    platform::Descriptor cartella;
+    std::string percorso;
+    bool comune = false;
+};
+
+// The places of the turns that this run can have, in the order their locks
+// are taken, from the user's account and never from the run's environment:
+// ".soffil" in the home his account entry names, where that and every folder
+// on its way are folders that only root and he may change; "soffil" in his
+// runtime folder /run/user/<uid>, where that is his alone and reached through
+// such folders. Each is made where missing (0700), made his alone again where
+// it is his, and used only where it is his alone, no link. Why a place cannot
+// be had goes to *mancanze.
+std::vector<Posto> postiDeiTurni(std::vector<Mancanza>* mancanze) {
+    std::vector<Posto> posti;
     const uid_t utente = ::geteuid();
-    const auto privata = [&](const std::string& genitore, bool (*ultima)(const struct stat&), const std::string& nome) {
-        platform::Descriptor g = cartellaFidata(genitore, ultima, &perche.back());
-        platform::Descriptor cartella = g.valid() ? cartellaPrivata(g.get(), genitore, nome, &perche.back())
-                                                  : platform::Descriptor();
-        if (cartella.valid() && percorso) *percorso = genitore + '/' + nome;
-        return cartella;
+    const auto privata = [&](const std::string& genitore, bool (*ultima)(const struct stat&, int),
+                             const char* nome, bool comune) {
+        Mancanza m;
+        const platform::Descriptor g = cartellaFidata(genitore, ultima, &m);
+        platform::Descriptor cartella =
+            g.valid() ? cartellaPrivata(g.get(), genitore, nome, &m) : platform::Descriptor();
+        struct stat st {}, altro {};
+        if (!cartella.valid() || ::fstat(cartella.get(), &st) != 0) {
+            mancanze->push_back(std::move(m));
+            return;
+        }
+        // One folder reached as both (a bind mount) is one place: its lock,
+        // taken twice, would wait for itself.
+        for (const Posto& p : posti)
+            if (::fstat(p.cartella.get(), &altro) == 0 && platform::sameFile(st, altro)) return;
+        posti.push_back(Posto{std::move(cartella), genitore + '/' + nome, comune});
     };
-    const std::string sessione = dettaglio::radice_sessioni + '/' + std::to_string(utente);
-    if (platform::Descriptor c = privata(sessione, [](const struct stat& st) { return soloSua(st); }, "soffil");
-        c.valid())
-        return c;
-    perche.emplace_back();
     const std::string casa = dettaglio::casa_utente(utente);
-    if (casa.empty()) {
-        perche.back() = Mancanza{"getpwuid(" + std::to_string(utente) + ")", ENOENT};
-    } else if (platform::Descriptor c = privata(casa, fidata, ".soffil"); c.valid()) {
-        return c;
-    }
-    if (mancanze) *mancanze = std::move(perche);
-    return platform::Descriptor();
+    if (casa.empty())
+        mancanze->push_back(Mancanza{"getpwuid(" + std::to_string(utente) + ")", ENOENT});
+    else
+        privata(casa, fidata, ".soffil", true);
+    privata(dettaglio::radice_sessioni + '/' + std::to_string(utente), soloSua, "soffil", false);
+    return posti;
 }
 
-// Why the saves take no turns, in the user's language.
-QString senzaTurni(const Stato& s, const std::vector<Mancanza>& mancanze) {
+// Why the saves do not take turns with every other run of the user, in his
+// language: no place at all, or only places that not all his runs see (the
+// paths avuti), with why each of the others could not be had.
+QString senzaTurni(const Stato& s, const std::vector<std::string>& avuti, const std::vector<Mancanza>& mancanze) {
+    const auto mostra = [](const std::string& p) { return QFile::decodeName(QByteArray::fromStdString(p)); };
     QStringList detti;
     for (const Mancanza& m : mancanze) {
-        const QString dove = QFile::decodeName(QByteArray::fromStdString(m.dove));
-        if (m.numero != 0)
+        const QString dove = mostra(m.dove);
+        // What stands at a lock's name, as the print names it.
+        const int tipo = S_ISDIR(m.voce)                        ? 27
+                         : S_ISFIFO(m.voce)                     ? 28
+                         : S_ISCHR(m.voce) || S_ISBLK(m.voce) ? 29
+                         : S_ISSOCK(m.voce)                     ? 30
+                                                                : 0;
+        if (tipo != 0 && !s.testi.testi_opzioni_stampa[tipo].isEmpty())
+            detti << s.testi.testi_opzioni_stampa[tipo].arg(dove);
+        else if (m.numero != 0)
             detti << QStringLiteral("%1: %2").arg(dove, erroreSistema(m.numero));
         else
             detti << testoMessaggio(s, m.altri ? kTestoAltriCambiano : kTestoNonSoloSua, dove);
     }
-    return detti.join(QStringLiteral("; "));
+    const QString perche = detti.join(QStringLiteral("; "));
+    if (avuti.empty()) return testoMessaggio(s, kTestoNessunPosto, perche);
+    QStringList posti;
+    for (const std::string& p : avuti) posti << mostra(p);
+    return testoMessaggio(s, kTestoNonComune, posti.join(QStringLiteral(", ")), perche);
 }
 
-// The lock file of the turns of the saves of the settings file nome in the
-// folder cartella (a descriptor), open for writing, made where missing, and
-// its path in *percorso; none where there is no private folder. Its name is
-// made of the settings file's name (cut short where it is long) and the
-// device and inode of its folder, so every name that leads to one file
-// gives the same lock file, whichever folder a run started in.
-platform::Descriptor fileTurni(int cartella, const std::string& nome, std::string* percorso = nullptr,
-                               std::vector<Mancanza>* mancanze = nullptr, platform::Descriptor* sua_cartella = nullptr,
-                               std::string* suo_nome = nullptr) {
+// The name of the lock file of the turns of the saves of the settings file
+// nome in the folder cartella (a descriptor): the settings file's name (cut
+// short where it is long) and the device and inode of its folder, so every
+// name that leads to one file gives the same lock file, whichever folder a
+// run started in. Empty where the folder cannot be looked at.
+std::string nomeTurni(int cartella, const std::string& nome) {
     struct stat st {};
-    if (::fstat(cartella, &st) != 0) return platform::Descriptor();
-    std::string dove;
-    platform::Descriptor privata = cartellaTurni(&dove, mancanze);
-    if (!privata.valid()) return platform::Descriptor();
-    const std::string turni = nome.substr(0, 200) + '.' + std::to_string(st.st_dev) + '.' + std::to_string(st.st_ino) +
-                              ".lock";
-    platform::Descriptor fd(::openat(privata.get(), turni.c_str(),
-                                     O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
-    struct stat lk {};
-    if (!fd.valid() || ::fstat(fd.get(), &lk) != 0 || !S_ISREG(lk.st_mode) || lk.st_uid != ::geteuid()) {
-        if (mancanze) *mancanze = {Mancanza{dove + '/' + turni, fd.valid() ? 0 : errno, false}};
-        return platform::Descriptor();
-    }
-    if (percorso) *percorso = dove + '/' + turni;
-    if (suo_nome) *suo_nome = turni;
-    if (sua_cartella) *sua_cartella = std::move(privata);
-    return fd;
+    if (::fstat(cartella, &st) != 0) return {};
+    return nome.substr(0, 200) + '.' + std::to_string(st.st_dev) + '.' + std::to_string(st.st_ino) + ".lock";
 }
 
-// A turn: the lock file open, and where its name lies. A turn taken ends by
-// removing that name while its lock is still held, so the turns leave no
-// file behind however many settings folders the user saves in; a run that
-// opened the same file meanwhile finds, once it holds the lock, that the name
-// no longer leads to it, and opens the name anew (prendiTurno).
+// A lock file as the turns make it: a regular file of the user's that nobody
+// else may open.
+bool fileDiTurno(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// Moves what stands at nome in the folder cartella aside, to
+// nome.aside-XXXXXX, never over anything; false, with errno, where it cannot.
+bool spostaDaParte(int cartella, const std::string& nome) {
+    static constexpr char kCifre[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int prova = 0; prova < 20; ++prova) {
+        unsigned char caso[6] = {};
+        if (::getrandom(caso, sizeof caso, 0) != static_cast<ssize_t>(sizeof caso))
+            for (std::size_t i = 0; i < sizeof caso; ++i)
+                caso[i] = static_cast<unsigned char>(::getpid() * 31 + prova * 7 + static_cast<int>(i));
+        std::string altro = nome.substr(0, NAME_MAX - 13) + ".aside-";
+        for (const unsigned char c : caso) altro += kCifre[c % (sizeof kCifre - 1)];
+        if (::renameat2(cartella, nome.c_str(), cartella, altro.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (errno == EINVAL) {
+            // A file system without a rename that replaces nothing: the name
+            // is looked at first, as only the user's own runs make names here.
+            struct stat st {};
+            if (::fstatat(cartella, altro.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+            return ::renameat(cartella, nome.c_str(), cartella, altro.c_str()) == 0;
+        }
+        if (errno != EEXIST) return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// The lock file nome in the private place cartella (dove its path), open for
+// writing, made where missing. Anything else that stands at its name (a
+// folder, a pipe, a link, a file of another user or one open to others,
+// which the user left there, or others while the place was open to them) is
+// moved aside first: only he may do so in a place only he may enter. None
+// where it cannot be, with why in *m.
+platform::Descriptor fileDelTurno(int cartella, const std::string& dove, const std::string& nome, Mancanza* m) {
+    const std::string percorso = dove + '/' + nome;
+    for (int prova = 0; prova < 20; ++prova) {
+        struct stat voce {};
+        if (::fstatat(cartella, nome.c_str(), &voce, AT_SYMLINK_NOFOLLOW) == 0 && !fileDiTurno(voce)) {
+            if (spostaDaParte(cartella, nome) || errno == ENOENT) continue;
+            *m = Mancanza{percorso, errno, false, S_ISLNK(voce.st_mode) || S_ISREG(voce.st_mode) ? 0 : voce.st_mode};
+            return platform::Descriptor();
+        }
+        platform::Descriptor fd(::openat(cartella, nome.c_str(),
+                                         O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+        struct stat aperto {};
+        if (fd.valid() && ::fstat(fd.get(), &aperto) == 0 && fileDiTurno(aperto)) return fd;
+        // Something other than a lock file took the name meanwhile: it is
+        // looked at again.
+        if (!fd.valid() && errno != ELOOP && errno != EISDIR && errno != ENXIO && errno != ENOENT) {
+            *m = Mancanza{percorso, errno};
+            return platform::Descriptor();
+        }
+    }
+    *m = Mancanza{percorso, EAGAIN};
+    return platform::Descriptor();
+}
+
+// A turn: the locks held, one in each place. Each ends by removing its lock
+// file's name while the lock is still held, so the turns leave no file
+// behind however many settings folders the user saves in; a run that opened
+// the same file meanwhile finds, once it holds the lock, that the name no
+// longer leads to it, and opens the name anew (prendiTurno).
 class Turno {
 public:
     Turno() = default;
@@ -649,51 +798,74 @@ public:
     Turno& operator=(const Turno&) = delete;
     ~Turno() { lascia(); }
 
-    // Whether the name still leads to the file open.
-    bool suo() const {
-        struct stat aperto {}, ora {};
-        return file.valid() && ::fstat(file.get(), &aperto) == 0 &&
-               ::fstatat(cartella.get(), nome.c_str(), &ora, AT_SYMLINK_NOFOLLOW) == 0 &&
-               platform::sameFile(aperto, ora);
-    }
+    // The lock file open, and where its name lies.
+    struct Serratura {
+        platform::Descriptor cartella;
+        std::string nome;
+        platform::Descriptor file;
+
+        // Whether the name still leads to the file open.
+        bool suo() const {
+            struct stat aperto {}, ora {};
+            return file.valid() && ::fstat(file.get(), &aperto) == 0 &&
+                   ::fstatat(cartella.get(), nome.c_str(), &ora, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   platform::sameFile(aperto, ora);
+        }
+    };
+
     void lascia() {
-        if (preso && suo()) (void)::unlinkat(cartella.get(), nome.c_str(), 0);
-        preso = false;
-        file.reset();
-        cartella.reset();
-        nome.clear();
+        for (auto b = presi.rbegin(); b != presi.rend(); ++b)
+            if (b->suo()) (void)::unlinkat(b->cartella.get(), b->nome.c_str(), 0);
+        presi.clear();
     }
 
-    platform::Descriptor cartella;
-    std::string nome;
-    platform::Descriptor file;
-    bool preso = false;
+    std::vector<Serratura> presi;
 };
 
-// The turn of a save on the settings file f, taken until fine; it lasts as
-// long as turno does.
-// Where none can be had, why goes to s (in the user's language).
+// The turn of a save on the settings file f, taken until fine: a lock in
+// every place the run can have, in their order; it lasts as long as turno
+// does. A place whose lock cannot be had is passed by. Where the run holds no
+// lock in the home's place, which every run of the user shares, why goes to
+// s (in the user's language).
 Blocco prendiTurno(Stato& s, const FileTrovato& f, std::chrono::steady_clock::time_point fine, Turno& turno) {
+    turno.lascia();
     std::vector<Mancanza> mancanze;
-    std::string dove;
-    Blocco b = Blocco::senza_turni;
-    // A lock taken on a file whose name went meanwhile is the end of another
-    // run's turn: the name is opened anew, a few times at most.
-    for (int prova = 0; prova < 100; ++prova) {
-        turno.lascia();
-        mancanze.clear();
-        turno.file = fileTurni(f.cartella.get(), f.nome, &dove, &mancanze, &turno.cartella, &turno.nome);
-        b = turno.file.valid() ? blocca(turno.file.get(), fine) : Blocco::senza_turni;
-        if (b != Blocco::preso) break;
-        if (turno.suo()) {
-            turno.preso = true;
-            break;
-        }
-        b = Blocco::occupato;
+    std::vector<Posto> posti = postiDeiTurni(&mancanze);
+    const std::string nome = nomeTurni(f.cartella.get(), f.nome);
+    if (nome.empty()) {
+        mancanze.push_back(Mancanza{f.raggiunto, errno});
+        posti.clear();
     }
-    if (b == Blocco::senza_turni && turno.file.valid()) mancanze = {Mancanza{dove, errno}};
-    s.impostazioni_senza_turni = b == Blocco::senza_turni ? senzaTurni(s, mancanze) : QString();
-    return b;
+    std::vector<std::string> avuti;
+    bool comune = false;
+    for (Posto& p : posti) {
+        Turno::Serratura b{std::move(p.cartella), nome, platform::Descriptor()};
+        Blocco esito = Blocco::senza_turni;
+        Mancanza m;
+        // A lock taken on a file whose name went meanwhile is the end of
+        // another run's turn: the name is opened anew, a few times at most.
+        for (int prova = 0; prova < 100; ++prova) {
+            b.file = fileDelTurno(b.cartella.get(), p.percorso, nome, &m);
+            if (!b.file.valid()) break;
+            esito = blocca(b.file.get(), fine);
+            if (esito == Blocco::senza_turni) m = Mancanza{p.percorso + '/' + nome, errno};
+            if (esito != Blocco::preso || b.suo()) break;
+            esito = Blocco::occupato;
+        }
+        if (esito == Blocco::occupato) {
+            turno.lascia();
+            return Blocco::occupato;
+        }
+        if (esito == Blocco::senza_turni) {
+            mancanze.push_back(std::move(m));
+            continue;
+        }
+        avuti.push_back(p.percorso);
+        comune = comune || p.comune;
+        turno.presi.push_back(std::move(b));
+    }
+    s.impostazioni_senza_turni = comune ? QString() : senzaTurni(s, avuti, mancanze);
+    return turno.presi.empty() ? Blocco::senza_turni : Blocco::preso;
 }
 
 // Whether the user who saves may read and write the file, by the mode bits
@@ -889,6 +1061,10 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
     const platform::ReplacementFile::Outcome esito = vecchio ? nuovo.replace(f.nome, false) : nuovo.placeWhereFree(f.nome);
     switch (esito) {
     case platform::ReplacementFile::Outcome::replaced:
+        // Also where a save that took no turn with this one (another user's,
+        // one made through another mount, or any where no turns can be had)
+        // put its own file there a moment later: this one did take the file's
+        // place, and the other came after.
         return NuovoFile::al_suo_posto;
     case platform::ReplacementFile::Outcome::failed:
         if (!vecchio && errno == EEXIST) {
@@ -1105,12 +1281,23 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti, int* numero
 }
 
 namespace dettaglio {
-QString cartella_turni(QString* perche) {
-    std::string percorso;
+QStringList cartelle_turni(QString* perche) {
     std::vector<Mancanza> mancanze;
-    if (cartellaTurni(&percorso, &mancanze).valid()) return QFile::decodeName(QByteArray::fromStdString(percorso));
-    if (perche) *perche = senzaTurni(Stato(), mancanze);
-    return {};
+    QStringList cartelle;
+    std::vector<std::string> avuti;
+    bool comune = false;
+    for (const Posto& p : postiDeiTurni(&mancanze)) {
+        cartelle << QFile::decodeName(QByteArray::fromStdString(p.percorso));
+        avuti.push_back(p.percorso);
+        comune = comune || p.comune;
+    }
+    if (perche) *perche = comune ? QString() : senzaTurni(Stato(), avuti, mancanze);
+    return cartelle;
+}
+
+QString cartella_turni(QString* perche) {
+    const QStringList cartelle = cartelle_turni(perche);
+    return cartelle.isEmpty() ? QString() : cartelle.first();
 }
 
 QString file_turni(const Stato& s) {
@@ -1118,9 +1305,14 @@ QString file_turni(const Stato& s) {
         ::open(QFile::encodeName(s.cartella_programma).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!programma.valid()) return {};
     const FileTrovato f = trovaFile(programma.get());
-    std::string percorso;
-    if (!f.cartella.valid() || !fileTurni(f.cartella.get(), f.nome, &percorso).valid()) return {};
-    return QFile::decodeName(QByteArray::fromStdString(percorso));
+    if (!f.cartella.valid()) return {};
+    std::vector<Mancanza> mancanze;
+    const std::vector<Posto> posti = postiDeiTurni(&mancanze);
+    const std::string nome = nomeTurni(f.cartella.get(), f.nome);
+    Mancanza m;
+    if (posti.empty() || nome.empty() || !fileDelTurno(posti[0].cartella.get(), posti[0].percorso, nome, &m).valid())
+        return {};
+    return QFile::decodeName(QByteArray::fromStdString(posti[0].percorso + '/' + nome));
 }
 }  // namespace dettaglio
 

@@ -115,11 +115,16 @@ constexpr VoceTesto voci[] = {
      "der Ordner %1 ist nur erweiterbar (append-only): Eine Datei darin kann weder ersetzt noch entfernt werden (%2)"},
     {T::testi_messaggi, 54, "die temporäre Datei der Speicherung \"%1\" konnte nicht entfernt werden (%2) und bleibt dort leer zurück"},
     {T::testi_messaggi, 55,
-     "Die Einstellungen werden ohne Abstimmung mit Ihren anderen Instanzen des Programms in %1 gespeichert: Instanzen, "
-     "die gleichzeitig speichern, können ihre Änderungen gegenseitig überschreiben.\r\n"
-     "Es war kein eigener Ordner für die Abstimmung zu haben: %2"},
+     "Die Einstellungen werden ohne Abstimmung mit allen Ihren anderen Instanzen des Programms in %1 gespeichert: "
+     "Instanzen, die gleichzeitig speichern, können ihre Änderungen gegenseitig überschreiben.\r\n"
+     "%2"},
     {T::testi_messaggi, 56, "andere Benutzer können in %1 Namen anlegen, umbenennen oder entfernen"},
     {T::testi_messaggi, 57, "%1 ist kein Ordner von Ihnen, den niemand sonst betreten darf"},
+    {T::testi_messaggi, 62, "Es war kein eigener Ordner für die Abstimmung zu haben: %1"},
+    {T::testi_messaggi, 63,
+     "Abgestimmt wurde nur in %1, den Ihre Instanzen des Programms, die ihn nicht sehen (nach einer Abmeldung, aus "
+     "cron oder ssh, in einer Sandbox oder auf einem anderen Rechner gestartet), nicht teilen; der Ordner, den alle "
+     "teilen, war nicht zu haben: %2"},
     // A settings file that a failed first save left empty in an append-only
     // folder; an append-only folder whose file system makes no file without
     // a name.

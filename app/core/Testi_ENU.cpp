@@ -121,11 +121,19 @@ constexpr VoceTesto voci[] = {
     // A save that took no turn for want of a folder of the user's own for
     // the turns, and why: a folder that others may change, one not his alone.
     {T::testi_messaggi, 55,
-     "The settings are saved to %1 without taking turns with your other runs of the program: runs that save at the same "
-     "time may overwrite each other's changes.\r\n"
-     "No folder of your own for the turns could be had: %2"},
+     "The settings are saved to %1 without taking turns with all your other runs of the program: runs that save at "
+     "the same time may overwrite each other's changes.\r\n"
+     "%2"},
     {T::testi_messaggi, 56, "other users may make, rename or remove names in %1"},
     {T::testi_messaggi, 57, "%1 is not a folder of yours that nobody else may enter"},
+    // Why: no folder of the user's own for the turns ("%1" why), or only
+    // folders that not all his runs see ("%1" those, "%2" why the one they
+    // all share could not be had).
+    {T::testi_messaggi, 62, "No folder of your own for the turns could be had: %1"},
+    {T::testi_messaggi, 63,
+     "The turns were taken only in %1, which your runs of the program that do not see it (started after a logout, "
+     "from cron or ssh, in a sandbox or on another computer) do not share; the folder that all of them share could "
+     "not be had: %2"},
     // A settings file that a failed first save left empty in an append-only
     // folder; an append-only folder whose file system makes no file without
     // a name.

@@ -115,11 +115,16 @@ constexpr VoceTesto voci[] = {
      "la carpeta %1 solo admite añadidos (append-only): un archivo que esté en ella no se puede sustituir ni eliminar (%2)"},
     {T::testi_messaggi, 54, "no se ha podido eliminar el archivo temporal del guardado \"%1\" (%2), que se ha dejado allí vacío"},
     {T::testi_messaggi, 55,
-     "La configuración se guarda en %1 sin turnarse con sus otras ejecuciones del programa: las ejecuciones que "
-     "guardan a la vez pueden sobrescribir los cambios de las otras.\r\n"
-     "No se ha podido disponer de una carpeta propia para los turnos: %2"},
+     "La configuración se guarda en %1 sin turnarse con todas sus otras ejecuciones del programa: las ejecuciones "
+     "que guardan a la vez pueden sobrescribir los cambios de las otras.\r\n"
+     "%2"},
     {T::testi_messaggi, 56, "otros usuarios pueden crear, renombrar o eliminar nombres en %1"},
     {T::testi_messaggi, 57, "%1 no es una carpeta suya en la que nadie más pueda entrar"},
+    {T::testi_messaggi, 62, "No se ha podido disponer de una carpeta propia para los turnos: %1"},
+    {T::testi_messaggi, 63,
+     "Los turnos se han tomado solo en %1, que no comparten sus ejecuciones del programa que no la ven (iniciadas "
+     "tras cerrar la sesión, desde cron o ssh, en un entorno aislado o en otro ordenador); no se ha podido disponer "
+     "de la carpeta que comparten todas: %2"},
     // A settings file that a failed first save left empty in an append-only
     // folder; an append-only folder whose file system makes no file without
     // a name.

@@ -114,11 +114,16 @@ constexpr VoceTesto voci[] = {
      "le dossier %1 n'accepte que des ajouts (append-only) : un fichier qui s'y trouve ne peut être ni remplacé ni supprimé (%2)"},
     {T::testi_messaggi, 54, "le fichier temporaire de l'enregistrement « %1 » n'a pas pu être supprimé (%2) et y a été laissé vide"},
     {T::testi_messaggi, 55,
-     "Les paramètres sont enregistrés dans %1 sans tour de rôle avec vos autres exécutions du programme : des "
-     "exécutions qui enregistrent en même temps peuvent écraser les modifications les unes des autres.\r\n"
-     "Aucun dossier à vous pour les tours de rôle n'a pu être obtenu : %2"},
+     "Les paramètres sont enregistrés dans %1 sans tour de rôle avec toutes vos autres exécutions du programme : "
+     "des exécutions qui enregistrent en même temps peuvent écraser les modifications les unes des autres.\r\n"
+     "%2"},
     {T::testi_messaggi, 56, "d'autres utilisateurs peuvent créer, renommer ou supprimer des noms dans %1"},
     {T::testi_messaggi, 57, "%1 n'est pas un dossier à vous où personne d'autre ne peut entrer"},
+    {T::testi_messaggi, 62, "Aucun dossier à vous pour les tours de rôle n'a pu être obtenu : %1"},
+    {T::testi_messaggi, 63,
+     "Les tours de rôle n'ont été pris que dans %1, que ne partagent pas vos exécutions du programme qui ne le "
+     "voient pas (lancées après une déconnexion, depuis cron ou ssh, dans un bac à sable ou sur un autre "
+     "ordinateur) ; le dossier que toutes partagent n'a pu être obtenu : %2"},
     // A settings file that a failed first save left empty in an append-only
     // folder; an append-only folder whose file system makes no file without
     // a name.

@@ -115,11 +115,16 @@ constexpr VoceTesto voci[] = {
      "la cartella %1 accetta solo aggiunte (append-only): un file al suo interno non può essere né sostituito né rimosso (%2)"},
     {T::testi_messaggi, 54, "non è stato possibile rimuovere il file temporaneo del salvataggio \"%1\" (%2), che è stato lasciato lì vuoto"},
     {T::testi_messaggi, 55,
-     "Le impostazioni vengono salvate in %1 senza fare i turni con le altre esecuzioni del programma: esecuzioni che "
-     "salvano nello stesso momento possono sovrascrivere le modifiche l'una dell'altra.\r\n"
-     "Non è stato possibile avere una cartella propria per i turni: %2"},
+     "Le impostazioni vengono salvate in %1 senza fare i turni con tutte le altre esecuzioni del programma: "
+     "esecuzioni che salvano nello stesso momento possono sovrascrivere le modifiche l'una dell'altra.\r\n"
+     "%2"},
     {T::testi_messaggi, 56, "altri utenti possono creare, rinominare o rimuovere nomi in %1"},
     {T::testi_messaggi, 57, "%1 non è una cartella sua in cui nessun altro può entrare"},
+    {T::testi_messaggi, 62, "Non è stato possibile avere una cartella propria per i turni: %1"},
+    {T::testi_messaggi, 63,
+     "I turni sono stati presi solo in %1, che le sue esecuzioni del programma che non la vedono (avviate dopo "
+     "una disconnessione, da cron o ssh, in una sandbox o su un altro computer) non condividono; non è stato "
+     "possibile avere la cartella che tutte condividono: %2"},
     // A settings file that a failed first save left empty in an append-only
     // folder; an append-only folder whose file system makes no file without
     // a name.
@@ -154,7 +159,7 @@ constexpr VoceTesto voci[] = {
     {T::testi_menu, 23, "U&nità"},
     {T::testi_menu, 24, "Unità &anglosassoni"},
     {T::testi_menu, 25, "Unità &metriche"},
-    {T::testi_menu, 30, "&Aiuto"},
+    {T::testi_menu, 30, "Ai&uto"},
     {T::testi_menu, 31, "&Informazioni su "},
     {T::testi_menu, 33, "Grafico"},
     {T::testi_menu, 34, "&Bilogaritmico"},

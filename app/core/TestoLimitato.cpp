@@ -76,4 +76,8 @@ ModificaTesto limita_modifica(const QString& prima, const QString& dopo, qsizety
     return esito;
 }
 
+QString testo_caricato(const QString& valore, const RegoleCasella& regole) {
+    return limita_modifica(QString(), valore, valore.size(), regole).testo;
+}
+
 }  // namespace soffil

@@ -5,7 +5,12 @@
 // the caret otherwise stay as they were. A box whose text is kept as
 // single-byte Windows-1252 (the user data of the settings file) refuses, the
 // same way, every character that the stored form cannot hold, so what is
-// shown is what is stored.
+// shown is what is stored. A value the program loads into a box that takes a
+// copy of it (the company as the print box's customer) keeps what a paste of
+// it into the empty box would keep: one longer than the limit (a settings
+// file's 80 characters in a box of 30) is cut at the limit, so the box, and
+// every page printed from it, holds no more than the limit. A box that edits
+// the value where it is kept loads it whole (CasellaLimitata.h says why).
 #pragma once
 
 #include <QString>
@@ -37,5 +42,9 @@ bool in_1252(QChar c);
 // removed stays removed. A change that passes every rule is kept as it is.
 ModificaTesto limita_modifica(const QString& prima, const QString& dopo, qsizetype cursore,
                               const RegoleCasella& regole);
+
+// What a box keeps of valore loaded into it: valore cut at the limit, in
+// whole characters, without what the box refuses.
+QString testo_caricato(const QString& valore, const RegoleCasella& regole);
 
 }  // namespace soffil

@@ -8,6 +8,7 @@
 #include "PainterCanvas.h"
 #include "Stampa_testi.h"
 #include "Superficie.h"
+#include "SuperficieMisura.h"
 #include "Versione.h"
 
 namespace soffil {
@@ -41,6 +42,18 @@ double margine_cella(const TabellaStampa& t, std::size_t colonna) {
 
 double punti_adatti(Superficie& s, const QString& testo, double larghezza, double minimo) {
     return prima_misura(s, minimo, [&] { return larghezza_netta(s, testo) <= larghezza; });
+}
+
+void stampa_in_larghezza(Superficie& s, double x, double y, double w, const QString& testo, bool centrato,
+                         double minimo) {
+    const FontStampa prima = s.font();
+    s.impostaPunti(punti_adatti(s, testo, w, minimo));
+    const QString riga = larghezza_netta(s, testo) <= w ? testo : con_puntini(s, testo.trimmed(), w);
+    if (centrato)
+        stampa_centrato(s, x, y, w, riga);
+    else
+        stampa_xy(s, x, y, riga);
+    s.impostaFont(prima);
 }
 
 void adatta_tabella(Superficie& s, const TabellaStampa& t, double minimo) {

@@ -22,6 +22,13 @@ constexpr double kPuntiMinimi = 5.0;
 // wide. The current font is left as it was.
 double punti_adatti(Superficie& s, const QString& testo, double larghezza, double minimo = kPuntiMinimi);
 
+// Prints testo on one line at (x, y), or centred over x to x + w, in the
+// current font or the largest smaller size down to minimo at which it is at
+// most w wide; a text still wider there is cut to end in "..." within w, so
+// that nothing runs past its box. The font is left as it was.
+void stampa_in_larghezza(Superficie& s, double x, double y, double w, const QString& testo, bool centrato = false,
+                         double minimo = kPuntiMinimi);
+
 // The room a cell's text leaves free across its column: a centred text keeps
 // just off the rules, the others keep their padding.
 double margine_cella(const TabellaStampa& t, std::size_t colonna);

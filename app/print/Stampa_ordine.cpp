@@ -87,7 +87,8 @@ void indirizzo(Superficie& s, double b, double larghezza, const QString& etichet
 }
 
 // "Label:  " and the value in italic after it, in the half of the frame
-// from b: smaller where a long name would run into the other half.
+// from b: smaller where a long name would run into the other half, and at
+// the pages' floor cut to end in "..." before it.
 void voce(Superficie& s, double b, double larghezza, const QString& etichetta, const QString& valore) {
     const QString testo = senza_blank(etichetta) + QStringLiteral(":  ");
     const QString v = senza_blank(valore);
@@ -106,7 +107,8 @@ void voce(Superficie& s, double b, double larghezza, const QString& etichetta, c
     stampa_xy(s, b + 2, 57, testo);
     const double x = b + 2 + s.larghezzaTesto(testo);
     s.impostaCorsivo(true);
-    stampa_xy(s, x, 57, v);
+    const double resta = b + larghezza - 1 - x;
+    stampa_xy(s, x, 57, s.larghezzaTesto(v) <= resta ? v : con_puntini(s, v, resta));
     s.impostaFont(prima);
 }
 

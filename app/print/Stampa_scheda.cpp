@@ -62,18 +62,6 @@ void font(Superficie& s, double punti, bool grassetto = false) {
     s.impostaSottolineato(false);
 }
 
-// A one-line text in a box w wide: a smaller font (not below 5 point) rather
-// than running out of the box.
-void stampa_in_riga(Superficie& s, double x, double y, double w, const QString& t, bool centrato) {
-    const double punti = s.font().punti;
-    while (s.larghezzaTesto(t) > w && s.font().punti > 5) s.impostaPunti(s.font().punti - 0.5);
-    if (centrato)
-        stampa_centrato(s, x, y, w, t);
-    else
-        stampa_xy(s, x, y, t);
-    s.impostaPunti(punti);
-}
-
 // The lines wrapped in w, at most max_righe of them (the last one then ends
 // in "..."), printed from (x, y). Returns the number of lines of the whole text.
 int stampa_righe(Superficie& s, double x, double y, double w, const QString& testo, int max_righe) {
@@ -162,7 +150,7 @@ void stampa_disegno(Superficie& s, double dx, double y, const DisegnoVentola& d)
     uxs.celle.push_back({trim(d.lettere[24]), trim(d.valori[24])});
     stampa_tabella(s, uxs);
     font(s, 6);
-    stampa_in_riga(s, kXQuote + dx, s.currentY() + 2, kDestra - kXQuote, d.riga_unita, true);
+    stampa_in_larghezza(s, kXQuote + dx, s.currentY() + 2, kDestra - kXQuote, d.riga_unita, true);
 }
 
 }  // namespace
@@ -312,7 +300,7 @@ EsitoScheda disponi_scheda(Superficie& s, const PaginaScheda& p, const CampiStam
     s.vettori(QRectF(X(14), 16.5, 32, 3), [](QPainter& painter, const QRectF& area, double) { disegna_logo(painter, area); });
 
     font(s, 10, true);
-    stampa_in_riga(s, X(50), 6, 108 - 50 - 1, p.nome_sede, false);
+    stampa_in_larghezza(s, X(50), 6, 108 - 50 - 1, p.nome_sede, false);
     // The address block fills its box down to just above the band's rule,
     // in a smaller font where its lines would reach the rule or the box's side.
     const double y = 6 + s.altezzaTesto();
@@ -323,16 +311,16 @@ EsitoScheda disponi_scheda(Superficie& s, const PaginaScheda& p, const CampiStam
     const double passo_campi = 1.3 * s.altezzaTesto();
     for (int i = 0; i < 3; ++i) {
         const double yi = 7 + i * passo_campi;
-        stampa_in_riga(s, X(109), yi, 133 - 109 - 0.5, campi.etichette[static_cast<std::size_t>(i)].trimmed(), false);
-        stampa_in_riga(s, X(134), yi, 193 - 134 - 1, campi.dati[static_cast<std::size_t>(i)].trimmed(), false);
+        stampa_in_larghezza(s, X(109), yi, 133 - 109 - 0.5, campi.etichette[static_cast<std::size_t>(i)].trimmed(), false);
+        stampa_in_larghezza(s, X(134), yi, 193 - 134 - 1, campi.dati[static_cast<std::size_t>(i)].trimmed(), false);
     }
 
     // Title.
     font(s, 10, true);
     s.linea(X(kSinistra), 41, X(kColonna), 41);
-    stampa_in_riga(s, X(kSinistra), 32, kColonna - kSinistra, p.nome_ventola, true);
+    stampa_in_larghezza(s, X(kSinistra), 32, kColonna - kSinistra, p.nome_ventola, true);
     font(s, 9);
-    stampa_in_riga(s, X(kSinistra), 36, kColonna - kSinistra, p.unita_e_uscita, true);
+    stampa_in_larghezza(s, X(kSinistra), 36, kColonna - kSinistra, p.unita_e_uscita, true);
 
     // Chart, 0.2 mm inside its cell.
     const QRectF cella_grafico(X(13.2), 41.2, 109.6, 68.435756);
@@ -350,7 +338,7 @@ EsitoScheda disponi_scheda(Superficie& s, const PaginaScheda& p, const CampiStam
 
     // Right column: working point, specific fan power and FEG.
     font(s, 9);
-    stampa_in_riga(s, X(kColonna), 33, kDestra - kColonna, p.titolo_punto_lavoro, true);
+    stampa_in_larghezza(s, X(kColonna), 33, kDestra - kColonna, p.titolo_punto_lavoro, true);
     const double y_riga = s.currentY() + 2;
     s.linea(X(kColonna), y_riga, X(kDestra), y_riga);
     TabellaStampa lavoro = tabella(X(kColonna), std::max(39.0, y_riga + 0.3), 0.5, {kRientro, 43 - kRientro, 15, 12},
@@ -377,7 +365,7 @@ EsitoScheda disponi_scheda(Superficie& s, const PaginaScheda& p, const CampiStam
 
     // Limits, then the legal line, the disclaimer and the version line.
     font(s, 9);
-    stampa_in_riga(s, X(kColonna), riga_limiti + 2, kDestra - kColonna, p.titolo_limiti, true);
+    stampa_in_larghezza(s, X(kColonna), riga_limiti + 2, kDestra - kColonna, p.titolo_limiti, true);
     TabellaStampa limiti = tabella(X(kColonna), riga_limiti + 7, 0.3, {kRientro, 43 - kRientro, 15, 12}, {kVuota, 2, 0, 0}, 2);
     limiti.celle = righe(p.limiti);
     const double q = stampa_tabella(s, limiti);
@@ -413,7 +401,7 @@ EsitoScheda disponi_scheda(Superficie& s, const PaginaScheda& p, const CampiStam
     // as far as the page allows.
     const double y_note = std::max(kRigaNote, fondo_suono + 1);
     font(s, 9);
-    stampa_in_riga(s, X(kSinistra), y_note, kDestra - kSinistra, campi.titolo_note.trimmed(), true);
+    stampa_in_larghezza(s, X(kSinistra), y_note, kDestra - kSinistra, campi.titolo_note.trimmed(), true);
     s.linea(X(kSinistra), y_note + 4, X(kDestra), y_note + 4);
     font(s, 8);
     const double y_testo = y_note + 5;

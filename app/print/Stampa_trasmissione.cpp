@@ -47,17 +47,6 @@ TabellaStampa tabella3(const FoglioTrasmissione& f, const Tabella3& d) {
     return t;
 }
 
-// A text in a box's width: in the current font or the largest smaller size that fits.
-void stampa_in(Superficie& s, double x, double y, double w, const QString& testo, bool centrato = false) {
-    const FontStampa prima = s.font();
-    s.impostaPunti(punti_adatti(s, testo, w));
-    if (centrato)
-        stampa_centrato(s, x, y, w, testo);
-    else
-        stampa_xy(s, x, y, testo);
-    s.impostaFont(prima);
-}
-
 }  // namespace
 
 QString piede_trasmissione(const FoglioTrasmissione& f) {
@@ -95,15 +84,15 @@ void stampa_trasmissione(Superficie& s, const FoglioTrasmissione& f, const Campi
     const double passo = 1.5 * s.altezzaTesto();
     for (std::size_t i = 0; i < 3; ++i) {
         const double y = 8 + static_cast<double>(i) * passo;
-        stampa_in(s, kXNomi + 2, y, kXValori - kMargine - (kXNomi + 2), campi.etichette[i].trimmed());
-        stampa_in(s, kXValori + 2, y, destra - kMargine - (kXValori + 2), campi.dati[i].trimmed());
+        stampa_in_larghezza(s, kXNomi + 2, y, kXValori - kMargine - (kXNomi + 2), campi.etichette[i].trimmed());
+        stampa_in_larghezza(s, kXValori + 2, y, destra - kMargine - (kXValori + 2), campi.dati[i].trimmed());
     }
 
     // Title band and the body's frame.
     s.impostaFont(arial(14, true));
     s.rettangolo(kSinistra, kFondoTesta, destra, kFondoTitolo);
     s.rettangolo(kSinistra, kFondoTitolo, destra, kFondoCorpo);
-    stampa_in(s, kSinistra, 37, destra - kSinistra, f.titolo.trimmed(), true);
+    stampa_in_larghezza(s, kSinistra, 37, destra - kSinistra, f.titolo.trimmed(), true);
 
     // The four tables share one font size, the largest at which all fit.
     const Tabella3 tabelle[] = {
@@ -133,12 +122,12 @@ void stampa_trasmissione(Superficie& s, const FoglioTrasmissione& f, const Campi
 
     for (const Tabella3& d : tabelle) {
         s.impostaFont(arial(12, true));
-        stampa_in(s, d.x, d.y_titolo, kLarghezzaTabella, d.titolo.trimmed(), true);
+        stampa_in_larghezza(s, d.x, d.y_titolo, kLarghezzaTabella, d.titolo.trimmed(), true);
         s.impostaFont(arial(punti, false));
         stampa_tabella(s, tabella3(f, d));
     }
     s.impostaFont(arial(12, true));
-    stampa_in(s, 105, 180, kLarghezzaTabella, f.nomi[33].trimmed(), true);
+    stampa_in_larghezza(s, 105, 180, kLarghezzaTabella, f.nomi[33].trimmed(), true);
     s.impostaFont(arial(punti, false));
     stampa_tabella(s, richiesto);
 

@@ -90,12 +90,15 @@ frm_printbox::frm_printbox(PaginaStampa pagina, Stato& s, QWidget* parent)
     if (s_.tipo_stampa == 3 && s_.avviso_fuori_limiti)
         avviso_ = s_.testi.titolo_avviso + QStringLiteral(" ") + s_.testi.testo_fuori_limiti;
     s_.avviso_fuori_limiti = false;
-    Text1->setPlainText(avviso_.isEmpty() ? s_.note_stampa : avviso_);
-    if (s_.dati_stampa[0].isEmpty()) s_.dati_stampa[0] = s_.dati_utente[0].trimmed();
-    for (int i = 0; i < 3; ++i) Text2[i]->setText(s_.dati_stampa[i]);
-    // The header fields keep at most 30 characters, the notes 300.
+    // The header fields keep at most 30 characters, the notes 300; the
+    // company of the user data, which the settings file keeps in 80, comes
+    // into the customer field as a copy for the pages, cut as the field
+    // keeps it, which is what the pages print.
     for (int i = 0; i < 3; ++i) CasellaLimitata::applica(Text2[i], RegoleCasella{kCampo});
     CasellaLimitata::applica(Text1, RegoleCasella{kNote});
+    CasellaLimitata::carica(Text1, avviso_.isEmpty() ? s_.note_stampa : avviso_, Caricamento::tagliato);
+    if (s_.dati_stampa[0].isEmpty()) s_.dati_stampa[0] = s_.dati_utente[0].trimmed();
+    for (int i = 0; i < 3; ++i) CasellaLimitata::carica(Text2[i], s_.dati_stampa[i], Caricamento::tagliato);
     aggiorna_stampante();
     Text1->setVisible(s_.tipo_stampa == 3);
     Command1->setDefault(true);

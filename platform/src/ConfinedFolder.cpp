@@ -149,11 +149,8 @@ bool staysInside(const fs::path& path, const fs::path& folder) {
 // Where the open descriptor fd leads, as the kernel resolved it on the open;
 // nothing where the system does not say.
 std::optional<fs::path> openedPath(int fd) {
-    const std::string link = descriptorPath(fd);
-    std::string target(4096, '\0');
-    const ssize_t n = ::readlink(link.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= target.size() || target[0] != '/') return std::nullopt;
-    target.resize(static_cast<std::size_t>(n));
+    const std::string target = lastPath(fd);
+    if (target.empty() || target[0] != '/') return std::nullopt;
     return fs::path(target);
 }
 

@@ -473,6 +473,36 @@ bool ReplacementFile::nameIsMine() const {
     return ::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, made_);
 }
 
+// The file opened again by its temporary name (O_PATH, never through a
+// link): none where that name no longer is this file. A rename of the name
+// moves what this descriptor holds, which then knows where it went.
+Descriptor ReplacementFile::openedByName() const {
+    Descriptor named(::openat(folder_.get(), name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (named.valid() && (::fstat(named.get(), &st) != 0 || !sameFile(st, made_))) named.reset();
+    return named;
+}
+
+// What a rename of the temporary name (named: opened by it just before) to
+// target moved. Where another file lies at target by now, this file shows
+// the name it was last reached by: its temporary name where another file
+// took that name from it before the rename, which then moved that one in.
+// Else the rename moved this file, and another took the place from it a
+// moment later: another save (where the file was open on a network or FUSE
+// folder, the file system then moved it aside under a hidden name). Who
+// could put a file at the temporary name could put it at target as well, a
+// moment later: only what can be told is told.
+ReplacementFile::Outcome ReplacementFile::moved(int named, const std::string& target) const {
+    struct stat st {};
+    if (::fstatat(folder_.get(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, made_))
+        return Outcome::replaced;
+    const std::string folder = lastPath(folder_.get());
+    const std::string temporary = (folder == "/" ? std::string() : folder) + '/' + name_;
+    const std::string last = lastPath(named);
+    return !folder.empty() && (last == temporary || last == temporary + " (deleted)") ? Outcome::renamedOther
+                                                                                     : Outcome::replaced;
+}
+
 namespace {
 
 // How a file system that makes no hard links (FAT, exFAT, many network
@@ -500,15 +530,13 @@ ReplacementFile::Outcome ReplacementFile::placeWhereFree(const std::string& targ
     }
     if (!linksRefused(errno)) return Outcome::failed;
     if (!name_.empty()) {
-        if (!nameIsMine()) return Outcome::nameTaken;
+        const Descriptor named = openedByName();
+        if (!named.valid()) return Outcome::nameTaken;
         if (::renameat2(folder_.get(), name_.c_str(), folder_.get(), target.c_str(), RENAME_NOREPLACE) == 0) {
             placed_ = true;
-            // What the rename moved is what the temporary name held at that moment.
-            struct stat named {};
-            if (::fstatat(folder_.get(), target.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, made_))
-                return Outcome::renamedOther;
-            name_ = target;
-            return Outcome::replaced;
+            const Outcome outcome = moved(named.get(), target);
+            if (outcome == Outcome::replaced) name_ = target;
+            return outcome;
         }
         if (!noReplaceRefused(errno)) return Outcome::failed;
     }
@@ -570,7 +598,8 @@ ReplacementFile::Outcome ReplacementFile::replace(const std::string& target, boo
         return Outcome::failed;
     }
     if (name_.empty() && !giveName()) return Outcome::failed;
-    if (!nameIsMine()) return Outcome::nameTaken;
+    const Descriptor named = openedByName();
+    if (!named.valid()) return Outcome::nameTaken;
     if (regularOnly) {
         struct stat st {};
         if (::fstatat(folder_.get(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
@@ -581,11 +610,7 @@ ReplacementFile::Outcome ReplacementFile::replace(const std::string& target, boo
     }
     if (::renameat(folder_.get(), name_.c_str(), folder_.get(), target.c_str()) != 0) return Outcome::failed;
     placed_ = true;
-    // What the rename moved is what the temporary name held at that moment.
-    struct stat st {};
-    if (::fstatat(folder_.get(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(st, made_))
-        return Outcome::renamedOther;
-    return Outcome::replaced;
+    return moved(named.get(), target);
 }
 
 }  // namespace platform

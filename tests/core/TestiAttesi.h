@@ -23,7 +23,7 @@ inline void aggiungi(Chiavi& c, TabellaId t, std::initializer_list<Intervallo> i
         for (int n = i.primo; n <= i.ultimo; ++n) c.insert({t, n});
 }
 
-// The 501 entries of every built-in language.
+// The 508 entries of every built-in language.
 inline Chiavi voci_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -47,6 +47,7 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_messaggi, {{50, 52}});  // a failed settings save, an unreadable settings file, a link
     aggiungi(c, T::testi_messaggi, {{53, 54}});  // a settings folder kept append-only, a save's file that stays
     aggiungi(c, T::testi_messaggi, {{55, 57}});  // a save without a turn, and why
+    aggiungi(c, T::testi_messaggi, {{62, 63}});  // no place for the turns, none that all runs share
     aggiungi(c, T::testi_messaggi, {{66, 67}});  // an empty settings file that stays, no nameless file there
     aggiungi(c, T::testi_selezione, {{-3, 28}, {30, 38}});
     aggiungi(c, T::testi_scheda, {{-1, 75}});
@@ -67,7 +68,7 @@ inline Chiavi voci_incorporate() {
     return c;
 }
 
-// The 105 of them that the custom-language file does not hold.
+// The 107 of them that the custom-language file does not hold.
 inline Chiavi voci_solo_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -87,6 +88,7 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_messaggi, {{50, 52}});
     aggiungi(c, T::testi_messaggi, {{53, 54}});
     aggiungi(c, T::testi_messaggi, {{55, 57}});
+    aggiungi(c, T::testi_messaggi, {{62, 63}});
     aggiungi(c, T::testi_messaggi, {{66, 67}});
     return c;
 }

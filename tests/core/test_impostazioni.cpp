@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <chrono>
 #include <cstdio>
@@ -32,7 +34,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 
 #include "AclProva.h"
 #include "BloccoAltrui.h"
@@ -501,10 +505,11 @@ pid_t salvataggioUcciso(Stato& stato, std::int16_t lingua) {
     }
     int stato_figlio = 0;
     if (figlio < 0 || ::waitpid(figlio, &stato_figlio, 0) != figlio || !WIFSIGNALED(stato_figlio)) return 0;
-    // The killed save's lock file stays where the user's turns lie, as a
-    // killed run leaves it; the settings' folder goes with the test, so it
-    // goes too.
-    QFile::remove(dettaglio::file_turni(stato));
+    // The killed save's lock files stay where the user's turns lie, one in
+    // each of his places, as a killed run leaves them; the settings' folder
+    // goes with the test, so they go too.
+    const QString nome = QFileInfo(dettaglio::file_turni(stato)).fileName();
+    for (const QString& posto : dettaglio::cartelle_turni()) QFile::remove(posto + QLatin1Char('/') + nome);
     return figlio;
 }
 
@@ -1753,7 +1758,7 @@ TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
     scriviFile(percorso(), recordValido());
     const auto a = avvia();
     const auto b = avvia();
-    BloccoAltrui custode(QFile::encodeName(dettaglio::file_turni(*a)), BloccoAltrui::Tipo::scrittura);
+    BloccoAltrui custode(QFile::encodeName(dettaglio::file_turni(*a)), BloccoAltrui::Tipo::turno);
     ASSERT_TRUE(custode.preso());
     struct stat prima {};
     ASSERT_EQ(::stat(QFile::encodeName(percorso()).constData(), &prima), 0);
@@ -2136,28 +2141,40 @@ QString cartellaFidata(QTemporaryDir& t, std::string* perche) {
     return t.path();
 }
 
-// The saves take their turns in a folder of the user's alone that his
-// account gives, whatever his run's environment says ($XDG_RUNTIME_DIR and
-// $TMPDIR name private folders of his, $HOME another folder: none is used):
-// "soffil" in his runtime folder (the runtime folders' root /run/user, here
-// a folder of the test's) where that is his alone and reached through
-// folders only root and he may change, else ".soffil" in the home his
-// account entry names where that and the folders on its way are such; each
-// made 0700 where missing, no link, the lock file in it his alone (0600).
-// Whatever else stands at a name on the way (a folder of another user, one
-// others may change or enter, a link, a file) is refused and left as it is;
-// with no place at all the saves take no turn, still land, and the run is
-// told why, naming the place. Each case saves in a child of its own.
+// Such a folder under the tests' temporary folder; empty, with why in
+// perche, where there is none.
+struct CartellaFidata {
+    bool fatta = QDir().mkpath(QStringLiteral(SOFFIL_TEST_TMP));
+    QTemporaryDir cartella{QStringLiteral(SOFFIL_TEST_TMP "/turns-XXXXXX")};
+    std::string perche;
+    QString percorso = cartellaFidata(cartella, &perche);
+};
+constexpr char kNessunaFidata[] =
+    "no folder of the test's lies where only root and the user may change the way to it: ";
+
+// The saves take their turns in folders of the user's alone that his account
+// gives, whatever his run's environment says ($XDG_RUNTIME_DIR and $TMPDIR
+// name private folders of his, $HOME another folder: none is used), in this
+// order: ".soffil" in the home his account entry names where that and the
+// folders on its way are folders that only root and he may change (a group
+// that has no one else counts as his), then "soffil" in his runtime folder
+// (the runtime folders' root /run/user, here a folder of the test's) where
+// that is his alone and reached through such folders; each made 0700 where
+// missing, no link, made his alone again where it is his, the lock file in
+// the first his alone (0600). Whatever else stands at a name on the way (a
+// folder of another user, a link, a file, a folder where others may change
+// names) is refused and left as it is. Without the home's place, which all
+// his runs share, the saves cannot be sure to take turns with each of them:
+// they still land, and the run is told why, naming the place and where the
+// turns were taken. Each case saves in a child of its own.
 TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
     const bool root = ::geteuid() == 0;
-    QDir().mkpath(QStringLiteral(SOFFIL_TEST_TMP));
-    QTemporaryDir fidata(QStringLiteral(SOFFIL_TEST_TMP "/turns-XXXXXX"));
-    std::string perche_non;
-    const QString radice = cartellaFidata(fidata, &perche_non);
-    if (radice.isEmpty()) GTEST_SKIP() << "no folder of the test's lies where only root and the user may change "
-                                          "the way to it: " << perche_non;
+    const CartellaFidata fidata;
+    if (fidata.percorso.isEmpty()) GTEST_SKIP() << kNessunaFidata << fidata.perche;
+    const QString& radice = fidata.percorso;
     const std::string base = QFile::encodeName(radice).toStdString();
-    const std::string u = std::to_string(::geteuid());
+    const uid_t io = ::geteuid();
+    const std::string u = std::to_string(io);
     const std::string sua = "run/" + u;  // his runtime folder
     const auto in = [&](const std::string& nome) { return base + '/' + nome; };
     const auto cartella = [&](const std::string& nome, mode_t modo, uid_t padrone = static_cast<uid_t>(-1)) {
@@ -2169,99 +2186,123 @@ TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
         scriviFile(QFile::decodeName(QByteArray::fromStdString(in(nome))), "mine");
         return true;
     };
+    const auto acl_per = [&](const std::string& nome, uid_t altro, const char* quale) {
+        using fixture::VoceAcl;
+        return fixture::imposta_acl(QString::fromStdString(in(nome)),
+                                    fixture::acl({VoceAcl{ACL_USER_OBJ, 7}, VoceAcl{ACL_USER, 7, altro},
+                                                  VoceAcl{ACL_GROUP_OBJ, 5}, VoceAcl{ACL_MASK, 7},
+                                                  VoceAcl{ACL_OTHER, 5}}),
+                                    quale);
+    };
     // The runtime folders' root and his home, as a system makes them.
     const auto di_solito = [&](mode_t casa = 0700) { return cartella("run", 0755) && cartella("home", casa); };
+    // Who the account database puts in a group: the user alone, another
+    // user too, or no such group.
+    using Utenti = std::optional<std::vector<uid_t>>;
+    const Utenti solo_lui = std::vector<uid_t>{io}, con_altri = std::vector<uid_t>{io, 65534};
     struct Caso {
         const char* nome;
         bool solo_root;
-        std::function<bool()> prepara;  // the folders, as the user
-        const char* casa;               // the home his account entry names; none: no entry
-        std::string scelta;             // the folder of the turns; empty: none
-        std::string rifiutato;          // what stands at a refused name, left as it is
-        std::string perche;             // where none: what the reason names
+        std::function<bool()> prepara;    // the folders, as the user
+        const char* casa;                 // the home his account entry names; none: no entry
+        std::vector<std::string> scelte;  // the folders of the turns, in their order
+        std::string rifiutato;            // what stands at a refused name, left as it is
+        std::string perche;               // where the home's is not among them: what the reason names
+        Utenti gruppo = std::nullopt;     // the users of any group
     };
     const std::string casa_privata = "home/.soffil";
+    const std::vector<std::string> entrambe{casa_privata, sua + "/soffil"}, casa_sola{casa_privata};
     const Caso casi[] = {
-        {"his runtime folder", false, [&] { return di_solito() && cartella(sua, 0700); }, "home", sua + "/soffil",
-         "", ""},
-        {"no runtime folder", false, [&] { return di_solito(); }, "home", casa_privata, "", ""},
+        {"his runtime folder", false, [&] { return di_solito() && cartella(sua, 0700); }, "home", entrambe, "", ""},
+        {"no runtime folder", false, [&] { return di_solito(); }, "home", casa_sola, "", ""},
         {"a runtime folder that others may enter", false, [&] { return di_solito() && cartella(sua, 0755); }, "home",
-         casa_privata, sua, ""},
+         casa_sola, sua, ""},
         {"another user's runtime folder", true, [&] { return di_solito() && cartella(sua, 0700, 65534); }, "home",
-         casa_privata, sua, ""},
+         casa_sola, sua, ""},
         {"a runtime folder among names that others may change", false,
-         [&] { return cartella("run", 0777) && cartella("home", 0700) && cartella(sua, 0700); }, "home",
-         casa_privata, sua, ""},
+         [&] { return cartella("run", 0777) && cartella("home", 0700) && cartella(sua, 0700); }, "home", casa_sola,
+         sua, ""},
         {"a runtime folder named by a link where only its owner may change it", false,
-         [&] { return di_solito() && cartella("real", 0700) && link("../real", sua); }, "home", sua + "/soffil", "",
-         ""},
+         [&] { return di_solito() && cartella("real", 0700) && link("../real", sua); }, "home", entrambe, "", ""},
         {"a link at the private name in the runtime folder", false,
          [&] {
              return di_solito() && cartella(sua, 0700) && cartella("mine", 0700) && link("../../mine", sua + "/soffil");
          },
-         "home", casa_privata, sua + "/soffil", ""},
+         "home", casa_sola, sua + "/soffil", ""},
         {"a file at the private name in the runtime folder", false,
-         [&] { return di_solito() && cartella(sua, 0700) && file(sua + "/soffil"); }, "home", casa_privata,
+         [&] { return di_solito() && cartella(sua, 0700) && file(sua + "/soffil"); }, "home", casa_sola,
          sua + "/soffil", ""},
-        {"no runtime folder and no account entry", false, [&] { return di_solito(); }, nullptr, "", "",
+        {"a runtime folder whose group has no one else", false,
+         [&] { return di_solito() && cartella(sua, 0750); }, "home", entrambe, "", "", solo_lui},
+        {"no runtime folder and no account entry", false, [&] { return di_solito(); }, nullptr, {}, "",
          "getpwuid(" + u + ")"},
-        {"a home that others may write", false, [&] { return di_solito(01777); }, "home", "", "home", in("home")},
+        {"his runtime folder and no account entry", false, [&] { return di_solito() && cartella(sua, 0700); },
+         nullptr, {sua + "/soffil"}, "", "getpwuid(" + u + ")"},
+        {"a home that others may write", false, [&] { return di_solito(01777); }, "home", {}, "home", in("home")},
+        {"his runtime folder and a home that others may write", false,
+         [&] { return di_solito(01777) && cartella(sua, 0700); }, "home", {sua + "/soffil"}, "home", in("home")},
         {"a home in a folder that others may write", false,
-         [&] { return di_solito() && cartella("open", 0777) && cartella("open/home", 0700); }, "open/home", "",
+         [&] { return di_solito() && cartella("open", 0777) && cartella("open/home", 0700); }, "open/home", {},
          "open/home", in("open")},
         {"another user's home", true, [&] { return di_solito(0755) && ::chown(in("home").c_str(), 65534, 65534) == 0; },
-         "home", "", "home", in("home")},
+         "home", {}, "home", in("home")},
         {"a home named by his link where only he may change it", false,
-         [&] { return cartella("run", 0755) && cartella("real", 0700) && link("real", "home"); }, "home",
-         casa_privata, "", ""},
+         [&] { return cartella("run", 0755) && cartella("real", 0700) && link("real", "home"); }, "home", casa_sola,
+         "", ""},
         {"a home below a sticky folder of root's, in a folder of his there", false,
          [&] { return cartella("run", 0755) && cartella("sticky", 01777) && cartella("sticky/home", 0700); },
-         "sticky/home", "sticky/home/.soffil", "", ""},
+         "sticky/home", {"sticky/home/.soffil"}, "", ""},
         {"a home below a sticky folder, in another user's folder there", true,
          [&] {
              return cartella("run", 0755) && cartella("sticky", 01777) && cartella("sticky/his", 0755) &&
                     cartella("sticky/his/home", 0700) && ::chown(in("sticky/his").c_str(), 65534, 65534) == 0;
          },
-         "sticky/his/home", "", "sticky/his/home", in("sticky/his")},
+         "sticky/his/home", {}, "sticky/his/home", in("sticky/his")},
         {"a home named by another user's link in a sticky folder", true,
          [&] {
              return cartella("run", 0755) && cartella("sticky", 01777) && cartella("real", 0700) &&
                     link("../real", "sticky/home") && ::lchown(in("sticky/home").c_str(), 65534, 65534) == 0;
          },
-         "sticky/home", "", "sticky/home", in("sticky/home")},
+         "sticky/home", {}, "sticky/home", in("sticky/home")},
+        {"a home whose group has no one else", false, [&] { return di_solito(0775); }, "home", casa_sola, "", "",
+         solo_lui},
+        {"a home whose group has another user", false, [&] { return di_solito(0775); }, "home", {}, "home",
+         in("home"), con_altri},
+        {"a home whose group the account database does not know", false, [&] { return di_solito(0775); }, "home", {},
+         "home", in("home")},
+        {"a home whose group has no one else, with an ACL entry for another user", false,
+         [&] { return di_solito(0775) && acl_per("home", 65534, fixture::kAclAccesso); }, "home", {}, "home",
+         in("home"), solo_lui},
+        {"a home in a folder whose group has another user", false,
+         [&] { return cartella("run", 0755) && cartella("team", 0775) && cartella("team/home", 0700); },
+         "team/home", {}, "team/home", in("team"), con_altri},
         {"a link at the private name in the home", false,
-         [&] { return di_solito() && cartella("mine", 0700) && link("../mine", casa_privata); }, "home", "",
+         [&] { return di_solito() && cartella("mine", 0700) && link("../mine", casa_privata); }, "home", {},
          casa_privata, in(casa_privata)},
         {"a folder of the user's at the private name that others may write", false,
-         [&] { return di_solito() && cartella(casa_privata, 0777); }, "home", "", casa_privata, in(casa_privata)},
+         [&] { return di_solito() && cartella(casa_privata, 0777); }, "home", casa_sola, "", ""},
         {"a folder of the user's at the private name that others may enter", false,
-         [&] { return di_solito() && cartella(casa_privata, 0711); }, "home", "", casa_privata, in(casa_privata)},
+         [&] { return di_solito() && cartella(casa_privata, 0711); }, "home", casa_sola, "", ""},
+        {"a folder of the user's at the private name that others may read", false,
+         [&] { return di_solito() && cartella(casa_privata, 0755); }, "home", casa_sola, "", ""},
         {"another user's folder at the private name", true,
-         [&] { return di_solito() && cartella(casa_privata, 0700, 65534); }, "home", "", casa_privata,
+         [&] { return di_solito() && cartella(casa_privata, 0700, 65534); }, "home", {}, casa_privata,
          in(casa_privata)},
         {"a file at the private name in the home", false, [&] { return di_solito() && file(casa_privata); }, "home",
-         "", casa_privata, in(casa_privata)},
+         {}, casa_privata, in(casa_privata)},
         {"a home whose default ACL opens new folders to another user", false,
-         [&] {
-             using fixture::VoceAcl;
-             return di_solito() &&
-                    fixture::imposta_acl(QString::fromStdString(in("home")),
-                                         fixture::acl({VoceAcl{ACL_USER_OBJ, 7}, VoceAcl{ACL_USER, 7, 65534},
-                                                       VoceAcl{ACL_GROUP_OBJ, 0}, VoceAcl{ACL_MASK, 7},
-                                                       VoceAcl{ACL_OTHER, 0}}),
-                                         fixture::kAclPredefinito);
-         },
-         "home", casa_privata, "", ""},
+         [&] { return di_solito() && acl_per("home", 65534, fixture::kAclPredefinito); }, "home", casa_sola, "", ""},
     };
     const QString programma = QFile::decodeName(QByteArray::fromStdString(in("program")));
     static std::string casa_del_caso;
+    static Utenti gruppo_del_caso;
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
         if (k.solo_root && !root) {
             std::printf("%s is left out: it needs root to make another user's folder\n", k.nome);
             continue;
         }
-        for (const char* voce : {"run", "mine", "real", "home", "open", "sticky", "xdg", "tmp", "program"}) {
+        for (const char* voce : {"run", "mine", "real", "home", "open", "sticky", "team", "xdg", "tmp", "program"}) {
             ::unlink(in(voce).c_str());
             QDir(QFile::decodeName(QByteArray::fromStdString(in(voce)))).removeRecursively();
         }
@@ -2275,25 +2316,33 @@ TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
         if (!k.rifiutato.empty()) {
             ASSERT_EQ(::lstat(in(k.rifiutato).c_str(), &prima), 0);
         }
-        const QString scelta = k.scelta.empty() ? QString() : QFile::decodeName(QByteArray::fromStdString(in(k.scelta)));
+        QStringList scelte;
+        for (const std::string& c : k.scelte) scelte << QFile::decodeName(QByteArray::fromStdString(in(c)));
         casa_del_caso = k.casa ? in(k.casa) : std::string();
+        gruppo_del_caso = k.gruppo;
+        // Said where the home's place, which all his runs share, is not had.
+        const bool detto = !k.casa || !scelte.contains(QFile::decodeName(QByteArray::fromStdString(casa_del_caso)) +
+                                                       QStringLiteral("/.soffil"));
         const int esito = nelFiglio([&] {
             if (::setenv("XDG_RUNTIME_DIR", in("xdg").c_str(), 1) != 0 || ::setenv("TMPDIR", in("tmp").c_str(), 1) ||
                 ::setenv("HOME", in("program").c_str(), 1) != 0 || ::chdir(base.c_str()) != 0)
                 return kNonPreparabile;
             dettaglio::radice_sessioni = in("run");
             dettaglio::casa_utente = [](uid_t) { return casa_del_caso; };
+            dettaglio::utenti_del_gruppo = [](gid_t) { return gruppo_del_caso; };
             QString perche;
-            if (dettaglio::cartella_turni(&perche) != scelta) return 1;
+            if (dettaglio::cartelle_turni(&perche) != scelte) return 1;
             Stato run;
             run.cartella_programma = programma;
             if (!leggi_default(run)) return 2;
             run.sede_scelta = 7;
             if (!salva_default(run)) return 3;
-            if (scelta.isEmpty() != !run.impostazioni_senza_turni.isEmpty()) return 7;
+            const QString& senza = run.impostazioni_senza_turni;
+            if (detto == senza.isEmpty() || detto == perche.isEmpty()) return 7;
             if (!k.perche.empty() && !(perche.contains(QString::fromStdString(k.perche)) &&
-                                       run.impostazioni_senza_turni.contains(QString::fromStdString(k.perche))))
+                                       senza.contains(QString::fromStdString(k.perche))))
                 return 7;
+            if (detto && !scelte.isEmpty() && !senza.contains(scelte.first())) return 7;
             if (!QDir(QFile::decodeName(QByteArray::fromStdString(in("xdg"))))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                      .isEmpty() ||
@@ -2302,20 +2351,22 @@ TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
                      .isEmpty())
                 return 8;
             const QString turni = dettaglio::file_turni(run);
-            if (scelta.isEmpty()) return turni.isEmpty() ? 0 : 4;
+            if (scelte.isEmpty()) return turni.isEmpty() ? 0 : 4;
             struct stat st {};
-            if (QFileInfo(turni).path() != scelta || ::lstat(QFile::encodeName(turni).constData(), &st) != 0 ||
+            if (QFileInfo(turni).path() != scelte.first() || ::lstat(QFile::encodeName(turni).constData(), &st) != 0 ||
                 !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0600)
                 return 5;
-            if (::lstat(QFile::encodeName(scelta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-                st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
-                return 6;
+            for (const QString& scelta : scelte)
+                if (::lstat(QFile::encodeName(scelta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+                    st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
+                    return 6;
             return 0;
         });
         ASSERT_NE(esito, kNonPreparabile);
-        EXPECT_EQ(esito, 0) << "1: another folder chosen; 2, 3: the file not read, not saved; 4, 5: a lock file "
-                               "where none should be, or not as it should be; 6: the folder not as it should be; "
-                               "7: the save's want of a turn not said as it is; 8: the environment's folders used";
+        EXPECT_EQ(esito, 0) << "1: other folders chosen; 2, 3: the file not read, not saved; 4, 5: a lock file "
+                               "where none should be, or not as it should be; 6: a folder not as it should be; "
+                               "7: the save's want of a turn shared with every run not said as it is; 8: the "
+                               "environment's folders used";
         Stato letto;
         letto.cartella_programma = programma;
         ASSERT_TRUE(leggi_default(letto));
@@ -2338,6 +2389,217 @@ TEST_F(SettingsFile, TheTurnsLieInAFolderOfTheUsersAlone) {
             }
         }
     }
+}
+
+// Memory the runs of a case share: the writes of the settings under way now,
+// and the most that ever were at once.
+struct ScrittureInsieme {
+    std::atomic<int> ora{0};
+    std::atomic<int> al_piu{0};
+};
+ScrittureInsieme* g_scritture = nullptr;
+// In a run: where it says that it writes ('w') or pauses between two tries
+// of its turn ('p'), and where it waits, once, to go on with its first write
+// or its first pause.
+int g_detto = -1;
+int g_via_scrittura = -1;
+int g_via_pausa = -1;
+// The write fails, as on a full disk, once it goes on.
+bool g_disco_pieno = false;
+
+ssize_t scriviContando(int fd, const void* dati, size_t n) {
+    const int ora = ++g_scritture->ora;
+    for (int visto = g_scritture->al_piu.load();
+         ora > visto && !g_scritture->al_piu.compare_exchange_weak(visto, ora);) {
+    }
+    char c = 'w';
+    (void)!::write(g_detto, &c, 1);
+    if (g_via_scrittura >= 0) (void)!::read(std::exchange(g_via_scrittura, -1), &c, 1);
+    const ssize_t scritti = g_disco_pieno ? -1 : ::write(fd, dati, n);
+    --g_scritture->ora;
+    if (g_disco_pieno) errno = ENOSPC;
+    return scritti;
+}
+
+void pausaDetta(std::chrono::microseconds pausa) {
+    char c = 'p';
+    (void)!::write(g_detto, &c, 1);
+    if (g_via_pausa >= 0) {
+        (void)!::read(std::exchange(g_via_pausa, -1), &c, 1);
+        return;
+    }
+    ::usleep(static_cast<useconds_t>(pausa.count()));
+}
+
+// A turn ends by removing its lock file's name while it still holds the lock,
+// so a run that waited on that file gets a lock that excludes nobody: the
+// name leads to a new lock file by then. Three runs of the user, each
+// changing a setting of its own, meet at that moment: A holds its turn in the
+// middle of its write while B waits on A's lock file; A's turn ends, its
+// file in place or its write failed (a full disk: the settings file stays
+// as B found it); C takes its turn and stays in its write while B tries
+// again. Each run counts, in memory they share, the writes under way as it
+// writes: never more than one, B goes on waiting while C holds its turn,
+// and the file holds the changes of every save that landed. So with the
+// places of the turns the home's alone, the home's and the runtime folder's,
+// and the runtime folder's alone (a home that others may write).
+TEST_F(SharedSettingsFile, ARunThatWaitedOnAnEndedTurnsLockFileWaitsForTheNextTurn) {
+    const CartellaFidata fidata;
+    if (fidata.percorso.isEmpty()) GTEST_SKIP() << kNessunaFidata << fidata.perche;
+    const QString& radice = fidata.percorso;
+    const std::string base = QFile::encodeName(radice).toStdString();
+    void* memoria =
+        ::mmap(nullptr, sizeof(ScrittureInsieme), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memoria, MAP_FAILED);
+    g_scritture = new (memoria) ScrittureInsieme;
+    const std::string radice_prima = dettaglio::radice_sessioni;
+    const auto casa_prima = dettaglio::casa_utente;
+    struct Caso {
+        const char* nome;
+        bool runtime;   // his runtime folder there
+        mode_t casa;    // his home's mode
+        bool fallisce;  // A's write fails
+    };
+    std::vector<Caso> casi;
+    for (const bool fallisce : {false, true}) {
+        casi.push_back({"the home's place alone", false, 0700, fallisce});
+        casi.push_back({"the home's and the runtime folder's places", true, 0700, fallisce});
+        casi.push_back({"the runtime folder's place alone", true, 01777, fallisce});
+    }
+    static std::string casa_del_caso;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::string(k.nome) + (k.fallisce ? ", A's write fails" : ", A's file in place"));
+        const std::string qui = base + '/' + std::to_string(&k - casi.data());
+        casa_del_caso = qui + "/home";
+        ASSERT_EQ(::mkdir(qui.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir((qui + "/run").c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(casa_del_caso.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(casa_del_caso.c_str(), k.casa), 0);
+        if (k.runtime) {
+            ASSERT_EQ(::mkdir((qui + "/run/" + std::to_string(::geteuid())).c_str(), 0700), 0);
+        }
+        dettaglio::radice_sessioni = qui + "/run";
+        dettaglio::casa_utente = [](uid_t) { return casa_del_caso; };
+        scriviFile(percorso(), recordValido());
+        g_scritture->ora = 0;
+        g_scritture->al_piu = 0;
+
+        // Each run: what it says, and where it is told to go on.
+        struct Run {
+            int detto[2] = {-1, -1};
+            int via[2] = {-1, -1};
+            pid_t pid = -1;
+            char leggi() const {
+                char c = 0;
+                return ::read(detto[0], &c, 1) == 1 ? c : '-';
+            }
+            void vai() const { (void)!::write(via[1], "v", 1); }
+        } a, b, c;
+        const auto avvia_run = [&](Run& r, void (*cambia)(Stato&), bool ferma_scrittura, bool ferma_pausa,
+                                   std::chrono::milliseconds attesa, bool fallisce = false) {
+            ASSERT_EQ(::pipe2(r.detto, O_CLOEXEC), 0);
+            ASSERT_EQ(::pipe2(r.via, O_CLOEXEC), 0);
+            ASSERT_EQ(::fcntl(r.detto[1], F_SETFL, O_NONBLOCK), 0);
+            r.pid = ::fork();
+            ASSERT_GE(r.pid, 0);
+            if (r.pid > 0) return;
+            ::alarm(60);
+            g_detto = r.detto[1];
+            g_via_scrittura = ferma_scrittura ? r.via[0] : -1;
+            g_via_pausa = ferma_pausa ? r.via[0] : -1;
+            g_disco_pieno = fallisce;
+            Stato run;
+            run.cartella_programma = dir.path();
+            if (!leggi_default(run)) std::_Exit(2);
+            cambia(run);
+            dettaglio::scrivi_file = scriviContando;
+            dettaglio::pausa_turno = pausaDetta;
+            std::_Exit(salva_default(run, nullptr, nullptr, attesa) != fallisce ? 0 : 3);
+        };
+        const auto fine = [](Run& r) {
+            int stato = 0;
+            const bool finito = ::waitpid(r.pid, &stato, 0) == r.pid && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+            for (int* fd : {r.detto, r.via}) {
+                ::close(fd[0]);
+                ::close(fd[1]);
+            }
+            return finito;
+        };
+        // A holds its turn in its write; B waits on its lock file.
+        ASSERT_NO_FATAL_FAILURE(avvia_run(a, [](Stato& s) { s.lingua = 4; }, true, false, {}, k.fallisce));
+        ASSERT_EQ(a.leggi(), 'w');
+        ASSERT_NO_FATAL_FAILURE(avvia_run(b, [](Stato& s) { s.sede_scelta = 5; }, false, true,
+                                          std::chrono::seconds(30)));
+        EXPECT_EQ(b.leggi(), 'p') << "B did not wait for A's turn";
+        // A's turn ends; C takes the next and holds it in its write.
+        a.vai();
+        EXPECT_TRUE(fine(a)) << (k.fallisce ? "A's save did not fail" : "A's save failed");
+        ASSERT_NO_FATAL_FAILURE(avvia_run(c, [](Stato& s) { s.subset_corrente = 3; }, true, false, {}));
+        EXPECT_EQ(c.leggi(), 'w');
+        // B tries again while C holds its turn: it waits (p), never writes (w).
+        b.vai();
+        EXPECT_EQ(b.leggi(), 'p') << "B wrote while C held its turn";
+        c.vai();
+        EXPECT_TRUE(fine(c)) << "C's save failed";
+        EXPECT_TRUE(fine(b)) << "B's save failed";
+        EXPECT_EQ(g_scritture->al_piu.load(), 1) << "writes at once";
+        std::vector<std::string> trovate = cambiate();
+        std::sort(trovate.begin(), trovate.end());
+        std::vector<std::string> attese{"branch office", "product subset"};
+        if (!k.fallisce) attese.push_back("language");
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(trovate, attese);
+    }
+    dettaglio::radice_sessioni = radice_prima;
+    dettaglio::casa_utente = casa_prima;
+    ::munmap(memoria, sizeof(ScrittureInsieme));
+}
+
+// The account database's users of a group, as the turns' places ask it:
+// the group's members by their account entries (one without an entry as
+// -1) and every account whose primary group it is; nothing for a group it
+// does not know. Read here from /etc/group and /etc/passwd by hand, where
+// the system takes its accounts from those files alone (systemd adds none
+// to a group that lies in them).
+TEST(AccountDatabase, AGroupsUsersAreItsMembersAndThoseWhosePrimaryGroupItIs) {
+    const auto righe = [](const char* file) {
+        QFile f(QString::fromLatin1(file));
+        QList<QStringList> r;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& riga : f.readAll().split('\n'))
+                if (!riga.trimmed().isEmpty() && !riga.startsWith('#'))
+                    r << QString::fromUtf8(riga).split(QLatin1Char(':'));
+        return r;
+    };
+    for (const QStringList& riga : righe("/etc/nsswitch.conf")) {
+        const QString fonti = riga.mid(1).join(QLatin1Char(':')).simplified();
+        if ((riga[0] == QLatin1String("passwd") || riga[0] == QLatin1String("group")) &&
+            fonti != QLatin1String("files") && fonti != QLatin1String("files systemd"))
+            GTEST_SKIP() << "the accounts come from more than files here: " << fonti.toStdString();
+    }
+    const QList<QStringList> utenti = righe("/etc/passwd"), gruppi = righe("/etc/group");
+    ASSERT_FALSE(gruppi.isEmpty());
+    gid_t libero = 0;
+    for (const QStringList& g : gruppi) {
+        ASSERT_GE(g.size(), 4);
+        const gid_t gid = g[2].toUInt();
+        libero = std::max(libero, gid + 1);
+        std::vector<uid_t> attesi;
+        for (const QString& membro : g[3].split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            uid_t uid = static_cast<uid_t>(-1);
+            for (const QStringList& u : utenti)
+                if (u.size() >= 4 && u[0] == membro) uid = u[2].toUInt();
+            attesi.push_back(uid);
+        }
+        for (const QStringList& u : utenti)
+            if (u.size() >= 4 && u[3].toUInt() == gid) attesi.push_back(u[2].toUInt());
+        std::optional<std::vector<uid_t>> trovati = dettaglio::utenti_del_gruppo(gid);
+        ASSERT_TRUE(trovati.has_value()) << g[0].toStdString();
+        std::sort(attesi.begin(), attesi.end());
+        std::sort(trovati->begin(), trovati->end());
+        EXPECT_EQ(*trovati, attesi) << g[0].toStdString();
+    }
+    EXPECT_FALSE(dettaglio::utenti_del_gruppo(libero + 1000).has_value());
 }
 
 TEST_F(SettingsFile, UnwritableFolderIsReported) {

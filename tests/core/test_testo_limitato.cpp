@@ -53,5 +53,32 @@ TEST(TestoLimitato, OgniModificaTieneIlTestoEIlCursore) {
     }
 }
 
+// A value loaded into a box keeps what the box would keep of it pasted into
+// the box empty: cut at the limit in whole characters, without what the box
+// refuses.
+TEST(TestoLimitato, UnValoreCaricatoSiFermaAlLimite) {
+    const struct {
+        const char* nome;
+        QString valore;
+        RegoleCasella regole;
+        QString tenuto;
+    } casi[] = {
+        {"within the limit", "abc", RegoleCasella{5}, "abc"},
+        {"at the limit", "abcde", RegoleCasella{5}, "abcde"},
+        {"80 characters in a box of 30", QString(80, QLatin1Char('W')), RegoleCasella{30, true}, QString(30, QLatin1Char('W'))},
+        {"blanks count as the box counts them", QStringLiteral("ab   "), RegoleCasella{4}, QStringLiteral("ab  ")},
+        {"a pair of surrogates at the limit goes whole", QString("abcd\U0001F600"), RegoleCasella{5}, "abcd"},
+        {"a line break as CR LF at the limit", "abcd\nef", RegoleCasella{5, true, 2}, "abcd"},
+        {"a line break within it", "ab\ncd", RegoleCasella{6, true, 2}, "ab\ncd"},
+        {"characters outside Windows-1252 left out", QString("a\u05E9b\u20AC"), RegoleCasella{5, true},
+         QString("ab\u20AC")},
+        {"empty", QString(), RegoleCasella{5}, QString()},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(testo_caricato(c.valore, c.regole), c.tenuto);
+    }
+}
+
 }  // namespace
 }  // namespace soffil

@@ -59,7 +59,14 @@ TEST_P(FinestreSchermi, EveryWindowOpensWholeWithItsButtonsWithinReach) {
             if (!qobject_cast<QMessageBox*>(w.get())) {
                 const QSize intera = propria + (cornice.size() - w->size());
                 if (intera.width() <= libera.width() && intera.height() <= libera.height()) {
-                    EXPECT_EQ(w->size(), propria);
+                    // As it is; a window whose title needs more than the
+                    // screen is as wide as the screen, its frame known once
+                    // shown.
+                    if (w->frameGeometry().width() == libera.width() && w->width() > propria.width()) {
+                        EXPECT_EQ(w->height(), propria.height());
+                    } else {
+                        EXPECT_EQ(w->size(), propria);
+                    }
                     EXPECT_EQ(soffil::scorrimento(w.get()), nullptr);
                 } else {
                     EXPECT_NE(w->size(), propria);
@@ -78,15 +85,12 @@ TEST_P(FinestreSchermi, EveryWindowOpensWholeWithItsButtonsWithinReach) {
             fixture::pulsanti_raggiungibili(w.get());
         }
     }
-    // The data sheet is wider than 800 pixels: there it scrolls, every
-    // button within reach.
+    // The data sheet, the widest window, opens whole on 800 pixels too.
     if (schermo.larghezza == 800) {
         soffil::frmSoffil scheda(s);
         scheda.show();
         QApplication::processEvents();
-        QScrollArea* scorre = soffil::scorrimento(&scheda);
-        ASSERT_NE(scorre, nullptr);
-        EXPECT_GT(scorre->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(soffil::scorrimento(&scheda), nullptr);
         EXPECT_TRUE(libera.contains(scheda.frameGeometry()));
         fixture::pulsanti_raggiungibili(&scheda);
     }

@@ -4,6 +4,7 @@
 // frame, and no word over another or off the printable area. The windows'
 // Print buttons print through the dialog.
 #include <QDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
@@ -451,6 +452,86 @@ TEST_F(PagineStampate, PrintButtonsPrintThroughTheDialog) {
         EXPECT_TRUE(doc->frase(0, QStringLiteral("printed ") + QLocale().toString(ora.date(), QLocale::ShortFormat) +
                                       QStringLiteral(" at ") + QLocale().toString(ora.time(), QLocale::ShortFormat)));
     }
+}
+
+// The company of the user data is the print box's first customer. The
+// settings file keeps it in 80 characters, and a file an earlier
+// installation wrote may fill them all, though the user data's box and the
+// customer field keep 30: the field holds what it keeps, the first 30
+// characters, and the data sheet and the belt-drive sheet print that inside
+// the box of the header's values, whatever characters it has (the widest
+// that the settings file can hold among them): whole at a printer's usual
+// margins; where wide margins narrow the box, smaller or shortened, never
+// past it.
+TEST_F(PagineStampate, TheCompanyOfTheSettingsFilePrintsAsTheCustomerFieldKeepsItInsideItsBox) {
+    QPrinter& stampante = stampante_applicazione();
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(QString());
+    stampante.setPageSize(QPageSize(QPageSize::A4));
+    // The widest characters of Windows-1252 in Arial and on the screen.
+    const auto largo = [](qsizetype n) { return QStringLiteral("@\u2030\u0152\u2014").repeated(30).left(n); };
+    const struct {
+        const char* caso;
+        QString azienda;  // as the settings file gives it back
+        QString campo;    // what the customer field keeps, and the pages print
+    } casi[] = {
+        {"80 of the widest characters", largo(80), largo(30)},
+        {"31 characters", largo(31).leftJustified(80), largo(30)},
+        {"30 characters", largo(30).leftJustified(80), largo(30)},
+        {"80 characters of words",
+         QStringLiteral("Officine Meccaniche Riunite di Wolfsburg e M\u00FChlental S.p.A. Reparto Ventilazione"),
+         QStringLiteral("Officine Meccaniche Riunite di")},
+        {"a short company", QStringLiteral("ACME Fans").leftJustified(80), QStringLiteral("ACME Fans")},
+    };
+    const struct {
+        const char* nome;
+        double punti;  // each margin
+        bool intero;   // the 30 characters print whole
+    } margini[] = {{"usual margins", 10, true}, {"wide margins", 28, false}};
+    FanRecord fan = scheda(QStringLiteral("CBR-S"), QStringLiteral("CBR 400 S"));
+    for (const auto& m : margini)
+        for (const auto& c : casi) {
+            ASSERT_EQ(c.azienda.size(), 80) << c.caso;
+            for (const int tipo : {3, 5}) {
+                SCOPED_TRACE(std::string(c.caso) + ", " + m.nome + (tipo == 3 ? ", data sheet" : ", belt-drive sheet"));
+                stampante.setPageMargins(QMarginsF(m.punti, m.punti, m.punti, m.punti), QPageLayout::Point);
+                s.dati_utente[0] = c.azienda;
+                s.dati_stampa = {};  // the run's first print
+                script.fileSalvataggio = pdfcheck::pdf_temporaneo(QStringLiteral("cliente_%1").arg(tipo));
+                QString nel_campo;
+                int dialoghi = 0;
+                script.rispostaModale = [&](QDialog* d) {
+                    if (auto* w = qobject_cast<frmTrasmiss*>(d)) {
+                        w->C_stampa->click();
+                        return 1;
+                    }
+                    auto* box = qobject_cast<frm_printbox*>(d);
+                    if (!box) return 0;
+                    ++dialoghi;
+                    nel_campo = box->Text2[0]->text();
+                    box->Command1->click();
+                    return box->result();
+                };
+                if (tipo == 3) {
+                    auto w = apri(s.risultato_corrente);
+                    w->C_stampa->click();
+                } else {
+                    IngressoCinghie ingresso;
+                    Standard_Click(s, ingresso, fan,
+                                   s.testi.testi_scheda[-1] + QStringLiteral(" - ") + fan.nome.trimmed());
+                }
+                script.rispostaModale = nullptr;
+                ASSERT_EQ(dialoghi, 1);
+                EXPECT_EQ(nel_campo, c.campo);
+                pdfcheck::Documento doc =
+                    pdfcheck::leggi_pdf(script.fileSalvataggio, QMarginsF(m.punti, m.punti, m.punti, m.punti) *
+                                                                    pdfcheck::kMmPerPunto);
+                pdfcheck::leggi_linee(doc);
+                ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
+                EXPECT_TRUE(pdfcheck::pezzi_nel_riquadro(doc, 0, c.campo));
+                if (m.intero) EXPECT_TRUE(pdfcheck::valore_nel_riquadro(doc, 0, c.campo));
+            }
+        }
 }
 
 }  // namespace

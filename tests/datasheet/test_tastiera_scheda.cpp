@@ -19,6 +19,7 @@
 #include "ComandiCinghie.h"
 #include "Finestre.h"
 #include "TastiProva.h"
+#include "LettoreSchermo.h"
 #include "TitoliInVista.h"
 #include "FinestreProgramma.h"
 #include "IngressoCinghie.h"
@@ -79,10 +80,11 @@ protected:
 
 // Each copy and rounding key, which act at their release, and Space and
 // Enter on a button (Enter acts at its press), held for some repeats or not,
-// on each way they come to the control (fixture::arrivi): a release acts
-// once, only where its press came, and only while that press lasts; the
-// focus gone from the control, from its window or from the program ends the
-// press.
+// on each way they come to the control (fixture::arrivi), and held on after
+// it with repeats as a busy program gets them (fixture::arrivi_tenuti): a
+// release acts once, only where its press came, and only while that press
+// lasts; the focus gone from the control, from its window or from the
+// program ends the press, and the repeats after it act nowhere.
 TEST_F(TastieraScheda, AKeyActsOnlyWhereItWasPressed) {
     // How many times the key has acted: each action seen is taken back, so
     // that the next one shows.
@@ -127,8 +129,11 @@ TEST_F(TastieraScheda, AKeyActsOnlyWhereItWasPressed) {
         {"data sheet: Space on Details", "frmSoffil", "Command1", Qt::Key_Space, {}, clic, false},
         {"data sheet: Enter on Details", "frmSoffil", "Command1", Qt::Key_Return, {}, clic, true},
     };
+    // Each way, and those after which the key is held on.
+    std::vector<fixture::Arrivo> arrivi = fixture::arrivi();
+    arrivi.insert(arrivi.end(), fixture::arrivi_tenuti().begin(), fixture::arrivi_tenuti().end());
     for (const Caso& c : casi)
-        for (const fixture::Arrivo& arrivo : fixture::arrivi())
+        for (const fixture::Arrivo& arrivo : arrivi)
             for (const int ripetizioni : {0, 3}) {
                 SCOPED_TRACE(testing::Message() << c.nome << ", " << arrivo.nome << ", " << ripetizioni << " repeats");
                 script.appunti.clear();
@@ -262,6 +267,24 @@ TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
     const auto da_tastiera = [](VersoLaFine v) {
         return v == VersoLaFine::Giu || v == VersoLaFine::PaginaGiu || v == VersoLaFine::CtrlFine;
     };
+    // A screen reader on the accessibility bus all along: what the bus
+    // reports of every row, against the screen, as read afresh and as the
+    // reader holds it from its reading before the first step.
+    fixture::LettoreSchermo lettore;
+    ASSERT_TRUE(fixture::LettoreSchermo::acceso());
+    const auto sul_bus = [&](QTableWidget* g, const char* quando) {
+        const QStringList torti = fixture::bus_contro_schermo(g, &lettore);
+        EXPECT_TRUE(torti.isEmpty()) << quando << ":\n" << torti.join(QLatin1Char('\n')).toStdString();
+    };
+    const auto alla_fine = [&](QTableWidget* g, VersoLaFine verso) {
+        lettore.leggi(QAccessible::queryAccessibleInterface(g));
+        sul_bus(g, "before scrolling");
+        fixture::un_passo(g, verso);
+        sul_bus(g, "after one step");
+        fixture::fino_in_fondo(g, verso);
+        QApplication::processEvents();
+        sul_bus(g, "at the end");
+    };
     for (const VersoLaFine verso : fixture::kVersiLaFine) {
         SCOPED_TRACE(fixture::nome_verso(verso));
         {
@@ -275,7 +298,7 @@ TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
                 QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fixture::posto_cella(g, 2, 3).center());
                 ASSERT_TRUE(g->hasFocus());
                 ASSERT_TRUE(fixture::verso_possibile(g, verso));
-                fixture::fino_in_fondo(g, verso);
+                alla_fine(g, verso);
                 EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
                 EXPECT_TRUE(fixture::righe_intere_in_cima(g)) << "the first row in view cut under the titles";
                 if (da_tastiera(verso)) {
@@ -298,7 +321,7 @@ TEST_F(TastieraScheda, TitlesAndUnitsStayInViewDownToTheLastRow) {
         const int ultima = g->rowCount() - 1;
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fixture::posto_cella(g, 2, 0).center());
         if (!fixture::verso_possibile(g, verso)) continue;
-        fixture::fino_in_fondo(g, verso);
+        alla_fine(g, verso);
         EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
         EXPECT_TRUE(fixture::righe_intere_in_cima(g)) << "the first row in view cut under the titles";
         if (da_tastiera(verso)) {

@@ -73,6 +73,7 @@
 #include <QTemporaryDir>
 
 #include <dirent.h>
+#include <sched.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
@@ -103,6 +104,7 @@
 #include "AclProva.h"
 #include "AppQt.h"
 #include "BloccoAltrui.h"
+#include "ChiamateFermate.h"
 #include "ChiamateRifiutate.h"
 #include "FotografiaCartella.h"
 #include "Global.h"
@@ -111,6 +113,7 @@
 #include "Processo.h"
 #include "Servizi.h"
 #include "StampaAPassi.h"
+#include "Testi.h"
 #include "frm_printbox.h"
 
 namespace {
@@ -1246,12 +1249,7 @@ std::vector<ChiamataRifiutata> rifiuti(Terreno t) {
         {SYS_openat2, ENOSYS},
 #endif
     };
-    const std::vector<ChiamataRifiutata> senza_link = {
-        {SYS_linkat, EPERM},
-#ifdef SYS_link
-        {SYS_link, EPERM},
-#endif
-    };
+    const std::vector<ChiamataRifiutata> senza_link = fixture::senzaLink();
     std::vector<ChiamataRifiutata> r;
     const auto aggiungi = [&r](const std::vector<ChiamataRifiutata>& c) { r.insert(r.end(), c.begin(), c.end()); };
     switch (t) {
@@ -1610,6 +1608,41 @@ QMap<QString, QByteArray> dopo_l_atto(const Riga& r, const QString& origine, QMa
 
 // ---- the row run ------------------------------------------------------------
 
+// The folder of a row, of its own in this run (a run of the same row at the
+// same time, a whole run beside the cases run one by one, has another),
+// 0755; it goes with its mounts when the row ends. Empty where it cannot be
+// made, with why in perche().
+class CartellaRiga {
+public:
+    explicit CartellaRiga(const std::string& nome) {
+        if (!QDir().mkpath(base_delle_righe())) {
+            perche_ = "no folder " + base_delle_righe().toStdString();
+            return;
+        }
+        QTemporaryDir t(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome).left(120) +
+                        QStringLiteral("-XXXXXX"));
+        if (!t.isValid()) {
+            perche_ = t.errorString().toStdString();
+            return;
+        }
+        t.setAutoRemove(false);
+        percorso_ = t.path();
+        if (::chmod(QFile::encodeName(percorso_).constData(), 0755) != 0) perche_ = std::strerror(errno);
+    }
+    ~CartellaRiga() {
+        if (!percorso_.isEmpty()) svuota(percorso_);
+    }
+    CartellaRiga(const CartellaRiga&) = delete;
+    CartellaRiga& operator=(const CartellaRiga&) = delete;
+
+    const QString& percorso() const { return percorso_; }
+    const std::string& perche() const { return perche_; }
+
+private:
+    QString percorso_;
+    std::string perche_;
+};
+
 // What the child saw.
 struct Rapporto {
     QString preparazione;  // what of the child's own set-up failed
@@ -1950,20 +1983,10 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
     const bool stampa = r.scrittore == Scrittore::stampa;
     if (!come_root() && serve_root(r))
         GTEST_SKIP() << "this row needs root: files and links of other users, a mount or a file's attributes";
-    // A folder of the row's own in this run: a run of the same row at the
-    // same time (a whole run beside the cases run one by one) has another.
-    ASSERT_TRUE(QDir().mkpath(base_delle_righe()));
-    QTemporaryDir cartella_riga(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r)).left(120) +
-                                QStringLiteral("-XXXXXX"));
-    ASSERT_TRUE(cartella_riga.isValid()) << cartella_riga.errorString().toStdString();
-    cartella_riga.setAutoRemove(false);
-    const QString base = cartella_riga.path();
-    struct Svuota {
-        QString cartella;
-        ~Svuota() { svuota(cartella); }
-    } svuota_alla_fine{base};
+    const CartellaRiga riga(nome_riga(r));
+    ASSERT_EQ(riga.perche(), "");
+    const QString base = riga.percorso();
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/tree")));
-    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
     const QString origine = base + QStringLiteral("/tree");
     QString radice = origine;
     const bool disco_pieno =
@@ -2232,6 +2255,272 @@ TEST_P(Terreni, EachRowHoldsItsOutcome) {
 INSTANTIATE_TEST_SUITE_P(Righe, Terreni, ::testing::ValuesIn(righe()),
                          [](const ::testing::TestParamInfo<Riga>& info) { return nome_riga(info.param); });
 
+// ---- two saves without turns ------------------------------------------------
+//
+// Where two saves of one settings file take no turns with each other, a save
+// whose file took the file's place has saved, whatever another save does a
+// moment later: neither run reports a failure that did not happen. The
+// grounds without turns between two runs: the user's two runs where his
+// account gives him no private place (no runtime folder, his home open to
+// others); the user and another user on a team's file (users never share
+// turns); the user's two runs of which one reaches the program folder
+// through a mirror (bindfs) and the other as it is, run A or run B through
+// the mirror. The moments: run B's whole save lands right after run A's
+// rename, before A looks at what it moved, or right before that rename (A
+// is stopped at that system call, as a debugger stops a program); or both
+// save at a machine's pace, many times over. A file is there, or run A puts
+// the first file of the folder in place on a file system without hard links
+// (by a rename that replaces nothing; the user's own runs, a first file
+// being his alone to write). What each row expects is written by
+// hand: both runs say they saved and name no failure; the file is whole, in
+// the language saved, with run A's change, and with run B's too where B
+// read A's file (B after A's rename); nothing is left in the folder.
+
+enum class SenzaTurni { nessun_posto, due_utenti, specchio_per_a, specchio_per_b };
+enum class Quando { dopo_la_rinomina, prima_della_rinomina, insieme };
+
+struct RigaSenzaTurni {
+    SenzaTurni senza;
+    Quando quando;
+    bool primo = false;  // run A puts the first file in place, on a file system without hard links
+};
+
+std::string nome_riga(const RigaSenzaTurni& r) {
+    const char* senza = r.senza == SenzaTurni::nessun_posto     ? "NoPlaceOfHis"
+                        : r.senza == SenzaTurni::due_utenti     ? "TwoUsersOnATeamsFile"
+                        : r.senza == SenzaTurni::specchio_per_a ? "AThroughAMirror"
+                                                                : "BThroughAMirror";
+    const char* quando = r.quando == Quando::dopo_la_rinomina       ? "BSavesRightAfterARenames"
+                         : r.quando == Quando::prima_della_rinomina ? "BSavesRightBeforeARenames"
+                                                                    : "BothSaveAtAMachinesPace";
+    return std::string("NoTurns_") + senza + "_" + quando + (r.primo ? "_FirstFileWithoutHardLinks" : "");
+}
+void PrintTo(const RigaSenzaTurni& r, std::ostream* os) { *os << nome_riga(r); }
+
+std::vector<RigaSenzaTurni> righe_senza_turni() {
+    std::vector<RigaSenzaTurni> r;
+    for (const SenzaTurni s : {SenzaTurni::nessun_posto, SenzaTurni::due_utenti, SenzaTurni::specchio_per_a,
+                               SenzaTurni::specchio_per_b}) {
+        for (const Quando q : {Quando::dopo_la_rinomina, Quando::prima_della_rinomina})
+            for (const bool primo : {false, true})
+                // A first file is the user's alone to write (0644 less his
+                // umask), not his team's; a mirror of bindfs's, where there
+                // are no hard links, writes it under its name, not by a rename.
+                if (!primo || s == SenzaTurni::nessun_posto || s == SenzaTurni::specchio_per_b)
+                    r.push_back({s, q, primo});
+        r.push_back({s, Quando::insieme});
+    }
+    return r;
+}
+
+// The saves of each run at a machine's pace.
+constexpr int kGiriSenzaTurni = 100;
+
+// A run of a row: who, his home (his account names it; no runtime folder of
+// his is there), the folder it starts in, whether it is run A.
+struct Corsa {
+    Chi chi;
+    QString casa;
+    QString cartella;
+    bool a;
+    bool senza_link = false;  // the file system makes no hard links
+    int giri = 1;
+    int via = -1;  // a pipe whose end starts the saves (-1: at once)
+    int via_scrittura = -1;  // its other end, which the run does not hold
+};
+
+// In a child: the run starts, changes its setting (A the branch office, B
+// the first line of the address; each round another value where it saves
+// many times), saves as the program does, and tells on esito how many of
+// its saves failed, with the first failure's reason.
+[[noreturn]] void corsa(const Corsa& c, int esito) {
+    ::alarm(120);
+    prepara_processo();
+    if (come_root()) {
+        const gid_t gruppi[] = {kSquadra};
+        const gid_t g = gid_di(c.chi);
+        const uid_t u = uid_di(c.chi);
+        if (::setgroups(1, gruppi) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(u, u, u) != 0) std::_Exit(70);
+    }
+    // Users who share a team's files make theirs for the team.
+    ::umask(002);
+    account_della_riga(Identita{c.casa, {}});
+    if (::chdir(QFile::encodeName(c.cartella).constData()) != 0) std::_Exit(71);
+    if (c.senza_link && !fixture::rifiutaChiamate(fixture::senzaLink())) std::_Exit(72);
+    auto s = std::make_unique<Stato>();
+    s->cartella_programma = QDir::currentPath();
+    leggi_default(*s);
+    s->lingua = 4;
+    char c_via = 0;
+    if (c.via >= 0 && ::read(c.via, &c_via, 1) != 0) std::_Exit(73);
+    int falliti = 0;
+    QString primo_motivo;
+    for (int g = 0; g < c.giri; ++g) {
+        if (c.a)
+            s->sede_scelta = static_cast<std::int16_t>(c.giri == 1 ? 7 : g % 12);
+        else
+            s->dati_utente[0] = c.giri == 1 ? QString::fromLatin1(kSecondaRiga) : QStringLiteral("round %1").arg(g);
+        QString messaggio;
+        Ostacolo ostacolo = Ostacolo::nessuno;
+        if (!salva_come_il_programma(*s, &messaggio, &ostacolo) || !messaggio.isEmpty()) {
+            if (falliti++ == 0) primo_motivo = messaggio.isEmpty() ? QStringLiteral("(no reason)") : messaggio;
+        }
+    }
+    manda_testo(esito, falliti == 0, std::to_string(falliti) + " of " + std::to_string(c.giri) +
+                                         " saves failed: " + primo_motivo.toStdString());
+    std::_Exit(0);
+}
+
+// Forks a run; its end of the answer's pipe in *esito. -1 where it cannot.
+pid_t avvia_corsa(const Corsa& c, int* esito) {
+    int tubo[2];
+    if (::pipe2(tubo, O_CLOEXEC) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        if (c.via_scrittura >= 0) ::close(c.via_scrittura);
+        corsa(c, tubo[1]);
+    }
+    ::close(tubo[1]);
+    *esito = tubo[0];
+    return pid;
+}
+
+Risposta fine_corsa(pid_t pid, int esito) {
+    Risposta r = ricevi_testo(esito);
+    ::close(esito);
+    int stato = 0;
+    if (pid > 0 && ::waitpid(pid, &stato, 0) == pid && !(WIFEXITED(stato) && WEXITSTATUS(stato) == 0)) {
+        r.bene = false;
+        r.testo = "the run did not end well: " + std::string(WIFSIGNALED(stato) ? "signal " : "exit ") +
+                  std::to_string(WIFSIGNALED(stato) ? WTERMSIG(stato) : WEXITSTATUS(stato));
+    }
+    return r;
+}
+
+class TerreniSenzaTurni : public ::testing::TestWithParam<RigaSenzaTurni> {};
+
+TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
+    const RigaSenzaTurni& r = GetParam();
+    if (!come_root() && r.senza != SenzaTurni::nessun_posto)
+        GTEST_SKIP() << "this row needs root: another user, or a mirror to mount";
+    const CartellaRiga riga(nome_riga(r));
+    ASSERT_EQ(riga.perche(), "");
+    const QString base = riga.percorso();
+
+    // The program folder with the settings file: the user's own, or a
+    // team's (set-group-ID, the file the team's to write); the homes.
+    const bool squadra = r.senza == SenzaTurni::due_utenti;
+    const QString programma = base + QStringLiteral("/tree");
+    const gid_t gu = gid_di(Chi::utente);
+    if (squadra) {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(programma, Chi::root, kSquadra, 02775));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(programma, Chi::utente, gu, 0755));
+    }
+    const QString file = programma + QStringLiteral("/orv_def.ini");
+    if (!r.primo) {
+        ASSERT_NO_FATAL_FAILURE(fai_file(file, contenuto_vecchio(Riga{Scrittore::impostazioni, {}, {}, {}, {}}),
+                                         Chi::utente, squadra ? kSquadra : gu, squadra ? 0664 : 0644));
+    }
+    const QString casa_utente = base + QStringLiteral("/home-user"), casa_altro = base + QStringLiteral("/home-other");
+    ASSERT_NO_FATAL_FAILURE(
+        fai_cartella(casa_utente, Chi::utente, gu, r.senza == SenzaTurni::nessun_posto ? 0777 : 0700));
+    if (squadra) {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(casa_altro, Chi::altro, gid_di(Chi::altro), 0700));
+    }
+    // The mirror of the program folder.
+    QString specchio = programma;
+    if (r.senza == SenzaTurni::specchio_per_a || r.senza == SenzaTurni::specchio_per_b) {
+        specchio = base + QStringLiteral("/mount");
+        ASSERT_TRUE(QDir().mkpath(specchio));
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (bindfs.isEmpty() || ::access("/dev/fuse", R_OK | W_OK) != 0)
+            GTEST_SKIP() << "no mirror can be mounted here: " << (bindfs.isEmpty() ? "no bindfs" : "no /dev/fuse");
+        if (const std::string perche = esegui(bindfs, {QFile::encodeName(programma), QFile::encodeName(specchio)});
+            !perche.empty())
+            GTEST_SKIP() << "no mirror can be mounted here: bindfs says " << perche;
+    }
+    const Corsa a{Chi::utente, casa_utente, r.senza == SenzaTurni::specchio_per_a ? specchio : programma, true,
+                  r.primo};
+    const Corsa b{squadra ? Chi::altro : Chi::utente, squadra ? casa_altro : casa_utente,
+                  r.senza == SenzaTurni::specchio_per_b ? specchio : programma, false};
+
+    Risposta da_a, da_b;
+    if (r.quando == Quando::insieme) {
+        // Both start when the pipe closes, and save kGiriSenzaTurni times.
+        int via[2];
+        ASSERT_EQ(::pipe2(via, O_CLOEXEC), 0);
+        Corsa ca = a, cb = b;
+        ca.giri = cb.giri = kGiriSenzaTurni;
+        ca.via = cb.via = via[0];
+        ca.via_scrittura = cb.via_scrittura = via[1];
+        int esito_a = -1, esito_b = -1;
+        const pid_t pa = avvia_corsa(ca, &esito_a);
+        const pid_t pb = avvia_corsa(cb, &esito_b);
+        ::close(via[0]);
+        ::close(via[1]);
+        ASSERT_GT(pa, 0);
+        ASSERT_GT(pb, 0);
+        da_a = fine_corsa(pa, esito_a);
+        da_b = fine_corsa(pb, esito_b);
+    } else {
+        // Run A, stopped at its rename: B saves whole right then.
+        int tubo_a[2];
+        ASSERT_EQ(::pipe2(tubo_a, O_CLOEXEC), 0);
+        const bool prima = r.quando == Quando::prima_della_rinomina;
+        bool b_salvato = false;
+        const int uscita = fixture::fermato_alle_chiamate(
+            [&]() -> int {
+                ::close(tubo_a[0]);
+                corsa(a, tubo_a[1]);
+            },
+            [&](const fixture::Fermata& f) {
+                if (!fixture::rinomina(f.numero) || f.uscita != !prima || (f.uscita && f.esito != 0)) return true;
+                int esito_b = -1;
+                const pid_t pb = avvia_corsa(b, &esito_b);
+                if (pb > 0) da_b = fine_corsa(pb, esito_b);
+                b_salvato = pb > 0;
+                return false;
+            });
+        ::close(tubo_a[1]);
+        da_a = ricevi_testo(tubo_a[0]);
+        ::close(tubo_a[0]);
+        EXPECT_EQ(uscita, 0) << "run A did not end well";
+        ASSERT_TRUE(b_salvato) << "run A never came to its rename";
+    }
+    // A file replaced while a run held it open through the mirror lies aside
+    // under the mirror's hidden name until that run's last close reaches the
+    // mirror, a moment after the run ended: waited for, ten seconds at most.
+    for (int i = 0; i < 200 && specchio != programma &&
+                    !QDir(programma).entryList({QStringLiteral(".fuse_hidden*")}, QDir::Files | QDir::Hidden).isEmpty();
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::umount2(QFile::encodeName(specchio).constData(), MNT_DETACH);
+
+    // Both saved, and say nothing else.
+    EXPECT_TRUE(da_a.bene) << "run A: " << da_a.testo;
+    EXPECT_TRUE(da_b.bene) << "run B: " << da_b.testo;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QByteArray dentro = f.readAll();
+    ASSERT_EQ(dentro.size(), 900) << "the settings file is not whole";
+    EXPECT_EQ(dentro.left(2), QByteArray("\x04\x00", 2)) << "not the language saved";
+    if (r.quando != Quando::insieme) {
+        EXPECT_EQ(static_cast<int>(dentro[802]), 7) << "run A's change is not there";
+        if (r.quando == Quando::dopo_la_rinomina) {
+            EXPECT_EQ(dentro.mid(2, 5), QByteArray(kSecondaRiga)) << "run B, which read A's file, lost its change";
+        }
+    }
+    // Nothing else in the folder: no temporary file of either run.
+    const QStringList voci =
+        QDir(programma).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(voci, QStringList{QStringLiteral("orv_def.ini")}) << voci.join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Righe, TerreniSenzaTurni, ::testing::ValuesIn(righe_senza_turni()),
+                         [](const ::testing::TestParamInfo<RigaSenzaTurni>& info) { return nome_riga(info.param); });
+
 // ---- the turns of the user's runs -------------------------------------------
 //
 // Two runs of the user save the settings file at the same moment, each with
@@ -2239,19 +2528,27 @@ INSTANTIATE_TEST_SUITE_P(Righe, Terreni, ::testing::ValuesIn(righe()),
 // open to others, named through his link; TMPDIR his, shared with and
 // without the sticky bit; HOME unset or another's), on the ground his
 // account gives (his runtime folder or none, his home closed or open to
-// others), while another user makes something at the place of the turns
-// (his folder 0700 or 0777, his link, a file, a FIFO), before the runs or
-// while a save holds its turn, and at the name earlier versions took in a
-// shared TMPDIR. Run A, while it writes, has run B try its save once, then
-// tells it to go on as the program does. What each row expects is written by
-// hand from the ground: where the user's account gives a place of his alone,
-// both runs take their turns there (B's try finds A's turn held, and no
-// change is lost), nobody else could make that place, and nothing is said;
-// where it gives none, both saves land and each run is told why, naming the
-// place. In every row what another user left stays as he left it with
-// nothing of the user's in it, and the run's environment's folders stay
-// empty. The rows need root: the user and the other user are uids of their
-// own.
+// others, his home open to a group that has nobody else or somebody else),
+// each seeing the places of the turns as it may (the runtime folder of
+// another computer or of a sandbox, or none; the runtime folder made,
+// removed, opened or closed while a save holds its turn, or full; no
+// account entry or a read-only home in a container or a sandbox), with
+// what the user himself left in his private places (his folder open to
+// others, his pipe, folder, link or file at a lock's name), while another
+// user makes something at the place of the turns (his folder 0700 or 0777,
+// his link, a file, a FIFO), before the runs or while a save holds its turn,
+// and at the name earlier versions took in a shared TMPDIR. Run A, while it
+// writes, has run B try its save once, then tells it to go on as the program
+// does. What each row expects is written by hand from the ground: each run
+// takes its turns in the home's place where it can have it, which every run
+// of the user sees, and in the runtime folder's it sees; two runs that share
+// a place take turns (B's try finds A's turn held, and no change is lost);
+// a run that cannot have the home's place is told why, once, naming the
+// place, and where it took its turns; both saves always land. Nobody else
+// could make a place; what the user left at a lock's name lies aside, whole;
+// in every row what another user left stays as he left it with nothing of
+// the user's in it, and the run's environment's folders stay empty. The rows
+// need root: the user and the other user are uids of their own.
 
 enum class Xdg { suo, assente, altrui, aperto, via_link };
 enum class Tmp { suo_a, suo_b, condiviso_sticky, condiviso };
@@ -2265,7 +2562,15 @@ struct Ambiente {
 
 // What the account gives: his runtime folder (his alone, open to others,
 // another user's, none) and his home (his alone, open to others, sticky).
-enum class Sede { runtime_suo, nessun_runtime, runtime_aperto, runtime_altrui, casa_aperta, casa_sticky };
+enum class Sede {
+    runtime_suo,
+    nessun_runtime,
+    runtime_aperto,
+    runtime_altrui,
+    casa_aperta,
+    casa_sticky,
+    runtime_suo_casa_aperta
+};
 
 // What another user makes, and where: at the place the turns would take in
 // the account's ground (the private name in the runtime folder or the
@@ -2273,12 +2578,60 @@ enum class Sede { runtime_suo, nessun_runtime, runtime_aperto, runtime_altrui, c
 enum class Posa { niente, cartella_0700, cartella_0777, link, file, fifo };
 enum class Dove { posto, vecchio_tmp };
 
+// How each run sees the places: both alike; B on another computer that
+// shares the home and the program folder (a runtime folders' root of its
+// own) or in a sandbox (a runtime folder of its own mounted over his); the
+// runtime folder made (the first login), removed (the last logout), opened
+// to others or made his alone again while A holds its turn; its file system
+// full; B with no account entry (a container), seeing A's runtime folder or
+// one of its own; B with the home read-only (a sandbox).
+enum class Vista {
+    stessa,
+    altra_macchina,
+    sandbox,
+    appare,
+    sparisce,
+    aperta_durante,
+    chiusa_durante,
+    runtime_pieno,
+    b_senza_account,
+    b_senza_account_altra_macchina,
+    b_casa_sola_lettura
+};
+
+// What the user himself left in his private places: his .soffil open to
+// others (0755; 0777, where another user then left a file at a lock's name
+// and still holds its lock); at the lock's name in his .soffil his pipe,
+// folder, link or a file open to others; at the lock's name in his runtime
+// folder's soffil his pipe or folder; a pipe at the lock's name in a .soffil
+// he made immutable.
+enum class Lasciato {
+    niente,
+    soffil_0755,
+    soffil_0777_file_altrui,
+    fifo,
+    cartella,
+    link,
+    file_0644,
+    fifo_runtime,
+    cartella_runtime,
+    fifo_immutabile
+};
+
+// His home made 0775 for its group, as the account database gives that
+// group: nobody but him (his user private group), another user too, no such
+// group; his alone, with an ACL entry for another user.
+enum class Gruppo { nessuno, solo_suo, con_altri, sconosciuto, acl_altrui };
+
 struct RigaTurni {
     Ambiente a, b;
     Sede sede;
     Posa posa = Posa::niente;
     Dove dove = Dove::posto;
     bool durante = false;  // while A holds its turn, in place of before the runs
+    Vista vista = Vista::stessa;
+    Lasciato lasciato = Lasciato::niente;
+    Gruppo gruppo = Gruppo::nessuno;
 };
 
 const char* nome_di(Xdg x) {
@@ -2316,6 +2669,7 @@ const char* nome_di(Sede s) {
     case Sede::runtime_altrui: return "RuntimeFolderOthers";
     case Sede::casa_aperta: return "NoRuntimeHomeOpen";
     case Sede::casa_sticky: return "NoRuntimeHomeSticky";
+    case Sede::runtime_suo_casa_aperta: return "RuntimeFolderHisHomeOpen";
     }
     return "";
 }
@@ -2330,6 +2684,47 @@ const char* nome_di(Posa p) {
     }
     return "";
 }
+const char* nome_di(Vista v) {
+    switch (v) {
+    case Vista::stessa: return "";
+    case Vista::altra_macchina: return "_BOnAnotherComputerSharingTheHome";
+    case Vista::sandbox: return "_BInASandboxWithARuntimeFolderOfItsOwn";
+    case Vista::appare: return "_TheRuntimeFolderIsMadeWhileATakesItsTurn";
+    case Vista::sparisce: return "_TheRuntimeFolderGoesWhileATakesItsTurn";
+    case Vista::aperta_durante: return "_TheRuntimeFolderOpensWhileATakesItsTurn";
+    case Vista::chiusa_durante: return "_TheRuntimeFolderClosesWhileATakesItsTurn";
+    case Vista::runtime_pieno: return "_TheRuntimeFoldersFileSystemFull";
+    case Vista::b_senza_account: return "_BWithoutAnAccountEntry";
+    case Vista::b_senza_account_altra_macchina: return "_BWithoutAnAccountEntryOnAnotherComputer";
+    case Vista::b_casa_sola_lettura: return "_BInASandboxWithTheHomeReadOnly";
+    }
+    return "";
+}
+const char* nome_di(Lasciato l) {
+    switch (l) {
+    case Lasciato::niente: return "";
+    case Lasciato::soffil_0755: return "_HisPrivateFolder0755";
+    case Lasciato::soffil_0777_file_altrui: return "_HisPrivateFolder0777WithOthersLockedFileAtTheLockName";
+    case Lasciato::fifo: return "_HisFifoAtTheLockName";
+    case Lasciato::cartella: return "_HisFolderAtTheLockName";
+    case Lasciato::link: return "_HisLinkAtTheLockName";
+    case Lasciato::file_0644: return "_HisFile0644AtTheLockName";
+    case Lasciato::fifo_runtime: return "_HisFifoAtTheLockNameInTheRuntimeFolder";
+    case Lasciato::cartella_runtime: return "_HisFolderAtTheLockNameInTheRuntimeFolder";
+    case Lasciato::fifo_immutabile: return "_HisFifoAtTheLockNameInHisImmutablePrivateFolder";
+    }
+    return "";
+}
+const char* nome_di(Gruppo g) {
+    switch (g) {
+    case Gruppo::nessuno: return "";
+    case Gruppo::solo_suo: return "_Home0775OfAGroupOfHisAlone";
+    case Gruppo::con_altri: return "_Home0775OfAGroupWithAnotherUser";
+    case Gruppo::sconosciuto: return "_Home0775OfAGroupTheDatabaseDoesNotKnow";
+    case Gruppo::acl_altrui: return "_Home0775OfAGroupOfHisAloneWithAnAclEntryForAnother";
+    }
+    return "";
+}
 
 std::string nome_ambiente(const Ambiente& a) { return std::string(nome_di(a.xdg)) + nome_di(a.tmp) + nome_di(a.casa); }
 
@@ -2338,7 +2733,7 @@ std::string nome_riga(const RigaTurni& r) {
     if (r.posa != Posa::niente)
         n += std::string("_Other") + (r.durante ? "Makes" : "Made") + nome_di(r.posa) +
              (r.dove == Dove::posto ? "AtThePlace" : "AtTheOldNameInTmp") + (r.durante ? "WhileATakesItsTurn" : "");
-    return n;
+    return n + nome_di(r.vista) + nome_di(r.lasciato) + nome_di(r.gruppo);
 }
 void PrintTo(const RigaTurni& r, std::ostream* os) { *os << nome_riga(r); }
 
@@ -2361,7 +2756,8 @@ std::vector<RigaTurni> righe_turni() {
     };
     for (const Sede s : {Sede::runtime_suo, Sede::nessun_runtime})
         for (const auto& [a, b] : coppie) r.push_back({a, b, s});
-    for (const Sede s : {Sede::runtime_aperto, Sede::runtime_altrui, Sede::casa_aperta, Sede::casa_sticky})
+    for (const Sede s : {Sede::runtime_aperto, Sede::runtime_altrui, Sede::casa_aperta, Sede::casa_sticky,
+                         Sede::runtime_suo_casa_aperta})
         r.push_back({desktop, ssh, s});
     // Another user at the place, before the runs and while A holds its turn.
     for (const Sede s : {Sede::runtime_suo, Sede::nessun_runtime, Sede::runtime_aperto, Sede::casa_aperta,
@@ -2374,16 +2770,92 @@ std::vector<RigaTurni> righe_turni() {
     for (const bool durante : {false, true})
         for (const Posa p : {Posa::cartella_0700, Posa::cartella_0777, Posa::link, Posa::file, Posa::fifo})
             r.push_back({condiviso, condiviso, Sede::nessun_runtime, p, Dove::vecchio_tmp, durante});
+    // The places as each run sees them.
+    const auto riga = [&](Sede s, Vista v, Lasciato l = Lasciato::niente, Gruppo g = Gruppo::nessuno) {
+        r.push_back({desktop, ssh, s, Posa::niente, Dove::posto, false, v, l, g});
+    };
+    for (const Vista v : {Vista::altra_macchina, Vista::sandbox, Vista::b_senza_account,
+                          Vista::b_senza_account_altra_macchina, Vista::b_casa_sola_lettura})
+        for (const Sede s : {Sede::runtime_suo, Sede::nessun_runtime, Sede::runtime_suo_casa_aperta}) riga(s, v);
+    riga(Sede::nessun_runtime, Vista::appare);
+    riga(Sede::runtime_suo, Vista::sparisce);
+    riga(Sede::runtime_suo, Vista::aperta_durante);
+    riga(Sede::runtime_aperto, Vista::chiusa_durante);
+    riga(Sede::runtime_suo, Vista::runtime_pieno);
+    // What the user left in his private places.
+    for (const Lasciato l : {Lasciato::soffil_0755, Lasciato::soffil_0777_file_altrui, Lasciato::fifo,
+                             Lasciato::cartella, Lasciato::link, Lasciato::file_0644})
+        riga(Sede::nessun_runtime, Vista::stessa, l);
+    for (const Lasciato l : {Lasciato::fifo_runtime, Lasciato::cartella_runtime})
+        riga(Sede::runtime_suo, Vista::stessa, l);
+    for (const Sede s : {Sede::nessun_runtime, Sede::runtime_suo}) riga(s, Vista::stessa, Lasciato::fifo_immutabile);
+    riga(Sede::runtime_suo, Vista::altra_macchina, Lasciato::fifo);
+    // His home open to his group.
+    for (const Sede s : {Sede::nessun_runtime, Sede::runtime_suo})
+        for (const Gruppo g : {Gruppo::solo_suo, Gruppo::con_altri, Gruppo::sconosciuto, Gruppo::acl_altrui})
+            riga(s, Vista::stessa, Lasciato::niente, g);
+    riga(Sede::runtime_suo, Vista::altra_macchina, Lasciato::niente, Gruppo::solo_suo);
     return r;
 }
 
-// The facts of each ground, written out: whether the account gives the user
-// a place of his alone, and which; whether another user may make a name
-// where the row has him make it (a folder that he may write: an open
-// runtime folder or home, a sticky home, the shared TMPDIR).
-bool ha_posto(Sede s) { return s != Sede::casa_aperta && s != Sede::casa_sticky; }
-QString posto_dei_turni(Sede s) { return s == Sede::runtime_suo ? QStringLiteral("run-user/4242/soffil")
-                                                                 : QStringLiteral("home-user/.soffil"); }
+// The facts of each ground, written out. Whether a run can have the home's
+// place: a home of his alone, or open only to a group that has nobody else
+// and no ACL entry; no pipe at the lock's name that cannot go aside; an
+// account entry and a home it may write (B in a container or a sandbox).
+bool casa_di(const RigaTurni& r, bool b) {
+    if (r.sede == Sede::casa_aperta || r.sede == Sede::casa_sticky || r.sede == Sede::runtime_suo_casa_aperta)
+        return false;
+    if (r.gruppo != Gruppo::nessuno && r.gruppo != Gruppo::solo_suo) return false;
+    if (r.lasciato == Lasciato::fifo_immutabile) return false;
+    return !b || (r.vista != Vista::b_senza_account && r.vista != Vista::b_senza_account_altra_macchina &&
+                  r.vista != Vista::b_casa_sola_lettura);
+}
+// The runtime folder's place where a run takes its turn as it saves: its
+// path (empty: none), and which folder it is (the sandbox's lies at the same
+// path as the host's).
+struct Visto {
+    QString percorso;
+    QString quale;
+};
+Visto runtime_di(const RigaTurni& r, bool b) {
+    const bool suo = r.sede == Sede::runtime_suo || r.sede == Sede::runtime_suo_casa_aperta;
+    const Visto qui{QStringLiteral("run-user/4242/soffil"), QStringLiteral("host")};
+    switch (r.vista) {
+    case Vista::altra_macchina:
+    case Vista::b_senza_account_altra_macchina:
+        if (!suo) return {};
+        return b ? Visto{QStringLiteral("run-user-b/4242/soffil"), QStringLiteral("other computer")} : qui;
+    case Vista::sandbox:
+        if (b) return {qui.percorso, QStringLiteral("sandbox")};
+        return suo ? qui : Visto{};
+    case Vista::appare:
+    case Vista::chiusa_durante: return b ? qui : Visto{};
+    case Vista::sparisce:
+    case Vista::aperta_durante: return b ? Visto{} : qui;
+    case Vista::runtime_pieno: return {};
+    default: return suo ? qui : Visto{};
+    }
+}
+// Whether the two runs take turns in one place at least.
+bool condividono(const RigaTurni& r) {
+    const Visto a = runtime_di(r, false), b = runtime_di(r, true);
+    return (casa_di(r, false) && casa_di(r, true)) || (!a.quale.isEmpty() && a.quale == b.quale);
+}
+// What a run that cannot have the home's place is told: the reason names
+// this (blocco the lock file's name).
+QString ragione(const RigaTurni& r, bool b, const QString& base, const QString& blocco) {
+    const QString privata = base + QStringLiteral("/home-user/.soffil/");
+    if (b && (r.vista == Vista::b_senza_account || r.vista == Vista::b_senza_account_altra_macchina))
+        return QStringLiteral("getpwuid(4242)");
+    if (r.sede == Sede::casa_aperta || r.sede == Sede::casa_sticky || r.sede == Sede::runtime_suo_casa_aperta ||
+        r.gruppo != Gruppo::nessuno)
+        return base + QStringLiteral("/home-user");
+    if (r.lasciato == Lasciato::fifo_immutabile) return '"' + privata + blocco + QStringLiteral("\" is a named pipe");
+    return privata + blocco + QStringLiteral(": ") + sistema(EROFS);  // B's home read-only
+}
+// Whether another user may make a name where the row has him make it (a
+// folder that he may write: an open runtime folder or home, a sticky home,
+// the shared TMPDIR).
 bool altro_puo_posare(const RigaTurni& r) {
     if (r.dove == Dove::vecchio_tmp) return true;
     return r.sede == Sede::runtime_aperto || r.sede == Sede::casa_aperta || r.sede == Sede::casa_sticky;
@@ -2395,9 +2867,40 @@ QString dove_posa(const RigaTurni& r) {
                : QStringLiteral("home-user/.soffil");
 }
 
+// The lock file's name of the settings file in base/program: the file's
+// name, its folder's device and inode.
+QString nome_blocco(const QString& base) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(base + QStringLiteral("/program")).constData(), &st) != 0) return {};
+    return QStringLiteral("orv_def.ini.%1.%2.lock").arg(st.st_dev).arg(st.st_ino);
+}
+
+// A tmpfs of the user's on punto, as logind mounts his runtime folder; full:
+// no inode left once the folder soffil and files of his fill it.
+void monta_runtime(const QString& punto, bool pieno, QStringList& montati) {
+    const QByteArray p = QFile::encodeName(punto);
+    const QByteArray opzioni = "size=64k,mode=0700,uid=" + QByteArray::number(kUtente) +
+                               ",gid=" + QByteArray::number(kUtente) + (pieno ? ",nr_inodes=16" : "");
+    ASSERT_EQ(::mount("tmpfs", p.constData(), "tmpfs", 0, opzioni.constData()), 0) << std::strerror(errno);
+    montati << punto;
+    if (!pieno) return;
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(punto + QStringLiteral("/soffil"), Chi::utente, kUtente, 0700));
+    for (int i = 0;; ++i) {
+        const QByteArray f = p + "/filler-" + QByteArray::number(i);
+        const int fd = ::open(f.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            ASSERT_EQ(errno, ENOSPC) << std::strerror(errno);
+            break;
+        }
+        ::close(fd);
+        ASSERT_LT(i, 100) << "the file system does not fill up";
+    }
+}
+
 // The folders of the environments, the account's ground and the program's
-// folder with the user's settings file, under base.
-void prepara_turni(const RigaTurni& r, const QString& base) {
+// folder with the user's settings file, under base; what the user left in
+// his private places; the mounts made go to montati.
+void prepara_turni(const RigaTurni& r, const QString& base, QStringList& montati) {
     const gid_t gu = gid_di(Chi::utente), ga = gid_di(Chi::altro);
     ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/xdg-his", Chi::utente, gu, 0700));
     ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/xdg-others", Chi::altro, ga, 0700));
@@ -2411,17 +2914,78 @@ void prepara_turni(const RigaTurni& r, const QString& base) {
     ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/his-own", Chi::altro, ga, 0777));  // where his link leads
     ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/run-user", Chi::root, 0, 0755));
     const QString runtime = base + "/run-user/" + QString::number(uid_di(Chi::utente));
+    const bool suo = r.sede == Sede::runtime_suo || r.sede == Sede::runtime_suo_casa_aperta;
+    if (suo && (r.vista == Vista::sparisce || r.vista == Vista::runtime_pieno)) {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(runtime, Chi::root, 0, 0755));
+        ASSERT_NO_FATAL_FAILURE(monta_runtime(runtime, r.vista == Vista::runtime_pieno, montati));
+    } else if (suo) {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(runtime, Chi::utente, gu, 0700));
+    }
     switch (r.sede) {
-    case Sede::runtime_suo: ASSERT_NO_FATAL_FAILURE(fai_cartella(runtime, Chi::utente, gu, 0700)); break;
     case Sede::runtime_aperto: ASSERT_NO_FATAL_FAILURE(fai_cartella(runtime, Chi::utente, gu, 0777)); break;
     case Sede::runtime_altrui: ASSERT_NO_FATAL_FAILURE(fai_cartella(runtime, Chi::altro, ga, 0700)); break;
     default: break;
     }
-    const mode_t casa = r.sede == Sede::casa_aperta ? 0777 : r.sede == Sede::casa_sticky ? 01777 : 0700;
-    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/home-user", Chi::utente, gu, casa));
+    if (r.vista == Vista::altra_macchina || r.vista == Vista::b_senza_account_altra_macchina) {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/run-user-b", Chi::root, 0, 0755));
+        if (suo) {
+            ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/run-user-b/4242", Chi::utente, gu, 0700));
+        }
+    }
+    const mode_t casa = r.sede == Sede::casa_aperta || r.sede == Sede::runtime_suo_casa_aperta ? 0777
+                        : r.sede == Sede::casa_sticky                                        ? 01777
+                        : r.gruppo != Gruppo::nessuno                                        ? 0775
+                        : r.lasciato == Lasciato::soffil_0777_file_altrui                    ? 0755
+                                                                                             : 0700;
+    const QString home = base + "/home-user";
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(home, Chi::utente, gu, casa));
+    if (r.gruppo == Gruppo::acl_altrui) {
+        constexpr std::uint16_t kRWX = ACL_READ | ACL_WRITE | ACL_EXECUTE;
+        ASSERT_TRUE(fixture::imposta_acl(home, fixture::acl({{ACL_USER_OBJ, kRWX}, {ACL_USER, kRWX, kAltro},
+                                                             {ACL_GROUP_OBJ, kRWX}, {ACL_MASK, kRWX},
+                                                             {ACL_OTHER, ACL_READ | ACL_EXECUTE}})))
+            << std::strerror(errno);
+    }
     ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/program", Chi::utente, gu, 0755));
     const QByteArray vecchio = contenuto_vecchio(Riga{Scrittore::impostazioni, {}, {}, {}, {}});
     ASSERT_NO_FATAL_FAILURE(fai_file(base + "/program/orv_def.ini", vecchio, Chi::utente, gu, 0644));
+
+    // What the user left, at the lock's name of the settings file.
+    const QString blocco = nome_blocco(base);
+    const bool nel_runtime = r.lasciato == Lasciato::fifo_runtime || r.lasciato == Lasciato::cartella_runtime;
+    const QString privata = nel_runtime ? runtime + QStringLiteral("/soffil") : home + QStringLiteral("/.soffil");
+    const QString al_blocco = privata + QLatin1Char('/') + blocco;
+    const QByteArray n = QFile::encodeName(al_blocco);
+    switch (r.lasciato) {
+    case Lasciato::niente: return;
+    case Lasciato::soffil_0755: ASSERT_NO_FATAL_FAILURE(fai_cartella(privata, Chi::utente, gu, 0755)); return;
+    case Lasciato::soffil_0777_file_altrui:
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(privata, Chi::utente, gu, 0777));
+        ASSERT_NO_FATAL_FAILURE(fai_file(al_blocco, {}, Chi::altro, ga, 0600));
+        return;
+    default: break;
+    }
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(privata, Chi::utente, gu, 0700));
+    switch (r.lasciato) {
+    case Lasciato::fifo:
+    case Lasciato::fifo_runtime:
+    case Lasciato::fifo_immutabile:
+        ASSERT_EQ(::mkfifo(n.constData(), 0600), 0) << std::strerror(errno);
+        ASSERT_EQ(::lchown(n.constData(), kUtente, gu), 0) << std::strerror(errno);
+        break;
+    case Lasciato::cartella:
+    case Lasciato::cartella_runtime:
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(al_blocco, Chi::utente, gu, 0700));
+        ASSERT_NO_FATAL_FAILURE(fai_file(al_blocco + QStringLiteral("/note"), "mine", Chi::utente, gu, 0600));
+        break;
+    case Lasciato::link: ASSERT_NO_FATAL_FAILURE(fai_link(QStringLiteral("elsewhere"), al_blocco, Chi::utente)); break;
+    case Lasciato::file_0644: ASSERT_NO_FATAL_FAILURE(fai_file(al_blocco, "mine", Chi::utente, gu, 0644)); break;
+    default: break;
+    }
+    if (r.lasciato == Lasciato::fifo_immutabile) {
+        if (const std::string perche = attributi(privata, FS_IMMUTABLE_FL); !perche.empty())
+            GTEST_SKIP() << "this file system keeps no such attribute here: " << perche;
+    }
 }
 
 // In a child of the other user's: makes p at the name (while a run holds its
@@ -2454,6 +3018,25 @@ int posa_come_altro(Posa p, const QByteArray& nome, const QByteArray& suo, bool 
     return esito || p == Posa::niente ? 0 : errno;
 }
 
+// In a child of root's: what the system does to the runtime folder while A
+// holds its turn (logind at the first login or the last logout, or anyone
+// who changes its mode). 0, or the system's error.
+int cambia_runtime(Vista v, const QByteArray& runtime) {
+    switch (v) {
+    case Vista::appare:
+        return ::mkdir(runtime.constData(), 0700) == 0 && ::chown(runtime.constData(), kUtente, kUtente) == 0 ? 0
+                                                                                                             : errno;
+    case Vista::sparisce:
+        return ::umount2(runtime.constData(), MNT_DETACH) == 0 && ::rmdir(runtime.constData()) == 0 ? 0 : errno;
+    case Vista::aperta_durante: return ::chmod(runtime.constData(), 0755) == 0 ? 0 : errno;
+    case Vista::chiusa_durante: return ::chmod(runtime.constData(), 0700) == 0 ? 0 : errno;
+    default: return 0;
+    }
+}
+bool cambia_durante(Vista v) {
+    return v == Vista::appare || v == Vista::sparisce || v == Vista::aperta_durante || v == Vista::chiusa_durante;
+}
+
 // A pipe's two ends; both closed with it.
 struct Tubo {
     int fd[2] = {-1, -1};
@@ -2472,18 +3055,19 @@ char leggi_carattere(int fd) {
 }
 void scrivi_carattere(int fd, char c) { (void)!::write(fd, &c, 1); }
 
-// In run A: the pipes to run B and to the other user, and what B's try and
-// the other's act gave.
+// In run A: the pipes to run B, to the other user and to the system, and
+// what B's try, the other's act and the system's gave.
 struct TurnoDiA {
-    int a_b = -1, b_a = -1, ad_altro = -1, da_altro = -1;
+    int a_b = -1, b_a = -1, ad_altro = -1, da_altro = -1, al_sistema = -1, dal_sistema = -1;
     bool chiesto = false;
     char tentativo_b = 0;
     char atto = 0;
+    char cambio = 0;
 };
 TurnoDiA* g_turno = nullptr;
 
-// Run A's write, once its save holds its turn: the other user acts, then B
-// tries its own save once.
+// Run A's write, once its save holds its turn: the other user acts, the
+// system changes the runtime folder, then B tries its own save once.
 ssize_t scrivi_nel_turno(int fd, const void* b, size_t n) {
     if (g_turno && !g_turno->chiesto) {
         g_turno->chiesto = true;
@@ -2491,16 +3075,40 @@ ssize_t scrivi_nel_turno(int fd, const void* b, size_t n) {
             scrivi_carattere(g_turno->ad_altro, 'x');
             g_turno->atto = leggi_carattere(g_turno->da_altro);
         }
+        if (g_turno->al_sistema >= 0) {
+            scrivi_carattere(g_turno->al_sistema, 'x');
+            g_turno->cambio = leggi_carattere(g_turno->dal_sistema);
+        }
         scrivi_carattere(g_turno->a_b, 't');
         g_turno->tentativo_b = leggi_carattere(g_turno->b_a);
     }
     return ::write(fd, b, n);
 }
 
+// The account database's answer for the group of the row's home.
+Gruppo g_gruppo = Gruppo::nessuno;
+
 // A run of the user with its environment, as his login leaves it, then the
-// program's own set-up.
-void entra_come_utente(const Ambiente& a, const QString& base) {
+// program's own set-up; B as the row's view has it (in a sandbox, without an
+// account entry, on another computer).
+void entra_come_utente(const Ambiente& a, const QString& base, const RigaTurni& r, bool b) {
     prepara_processo();
+    const QByteArray runtime = QFile::encodeName(base + "/run-user/4242");
+    const QByteArray casa = QFile::encodeName(base + "/home-user");
+    if (b && (r.vista == Vista::sandbox || r.vista == Vista::b_casa_sola_lettura)) {
+        // A mount namespace of its own: runtime folders of its own, his
+        // among them, over the host's, or his home read-only.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            std::_Exit(73);
+        const QByteArray radice = QFile::encodeName(base + "/run-user");
+        const bool fatto =
+            r.vista == Vista::sandbox
+                ? ::mount("tmpfs", radice.constData(), "tmpfs", 0, "size=64k,mode=0755") == 0 &&
+                      ::mkdir(runtime.constData(), 0700) == 0 && ::chown(runtime.constData(), kUtente, kUtente) == 0
+                : ::mount(casa.constData(), casa.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+                      ::mount(nullptr, casa.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        if (!fatto) std::_Exit(74);
+    }
     const gid_t gruppi[] = {kSquadra};
     if (::setgroups(1, gruppi) != 0 || ::setresgid(kUtente, kUtente, kUtente) != 0 ||
         ::setresuid(kUtente, kUtente, kUtente) != 0)
@@ -2529,6 +3137,17 @@ void entra_come_utente(const Ambiente& a, const QString& base) {
     }
     // His account names his home; the runtime folders lie in the row's.
     account_della_riga(Identita{base + "/home-user", {}});
+    if (b && (r.vista == Vista::b_senza_account || r.vista == Vista::b_senza_account_altra_macchina))
+        g_casa_account.clear();
+    if (b && (r.vista == Vista::altra_macchina || r.vista == Vista::b_senza_account_altra_macchina))
+        dettaglio::radice_sessioni = QFile::encodeName(base + "/run-user-b").toStdString();
+    g_gruppo = r.gruppo;
+    if (r.gruppo != Gruppo::nessuno)
+        dettaglio::utenti_del_gruppo = [](gid_t) -> std::optional<std::vector<uid_t>> {
+            if (g_gruppo == Gruppo::sconosciuto) return std::nullopt;
+            if (g_gruppo == Gruppo::con_altri) return std::vector<uid_t>{kUtente, kAltro};
+            return std::vector<uid_t>{kUtente};
+        };
     if (::chdir(QFile::encodeName(base + "/program").constData()) != 0) std::_Exit(71);
 }
 
@@ -2539,25 +3158,83 @@ void manda_esito(int fd, bool salvato, const Stato& s, char tentativo = 0, char 
     (void)!::write(fd, b.constData(), static_cast<size_t>(b.size()));
 }
 
+// The entries of a folder, "name kind owner" each.
+QStringList voci_di(const QString& cartella) {
+    QStringList voci;
+    for (const QString& nome :
+         QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(cartella + QLatin1Char('/') + nome).constData(), &st) != 0) continue;
+        const char* tipo = S_ISLNK(st.st_mode) ? "link" : S_ISDIR(st.st_mode) ? "folder" : S_ISFIFO(st.st_mode) ? "fifo"
+                         : S_ISREG(st.st_mode) ? "file" : "other";
+        voci << QStringLiteral("%1 %2 %3").arg(nome, QLatin1String(tipo)).arg(st.st_uid);
+    }
+    return voci;
+}
+
+// What a private place holds once the runs are done: what the user left at
+// the lock's name, aside and whole ("kind owner"), or nothing.
+QString lasciato_a_parte(Lasciato l) {
+    switch (l) {
+    case Lasciato::fifo:
+    case Lasciato::fifo_runtime: return QStringLiteral("fifo 4242");
+    case Lasciato::cartella:
+    case Lasciato::cartella_runtime: return QStringLiteral("folder 4242");
+    case Lasciato::link: return QStringLiteral("link 4242");
+    case Lasciato::file_0644: return QStringLiteral("file 4242");
+    case Lasciato::soffil_0777_file_altrui: return QStringLiteral("file 65534");
+    default: return {};
+    }
+}
+
+// A private place of the user's after the runs: his alone (0700), holding
+// only atteso ("kind owner" of an entry aside the lock's name blocco) or
+// nothing.
+void guarda_posto(const QString& posto, const QString& blocco, const QString& atteso) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(posto).constData(), &st), 0) << posto.toStdString() << " is not there";
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, kUtente);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << posto.toStdString();
+    const QStringList voci = voci_di(posto);
+    if (atteso.isEmpty()) {
+        EXPECT_TRUE(voci.isEmpty()) << "left in " << posto.toStdString() << ": " << voci.join(", ").toStdString();
+        return;
+    }
+    ASSERT_EQ(voci.size(), 1) << posto.toStdString() << ": " << voci.join(", ").toStdString();
+    EXPECT_TRUE(voci[0].startsWith(blocco + QStringLiteral(".aside-"))) << voci[0].toStdString();
+    EXPECT_TRUE(voci[0].endsWith(QLatin1Char(' ') + atteso)) << voci[0].toStdString();
+}
+
 class TerreniDeiTurni : public ::testing::TestWithParam<RigaTurni> {};
 
 TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
     const RigaTurni& r = GetParam();
     if (!come_root()) GTEST_SKIP() << "these rows need root: the user and the other user are uids of their own";
-    ASSERT_TRUE(QDir().mkpath(base_delle_righe()));
-    QTemporaryDir cartella_riga(base_delle_righe() + QLatin1Char('/') + QString::fromStdString(nome_riga(r)).left(120) +
-                                QStringLiteral("-XXXXXX"));
-    ASSERT_TRUE(cartella_riga.isValid()) << cartella_riga.errorString().toStdString();
-    cartella_riga.setAutoRemove(false);
-    const QString base = cartella_riga.path();
-    struct Svuota {
-        QString cartella;
-        ~Svuota() { svuota(cartella); }
-    } svuota_alla_fine{base};
-    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
-    ASSERT_NO_FATAL_FAILURE(prepara_turni(r, base));
+    const CartellaRiga riga(nome_riga(r));
+    ASSERT_EQ(riga.perche(), "");
+    const QString base = riga.percorso();
+    struct Smonta {
+        QStringList punti;
+        ~Smonta() {
+            for (const QString& p : punti) ::umount2(QFile::encodeName(p).constData(), MNT_DETACH);
+        }
+    } montati;
+    ASSERT_NO_FATAL_FAILURE(prepara_turni(r, base, montati.punti));
+    if (IsSkipped()) return;
     const QByteArray posa = QFile::encodeName(base + QLatin1Char('/') + dove_posa(r));
     const QByteArray suo = QFile::encodeName(base + QStringLiteral("/his-own"));
+    const QString blocco = nome_blocco(base);
+    ASSERT_FALSE(blocco.isEmpty());
+    // The other user who left his file at the lock's name while the user's
+    // folder was open to him, and holds its lock.
+    std::unique_ptr<BloccoAltrui> suo_blocco;
+    if (r.lasciato == Lasciato::soffil_0777_file_altrui) {
+        suo_blocco = std::make_unique<BloccoAltrui>(
+            QFile::encodeName(base + QStringLiteral("/home-user/.soffil/") + blocco).constData(),
+            BloccoAltrui::Tipo::scrittura, kAltro);
+        ASSERT_TRUE(suo_blocco->preso()) << "the other user could not lock his file";
+    }
 
     // Before the runs: the other user makes his at the name.
     int posato = -1;
@@ -2570,9 +3247,9 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
         ASSERT_TRUE(WIFEXITED(st));
         posato = WEXITSTATUS(st);
     }
-    // While A holds its turn: he waits for the moment.
-    Tubo ad_altro, da_altro;
-    pid_t altro = -1;
+    // While A holds its turn: he waits for the moment; so does the system.
+    Tubo ad_altro, da_altro, al_sistema, dal_sistema;
+    pid_t altro = -1, sistema_pid = -1;
     if (r.posa != Posa::niente && r.durante) {
         ASSERT_TRUE(ad_altro.apri() && da_altro.apri());
         altro = ::fork();
@@ -2582,6 +3259,18 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
             if (leggi_carattere(ad_altro.fd[0]) != 'x') std::_Exit(0);
             const int e = posa_come_altro(r.posa, posa, suo, true);
             scrivi_carattere(da_altro.fd[1], static_cast<char>('0' + (e == 0 ? 0 : 1)));
+            std::_Exit(0);
+        }
+    }
+    if (cambia_durante(r.vista)) {
+        ASSERT_TRUE(al_sistema.apri() && dal_sistema.apri());
+        sistema_pid = ::fork();
+        ASSERT_GE(sistema_pid, 0);
+        if (sistema_pid == 0) {
+            ::alarm(60);
+            if (leggi_carattere(al_sistema.fd[0]) != 'x') std::_Exit(0);
+            const int e = cambia_runtime(r.vista, QFile::encodeName(base + QStringLiteral("/run-user/4242")));
+            scrivi_carattere(dal_sistema.fd[1], e == 0 ? '0' : '1');
             std::_Exit(0);
         }
     }
@@ -2595,10 +3284,11 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
         ::alarm(60);
         ::close(a_b.fd[1]);
         ::close(b_a.fd[0]);
-        entra_come_utente(r.b, base);
+        entra_come_utente(r.b, base, r, true);
         auto s = std::make_unique<Stato>();
         s->cartella_programma = QDir::currentPath();
         leggi_default(*s);
+        carica_testi(2, QString(), s->testi);
         s->dati_utente[0] = QString::fromLatin1(kSecondaRiga);
         scrivi_carattere(b_a.fd[1], 'r');
         char tentativo = 0;
@@ -2621,13 +3311,15 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
         ::alarm(60);
         ::close(a_b.fd[0]);
         ::close(b_a.fd[1]);
-        entra_come_utente(r.a, base);
+        entra_come_utente(r.a, base, r, false);
         auto s = std::make_unique<Stato>();
         s->cartella_programma = QDir::currentPath();
         leggi_default(*s);
+        carica_testi(2, QString(), s->testi);
         if (leggi_carattere(b_a.fd[0]) != 'r') std::_Exit(72);
         s->sede_scelta = 7;
-        TurnoDiA turno{a_b.fd[1], b_a.fd[0], altro > 0 ? ad_altro.fd[1] : -1, da_altro.fd[0]};
+        TurnoDiA turno{a_b.fd[1], b_a.fd[0], altro > 0 ? ad_altro.fd[1] : -1, da_altro.fd[0],
+                       sistema_pid > 0 ? al_sistema.fd[1] : -1, dal_sistema.fd[0]};
         g_turno = &turno;
         dettaglio::scrivi_file = scrivi_nel_turno;
         QString messaggio;
@@ -2636,7 +3328,7 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
         dettaglio::scrivi_file = ::write;
         scrivi_carattere(a_b.fd[1], 'g');
         manda_esito(esito_a.fd[1], fatto, *s, turno.tentativo_b, turno.atto);
-        std::_Exit(0);
+        std::_Exit(turno.cambio == '1' ? 75 : 0);
     }
     for (Tubo* t : {&a_b, &b_a}) t->chiudi();
     ::close(std::exchange(esito_a.fd[1], -1));
@@ -2653,6 +3345,10 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
         ad_altro.chiudi();
         ::waitpid(altro, nullptr, 0);
     }
+    if (sistema_pid > 0) {
+        al_sistema.chiudi();
+        ::waitpid(sistema_pid, nullptr, 0);
+    }
     ASSERT_GE(da_a.size(), 3) << "run A told nothing";
     ASSERT_GE(da_b.size(), 3) << "run B told nothing";
     if (r.durante) posato = da_a[2] == '0' ? 0 : da_a[2] == '-' ? -1 : 1;
@@ -2664,29 +3360,56 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
     QFile f(base + QStringLiteral("/program/orv_def.ini"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray dentro = f.readAll();
-    const QString posto = base + QLatin1Char('/') + posto_dei_turni(r.sede);
-    if (ha_posto(r.sede)) {
-        // One place for both: B's try finds A's turn held, and nothing is lost.
-        EXPECT_EQ(senza_a.toStdString(), "") << "run A took no turn";
-        EXPECT_EQ(senza_b.toStdString(), "") << "run B took no turn";
+    ASSERT_GE(dentro.size(), 900);
+    // Runs that share a place take turns: B's try finds A's turn held, and
+    // nothing is lost; else B's try gets through.
+    if (condividono(r)) {
         EXPECT_EQ(da_a[1], 'o') << "run B's save got through while A held its turn (s: saved, e: failed)";
-        ASSERT_GE(dentro.size(), 900);
         EXPECT_EQ(static_cast<int>(dentro[802]), 7) << "run A's change was lost";
         EXPECT_EQ(dentro.mid(2, 5), QByteArray(kSecondaRiga)) << "run B's change was lost";
-        // The place: his alone, and the turns, once ended, leave nothing there.
-        struct stat st {};
-        ASSERT_EQ(::lstat(QFile::encodeName(posto).constData(), &st), 0) << posto.toStdString() << " is not there";
-        EXPECT_TRUE(S_ISDIR(st.st_mode));
-        EXPECT_EQ(st.st_uid, kUtente);
-        EXPECT_EQ(st.st_mode & 07777, 0700u);
-        const QStringList blocchi =
-            QDir(posto).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        EXPECT_TRUE(blocchi.isEmpty()) << "left in the turns' place: " << blocchi.join(QLatin1Char(' ')).toStdString();
     } else {
-        // No place of his: each run is told why, naming the home.
-        for (const QString& detto : {senza_a, senza_b}) {
-            EXPECT_TRUE(detto.contains(base + QStringLiteral("/home-user"))) << "the reason: " << detto.toStdString();
+        EXPECT_EQ(da_a[1], 's') << "run B's try was held back by A's turn (o) or failed (e)";
+    }
+    // A run without the home's place is told why, naming it, and where it
+    // took its turns; a run with it is told nothing.
+    for (const bool di_b : {false, true}) {
+        SCOPED_TRACE(di_b ? "run B" : "run A");
+        const QString& detto = di_b ? senza_b : senza_a;
+        if (casa_di(r, di_b)) {
+            EXPECT_EQ(detto.toStdString(), "") << "the run took the turn all its runs share";
+            continue;
         }
+        EXPECT_TRUE(detto.contains(ragione(r, di_b, base, blocco)))
+            << "the reason: " << detto.toStdString() << "\nnot naming " << ragione(r, di_b, base, blocco).toStdString();
+        const Visto runtime = runtime_di(r, di_b);
+        if (!runtime.percorso.isEmpty()) {
+            EXPECT_TRUE(detto.contains(base + QLatin1Char('/') + runtime.percorso))
+                << "the reason: " << detto.toStdString() << "\nnot naming where the turns were taken";
+        }
+    }
+    // The places: his alone, and the turns, once ended, leave nothing there
+    // but what he left at the lock's name, aside and whole.
+    const QString casa_posto = base + QStringLiteral("/home-user/.soffil");
+    const bool nel_runtime = r.lasciato == Lasciato::fifo_runtime || r.lasciato == Lasciato::cartella_runtime;
+    if (casa_di(r, false) || casa_di(r, true)) {
+        SCOPED_TRACE("the home's place");
+        ASSERT_NO_FATAL_FAILURE(
+            guarda_posto(casa_posto, blocco, nel_runtime ? QString() : lasciato_a_parte(r.lasciato)));
+    } else if (r.lasciato == Lasciato::fifo_immutabile) {
+        EXPECT_EQ(voci_di(casa_posto), QStringList{blocco + QStringLiteral(" fifo 4242")}) << "the pipe was touched";
+    }
+    if ((runtime_di(r, false).quale == QLatin1String("host") || runtime_di(r, true).quale == QLatin1String("host")) &&
+        r.vista != Vista::sparisce) {
+        SCOPED_TRACE("the runtime folder's place");
+        ASSERT_NO_FATAL_FAILURE(guarda_posto(base + QStringLiteral("/run-user/4242/soffil"), blocco,
+                                             nel_runtime ? lasciato_a_parte(r.lasciato) : QString()));
+    }
+    if (r.lasciato == Lasciato::cartella || r.lasciato == Lasciato::cartella_runtime) {
+        const QString dove = nel_runtime ? base + QStringLiteral("/run-user/4242/soffil") : casa_posto;
+        const QStringList a_parte = QDir(dove).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        ASSERT_EQ(a_parte.size(), 1);
+        EXPECT_EQ(QDir(dove + QLatin1Char('/') + a_parte[0]).entryList(QDir::Files), QStringList{"note"})
+            << "what he kept in his folder is gone";
     }
     // What another user could make, and what he made stays his, with
     // nothing of the user's in it.

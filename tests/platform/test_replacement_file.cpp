@@ -30,6 +30,8 @@
 
 #include "ArchiveFixture.h"
 #include "BloccoAltrui.h"
+#include "ChiamateFermate.h"
+#include "ChiamateRifiutate.h"
 #include "platform/ProcessFiles.h"
 #include "platform/ReplacementFile.h"
 
@@ -446,6 +448,112 @@ TEST(ReplacementFile, AGroupThatCannotBeKeptGainsNoRight) {
         const ssize_t l = ::getxattr(vecchio.c_str(), "system.posix_acl_access", avuta.data(), avuta.size());
         EXPECT_EQ(l > 0 ? avuta.substr(0, static_cast<std::size_t>(l)) : std::string(), k.acl_atteso);
     }
+}
+
+// What the file's rename moved, as the file itself tells it: another file
+// renamed over the name right after the rename (another run's save of the
+// same file, with no turns between them), or the name removed then, leaves
+// the file replaced, for it did take the place; another file renamed over
+// the temporary name right before the rename is another file moved in. So too where the file has no
+// name until the end (it gets its temporary name then), and for a first file
+// on a file system without hard links, renamed to a name that is free. The
+// rename is caught at its entry and its exit, as a debugger stops a program
+// at its system calls.
+TEST(ReplacementFile, WhatItsRenameMovedIsToldByTheFileItself) {
+    using Outcome = platform::ReplacementFile::Outcome;
+    enum class Via { nominato, senza_nome, senza_link };
+    enum class Atto { nessuno, sopra_dopo, tolto_dopo, sopra_prima };
+    const struct {
+        const char* via_nome;
+        Via via;
+    } vie[] = {
+        {"named at once, over a file", Via::nominato},
+        {"without a name until the end, over a file", Via::senza_nome},
+        {"a first file where there are no hard links", Via::senza_link},
+    };
+    const struct {
+        const char* nome;
+        Atto atto;
+        Outcome atteso;
+    } atti[] = {
+        {"nothing else", Atto::nessuno, Outcome::replaced},
+        {"another file renamed over the name right after the rename", Atto::sopra_dopo, Outcome::replaced},
+        {"the name removed right after the rename", Atto::tolto_dopo, Outcome::replaced},
+        {"another file renamed over the temporary name right before", Atto::sopra_prima, Outcome::renamedOther},
+    };
+    const std::string bersaglio = "report.pdf";
+    for (const auto& v : vie)
+        for (const auto& a : atti)
+            for (int giro = 0; giro < 3; ++giro) {
+                SCOPED_TRACE(std::string(v.via_nome) + "; " + a.nome + "; round " + std::to_string(giro));
+                fixture::TempFolder tmp;
+                const fs::path c = tmp.path();
+                if (v.via != Via::senza_link) fixture::writeText(c / bersaglio, "%PDF-old\n");
+                // What another process puts where.
+                const auto altro = [&](const std::string& nome, const char* testo) {
+                    fixture::writeText(c / "other", testo);
+                    ASSERT_EQ(::rename((c / "other").c_str(), (c / nome).c_str()), 0) << std::strerror(errno);
+                };
+                const auto temporaneo = [&] {
+                    for (const std::string& n : nomi_in(c))
+                        if (n.starts_with(kPrefisso) && n.find(kMarca) != std::string::npos) return n;
+                    return std::string();
+                };
+                bool fatto = a.atto == Atto::nessuno;
+                const int uscita = fixture::fermato_alle_chiamate(
+                    [&] {
+                        if (v.via == Via::senza_link && !fixture::rifiutaChiamate(fixture::senzaLink())) return 90;
+                        const int cartella = ::open(c.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                        platform::ReplacementFile file;
+                        if (cartella < 0 ||
+                            !file.create(cartella, kPrefisso, kMarca, 0600,
+                                         v.via == Via::senza_nome ? platform::ReplacementFile::Naming::atTheEnd
+                                                                  : platform::ReplacementFile::Naming::atOnce) ||
+                            !file.writeAll("%PDF-new\n"))
+                            return 91;
+                        const Outcome esito =
+                            v.via == Via::senza_link ? file.placeWhereFree(bersaglio) : file.replace(bersaglio, false);
+                        return 10 + static_cast<int>(esito);
+                    },
+                    [&](const fixture::Fermata& f) {
+                        if (!fixture::rinomina(f.numero)) return true;
+                        const bool prima = a.atto == Atto::sopra_prima;
+                        if (prima && !f.uscita) {
+                            const std::string t = temporaneo();
+                            EXPECT_NE(t, "") << "no temporary name at the rename";
+                            altro(t, "%PDF-his\n");
+                            fatto = true;
+                            return false;
+                        }
+                        if (!prima && f.uscita && f.esito == 0) {
+                            if (a.atto == Atto::sopra_dopo) altro(bersaglio, "%PDF-later\n");
+                            if (a.atto == Atto::tolto_dopo) {
+                                EXPECT_EQ(::unlink((c / bersaglio).c_str()), 0);
+                            }
+                            fatto = true;
+                            return false;
+                        }
+                        return true;
+                    });
+                ASSERT_TRUE(fatto) << "the rename was never met (exit " << uscita << ")";
+                EXPECT_EQ(uscita, 10 + static_cast<int>(a.atteso)) << "10 replaced, 11 name taken, 13 another "
+                                                                          "file moved in, 14 failed";
+                // What lies at the name: the file's own, the later one, or nothing.
+                std::string dentro;
+                if (std::FILE* f = std::fopen((c / bersaglio).c_str(), "r")) {
+                    char b[64] = {};
+                    dentro.assign(b, std::fread(b, 1, sizeof b - 1, f));
+                    std::fclose(f);
+                }
+                const char* attesa = a.atto == Atto::sopra_dopo    ? "%PDF-later\n"
+                                     : a.atto == Atto::tolto_dopo  ? ""
+                                     : a.atto == Atto::nessuno     ? "%PDF-new\n"
+                                                                   : "%PDF-his\n";
+                EXPECT_EQ(dentro, attesa);
+                // The file's temporary name is gone either way.
+                EXPECT_EQ(temporaneo(), "");
+                if (::testing::Test::HasFailure()) return;
+            }
 }
 
 // A file of the user's keeps its rights at a print over it, unless another

@@ -3,6 +3,7 @@
 // printer into a PDF file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "Servizi.h"
 #include "Stampa_testi.h"
 #include "Stampante.h"
+#include "Suggerimenti.h"
 #include "frm_printbox.h"
 
 using namespace soffil;
@@ -349,6 +352,56 @@ TEST_F(PrintboxTest, ALongFileNameShowsShortenedInTheMiddleWholeInItsTooltip) {
         EXPECT_EQ(l->toolTip(), intero);
     }
     EXPECT_EQ(l->text(), intero);
+}
+
+// The printer's name in its tooltip, where the label cannot show it whole:
+// wherever the pointer rests on the label, the tooltip lies inside the
+// screen and shows the whole name (a PDF file's name of 255 bytes, of wide
+// letters too, in a word no line can break).
+TEST_F(PrintboxTest, ThePrintersTooltipLiesInsideTheScreenWithTheWholeName) {
+    suggerimenti_nello_schermo();
+    const struct {
+        const char* caso;
+        QString nome;
+    } casi[] = {
+        {"a name of 255 bytes", QStringLiteral("OffertaVentilatoriWM").repeated(13).left(251) + QStringLiteral(".pdf")},
+        {"a name of 255 bytes of wide letters", QString(251, QLatin1Char('W')) + QStringLiteral(".pdf")},
+        {"a name of 255 bytes of two-byte letters", QString(125, QChar(0x00C6)) + QStringLiteral("W.pdf")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(c.nome.toUtf8().size(), 255);
+        stampante_applicazione().setOutputFileName(QDir(casa).filePath(c.nome));
+        s.tipo_stampa = 1;
+        frm_printbox box(pagina(), s);
+        box.show();
+        QLabel* l = box.Label1;
+        const QString intero = l->toolTip();
+        ASSERT_TRUE(intero.endsWith(c.nome)) << intero.toStdString();
+        const QRect schermo = box.screen()->availableGeometry();
+        for (const int x : {1, l->width() / 2, l->width() - 2}) {
+            SCOPED_TRACE(x);
+            const QPoint dove(x, l->height() / 2);
+            QHelpEvent aiuto(QEvent::ToolTip, dove, l->mapToGlobal(dove));
+            QApplication::sendEvent(l, &aiuto);
+            QLabel* mostrato = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) mostrato = qobject_cast<QLabel*>(w);
+            ASSERT_NE(mostrato, nullptr);
+            const QRect dove_sta = mostrato->geometry();
+            EXPECT_TRUE(schermo.contains(dove_sta)) << dove_sta.x() << "," << dove_sta.y() << " " << dove_sta.width()
+                                                    << "x" << dove_sta.height() << " on " << schermo.width() << "x"
+                                                    << schermo.height();
+            // What it reads, its lines one after the other.
+            QTextDocument letto;
+            if (Qt::mightBeRichText(mostrato->text()))
+                letto.setHtml(mostrato->text());
+            else
+                letto.setPlainText(mostrato->text());
+            EXPECT_EQ(letto.toPlainText().remove(QLatin1Char('\n')).replace(QChar(0x00A0), QLatin1Char(' ')), intero);
+            mostrato->hide();
+        }
+    }
 }
 
 TEST_F(PrintboxTest, PrinterSetupButtonChoosesThePrinter) {

@@ -9,7 +9,9 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -50,6 +52,17 @@ inline bool rifiutaChiamate(const std::vector<ChiamataRifiutata>& chiamate) {
     sock_fprog programma{static_cast<unsigned short>(filtro.size()), filtro.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programma) == 0;
+}
+
+// The hard links that a file system without them (FAT, a network share)
+// refuses.
+inline std::vector<ChiamataRifiutata> senzaLink() {
+    return {
+        {SYS_linkat, EPERM},
+#ifdef SYS_link
+        {SYS_link, EPERM},
+#endif
+    };
 }
 
 // The calls numeri, whatever their arguments, all refused with errore.

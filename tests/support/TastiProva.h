@@ -11,6 +11,8 @@
 #include <QWindow>
 
 #include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,45 @@ inline const std::vector<Arrivo>& arrivi() {
          }},
     };
     return tutti;
+}
+
+// The ways above after which the key is still down, the key then held on: its
+// repeats come to the control as X11 sends them to a busy program, a release
+// and a press at one time, not all marked as repeats (ripeti_da_altrove).
+// They act nowhere, as the repeats marked as such: the press went to another
+// window of the program, one that closed, another control, or before the
+// focus left the control.
+inline const std::vector<Arrivo>& arrivi_tenuti() {
+    static const std::vector<Arrivo> tenuti = [] {
+        const std::pair<const char*, const char*> quali[] = {
+            {"pressed in a message over the window, which closes",
+             "pressed in a message over the window, which closes, held on: its repeats here, not all marked"},
+            {"pressed, another window of the program active and back",
+             "pressed, another window of the program active and back, held on: repeats not all marked"},
+            {"pressed, the focus to another control and back",
+             "pressed, the focus to another control and back, held on: repeats not all marked"},
+            {"pressed in another control, let go in this one",
+             "pressed in another control, held on in this one: repeats not all marked"},
+            {"pressed, the focus to another program and back",
+             "pressed, the focus to another program and back, held on: repeats not all marked"},
+        };
+        std::vector<Arrivo> v;
+        for (const auto& [da, nome] : quali)
+            for (const Arrivo& a : arrivi())
+                if (std::string_view(a.nome) == da) {
+                    Arrivo t = a;
+                    t.nome = nome;
+                    t.fai = [prima = a.fai](QWidget* c, Qt::Key tasto, Qt::KeyboardModifiers modificatori,
+                                            int ripetizioni) {
+                        prima(c, tasto, modificatori, ripetizioni);
+                        if (::testing::Test::HasFatalFailure()) return;
+                        ripeti_da_altrove(c, tasto, modificatori, ripetizioni + 2);
+                    };
+                    v.push_back(t);
+                }
+        return v;
+    }();
+    return tenuti;
 }
 
 }  // namespace fixture

@@ -38,6 +38,14 @@ inline QString testo_tasto(int tasto, Qt::KeyboardModifiers modificatori) {
     return {};
 }
 
+// The window system's time of a key event it sends now, dopo milliseconds
+// after the one before: the user's presses and releases come one after
+// another, each at a time of its own (the two events of a repeat share one).
+inline ulong ora_tasto(ulong dopo = 1) {
+    static ulong ora = 1000000000;
+    return ora += dopo;
+}
+
 // One key event, delivered now to the window that has the focus; none where
 // no window of the program has it (the key goes to another program).
 inline void evento_tasto(QEvent::Type tipo, int tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier,
@@ -47,7 +55,7 @@ inline void evento_tasto(QEvent::Type tipo, int tasto, Qt::KeyboardModifiers mod
     // Shift+Tab comes as Backtab, as every platform sends it.
     if (tasto == Qt::Key_Tab && (modificatori & Qt::ShiftModifier)) tasto = Qt::Key_Backtab;
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-        w, tipo, tasto, modificatori, testo_tasto(tasto, modificatori), ripetuto);
+        w, ora_tasto(), tipo, tasto, modificatori, testo_tasto(tasto, modificatori), ripetuto);
 }
 
 inline void premi_tasto(int tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
@@ -80,8 +88,7 @@ inline void tieni_tasto(int tasto, int volte, Qt::KeyboardModifiers modificatori
 inline void ripetizione_tasto(int tasto, Qt::KeyboardModifiers modificatori, bool segnata) {
     QWindow* w = QGuiApplication::focusWindow();
     if (!w) return;
-    static ulong ora = 1000000000;
-    ora += 33;
+    const ulong ora = ora_tasto(33);
     for (const QEvent::Type tipo : {QEvent::KeyRelease, QEvent::KeyPress})
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
             w, ora, tipo, tasto, modificatori, testo_tasto(tasto, modificatori), segnata);

@@ -329,6 +329,17 @@ std::optional<QList<ServiziRegistrati::Messaggio>> messaggiDelFiglio(ServiziRegi
     return messaggi;
 }
 
+// Three settings changed one after the other, each saved as the program
+// saves it: a branch office, a subset, the first line of the user data.
+void tre_salvataggi(Stato& run) {
+    run.sede_scelta = 4;
+    salva_default_segnalando(run);
+    run.subset_corrente = 2;
+    salva_default_segnalando(run);
+    run.dati_utente[0] = QStringLiteral("ACME Fans");
+    salva_default_segnalando(run);
+}
+
 }  // namespace
 
 // What keeps the settings from being saved is said once in the run, in its
@@ -383,18 +394,13 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
                     opzioni.Option1_Click(1);
                     opzioni.Option2_Click(1);
                 }
-                run->sede_scelta = 4;
-                salva_default_segnalando(*run);
-                run->subset_corrente = 2;
-                salva_default_segnalando(*run);
-                run->dati_utente[0] = QStringLiteral("ACME Fans");
-                salva_default_segnalando(*run);
+                tre_salvataggi(*run);
                 return !run->opzioni_grafico.bilog && !run->opzioni_grafico.totale && run->sede_scelta == 4 &&
                        run->subset_corrente == 2;
             };
             std::optional<QList<ServiziRegistrati::Messaggio>> messaggi;
             // Another run's save under way: its turn held.
-            BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
+            BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::turno);
             if (k.figlio) {
                 altro.rilascia();
                 messaggi = messaggiDelFiglio(registrati, [&] { return k.ostacolo() && cinque_salvataggi(); });
@@ -427,7 +433,7 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
             EXPECT_EQ(dopo.sede_scelta, 4);
             EXPECT_EQ(dopo.dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
             EXPECT_EQ(dopo.lingua, lingua % 5 + 1);
-            BloccoAltrui ancora(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
+            BloccoAltrui ancora(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::turno);
             run->sede_scelta = 5;
             salva_default_segnalando(*run);
             run->sede_scelta = 6;
@@ -438,40 +444,50 @@ TEST_F(Avvio, ImpostazioniNonSalvabiliSegnalateUnaVolta) {
 }
 
 // Where the user's account gives no place of his own for the saves' turns
-// (here no runtime folder and no account entry naming a home), every save
-// still lands, and the run says once, in its language, that runs saving at
-// the same time may overwrite each other, and why, naming what it lacked.
+// (here no account entry naming a home, and no runtime folder), or only his
+// runtime folder, which not all his runs see, every save still lands, and the
+// run says once, in its language, that runs saving at the same time may
+// overwrite each other, and why: what it lacked, and where it took its turns.
 TEST_F(Avvio, SalvataggiSenzaTurniSegnalatiUnaVolta) {
     const std::string radice = dettaglio::radice_sessioni;
     const auto casa = dettaglio::casa_utente;
-    dettaglio::radice_sessioni = QFile::encodeName(cartella + QStringLiteral("/run-user")).toStdString();
+    const QString sessioni = cartella + QStringLiteral("/run-user");
+    const QString sua = sessioni + QLatin1Char('/') + QString::number(::geteuid());
+    dettaglio::radice_sessioni = QFile::encodeName(sessioni).toStdString();
     dettaglio::casa_utente = [](uid_t) { return std::string(); };
     const QString file = percorso_default(s);
-    for (int lingua = 1; lingua <= 5; ++lingua) {
-        SCOPED_TRACE(testing::Message() << "language " << lingua);
-        ASSERT_FALSE(preset(lingua, 0644).isEmpty());
-        registrati.messaggi.clear();
-        auto run = avvia_run();
-        ASSERT_FALSE(HasFailure());
-        run->sede_scelta = 4;
-        salva_default_segnalando(*run);
-        run->subset_corrente = 2;
-        salva_default_segnalando(*run);
-        run->dati_utente[0] = QStringLiteral("ACME Fans");
-        salva_default_segnalando(*run);
-        Testi attesi;
-        carica_testi(lingua, versione::titolo, attesi);
-        ASSERT_EQ(registrati.messaggi.size(), 1);
-        const QString testo = registrati.messaggi.at(0).testo;
-        const QString inizio = attesi.testi_messaggi[55].arg(file, QString()).trimmed();
-        EXPECT_TRUE(!inizio.isEmpty() && testo.startsWith(inizio)) << testo.toStdString();
-        EXPECT_TRUE(testo.contains(QStringLiteral("getpwuid(%1)").arg(::geteuid()))) << testo.toStdString();
-        EXPECT_TRUE(testo.contains(QString::fromStdString(dettaglio::radice_sessioni))) << testo.toStdString();
-        EXPECT_EQ(registrati.messaggi.at(0).titolo, attesi.titolo_avviso);
-        const Stato dopo = leggi();
-        EXPECT_EQ(dopo.sede_scelta, 4);
-        EXPECT_EQ(dopo.subset_corrente, 2);
-        EXPECT_EQ(dopo.dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
+    // No account entry; first no runtime folders' root, then his runtime folder.
+    const QString senza_voce =
+        QStringLiteral("getpwuid(%1): %2").arg(::geteuid()).arg(QString::fromLocal8Bit(std::strerror(ENOENT)));
+    for (const bool runtime : {false, true}) {
+        if (runtime) {
+            ASSERT_TRUE(QDir().mkpath(sua));
+            ASSERT_EQ(::chmod(QFile::encodeName(sessioni).constData(), 0755), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(sua).constData(), 0700), 0);
+        }
+        for (int lingua = 1; lingua <= 5; ++lingua) {
+            SCOPED_TRACE(testing::Message() << "language " << lingua << (runtime ? ", his runtime folder" : ""));
+            ASSERT_FALSE(preset(lingua, 0644).isEmpty());
+            registrati.messaggi.clear();
+            auto run = avvia_run();
+            ASSERT_FALSE(HasFailure());
+            tre_salvataggi(*run);
+            Testi attesi;
+            carica_testi(lingua, versione::titolo, attesi);
+            const QString perche =
+                runtime ? attesi.testi_messaggi[63].arg(sua + QStringLiteral("/soffil"), senza_voce)
+                        : attesi.testi_messaggi[62].arg(senza_voce + QStringLiteral("; ") + sessioni +
+                                                        QStringLiteral(": ") +
+                                                        QString::fromLocal8Bit(std::strerror(ENOENT)));
+            ASSERT_EQ(registrati.messaggi.size(), 1);
+            EXPECT_EQ(registrati.messaggi.at(0).testo.toStdString(),
+                      attesi.testi_messaggi[55].arg(file, perche).toStdString());
+            EXPECT_EQ(registrati.messaggi.at(0).titolo, attesi.titolo_avviso);
+            const Stato dopo = leggi();
+            EXPECT_EQ(dopo.sede_scelta, 4);
+            EXPECT_EQ(dopo.subset_corrente, 2);
+            EXPECT_EQ(dopo.dati_utente[0].trimmed(), QStringLiteral("ACME Fans"));
+        }
     }
     dettaglio::radice_sessioni = radice;
     dettaglio::casa_utente = casa;
@@ -516,7 +532,7 @@ TEST_F(Avvio, ImpostazioniInAttesaSalvateAllaFine) {
         ASSERT_TRUE(salva_default(*run));
         carica_testi(3, versione::titolo, run->testi);
         // Another run's save under way: its turn held.
-        BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
+        BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::turno);
         ASSERT_TRUE(altro.preso());
         registrati.messaggi.clear();
         run->sede_scelta = 7;
@@ -559,7 +575,7 @@ TEST_F(Avvio, ImpostazioniInAttesaRiprovateDalCicloDegliEventi) {
     auto run = avvia_run();
     ASSERT_FALSE(HasFailure());
     // Another run's save under way: its turn held.
-    BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
+    BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::turno);
     ASSERT_TRUE(altro.preso());
     {
         frmGraphOptions opzioni(*run);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,12 +17,17 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "AppQt.h"
 #include "ArchiveFixture.h"
 #include "CasellaLimitata.h"
 #include "Global.h"
+#include "Impostazioni.h"
 #include "Servizi.h"
+#include "TastiProva.h"
+#include "TastiSistema.h"
+#include "Testo1252.h"
 #include "Versione.h"
 #include "frmOrdine.h"
 #include "frmUserData.h"
@@ -77,6 +83,14 @@ QString cifre(qsizetype n) {
     return t;
 }
 
+// The window named, as its command opens it.
+std::unique_ptr<QWidget> apri(const char* finestra, Stato& s) {
+    if (QLatin1String(finestra) == QLatin1String("frmUserData")) return std::make_unique<frmUserData>(s);
+    if (QLatin1String(finestra) == QLatin1String("frm_printbox"))
+        return std::make_unique<frm_printbox>([](Superficie&, const CampiStampa&) {}, s);
+    return std::make_unique<frmOrdine>(s);
+}
+
 class CaselleLimitate : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,13 +131,7 @@ TEST_F(CaselleLimitate, OgniCasellaRifiutaOltreIlLimiteSenzaAlterareIlTesto) {
     s.tipo_stampa = 3;  // the notes box shows for the data sheet
     for (const Casella& c : caselle) {
         SCOPED_TRACE(std::string(c.finestra) + "." + c.nome);
-        std::unique_ptr<QWidget> finestra;
-        if (QLatin1String(c.finestra) == QLatin1String("frmUserData"))
-            finestra = std::make_unique<frmUserData>(s);
-        else if (QLatin1String(c.finestra) == QLatin1String("frm_printbox"))
-            finestra = std::make_unique<frm_printbox>([](Superficie&, const CampiStampa&) {}, s);
-        else
-            finestra = std::make_unique<frmOrdine>(s);
+        const std::unique_ptr<QWidget> finestra = apri(c.finestra, s);
         auto* w = finestra->findChild<QWidget*>(QString::fromLatin1(c.nome));
         ASSERT_NE(w, nullptr);
         if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setReadOnly(false);  // the offer note opens with a row
@@ -242,6 +250,82 @@ TEST_F(CaselleLimitate, LAnnullaTornaIndietroDopoUnRifiuto) {
     }
 }
 
+// A value the program loads into a box longer than its limit (the user data
+// of a settings file that keeps each field in 80 characters, as an earlier
+// installation may have filled them all) comes in without the warning sound:
+// nothing the user typed was refused. The User Data dialog, whose OK stores
+// its boxes in the settings file, shows each value whole, so a field the
+// user leaves alone is stored as it was; a box that takes a copy for a page
+// (the print box's customer, the offer request's author) holds it cut to the
+// limit, which is what its window stores for the run and the pages print. A
+// value within the limit comes in whole; the box's undo history starts with it.
+TEST_F(CaselleLimitate, UnValoreCaricatoOltreIlLimiteEntraSenzaSegnale) {
+    // The widest characters of Windows-1252, and the settings file's 80 of them.
+    const QString pieno = QStringLiteral("@\u2030\u0152\u2014").repeated(20);
+    ASSERT_EQ(pieno.size(), 80);
+    const struct {
+        const char* finestra;
+        const char* nome;
+        std::function<void(Stato&)> carica;  // what the settings and the run hold as the window opens
+        QString atteso;
+    } caselle[] = {
+        {"frmUserData", "Text1_0", [&](Stato& x) { x.dati_utente[0] = pieno; }, pieno},
+        {"frmUserData", "Text1_1", [&](Stato& x) { x.dati_utente[1] = pieno; }, pieno},
+        {"frmUserData", "Text1_2", [&](Stato& x) { x.dati_utente[2] = pieno; }, pieno},
+        // The address's line breaks, kept as CR LF, show as line breaks.
+        {"frmUserData", "Text1_2", [&](Stato& x) { x.dati_utente[2] = pieno.left(39) + "\r\n" + pieno.left(39); },
+         pieno.left(39) + "\n" + pieno.left(39)},
+        {"frmUserData", "Text1_2", [&](Stato& x) { x.dati_utente[2] = pieno.left(38) + "\r\n" + pieno.left(20) + "\r\n" + pieno.left(18); },
+         pieno.left(38) + "\n" + pieno.left(20) + "\n" + pieno.left(18)},
+        {"frmUserData", "Text1_3", [&](Stato& x) { x.dati_utente[3] = pieno; }, pieno},
+        {"frmUserData", "Text1_4", [&](Stato& x) { x.dati_utente[4] = pieno; }, pieno},
+        {"frmUserData", "Text1_5", [&](Stato& x) { x.dati_utente[5] = pieno; }, pieno},
+        {"frmUserData", "Text1_6", [&](Stato& x) { x.dati_utente[6] = pieno; }, pieno},
+        {"frmUserData", "Text1_7", [&](Stato& x) { x.dati_utente[7] = pieno; }, pieno},
+        {"frmUserData", "Text1_8", [&](Stato& x) { x.dati_utente[8] = pieno; }, pieno},
+        {"frmUserData", "Text1_9", [&](Stato& x) { x.dati_utente[9] = pieno; }, pieno},
+        {"frmUserData", "Text1_6", [&](Stato& x) { x.dati_utente[6] = pieno.left(11).leftJustified(80); }, pieno.left(11)},
+        {"frmUserData", "Text1_0", [&](Stato& x) { x.dati_utente[0] = QStringLiteral("ACME Fans").leftJustified(80); },
+         QStringLiteral("ACME Fans")},
+        // The company is the customer at the run's first print.
+        {"frm_printbox", "Text2_0", [&](Stato& x) { x.dati_utente[0] = pieno; }, pieno.left(30)},
+        {"frm_printbox", "Text2_0", [&](Stato& x) { x.dati_utente[0] = pieno.left(30).leftJustified(80); }, pieno.left(30)},
+        {"frm_printbox", "Text2_0",
+         [&](Stato& x) {
+             x.dati_utente[0] = pieno;
+             x.dati_stampa[0] = QStringLiteral("Fan Buyers Ltd");
+         },
+         QStringLiteral("Fan Buyers Ltd")},
+        {"frmOrdine", "Compilatore", [&](Stato& x) { x.dati_utente[1] = pieno; }, pieno.left(30)},
+        {"frmOrdine", "Compilatore", [&](Stato& x) { x.dati_utente[1] = QStringLiteral("Luca Bianchi").leftJustified(80); },
+         QStringLiteral("Luca Bianchi")},
+    };
+    s.tipo_stampa = 3;
+    for (const auto& c : caselle) {
+        SCOPED_TRACE(std::string(c.finestra) + "." + c.nome + " loaded with \"" + c.atteso.left(20).toStdString() + "\"");
+        s.dati_utente = {};
+        s.dati_stampa = {};
+        c.carica(s);
+        registrati.segnali = 0;
+        const std::unique_ptr<QWidget> finestra = apri(c.finestra, s);
+        finestra->show();
+        auto* w = finestra->findChild<QWidget*>(QString::fromLatin1(c.nome));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(testo(w), c.atteso);
+        EXPECT_EQ(registrati.segnali, 0);
+        // Stored as the box holds it.
+        if (auto* dati = qobject_cast<frmUserData*>(finestra.get())) {
+            dati->Command1_Click();
+            const int i = QString::fromLatin1(c.nome).back().digitValue();
+            EXPECT_EQ(s.dati_utente[static_cast<std::size_t>(i)], QString(c.atteso).replace("\n", "\r\n"));
+        }
+        if (auto* box = qobject_cast<frm_printbox*>(finestra.get())) {
+            box->Command3_Click();
+            EXPECT_EQ(s.dati_stampa[0], c.atteso);
+        }
+    }
+}
+
 // The address of 80 characters with two line breaks stays whole in the
 // settings file, where each break takes CR LF.
 TEST_F(CaselleLimitate, LIndirizzoPienoResta) {
@@ -258,6 +342,174 @@ TEST_F(CaselleLimitate, LIndirizzoPienoResta) {
     f.Command1_Click();
     EXPECT_EQ(s.dati_utente[2], cifre(37) + QStringLiteral("\r\n") + cifre(37) + QStringLiteral("\r\nab"));
     EXPECT_EQ(s.dati_utente[2].size(), 80);
+}
+
+// A settings file an earlier installation wrote keeps each user-data field in
+// 80 characters, more than most boxes of the User Data dialog take. The user
+// opens the dialog and changes another field (types a new telephone, pastes a
+// fax, deletes the e-mail) or nothing, and presses OK: the long field goes
+// back to the settings file whole, at every OK, twenty times over. Changed
+// itself, it keeps its limit: a key typed at its end is refused with a beep
+// and it stays whole; what the user deletes of it goes, what he types in
+// place of all of it is stored.
+TEST_F(CaselleLimitate, UnDatoUtenteNonToccatoRestaInteroNelFileDelleImpostazioni) {
+    // The widest characters of Windows-1252, and the settings file's 80 of them.
+    const QString pieno = QStringLiteral("@\u2030\u0152\u2014").repeated(20);
+    ASSERT_EQ(pieno.size(), 80);
+    const QString file = percorso_default(s);
+    // A key or a shortcut to box w, as the window system delivers it to the
+    // box that has the focus (a shortcut's text is no letter).
+    const auto tasto = [](QWidget* w, int key, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        w->setFocus();
+        fixture::batti_tasto(key, mod);
+    };
+    const auto casella = [](frmUserData& f, int i) {
+        return f.findChild<QWidget*>(QStringLiteral("Text1_%1").arg(i));
+    };
+    const struct {
+        const char* nome;
+        int altro;  // the field the user changes (-1: the long one itself, nothing else)
+        std::function<void(QWidget*)> modifica;
+        QString altro_atteso;  // what that field is stored as
+    } modifiche[] = {
+        {"OK only", -1, [](QWidget*) {}, QString()},
+        {"a new telephone typed over the old", 7,
+         [&](QWidget* w) {
+             tasto(w, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(w, QStringLiteral("+39 02 1234567"));
+         },
+         QStringLiteral("+39 02 1234567")},
+        {"a fax pasted with the paste key", 8,
+         [&](QWidget* w) {
+             tasto(w, Qt::Key_A, Qt::ControlModifier);
+             QGuiApplication::clipboard()->setText(QStringLiteral("+39 02 7654321"));
+             tasto(w, Qt::Key_V, Qt::ControlModifier);
+         },
+         QStringLiteral("+39 02 7654321")},
+        {"the e-mail deleted", 9,
+         [&](QWidget* w) {
+             tasto(w, Qt::Key_A, Qt::ControlModifier);
+             tasto(w, Qt::Key_Delete);
+         },
+         QString()},
+    };
+    // The long field in each box, the address with its line breaks too.
+    struct Lungo {
+        int campo;
+        QString valore;  // as the settings file keeps it
+    };
+    std::vector<Lungo> lunghi;
+    for (int i = 0; i < 10; ++i) lunghi.push_back({i, pieno});
+    lunghi.push_back({2, pieno.left(38) + "\r\n" + pieno.left(20) + "\r\n" + pieno.left(18)});
+    // The settings file as an earlier installation left it; the program reads
+    // it at its start.
+    const auto installazione = [&](const Lungo& l) {
+        s.dati_utente = {};
+        s.dati_utente[l.campo] = l.valore;
+        for (int i = 0; i < 10; ++i)
+            if (i != l.campo) s.dati_utente[static_cast<std::size_t>(i)] = QStringLiteral("Field %1").arg(i);
+        ASSERT_TRUE(salva_default(s));
+        s.dati_utente = {};
+        ASSERT_TRUE(leggi_default(s));
+    };
+    // What the settings file keeps of field i.
+    const auto nel_file = [&](int i) {
+        Stato letto;
+        letto.cartella_programma = s.cartella_programma;
+        EXPECT_TRUE(leggi_default(letto));
+        return senzaBlanchiFinali(letto.dati_utente[static_cast<std::size_t>(i)]);
+    };
+    const auto byte_del_file = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    for (const Lungo& l : lunghi)
+        for (const auto& m : modifiche) {
+            const int altro = m.altro == l.campo ? 0 : m.altro;
+            SCOPED_TRACE(QStringLiteral("field %1 of %2 characters, %3 (field %4)")
+                             .arg(l.campo)
+                             .arg(l.valore.size())
+                             .arg(QLatin1String(m.nome))
+                             .arg(altro)
+                             .toStdString());
+            installazione(l);
+            if (HasFatalFailure()) return;
+            registrati.segnali = 0;
+            {
+                frmUserData f(s);
+                fixture::attiva(&f);
+                if (altro >= 0) m.modifica(casella(f, altro));
+                EXPECT_EQ(testo(casella(f, l.campo)), QString(l.valore).replace("\r\n", "\n"));
+                f.Command1_Click();
+            }
+            EXPECT_EQ(registrati.segnali, 0);
+            EXPECT_EQ(s.dati_utente[static_cast<std::size_t>(l.campo)], l.valore);
+            EXPECT_EQ(nel_file(l.campo), l.valore);
+            EXPECT_TRUE(byte_del_file().contains(a1252(l.valore)));
+            if (altro >= 0) {
+                EXPECT_EQ(nel_file(altro), m.altro_atteso);
+            } else {
+                // Each start of the program opens it again on the file the last OK wrote.
+                for (int volta = 0; volta < 20; ++volta) {
+                    s.dati_utente = {};
+                    ASSERT_TRUE(leggi_default(s));
+                    frmUserData f(s);
+                    f.show();
+                    f.Command1_Click();
+                }
+                EXPECT_EQ(nel_file(l.campo), l.valore);
+            }
+        }
+
+    // The long field changed itself.
+    const struct {
+        const char* nome;
+        std::function<void(QWidget*)> modifica;
+        QString atteso;
+        int segnali;
+    } proprie[] = {
+        {"a key typed at its end: refused",
+         [&](QWidget* w) {
+             tasto(w, Qt::Key_End);
+             QTest::keyClicks(w, QStringLiteral("x"));
+         },
+         pieno, 1},
+        {"a paste at its start: refused",
+         [&](QWidget* w) {
+             tasto(w, Qt::Key_Home);
+             QGuiApplication::clipboard()->setText(QStringLiteral("ACME "));
+             tasto(w, Qt::Key_V, Qt::ControlModifier);
+         },
+         pieno, 1},
+        {"its last character deleted",
+         [&](QWidget* w) {
+             tasto(w, Qt::Key_End);
+             tasto(w, Qt::Key_Backspace);
+         },
+         pieno.left(79), 0},
+        {"all of it typed over",
+         [&](QWidget* w) {
+             tasto(w, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(w, QStringLiteral("ACME Fans"));
+         },
+         QStringLiteral("ACME Fans"), 0},
+    };
+    for (const int campo : {0, 9})
+        for (const auto& p : proprie) {
+            SCOPED_TRACE(QStringLiteral("field %1, %2").arg(campo).arg(QLatin1String(p.nome)).toStdString());
+            installazione({campo, pieno});
+            if (HasFatalFailure()) return;
+            registrati.segnali = 0;
+            {
+                frmUserData f(s);
+                fixture::attiva(&f);
+                p.modifica(casella(f, campo));
+                f.Command1_Click();
+            }
+            EXPECT_EQ(registrati.segnali, p.segnali);
+            EXPECT_EQ(nel_file(campo), p.atteso);
+        }
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ TEST_F(Chiusura, ASettingThatWaitedIsSavedWhenTheProgramEnds) {
     dettaglio::attesa_turno = std::chrono::milliseconds(20);
     ASSERT_TRUE(salva_default(s));
     // Another run's save under way: a process of its own holds its turn.
-    BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
+    BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::turno);
     ASSERT_TRUE(altro.preso());
     {
         frmGraphOptions opzioni(s);
@@ -434,7 +434,7 @@ TEST_F(Chiusura, TheEndingSignalsEndTheProgramAsItsExitDoes) {
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
         ASSERT_TRUE(salva_default(s));
-        BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::scrittura);
+        BloccoAltrui altro(QFile::encodeName(dettaglio::file_turni(s)), BloccoAltrui::Tipo::turno);
         ASSERT_TRUE(altro.preso());
         // A try that has the other save end during it waits long enough for that.
         const std::string parametri = "SOFFIL_TEST_FINE_SEGNALE=" + s.cartella_programma.toStdString() + "|" +
@@ -473,8 +473,6 @@ TEST_F(Chiusura, TheEndingSignalsEndTheProgramAsItsExitDoes) {
         letto_dopo.cartella_programma = s.cartella_programma;
         ASSERT_TRUE(leggi_default(letto_dopo));
         EXPECT_EQ(letto_dopo.opzioni_grafico.bilog, !k.libero);
-        // The other save's lock file, which no save of the run ended.
-        QFile::remove(dettaglio::file_turni(s));
         QFile::remove(percorso_default(s));
     }
 }

@@ -188,7 +188,7 @@ TEST(DialogoFile, ThePrintsFileQuestionHandsTheProgramTheNamesItRefusesAsTyped) 
     qputenv("CUPS_SERVER", QByteArray(SOFFIL_TEST_TMP) + "/no-cups.sock");
     const std::filesystem::path cartella = std::filesystem::path(SOFFIL_TEST_TMP) / "dialogo-file-nomi";
     std::filesystem::remove_all(cartella);
-    std::filesystem::create_directories(cartella);
+    std::filesystem::create_directories(cartella / "Documents");
     const QString in = QString::fromStdString(cartella.string()) + QLatin1Char('/');
     soffil::ricorda_file_pdf(in + QStringLiteral("Soffil.pdf"));
     ServiziDialogoFile servizi;
@@ -204,6 +204,9 @@ TEST(DialogoFile, ThePrintsFileQuestionHandsTheProgramTheNamesItRefusesAsTyped) 
         {"a name of 255 bytes with its suffix", n251 + QStringLiteral(".pdf"), n251 + QStringLiteral(".pdf"), false},
         {"a name ending in \"/\"", QStringLiteral("report.pdf/"), QStringLiteral("report.pdf/"), true},
         {"a name without a suffix ending in \"/\"", QStringLiteral("report/"), QStringLiteral("report/"), true},
+        {"a folder that is there, typed with its \"/\"", QStringLiteral("Documents/"), QStringLiteral("Documents/"), true},
+        {"a folder that is there, typed with its \"/\" and its path", in + QStringLiteral("Documents/"),
+         QStringLiteral("Documents/"), true},
         {"a name of 256 bytes", n256, n256, true},
         {"a name of 256 bytes with its suffix", n256 + QStringLiteral(".pdf"), n256 + QStringLiteral(".pdf"), true},
         {"a name of 253 bytes, too long with the suffix", n253, n253 + QStringLiteral(".pdf"), true},

@@ -13,9 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -34,6 +36,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -41,6 +44,7 @@
 #include "ArchiveFixture.h"
 #include "Finestre.h"
 #include "Global.h"
+#include "Subset.h"
 #include "Impostazioni.h"
 #include "Libreria.h"
 #include "Processo.h"
@@ -114,6 +118,109 @@ TEST_F(Finestre, MainWindowCaptionAndMenus) {
     EXPECT_EQ(letto().lingua, 1);
 }
 
+// The words of a menu text as it shows them: its mnemonic's mark left out,
+// "&&" one "&".
+QString parole_menu(const QString& testo) {
+    QString parole;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (testo[i] == QLatin1Char('&') && i + 1 < testo.size()) ++i;
+        parole += testo[i];
+    }
+    return parole;
+}
+
+// Where the keys go in window m: its control with the focus, else the window.
+QWidget* tasti_a(QWidget& m) {
+    QWidget* f = QApplication::focusWidget();
+    return f && f->window() == &m ? f : &m;
+}
+
+// In every language, the custom one included (a file whose menu texts mark
+// the same letter twice in the bar and in a menu, as a translator may write
+// them): Alt and a letter open one menu of the bar, the same one each time,
+// and a letter gives one item of an open menu (the items of each menu, and
+// the menus of the bar, mark letters of their own). Every text keeps its
+// words, and a mark where it has one.
+TEST_F(Finestre, EveryMenuMarksLettersOfItsOwnInEveryLanguage) {
+    // A custom file: each label "Lnnn", but for the menus'.
+    std::map<int, QString> menu_custom = {
+        {22, "&Arquivo"}, {23, "&Sair"}, {24, "Configurar &impressora"}, {25, "Fechar &todas as janelas"},
+        {26, "&Abrir .."}, {27, "&Catalogo"}, {28, "&Selecao"}, {29, "&Pedido"}, {30, "&Configuracao"},
+        {31, "&Idioma"}, {32, "&Usuario"}, {33, "&Unidades"}, {36, "&Ajuda"}, {37, "&Sobre"},
+        {38, "Grafico"}, {43, "&Subconjuntos"}};
+    {
+        QByteArray b;
+        for (int item = 1; item <= kEtichetteCustom; ++item)
+            b += (menu_custom.count(item) ? menu_custom[item] : QStringLiteral("L%1").arg(item, 3, 10, QLatin1Char('0')))
+                     .toLatin1() +
+                 "\r\n";
+        QFile f(QDir(s.cartella_programma).filePath(QStringLiteral("orv_lang.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(b), b.size());
+    }
+    for (int lingua = 1; lingua <= 6; ++lingua) {
+        SCOPED_TRACE(testing::Message() << "language " << lingua);
+        carica_testi(2, versione::titolo, s.testi);
+        if (lingua == kLinguaCustom) ASSERT_TRUE(carica_testi_custom(s.cartella_programma, s.testi).ok());
+        else carica_testi(lingua, versione::titolo, s.testi);
+        s.lingua = lingua;
+        const Testi testi = s.testi;
+        MDIfrm m(s);
+        // Each menu of the bar and each item, with the text it has from the language.
+        const TabellaTesti& t = testi.testi_menu;
+        const std::pair<QAction*, QString> voci[] = {
+            {m.mnu_File->menuAction(), t[0]}, {m.mnu_PrinterSet, t[2]},  {m.mnu_CloseAll, t[3]},
+            {m.mnu_FileExit, t[1]},           {m.mnu_View->menuAction(), t[10]}, {m.mnu_Catalogo, t[11]},
+            {m.mnu_Scelta, t[12]},            {m.mnu_Ordine, t[13]},     {m.mnu_Tools->menuAction(), t[20]},
+            {m.mnu_Lingua, t[21]},            {m.mnu_units, t[23]},      {m.mnu_Utente, t[22]},
+            {m.mnu_plot, t[33]},              {m.mnu_subsets->menuAction(), t[38]},
+            {m.mnu_Help->menuAction(), t[30]}, {m.mnu_HelpAbout, t[31]}};
+        for (const auto& [azione, testo] : voci) {
+            // The built-in texts mark letters of their own as they stand.
+            if (lingua != kLinguaCustom) EXPECT_EQ(azione->text().toStdString(), testo.toStdString());
+            EXPECT_EQ(parole_menu(azione->text()), parole_menu(testo)) << azione->objectName().toStdString();
+            EXPECT_EQ(QKeySequence::mnemonic(azione->text()).isEmpty(), QKeySequence::mnemonic(testo).isEmpty())
+                << testo.toStdString() << " shows as " << azione->text().toStdString();
+        }
+        // The letters marked in the bar and in each menu, as Qt reads them.
+        std::function<void(QWidget*)> guarda = [&](QWidget* menu) {
+            std::map<QKeySequence, QString> lettere;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || !a->isVisible()) continue;
+                if (a->menu()) guarda(a->menu());
+                const QKeySequence lettera = QKeySequence::mnemonic(a->text());
+                if (lettera.isEmpty()) continue;
+                const auto [dove, nuova] = lettere.emplace(lettera, a->text());
+                if (!nuova)
+                    ADD_FAILURE() << "\"" << dove->second.toStdString() << "\" and \"" << a->text().toStdString()
+                                  << "\" both mark " << lettera.toString().toStdString();
+            }
+        };
+        guarda(m.menuBar());
+        // Alt and each letter of the bar, twice: its own menu each time.
+        m.show();
+        m.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        for (QAction* a : m.menuBar()->actions()) {
+            const QKeySequence lettera = QKeySequence::mnemonic(a->text());
+            if (lettera.isEmpty()) continue;
+            for (int volta = 0; volta < 2; ++volta) {
+                QTest::keyClick(tasti_a(m), static_cast<Qt::Key>(lettera[0].key()), Qt::AltModifier);
+                QApplication::processEvents();
+                QWidget* aperto = QApplication::activePopupWidget();
+                EXPECT_EQ(aperto, a->menu()) << lettera.toString().toStdString() << ", time " << volta + 1 << ": "
+                                             << (aperto ? aperto->objectName().toStdString() : "no menu")
+                                             << " opened, not " << a->text().toStdString();
+                while (QWidget* p = QApplication::activePopupWidget()) {
+                    p->close();
+                    QApplication::processEvents();
+                }
+                QTest::keyClick(tasti_a(m), Qt::Key_Escape);
+            }
+        }
+    }
+}
+
 TEST_F(Finestre, SubsetMenuWithoutSubsetsAndTheSwitch) {
     s.n_subset = 0;
     s.subset_corrente = 5;
@@ -137,6 +244,27 @@ TEST_F(Finestre, SubsetMenuWithoutSubsetsAndTheSwitch) {
     cancellaImpostazioni();
     m.mnu_subsets_subset_Click(10);
     EXPECT_FALSE(impostazioniScritte());
+}
+
+// A subset's name shows in the menu as its file writes it: an "&" in it is
+// no mnemonic, so its letter neither vanishes nor opens the item.
+TEST_F(Finestre, ASubsetsNameShowsInTheMenuAsItsFileWritesIt) {
+    const QString nomi[] = {QStringLiteral("R&D"), QStringLiteral("&Fans & co"), QStringLiteral("A&&B"),
+                            QStringLiteral("Plain")};
+    QDir(s.cartella_programma).mkpath(QStringLiteral("Orvesta_it/subsets"));
+    for (int i = 0; i < 4; ++i) {
+        QFile f(s.cartella_programma + QStringLiteral("/Orvesta_it/subsets/sub%1.txt").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("L;EN;") + nomi[i].toLatin1() + "\r\nS;CBR-S\r\n");
+    }
+    carica_subset(s, s.cartella_programma);
+    ASSERT_EQ(s.n_subset, 4);
+    MDIfrm m(s);
+    for (int i = 0; i < 4; ++i) {
+        const QString nome = s.subsets[static_cast<std::size_t>(i)]->get_name(QStringLiteral("EN"));
+        EXPECT_EQ(parole_menu(m.mnu_subsets_subset[i]->text()), nome) << nome.toStdString();
+        EXPECT_EQ(QKeySequence::mnemonic(m.mnu_subsets_subset[i]->text()), QKeySequence()) << nome.toStdString();
+    }
 }
 
 TEST_F(Finestre, LanguageDialog) {

@@ -10,7 +10,8 @@
 // has the focus:
 // - each window opens with the focus on one of its controls, inside the
 //   screen (a child window inside the main window's area, its title bar in
-//   view), as wide as its title needs in the title bar;
+//   view; a window of its own whole, its content not scrolling), as wide as
+//   its title needs in the title bar;
 // - Tab and Shift+Tab visit every enabled control once, each group of
 //   controls in the order the window shows them, and leave every table;
 // - Enter on a focused button presses it, Enter in a multi-line box starts a
@@ -58,13 +59,16 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QWindow>
@@ -82,11 +86,14 @@
 #include <string>
 #include <vector>
 
+#include "../print/PdfCheck.h"
 #include "Avvio.h"
+#include "CasellaLimitata.h"
 #include "FinestreTrovate.h"
 #include "GestoreFinestre.h"
 #include "Global.h"
 #include "Libreria.h"
+#include "LettoreSchermo.h"
 #include "LibreriaDemo.h"
 #include "MDIfrm.h"
 #include "PiattaformaProva.h"
@@ -101,6 +108,7 @@
 #include "frmExplore.h"
 #include "frmLanguage.h"
 #include "frmSelezione.h"
+#include "frm_printbox.h"
 
 using namespace soffil;
 using fixture::Comparsa;
@@ -714,6 +722,23 @@ const fixture::Disposizione kIncorniciati[] = {
 
 // ---- opening ------------------------------------------------------------------
 
+// What top-level window w does not show of its own content: a window larger
+// than the screen's free area takes that size and its content scrolls, cut
+// at the window's edges and under its scroll bars. Empty where w shows its
+// content whole.
+std::string contenuto_tagliato(const QWidget* w) {
+    for (const QScrollArea* area : w->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly)) {
+        const QWidget* contenuto = area->widget();
+        if (!area->isVisible() || !contenuto) continue;
+        const QSize mostrato = area->viewport()->size();
+        if (contenuto->width() <= mostrato.width() && contenuto->height() <= mostrato.height()) continue;
+        return "its content, " + std::to_string(contenuto->width()) + "x" + std::to_string(contenuto->height()) +
+               " px, shows in " + std::to_string(mostrato.width()) + "x" + std::to_string(mostrato.height()) +
+               " px and scrolls";
+    }
+    return {};
+}
+
 TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
     SU_SCHERMO();
     const auto prova = [this](const Comparsa& c) {
@@ -748,6 +773,10 @@ TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
             if (!libera.contains(w->frameGeometry()))
                 ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry()) << ", outside the screen "
                               << testo(libera);
+            // Inside the screen whole: from 800x600 up every window fits.
+            if (const std::string tagliato = contenuto_tagliato(w); !tagliato.empty())
+                ADD_FAILURE() << chi(c) << ": lies at " << testo(w->frameGeometry()) << " on the screen " << testo(libera)
+                              << ", but " << tagliato;
         }
     };
     for (int lingua = 1; lingua <= 5; ++lingua) {
@@ -827,22 +856,127 @@ std::string testo_tagliato(const QWidget* w) {
            std::to_string(spazio.width()) + "x" + std::to_string(spazio.height());
 }
 
+// The tooltip Qt shows now, or nothing.
+QLabel* suggerimento_mostrato() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
+
+// A tooltip's text as it reads: rich text as the words it shows, its lines
+// one after the other.
+QString testo_suggerimento(const QString& testo, Qt::TextFormat formato = Qt::AutoText) {
+    QString t = testo;
+    if (formato == Qt::RichText || (formato == Qt::AutoText && Qt::mightBeRichText(t))) {
+        QTextDocument d;
+        d.setHtml(t);
+        t = d.toPlainText();
+    }
+    t.replace(QChar(0x00A0), QLatin1Char(' '));
+    for (const QChar a_capo : {QChar(u'\n'), QChar(0x2028), QChar(0x2029)}) t.remove(a_capo);
+    return t;
+}
+
+// Each tooltip of window w as the user brings it up, the pointer resting on
+// a control, on a cell of a table or on a column's title: what is wrong with
+// it, one line each. It lies inside the screen it shows on, and shows its
+// whole text where it has one of its own.
+std::vector<std::string> suggerimenti_fuori(QWidget* w) {
+    std::vector<std::string> difetti;
+    const auto prova = [&](QWidget* sotto, QPoint dove, const QString& atteso, const QString& chi) {
+        if (QLabel* prima = suggerimento_mostrato()) prima->hide();
+        const QPoint globale = sotto->mapToGlobal(dove);
+        QHelpEvent evento(QEvent::ToolTip, dove, globale);
+        QApplication::sendEvent(sotto, &evento);
+        QLabel* mostrato = suggerimento_mostrato();
+        if (!mostrato) {
+            if (!atteso.isEmpty()) difetti.push_back(chi.toStdString() + ": no tooltip shows");
+            return;
+        }
+        const QScreen* schermo = QGuiApplication::screenAt(globale);
+        if (!schermo) schermo = sotto->screen();
+        const QRect libera = schermo->availableGeometry();
+        if (!libera.contains(mostrato->geometry()))
+            difetti.push_back(chi.toStdString() + ": its tooltip lies at " + testo(mostrato->geometry()) +
+                              ", outside the screen " + testo(libera));
+        const QString visto = testo_suggerimento(mostrato->text(), mostrato->textFormat());
+        if (!atteso.isEmpty() && visto != testo_suggerimento(atteso))
+            difetti.push_back(chi.toStdString() + ": its tooltip shows \"" + visto.left(200).toStdString() +
+                              "\" (" + std::to_string(visto.size()) + " characters), not the whole \"" +
+                              atteso.left(200).toStdString() + "\" (" + std::to_string(atteso.size()) + ")");
+        mostrato->hide();
+    };
+    QList<QWidget*> controlli = w->findChildren<QWidget*>();
+    controlli.prepend(w);
+    for (QWidget* c : controlli) {
+        if (!c->isVisible() || c->window() != w->window()) continue;
+        prova(c, c->rect().center(), c->toolTip(), nome_di(c));
+        // A table's cells and its columns' titles in view.
+        auto* vista = qobject_cast<QAbstractItemView*>(c);
+        if (!vista || !vista->model()) continue;
+        const QAbstractItemModel* m = vista->model();
+        const QRect area = vista->viewport()->rect();
+        std::vector<QModelIndex> celle;
+        for (QModelIndex i = vista->indexAt(QPoint(1, 1)); i.isValid() && celle.size() < 400;) {
+            for (int k = 0; k < m->columnCount(i.parent()); ++k) celle.push_back(i.siblingAtColumn(k));
+            const auto* albero = qobject_cast<QTreeView*>(vista);
+            const QModelIndex dopo = albero ? albero->indexBelow(i) : m->index(i.row() + 1, 0, i.parent());
+            if (!dopo.isValid() || !area.intersects(vista->visualRect(dopo))) break;
+            i = dopo;
+        }
+        for (const QModelIndex& i : celle) {
+            const QString suggerimento = m->data(i, Qt::ToolTipRole).toString();
+            const QRect r = vista->visualRect(i) & area;
+            if (suggerimento.isEmpty() || r.isEmpty()) continue;
+            prova(vista->viewport(), r.center(), suggerimento,
+                  nome_di(vista) + QStringLiteral(" cell %1,%2").arg(i.row()).arg(i.column()));
+        }
+        if (auto* tabella = qobject_cast<QTableView*>(vista))
+            for (QHeaderView* testa : {tabella->horizontalHeader(), tabella->verticalHeader()}) {
+                if (testa->isHidden()) continue;
+                for (int k = 0; k < testa->count(); ++k) {
+                    const QString suggerimento = m->headerData(k, testa->orientation(), Qt::ToolTipRole).toString();
+                    const int da = testa->sectionViewportPosition(k);
+                    const QRect r = (testa->orientation() == Qt::Horizontal
+                                         ? QRect(da, 0, testa->sectionSize(k), testa->height())
+                                         : QRect(0, da, testa->width(), testa->sectionSize(k))) &
+                                    testa->viewport()->rect();
+                    if (suggerimento.isEmpty() || r.isEmpty()) continue;
+                    prova(testa->viewport(), r.center(), suggerimento, nome_di(vista) + QStringLiteral(" title %1").arg(k));
+                }
+            }
+    }
+    if (QLabel* ultimo = suggerimento_mostrato()) ultimo->hide();
+    return difetti;
+}
+
 // Every window opened with the longest values the program takes: the last PDF
 // file printed has a name of 255 bytes (the file system's limit) at the end
 // of a path of some 2,900 bytes, the user data hold the settings file's 80
-// characters each, the print box's header fields and notes are full. Each
+// characters each (of the widest characters its code page has, more than
+// their boxes take: a file an earlier installation wrote), the print box's
+// project, reference and notes are as full as typing makes them. Each
 // window lies inside the screen (a child window inside the main window's
 // area) with each of its buttons in reach as with the values a start leaves
 // (a window larger than the screen scrolls its content: its buttons out of
-// reach there are the screen's, not the values'), and the print box, which
-// cannot show the file's name whole, shows it whole in its tooltip. In the
-// languages of Qt's dialogs, which show the file too: its save question, the
-// question before it replaces the file, the printer dialog.
+// reach there are the screen's, not the values'), each tooltip inside the
+// screen with its whole text, and the print box, which cannot show the
+// file's name whole, shows it whole in its tooltip. Every box with a limit
+// holds no more than it, but for the User Data dialog's, which hold the
+// settings file's values whole (its OK stores them). Every page kind is
+// printed, from each window that prints, and read back: each word on the
+// printable area, each value of the user's whole inside its frame (the print
+// box's fields as it shows them, the offer request's author and date), what
+// the offer request's sender block prints of the user data inside its box.
+// In the languages of Qt's dialogs, which show the file too: its save
+// question, the question before it replaces the file, the printer dialog.
 TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButtonsInReach) {
     SU_SCHERMO();
     const auto lungo = [](const char* parola, qsizetype n) {
         return QString::fromUtf8(parola).repeated(static_cast<int>(n)).left(n);
     };
+    // The widest characters of Windows-1252, on the screen and in Arial.
+    const auto largo = [&](qsizetype n) { return lungo("@\u2030\u0152\u2014", n); };
     // Ten folders of 255 bytes each, one in the other, and the file.
     std::filesystem::path cartella_file = cartella.path() / "home" / "Documents";
     for (char c = 'a'; c < 'a' + 10; ++c) cartella_file /= std::string(255, c);
@@ -871,12 +1005,13 @@ TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButton
                 gia_fuori.insert(finestra(c) + " " + pulsante);
         });
         impostazioni_ = [&](Stato& s) {
-            for (std::size_t i = 0; i < s.dati_utente.size(); ++i) s.dati_utente[i] = lungo("Wolfsburg-Mühlental-", 80);
+            for (std::size_t i = 0; i < s.dati_utente.size(); ++i) s.dati_utente[i] = largo(80);
         };
         avvia_in(lingua);
         if (HasFatalFailure()) return;
         avvio->note_stampa = lungo("Lieferung-WWM-", 300);
-        for (QString& campo : avvio->dati_stampa) campo = lungo("WWM-", 30);
+        // The customer is the company of the user data, as at a run's first print.
+        avvio->dati_stampa = {QString(), largo(30), largo(30)};
         const auto in_portata = [&](const Comparsa& c) {
             for (const auto& [pulsante, dove] : pulsanti_fuori_portata(c.widget))
                 if (!gia_fuori.count(finestra(c) + " " + pulsante))
@@ -917,6 +1052,59 @@ TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButton
         const auto stampa = [&](const Comparsa& c) {
             if (c.classe == QLatin1String("frm_printbox")) dai_comando(comando("Print box: Print"), c.widget, salva);
         };
+        // Every page kind, from each window that prints, into a file of its
+        // own; what the print box's fields and the offer request showed.
+        struct Stampata {
+            QString file;
+            std::array<QString, 3> campi;
+            QString compilatore, data;
+        };
+        std::map<QString, Stampata> stampate;
+        const QString cartella_pagine = QString::fromStdString((cartella.path() / "home" / "Documents").string());
+        per_ogni_finestra([&](const Comparsa& c) {
+            auto* box = qobject_cast<frm_printbox*>(c.widget);
+            if (!box || !box->isVisible() || stampate.count(c.comando)) return;
+            Stampata& st = stampate[c.comando];
+            st.file = cartella_pagine + QLatin1Char('/') +
+                      QString(c.comando).replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("-")) +
+                      QStringLiteral(".pdf");
+            for (std::size_t i = 0; i < 3; ++i) st.campi[i] = box->Text2[i]->text();
+            if (auto* compilatore = principale->findChild<QLineEdit*>(QStringLiteral("Compilatore")))
+                st.compilatore = compilatore->text();
+            if (auto* data = principale->findChild<QLineEdit*>(QStringLiteral("Data"))) st.data = data->text();
+            nome_scelto = st.file;
+            dai_comando(comando("Print box: Print"), c.widget, salva);
+        });
+        EXPECT_EQ(rifiuti, 0) << chi(QStringLiteral("frm_printbox")) << ": a page refused";
+        const QMarginsF margini = stampante_applicazione().pageLayout().margins(QPageLayout::Millimeter);
+        for (const char* kind : {"Chart: Print", "Catalogue drawing: Print", "Data sheet: Print", "Curves: Print",
+                                 "Data-sheet drawing: Print", "Belt drives: Print", "Offer request: Print"}) {
+            const std::string pagina = chi(QString::fromLatin1(kind) + QStringLiteral(" (the page)"));
+            const auto st = stampate.find(QString::fromLatin1(kind));
+            if (st == stampate.end()) {
+                ADD_FAILURE() << pagina << ": no print box came up";
+                continue;
+            }
+            pdfcheck::Documento doc = pdfcheck::leggi_pdf(st->second.file, margini);
+            pdfcheck::leggi_linee(doc);
+            if (!doc.ok() || doc.pagine.empty()) {
+                ADD_FAILURE() << pagina << ": " << doc.errore.toStdString() << " (nothing printed?)";
+                continue;
+            }
+            EXPECT_TRUE(pdfcheck::parole_nell_area(doc)) << pagina;
+            const QString tipo = QString::fromLatin1(kind);
+            if (tipo == QLatin1String("Data sheet: Print") || tipo == QLatin1String("Belt drives: Print")) {
+                // The customer field keeps its 30 characters of the company.
+                EXPECT_EQ(st->second.campi[0], largo(30)) << pagina;
+                for (const QString& campo : st->second.campi) EXPECT_TRUE(pdfcheck::valore_nel_riquadro(doc, 0, campo)) << pagina;
+            }
+            if (tipo == QLatin1String("Offer request: Print")) {
+                EXPECT_EQ(st->second.compilatore, largo(30)) << pagina;
+                EXPECT_TRUE(pdfcheck::valore_nel_riquadro(doc, 0, st->second.compilatore)) << pagina;
+                EXPECT_TRUE(pdfcheck::valore_nel_riquadro(doc, 0, st->second.data)) << pagina;
+                EXPECT_TRUE(pdfcheck::pezzi_nel_riquadro(doc, 0, largo(80))) << pagina;
+            }
+        }
         QWidget* selezione = apri_figlia(comando("View > Selection"));
         dai_comando(comando("Selection: Details"), selezione, [&](const Comparsa& c) {
             // (The commands given in it may move this prova: what it needs is
@@ -945,6 +1133,26 @@ TEST_P(OgniFinestra, WithTheLongestValuesEveryWindowLiesInTheScreenWithItsButton
                               << testo(libera);
             }
             in_portata(c);
+            for (const std::string& d : suggerimenti_fuori(w)) ADD_FAILURE() << chi(c) << ": " << d;
+            // Every box with a limit holds no more than it; but the User
+            // Data dialog's, whose OK stores them in the settings file, each
+            // hold the file's value whole, so that a field the user leaves
+            // alone is stored as it was.
+            for (QObject* casella : w->findChildren<QObject*>()) {
+                const CasellaLimitata* regola = regola_casella(casella);
+                if (!regola) continue;
+                QString dentro;
+                if (auto* riga = qobject_cast<QLineEdit*>(casella)) dentro = riga->text();
+                if (auto* righe = qobject_cast<QPlainTextEdit*>(casella)) dentro = righe->toPlainText();
+                if (c.classe == QLatin1String("frmUserData")) {
+                    if (dentro != largo(80))
+                        ADD_FAILURE() << chi(c) << ": " << casella->objectName().toStdString() << " holds "
+                                      << dentro.size() << " characters, not the settings file's whole 80";
+                } else if (lunghezza_casella(dentro, regola->regole()) > regola->regole().limite)
+                    ADD_FAILURE() << chi(c) << ": " << casella->objectName().toStdString() << " holds "
+                                  << lunghezza_casella(dentro, regola->regole()) << " characters, past its limit of "
+                                  << regola->regole().limite;
+            }
             // The printer, a PDF file: its whole name in the label or its tooltip.
             if (auto* stampante = w->findChild<QLabel*>(QStringLiteral("Label1")); c.classe == "frm_printbox") {
                 if (!stampante || (!stampante->text().contains(nome_file) && !stampante->toolTip().contains(nome_file)))
@@ -1612,11 +1820,18 @@ TEST_P(OgniFinestra, AKeyPressedInADialogDoesNothingInTheWindowUnderIt) {
 // got the press; a release whose press went elsewhere (to another program,
 // before the focus came back) acts nowhere, whatever key reached the control
 // before, and so do the repeats of that key held down; so does one whose
-// press was made before the focus left the program and came back. Each row: what reaches the program, in turn; how many times the
-// key acts.
+// press was made before the focus left the program and came back. The same
+// for a key held down since its press went to a window of the program over
+// this one that closed, or before another window of the program took the
+// focus and gave it back: its repeats, not all marked as such where the
+// program is busy, act nowhere. Each row: what reaches the program, in turn;
+// how many times the key acts.
 TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
     SU_SCHERMO();
-    enum Passo { press, release, repeat, repeat_unmarked, away, back };
+    // over: a window over this one comes up, the key is pressed there and
+    // the window closes (at the press, or as the user closes it); other:
+    // another window of the program takes the focus and gives it back.
+    enum Passo { press, release, repeat, repeat_unmarked, away, back, over, other };
     struct Riga {
         const char* nome;
         std::vector<Passo> passi;
@@ -1640,16 +1855,29 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
         {"pressed away, held while the focus comes back (three repeats), release",
          {away, press, back, repeat_unmarked, repeat, repeat_unmarked, release},
          0},
+        // A busy program meets the repeats of a key held down after the
+        // window that got its press has gone.
+        {"pressed in a window over it, which closes, held (three repeats), release",
+         {over, repeat_unmarked, repeat, repeat_unmarked, release},
+         0},
+        {"press; another window of the program takes the focus and gives it back; held (three repeats), release",
+         {press, other, repeat_unmarked, repeat, repeat_unmarked, release},
+         0},
     };
     // The keys that act at their release: the result grid's Enter opens the
-    // data sheet; the belt drives' Ctrl+C copies them.
+    // data sheet; the belt drives' Ctrl+C copies them. The window over each
+    // one, and the control there that has the focus at the press (where the
+    // key closes the window), else none.
     struct Tasto {
         const char* dove;
         Qt::Key chiave;
         Qt::KeyboardModifiers modificatori;
+        const char* sopra;
+        const char* chiude;
     };
-    const Tasto tasti[] = {{"the selection's result grid", Qt::Key_Return, Qt::NoModifier},
-                           {"the belt drives' grid", Qt::Key_C, Qt::ControlModifier}};
+    const Tasto tasti[] = {
+        {"the selection's result grid", Qt::Key_Return, Qt::NoModifier, "Selection: Details", "C_Esci"},
+        {"the belt drives' grid", Qt::Key_C, Qt::ControlModifier, "Belt drives: Print", nullptr}};
     avvia_in(2);
     if (HasFatalFailure()) return;
     const Comando* selezione = nullptr;
@@ -1661,15 +1889,43 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
         if (c.nome == "Data sheet: Standard") standard = &c;
     }
     ASSERT_TRUE(selezione && dettagli && standard);
+    const Comando& offerta = comando("View > Offer request");
     for (const Tasto& t : tasti)
         for (const Riga& r : righe) {
             // How many times the key acted: data sheets that came up, copies.
             int volte = 0;
             const auto passi = [&](QWidget* w, const std::function<int()>& conta) {
                 attiva(w);
-                const int prima = conta();
+                int prima = conta();
                 for (const Passo p : r.passi) {
                     switch (p) {
+                        case over: {
+                            const int aperte = dai_comando(comando(t.sopra), w, [&](const Comparsa& c) {
+                                if (!c.widget) return;
+                                if (t.chiude) {
+                                    auto* b = c.widget->findChild<QWidget*>(QString::fromLatin1(t.chiude));
+                                    if (!b) return ADD_FAILURE() << chi(c) << " has no " << t.chiude, void();
+                                    b->setFocus(Qt::TabFocusReason);
+                                }
+                                fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori);
+                                QApplication::processEvents();
+                            });
+                            if (aperte == 0) ADD_FAILURE() << chi(QString::fromLatin1(t.sopra)) << " brings up no window";
+                            // The window manager gives the focus back to the window under it.
+                            attiva(w);
+                            // What came up for the window over it is none of the key's doing.
+                            prima = conta();
+                            break;
+                        }
+                        case other:
+                            if (qobject_cast<frmSelezione*>(w)) {
+                                apri_figlia(offerta);
+                                apri_figlia(*selezione);
+                            } else {
+                                dai_comando(comando(t.sopra), w, [](const Comparsa&) {});
+                            }
+                            attiva(w);
+                            break;
                         case press:
                             fixture::evento_tasto(QEvent::KeyPress, t.chiave, t.modificatori);
                             break;
@@ -1728,13 +1984,31 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
 // Every table of every window scrolled to its end, by the mouse wheel over
 // it, by the Down key held and by its scroll bar: the texts of its title rows
 // (its column header, its top rows drawn as one) still show in its area.
+// Scrolled so, and by one notch of the wheel and one Down from its first row,
+// what the accessibility bus reports of each of its rows, titles and header
+// sections is what the screen shows: as a screen reader reads it afresh, and
+// as one that read it before the scroll holds it.
 TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
     SU_SCHERMO();
     struct Modo {
         const char* nome;
         std::function<void(QTableView*)> scorri;
     };
+    fixture::LettoreSchermo lettore;
+    ASSERT_TRUE(fixture::LettoreSchermo::acceso());
     const Modo modi[] = {
+        {"one notch of the mouse wheel over it",
+         [](QTableView* t) { fixture::un_passo(t, fixture::VersoLaFine::Rotella); }},
+        {"Down pressed once on its first row",
+         [](QTableView* t) {
+             if (t->focusPolicy() == Qt::NoFocus) return;
+             int prima = 0;
+             while (prima < t->model()->rowCount() && t->isRowHidden(prima)) ++prima;
+             t->setFocus(Qt::TabFocusReason);
+             t->setCurrentIndex(t->model()->index(prima, 0));
+             QApplication::processEvents();
+             tasto(Qt::Key_Down);
+         }},
         {"the mouse wheel over it",
          [](QTableView* t) {
              for (int k = 0; k < 40; ++k) {
@@ -1770,7 +2044,10 @@ TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
             for (const Modo& m : modi) {
                 t->scrollToTop();
                 QApplication::processEvents();
+                QApplication::processEvents();
+                lettore.leggi(QAccessible::queryAccessibleInterface(t));
                 m.scorri(t);
+                QApplication::processEvents();
                 QApplication::processEvents();
                 if (!c.widget || !c.widget->isVisible()) return;
                 const QStringList visti = testi_in_vista(t);
@@ -1781,6 +2058,11 @@ TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
                     ADD_FAILURE() << chi(c) << ": its table " << nome_di(t).toStdString() << " scrolled by " << m.nome
                                   << " no longer shows its titles \""
                                   << mancano.join(QStringLiteral("\", \"")).toStdString() << "\"";
+                const QStringList torti = fixture::bus_contro_schermo(t, &lettore);
+                if (!torti.isEmpty())
+                    ADD_FAILURE() << chi(c) << ": its table " << nome_di(t).toStdString() << " scrolled by " << m.nome
+                                  << ", the accessibility bus reports what the screen does not show:\n"
+                                  << torti.join(QLatin1Char('\n')).toStdString();
             }
         }
     };
@@ -2192,44 +2474,112 @@ TEST_P(PiuSchermi, MaximiseRestoreAndResizeKeepTheScreenTheMainWindowLiesOn) {
 
 // Twenty rounds of the window manager's maximise and restore: every restore
 // gives the window back where the user left it, not maximised, inside a
-// screen, past an edge, across two screens; one that started maximised
-// comes back where the program placed it at start. At a person's pace (the
-// program idle after each step of the user's) and at a window manager's (the
-// rounds one right after the other), the state before or after the frame
-// (openbox's order, and the other), each of the manager's steps reaching the
-// program in a read of its own or together with the next, every way over
-// the rounds, as X11's events happen to arrive.
+// screen, past an edge, across two screens, on the lower and the upper of
+// two; one that started maximised comes back where the program placed it at
+// start. At a person's pace (the program idle after each step of the
+// user's) and at a window manager's (the rounds one right after the other),
+// the state before or after the frame (openbox's order, and the other),
+// each of the manager's steps reaching the program in a read of its own or
+// together with the next, every way over the rounds, as X11's events happen
+// to arrive. Both axes at once (the manager's key, a double-click on the
+// title bar, a request for both states) and one axis at a time (openbox's
+// maximise button by the middle and the right mouse button, a request for
+// one of the two states): vertical then horizontal, restored horizontal then
+// vertical, the other way round, and in the same order both ways, the state
+// first (openbox) or last (xfwm4); and openbox's buttons, vertical,
+// horizontal, then both restored at once by the left button.
 class Ripristini : public PiuSchermi {
 protected:
     void venti_giri() {
+        using piattaforma_prova::Asse;
         struct Modo {
             const char* nome;
             bool persona;             // the program idle after each maximise and restore
             bool stato_prima_grande;  // the state before the frame when maximised
             bool stato_prima_normale;
+            // One axis at a time: the axes in the order maximised, and in
+            // the order restored; none, both at once.
+            std::vector<Asse> dentro = {};
+            std::vector<Asse> fuori = {};
         };
+        const std::vector<Asse> vo = {Asse::verticale, Asse::orizzontale};
+        const std::vector<Asse> ov = {Asse::orizzontale, Asse::verticale};
         const Modo modi[] = {
             {"at a person's pace, in openbox's order", true, false, true},
             {"at a window manager's pace, in openbox's order", false, false, true},
             {"at a person's pace, the state after the frame when restored", true, true, false},
             {"at a window manager's pace, the state after the frame when restored", false, true, false},
+            {"at a person's pace, vertical then horizontal, restored horizontal then vertical, the state first", true,
+             true, true, vo, ov},
+            {"at a window manager's pace, vertical then horizontal, restored horizontal then vertical, the state first",
+             false, true, true, vo, ov},
+            {"at a person's pace, horizontal then vertical, restored vertical then horizontal, the state first", true,
+             true, true, ov, vo},
+            {"at a window manager's pace, horizontal then vertical, restored vertical then horizontal, the state first",
+             false, true, true, ov, vo},
+            {"at a person's pace, vertical then horizontal, restored vertical then horizontal, the state last", true,
+             false, false, vo, vo},
+            {"at a window manager's pace, vertical then horizontal, restored vertical then horizontal, the state last",
+             false, false, false, vo, vo},
+            {"at a person's pace, horizontal then vertical, restored horizontal then vertical, the state last", true,
+             false, false, ov, ov},
+            {"at a window manager's pace, horizontal then vertical, restored horizontal then vertical, the state last",
+             false, false, false, ov, ov},
+            {"at a person's pace, openbox's buttons: vertical, horizontal, both restored", true, true, true, vo},
+            {"at a window manager's pace, openbox's buttons: vertical, horizontal, both restored", false, true, true, vo},
         };
+        // Where the user drags the frame's top left corner from 600x400 at
+        // 50,50 on the primary screen's free area (its frame f), none where
+        // the desktop has no such place; the ways of both axes at once, of
+        // one at a time, tried there.
         struct Posto {
             const char* nome;
-            int mossa;  // the row of kMosse that takes it there; -1 where it started
+            std::function<std::optional<QPoint>(const QRect& f)> dove;
+            bool entrambi, un_asse;
         };
-        const Posto posti[] = {{"inside its screen", -1},
-                               {"past the desktop's right edge", 5},
-                               {"past the desktop's left edge", 6},
-                               {"across the edge between the screens", 0}};
+        const auto mossa = [this](int k) {
+            return [this, k](const QRect& f) { return kMosse[k].dove(f, primo(), altro(), desktop()); };
+        };
+        const Posto posti[] = {
+            {"inside its screen", [](const QRect& f) -> std::optional<QPoint> { return f.topLeft(); }, true, true},
+            {"past the desktop's right edge", mossa(5), true, false},
+            {"past the desktop's left edge", mossa(6), true, false},
+            {"across the edge between the screens", mossa(0), true, false},
+            // The lower of two screens one above the other.
+            {"past its screen's right and bottom edges",
+             [](const QRect& f) -> std::optional<QPoint> {
+                 const QRect p = QGuiApplication::primaryScreen()->availableGeometry();
+                 return QPoint(p.right() + 1 - f.width() / 2, p.bottom() + 1 - f.height() / 2);
+             },
+             false, true},
+            // The upper of two.
+            {"on the other screen, past its right edge",
+             [this](const QRect& f) -> std::optional<QPoint> {
+                 if (!altro()) return std::nullopt;
+                 const QRect a = altro()->availableGeometry();
+                 return QPoint(a.right() + 1 - f.width() / 2, a.center().y() - f.height() / 2);
+             },
+             false, true},
+        };
         const auto giri = [this](const std::string& riga, const Modo& m, const QRect& atteso) {
+            QWindow* w = principale->windowHandle();
             for (unsigned giro = 0; giro < 20; ++giro) {
                 // Over the rounds, every way the steps reach the program.
-                piattaforma_prova::massimizza_dal_gestore(principale->windowHandle(),
-                                                          {m.stato_prima_grande, giro & 1u});
+                if (m.dentro.empty())
+                    piattaforma_prova::massimizza_dal_gestore(w, {m.stato_prima_grande, giro & 1u});
+                for (std::size_t k = 0; k < m.dentro.size(); ++k) {
+                    if (k > 0 && m.persona) eventi();
+                    piattaforma_prova::massimizza_asse_dal_gestore(w, m.dentro[k],
+                                                                   {m.stato_prima_grande, (giro >> k) & 1u});
+                }
                 if (m.persona) eventi();
-                piattaforma_prova::ripristina_dal_gestore(principale->windowHandle(),
-                                                          {m.stato_prima_normale, (giro >> 1) & 3u});
+                if (m.fuori.empty())
+                    piattaforma_prova::ripristina_dal_gestore(w, {m.stato_prima_normale, (giro >> 1) & 3u});
+                for (std::size_t k = 0; k < m.fuori.size(); ++k) {
+                    if (k > 0 && m.persona) eventi();
+                    piattaforma_prova::ripristina_asse_dal_gestore(w, m.fuori[k],
+                                                                   {m.stato_prima_normale, (giro >> (k + 1)) & 3u});
+                }
                 if (!m.persona) continue;
                 eventi();
                 if (principale->frameGeometry() != atteso || principale->isMaximized())
@@ -2246,14 +2596,15 @@ protected:
         };
         for (const Posto& p : posti)
             for (const Modo& m : modi) {
-                if (p.mossa == 0 && !altro()) continue;
+                if (!(m.dentro.empty() ? p.entrambi : p.un_asse)) continue;
                 // Each row from 600x400 at 50,50 on the primary screen.
                 principale->showNormal();
                 eventi();
                 piattaforma_prova::ridimensiona_dal_gestore(principale->windowHandle(), QSize(600, 400));
                 trascina(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(50, 50));
-                if (p.mossa >= 0)
-                    trascina(*kMosse[p.mossa].dove(principale->frameGeometry(), primo(), altro(), desktop()));
+                const std::optional<QPoint> dove_va = p.dove(principale->frameGeometry());
+                if (!dove_va) continue;
+                trascina(*dove_va);
                 giri(std::string(GetParam().nome) + " (" + p.nome + "): ", m, principale->frameGeometry());
             }
         // Started maximised, as on the smaller screens: the manager restores

@@ -38,6 +38,7 @@
 #include "StatoDemo.h"
 #include "TastiProva.h"
 #include "TastiSistema.h"
+#include "LettoreSchermo.h"
 #include "TitoliInVista.h"
 #include "FinestreCollegate.h"
 #include "Global.h"
@@ -153,9 +154,11 @@ struct Agisce {
 
 // Each key that acts at its release, and Enter on a button, which acts at
 // its press, held for some repeats or not, on each way it comes to the
-// control (fixture::arrivi): a release acts once, only where its press came,
-// and only while that press lasts; the focus gone from the control, from
-// its window or from the program ends the press.
+// control (fixture::arrivi), and held on after it with repeats as a busy
+// program gets them (fixture::arrivi_tenuti): a release acts once, only
+// where its press came, and only while that press lasts; the focus gone from
+// the control, from its window or from the program ends the press, and the
+// repeats after it act nowhere.
 TEST_F(Tastiera, AKeyActsOnlyWhereItWasPressed) {
     const auto griglia = [this] {
         auto f = selezione_con_risultati();
@@ -194,8 +197,11 @@ TEST_F(Tastiera, AKeyActsOnlyWhereItWasPressed) {
         {"Details: Space presses it", dettagli, Qt::Key_Space, {}, false},
         {"Details: Enter presses it", dettagli, Qt::Key_Return, {}, true},
     };
+    // Each way, and those after which the key is held on.
+    std::vector<fixture::Arrivo> arrivi = fixture::arrivi();
+    arrivi.insert(arrivi.end(), fixture::arrivi_tenuti().begin(), fixture::arrivi_tenuti().end());
     for (const Caso& c : casi)
-        for (const fixture::Arrivo& arrivo : fixture::arrivi())
+        for (const fixture::Arrivo& arrivo : arrivi)
             for (const int ripetizioni : {0, 3}) {
                 SCOPED_TRACE(testing::Message() << c.nome << ", " << arrivo.nome << ", " << ripetizioni << " repeats");
                 schede.clear();
@@ -507,6 +513,9 @@ TEST_F(Tastiera, TitlesAndUnitsStayInViewDownToTheLastRow) {
         {"catalogue: standard data", [this] { return std::unique_ptr<QWidget>(catalogo()); }, "Grid1",
          {{"Product"}, {"Code"}}, 0},
     };
+    // A screen reader on the accessibility bus all along.
+    fixture::LettoreSchermo lettore;
+    ASSERT_TRUE(fixture::LettoreSchermo::acceso());
     for (const Caso& c : casi)
         for (const VersoLaFine verso : fixture::kVersiLaFine) {
             SCOPED_TRACE(testing::Message() << c.nome << ", " << fixture::nome_verso(verso));
@@ -523,7 +532,30 @@ TEST_F(Tastiera, TitlesAndUnitsStayInViewDownToTheLastRow) {
                 QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fixture::posto_cella(g, prima, 0).center());
                 ASSERT_TRUE(g->hasFocus());
             }
+            // What the bus reports of every row, against the screen: as read
+            // afresh, and as the reader holds it from its reading before.
+            const auto sul_bus = [&](const char* quando) {
+                const QStringList torti = fixture::bus_contro_schermo(g, &lettore);
+                EXPECT_TRUE(torti.isEmpty()) << quando << ":\n" << torti.join(QLatin1Char('\n')).toStdString();
+            };
+            lettore.leggi(QAccessible::queryAccessibleInterface(g));
+            sul_bus("before scrolling");
+            // The first step (the first Down from the first row), then on to
+            // the end.
+            fixture::un_passo(g, verso);
+            sul_bus("after one step");
             fixture::fino_in_fondo(g, verso);
+            QApplication::processEvents();
+            sul_bus("at the end");
+            // Up and down again at a machine's pace: ten notches of the
+            // wheel at a time, the program handling what follows them only
+            // after the tenth.
+            for (const int tacche : {-10, 10, -3, 3}) {
+                fixture::rotella(g, tacche);
+                QApplication::processEvents();
+                QApplication::processEvents();
+                sul_bus(tacche < 0 ? "notches up at once" : "notches down at once");
+            }
             EXPECT_TRUE(fixture::riga_in_vista(g, ultima));
             EXPECT_TRUE(fixture::righe_intere_in_cima(g)) << "the first row in view cut under the titles";
             if (verso == VersoLaFine::Giu || verso == VersoLaFine::PaginaGiu || verso == VersoLaFine::CtrlFine) {
@@ -680,9 +712,8 @@ class FuocoLasciato : public fixture::ProgrammaSuSchermo {};
 // A key's press and release as the window system sends them to the active
 // window, which hands them to its control with the focus.
 void tasto_alla_finestra(Qt::Key tasto, Qt::KeyboardModifiers modificatori = {}) {
-    QWidget* attiva = QApplication::activeWindow();
-    ASSERT_NE(attiva, nullptr);
-    QTest::keyClick(attiva->windowHandle(), tasto, modificatori);
+    ASSERT_NE(QApplication::activeWindow(), nullptr);
+    fixture::batti_tasto(tasto, modificatori);
     fixture::eventi();
 }
 

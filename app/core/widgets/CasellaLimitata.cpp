@@ -21,9 +21,9 @@ CasellaLimitata::CasellaLimitata(QObject* casella, RegoleCasella regole) : QObje
 CasellaLimitata* CasellaLimitata::applica(QLineEdit* casella, RegoleCasella regole) {
     auto* r = new CasellaLimitata(casella, regole);
     r->riga_ = casella;
-    r->prima_ = casella->text();
     // The rule counts itself: the box's own limit would drop a key silently.
     casella->setMaxLength(32767);
+    r->metti(casella->text(), Caricamento::tagliato);
     connect(casella, &QLineEdit::textChanged, r, &CasellaLimitata::cambiato);
     casella->installEventFilter(r);
     return r;
@@ -32,10 +32,41 @@ CasellaLimitata* CasellaLimitata::applica(QLineEdit* casella, RegoleCasella rego
 CasellaLimitata* CasellaLimitata::applica(QPlainTextEdit* casella, RegoleCasella regole) {
     auto* r = new CasellaLimitata(casella, regole);
     r->righe_ = casella;
-    r->prima_ = casella->toPlainText();
+    r->metti(casella->toPlainText(), Caricamento::tagliato);
     connect(casella, &QPlainTextEdit::textChanged, r, &CasellaLimitata::cambiato);
     casella->installEventFilter(r);
     return r;
+}
+
+CasellaLimitata* CasellaLimitata::di(QObject* casella) {
+    return casella ? casella->findChild<CasellaLimitata*>(QStringLiteral("CasellaLimitata"), Qt::FindDirectChildrenOnly)
+                   : nullptr;
+}
+
+void CasellaLimitata::carica(QLineEdit* casella, const QString& valore, Caricamento modo) {
+    if (CasellaLimitata* r = di(casella))
+        r->metti(valore, modo);
+    else
+        casella->setText(valore);
+}
+
+void CasellaLimitata::carica(QPlainTextEdit* casella, const QString& valore, Caricamento modo) {
+    if (CasellaLimitata* r = di(casella))
+        r->metti(valore, modo);
+    else
+        casella->setPlainText(valore);
+}
+
+// The box shows what it keeps of valore, as loaded: no beep.
+void CasellaLimitata::metti(const QString& valore, Caricamento modo) {
+    const QString tenuto = modo == Caricamento::intero ? valore : testo_caricato(valore, regole_);
+    correggendo_ = true;
+    if (riga_)
+        riga_->setText(tenuto);
+    else
+        righe_->setPlainText(tenuto);
+    correggendo_ = false;
+    prima_ = tenuto;
 }
 
 void CasellaLimitata::cambiato() {

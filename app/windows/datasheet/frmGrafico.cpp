@@ -42,10 +42,17 @@ FanRecord record_catalogo(const Stato& s) {
 frmGrafico::frmGrafico(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("frmGrafico"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(tw(10410), tw(5910));
+    // The chart's box keeps the screen's own scale across (the chart fills
+    // whatever box it has), the statement, seal and buttons beside it the
+    // layouts' larger one for their texts: drawn all at the larger scale the
+    // window would be wider than an 800x600 screen leaves inside a window's
+    // frame. The controls on the right move in by what the chart gives up.
+    const int ceduto = tw(120 + 6132) - (tw(120) + px(6132));
+    const auto a_destra = [ceduto](QRect r) { return r.translated(-ceduto, 0); };
+    setFixedSize(tw(10410) - ceduto, tw(5910));
     GBilog = new charts::GraficoBox(this);
     GBilog->setObjectName(QStringLiteral("GBilog"));
-    GBilog->setGeometry(tw(120, 120, 6132, 5652));
+    GBilog->setGeometry(tw(120), tw(120), px(6132), tw(5652));
     QFont piccolo = font();
     piccolo.setPointSizeF(7);
     GBilog->setFont(piccolo);
@@ -53,18 +60,18 @@ frmGrafico::frmGrafico(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
     GBilog->setCursor(Qt::ArrowCursor);
     Etichetta_1 = new QLabel(this);
     Etichetta_1->setObjectName(QStringLiteral("Etichetta_1"));
-    Etichetta_1->setGeometry(tw(6345, 120, 4000, 3810));
+    Etichetta_1->setGeometry(a_destra(tw(6345, 120, 4000, 3810)));
     Etichetta_1->setWordWrap(true);
     Etichetta_1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont minuscolo = font();
     minuscolo.setPointSizeF(6.75);
     Etichetta_1->setFont(minuscolo);
-    Immagine_1 = crea_sigilli(this, tw(7800, 4020, 1215, 1815), true);
-    Command3 = pulsante_comando(this, QStringLiteral("Command3"), tw(9360, 3855, 972, 372));
-    Command5 = pulsante_comando(this, QStringLiteral("Command5"), tw(9360, 4256, 972, 372));
-    Command4 = pulsante_comando(this, QStringLiteral("Command4"), tw(9360, 4657, 972, 372));
-    Command2 = pulsante_comando(this, QStringLiteral("Command2"), tw(9360, 5058, 972, 372));
-    Command1 = pulsante_comando(this, QStringLiteral("Command1"), tw(9360, 5460, 972, 372));
+    Immagine_1 = crea_sigilli(this, a_destra(tw(7800, 4020, 1215, 1815)), true);
+    Command3 = pulsante_comando(this, QStringLiteral("Command3"), a_destra(tw(9360, 3855, 972, 372)));
+    Command5 = pulsante_comando(this, QStringLiteral("Command5"), a_destra(tw(9360, 4256, 972, 372)));
+    Command4 = pulsante_comando(this, QStringLiteral("Command4"), a_destra(tw(9360, 4657, 972, 372)));
+    Command2 = pulsante_comando(this, QStringLiteral("Command2"), a_destra(tw(9360, 5058, 972, 372)));
+    Command1 = pulsante_comando(this, QStringLiteral("Command1"), a_destra(tw(9360, 5460, 972, 372)));
     connect(Command3, &QPushButton::clicked, this, &frmGrafico::Command3_Click);
     connect(Command5, &QPushButton::clicked, this, &frmGrafico::Command5_Click);
     connect(Command4, &QPushButton::clicked, this, &frmGrafico::Command4_Click);

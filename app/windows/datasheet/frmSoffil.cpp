@@ -89,6 +89,13 @@ int modificatori(Qt::KeyboardModifiers m) {
 constexpr int kL = 540;
 // Shift of everything right of the left frames: the names plus a wider unit column.
 constexpr int kD = kL + 200;
+// What the sound frame gives up on its right (its icon and Details button
+// closer to its units) and the belt frame gives up inside (its second column
+// closer to its first), so that the sheet, the wider by kD, fits whole within a
+// window's frame on an 800x600 screen.
+constexpr int kSuonoStretto = 240;
+constexpr int kCinghieStrette = 60;
+constexpr int kLarghezza = 9900 + kD - kSuonoStretto - kCinghieStrette - 60;
 
 constexpr int kRigheLavoro = 11;
 // Row k of the working point: name label, value label, unit label.
@@ -107,7 +114,7 @@ frmSoffil::frmSoffil(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
 void frmSoffil::costruisci() {
     setObjectName(QStringLiteral("frmSoffil"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(tw(9900 + kD), tw(7250));
+    setFixedSize(tw(kLarghezza), tw(7250));
     QFont grassetto = font();
     grassetto.setPointSizeF(8.25);
     grassetto.setBold(true);
@@ -117,7 +124,7 @@ void frmSoffil::costruisci() {
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(tw(0, 0, 9900 + kD, 7250));
+    Frame1->setGeometry(tw(0, 0, kLarghezza, 7250));
 
     const QColor chiaro = palette().color(QPalette::Midlight);
     const QColor bianco = palette().color(QPalette::Base);
@@ -192,7 +199,7 @@ void frmSoffil::costruisci() {
     // Sound power levels.
     Frame2 = new QGroupBox(Frame1);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(tw(60, 5520, 4812 + kD, 1620));
+    Frame2->setGeometry(tw(60, 5520, 4812 + kD - kSuonoStretto, 1620));
     for (int r = 0; r < 4; ++r) {
         const int y = 300 + 250 * r;
         nome(Frame2, 15 + r, tw(60, y, 1800 + kL, 255));
@@ -214,13 +221,14 @@ void frmSoffil::costruisci() {
                             {&Image2, "Image2", "BS", QColor(0xC8, 0xE0, 0xFF)},
                             {&Image3, "Image3", "AMCA", QColor(0xC8, 0xF0, 0xC8)}};
     for (const Icona& i : icone) {
-        QLabel* l = etichetta(Frame2, QString::fromLatin1(i.nome), tw(4080 + kD, 300, 480, 480));
+        QLabel* l = etichetta(Frame2, QString::fromLatin1(i.nome), tw(4080 + kD - kSuonoStretto, 300, 480, 480));
         l->setPixmap(icona_metodo(QString::fromLatin1(i.testo), i.colore));
         l->setCursor(Qt::WhatsThisCursor);
         l->hide();
         *i.campo = l;
     }
-    Command1 = pulsante_comando(Frame2, QStringLiteral("Command1"), tw(3720 + kD, 1080, 1000, 372));
+    Command1 =
+        pulsante_comando(Frame2, QStringLiteral("Command1"), tw(3720 + kD - kSuonoStretto, 1080, 1000, 372));
     connect(Command1, &QPushButton::clicked, this, &frmSoffil::Command1_Click);
 
     // Chart and certification statement.
@@ -269,7 +277,7 @@ void frmSoffil::costruisci() {
     // Belt-drive input.
     Frame6 = new QGroupBox(Frame1);
     Frame6->setObjectName(QStringLiteral("Frame6"));
-    Frame6->setGeometry(tw(4920 + kD, 5520, 4860, 1620));
+    Frame6->setGeometry(tw(4920 + kD - kSuonoStretto, 5520, 4860 - kCinghieStrette, 1620));
     auto nome_cinghia = [&](int i, QRect r) {
         QLabel* l = etichetta(Frame6, QStringLiteral("Label5(%1)").arg(i), r);
         l->setFont(normale);
@@ -295,20 +303,20 @@ void frmSoffil::costruisci() {
     Poli_mot = lista(QStringLiteral("Poli_mot"), tw(1260, kRiga[1] - 15, 720, 330));
     Freq_mot = lista(QStringLiteral("Freq_mot"), tw(1260, kRiga[2] - 15, 720, 330));
     prepara_liste_cinghie(Tipo_cingh, Poli_mot, Freq_mot);
-    unita_cinghia(3, tw(2010, kRiga[2], 300, 300));
+    unita_cinghia(3, tw(2010, kRiga[2], 300 - kCinghieStrette, 300));
     for (int i = 0; i < 3; ++i) {
-        nome_cinghia(3 + i, tw(2330, kRiga[i], 1590, 300));
+        nome_cinghia(3 + i, tw(2330 - kCinghieStrette, kRiga[i], 1590, 300));
         // Whole numbers only, the whole text selected on entry.
         const QLabel* nome_casella = Label5[static_cast<std::size_t>(3 + i)];
         CasellaNumerica* e = crea_casella_cinghie(i, s_.testi, [nome_casella] { return nome_casella->text(); }, Frame6);
         e->setObjectName(QStringLiteral("Trasm_in(%1)").arg(i));
-        e->setGeometry(tw(3930, kRiga[i] - 15, 560, 330));
+        e->setGeometry(tw(3930 - kCinghieStrette, kRiga[i] - 15, 560, 330));
         e->setFont(carattere_casella(e, normale, kCifreCinghie));
         Trasm_in[static_cast<std::size_t>(i)] = e;
     }
-    unita_cinghia(0, tw(4500, kRiga[0], 330, 300));
-    unita_cinghia(1, tw(4500, kRiga[1], 330, 300));
-    unita_cinghia(2, tw(4500, kRiga[2], 330, 300));
+    unita_cinghia(0, tw(4500 - kCinghieStrette, kRiga[0], 330, 300));
+    unita_cinghia(1, tw(4500 - kCinghieStrette, kRiga[1], 330, 300));
+    unita_cinghia(2, tw(4500 - kCinghieStrette, kRiga[2], 330, 300));
     Standard = pulsante_comando(Frame6, QStringLiteral("Standard"), tw(1260, 1260, 1560, 330));
     Custom = pulsante_comando(Frame6, QStringLiteral("Custom"), tw(2940, 1260, 1560, 330));
     Standard->setFont(normale);

@@ -4,6 +4,7 @@
 
 #include "Logo.h"
 #include "Servizi.h"
+#include "Suggerimenti.h"
 #include "Tastiera.h"
 
 #include <algorithm>
@@ -895,6 +896,8 @@ void prepara_applicazione() {
     QApplication::setWindowIcon(icona_programma());
     regole_tastiera();
     righe_intere_in_fondo();
+    tabelle_accessibili();
+    suggerimenti_nello_schermo();
     static SenzaRiduzione* guardia = nullptr;
     if (!guardia && qApp) {
         guardia = new SenzaRiduzione(qApp);

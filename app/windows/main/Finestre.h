@@ -171,7 +171,8 @@ void fuoco_in_vista(QWidget* w);
 // A window that goes while it has the focus gives it back to the window it
 // was opened over, whatever window the window manager would give it to.
 // And the keyboard's rules (regole_tastiera); every table's rows whole at the
-// end of its scrolling (righe_intere_in_fondo).
+// end of its scrolling (righe_intere_in_fondo), and what the accessibility
+// bus reads of it (tabelle_accessibili).
 void prepara_applicazione();
 
 }  // namespace soffil

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QRegion>
+#include <QScreen>
 #include <QScrollBar>
 #include <optional>
 
@@ -140,14 +142,18 @@ private:
     QTableView* vista_;
 };
 
+void accessibile_nostra(QTableWidget* tabella);
+
 class SuOgniTabella : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        if (evento->type() == QEvent::Polish)
+        if (evento->type() == QEvent::Polish) {
             if (auto* vista = qobject_cast<QTableView*>(oggetto);
                 vista && !vista->findChild<QObject*>(QLatin1String(kRigheIntere), Qt::FindDirectChildrenOnly))
                 new RigheIntere(vista);
+            if (auto* tabella = qobject_cast<QTableWidget*>(oggetto)) accessibile_nostra(tabella);
+        }
         return false;
     }
 };
@@ -170,9 +176,27 @@ QRect posto_titolo(const QTableWidget* t, int righe, int riga, int colonna) {
     return QRect(sezione.left(), alto, sezione.width(), basso - alto) & testata->viewport()->rect();
 }
 
+// What the screen shows of posto, a place in w: the part of it inside w and
+// inside each widget w lies in, up to its window (a child window's area, a
+// window's content scrolled or cut to the screen), on a screen; on the
+// screen, empty where none of it shows.
+QRect parte_mostrata(const QWidget* w, const QRect& posto) {
+    if (!w || posto.isEmpty() || !w->isVisible() || w->window()->isMinimized()) return {};
+    QRect parte(w->mapToGlobal(posto.topLeft()), posto.size());
+    for (const QWidget* p = w; p && !parte.isEmpty(); p = p->isWindow() ? nullptr : p->parentWidget())
+        parte &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    if (parte.isEmpty()) return {};
+    QRegion schermi;
+    for (const QScreen* schermo : QGuiApplication::screens()) schermi += schermo->geometry();
+    return (QRegion(parte) & schermi).boundingRect();
+}
+
 // A part of a table that the accessibility bus reads on its own (a cell, a
 // header's section): no object of its own and no children, the table its
-// parent.
+// parent. It reports where the screen shows it, and nothing where the user
+// sees none of it (scrolled under the header or past the view's edge, cut by
+// a window's edge), and tells the bus each time that changes: a screen
+// reader keeps what it read of a part until it is told otherwise.
 class ParteTabella : public QAccessibleInterface {
 public:
     explicit ParteTabella(QTableWidget* tabella) : tabella_(tabella) {}
@@ -186,21 +210,51 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     void setText(QAccessible::Text, const QString&) override {}
 
+    QRect rect() const override { return isValid() ? mostrata() : QRect(); }
+
+    // Shown or not, as the bus was last told: a change since goes to it.
+    void annuncia() {
+        if (detta_ < 0 || !isValid()) return;
+        const int ora = mostrata().isEmpty() ? 0 : 1;
+        if (ora == detta_) return;
+        detta_ = ora;
+        QAccessibleEvent evento(this, ora ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&evento);
+    }
+
 protected:
+    // Where the screen shows the part (empty where it does not).
+    virtual QRect mostrata() const = 0;
+
+    // Invisible and offscreen where the screen shows none of the part; what
+    // is said is kept, for annuncia.
+    QAccessible::State visibilita() const {
+        QAccessible::State stato;
+        const bool mostra = isValid() && !mostrata().isEmpty();
+        if (!mostra) {
+            stato.invisible = true;
+            stato.offscreen = true;
+        }
+        detta_ = mostra ? 1 : 0;
+        return stato;
+    }
+
     QPointer<QTableWidget> tabella_;
+
+private:
+    // -1: never said.
+    mutable int detta_ = -1;
 };
 
-// A cell of a table with title rows as the accessibility bus reads it: where
-// the screen shows it, and whether it shows at all. A title row's cell is a
-// column header, in its band of the table's header; a row's cell shows in
-// the table's view below the header, and where it lies under the header or
-// past the view's edge it is hidden from the user.
+// A cell of a table as the accessibility bus reads it. In a table with title
+// rows a title row's cell is a column header, in its band of the table's
+// header; a row's cell shows in the table's view below the header.
 class CellaAccessibile : public ParteTabella, public QAccessibleTableCellInterface {
 public:
     CellaAccessibile(QTableWidget* tabella, int riga, int colonna)
         : ParteTabella(tabella), indice_(tabella->model()->index(riga, colonna)) {}
 
-    bool isValid() const override { return tabella_ && indice_.isValid() && titoli_di(tabella_); }
+    bool isValid() const override { return tabella_ && indice_.isValid(); }
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
         switch (t) {
@@ -212,36 +266,9 @@ public:
     }
     QAccessible::Role role() const override { return titolo() ? QAccessible::ColumnHeader : QAccessible::Cell; }
 
-    // On the screen: the part of the cell the user sees; where he sees none
-    // of it, its place.
-    QRect rect() const override {
-        if (!isValid()) return {};
-        const QWidget* vista = nullptr;
-        QRect posto;
-        if (titolo()) {
-            vista = tabella_->horizontalHeader()->viewport();
-            posto = posto_titolo(tabella_, righe(), indice_.row(), indice_.column());
-        } else {
-            vista = tabella_->viewport();
-            posto = tabella_->visualRect(indice_);
-            if (posto.intersects(vista->rect())) posto &= vista->rect();
-        }
-        if (posto.isEmpty()) return {};
-        return posto.translated(vista->mapToGlobal(QPoint(0, 0)));
-    }
-
     QAccessible::State state() const override {
-        QAccessible::State stato;
-        if (!isValid()) return stato;
-        const bool titoli = titolo();
-        const QWidget* vista = titoli ? tabella_->horizontalHeader()->viewport() : tabella_->viewport();
-        const QRect posto = titoli ? posto_titolo(tabella_, righe(), indice_.row(), indice_.column())
-                                   : tabella_->visualRect(indice_);
-        if (!tabella_->isVisible() || !vista->isVisible() || !posto.intersects(vista->rect())) {
-            stato.invisible = true;
-            stato.offscreen = true;
-        }
-        if (titoli) return stato;
+        QAccessible::State stato = visibilita();
+        if (!isValid() || titolo()) return stato;
         const Qt::ItemFlags flag = indice_.flags();
         if (!(flag & Qt::ItemIsEnabled)) stato.disabled = true;
         if (flag & Qt::ItemIsSelectable && tabella_->selectionMode() != QAbstractItemView::NoSelection) {
@@ -269,6 +296,16 @@ public:
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
+
+protected:
+    QRect mostrata() const override {
+        if (titolo()) {
+            const QHeaderView* testata = tabella_->horizontalHeader();
+            return parte_mostrata(testata->viewport(),
+                                  posto_titolo(tabella_, righe(), indice_.row(), indice_.column()));
+        }
+        return parte_mostrata(tabella_->viewport(), tabella_->visualRect(indice_));
+    }
 
 private:
     int righe() const {
@@ -304,47 +341,103 @@ public:
         // The corner heads the column of the row headers.
         return verso_ == Qt::Horizontal && sezione_ >= 0 ? QAccessible::ColumnHeader : QAccessible::RowHeader;
     }
-    QRect rect() const override {
-        const QRect r = posto();
-        return r.isEmpty() ? QRect() : r.translated(testata()->viewport()->mapToGlobal(QPoint(0, 0)));
-    }
-    QAccessible::State state() const override {
-        QAccessible::State stato;
-        if (posto().isEmpty() || !tabella_->isVisible()) {
-            stato.invisible = true;
-            stato.offscreen = true;
-        }
-        return stato;
-    }
+    QAccessible::State state() const override { return visibilita(); }
 
-private:
-    QHeaderView* testata() const {
-        return verso_ == Qt::Horizontal ? tabella_->horizontalHeader() : tabella_->verticalHeader();
-    }
-    // Where the header shows the section, in its viewport.
-    QRect posto() const {
-        if (!isValid() || sezione_ < 0) return {};
-        const QHeaderView* h = testata();
+protected:
+    QRect mostrata() const override {
+        if (sezione_ < 0) return {};
+        const QHeaderView* h = verso_ == Qt::Horizontal ? tabella_->horizontalHeader() : tabella_->verticalHeader();
         if (!h->isVisible() || h->isSectionHidden(sezione_)) return {};
         const int inizio = h->sectionViewportPosition(sezione_);
         const QRect r = verso_ == Qt::Horizontal ? QRect(inizio, 0, h->sectionSize(sezione_), h->viewport()->height())
                                                  : QRect(0, inizio, h->viewport()->width(), h->sectionSize(sezione_));
-        return r & h->viewport()->rect();
+        return parte_mostrata(h->viewport(), r & h->viewport()->rect());
     }
 
+private:
     Qt::Orientation verso_;
     int sezione_;
 };
 
-// A table with title rows as the accessibility bus reads it: its title rows
-// are the column headers, the rows below them its rows. Its children lie as
-// Qt's item views number them in the events they send (the current cell, the
-// selection): the header's sections on the first line after the corner, then
-// each row of the model (the title rows first) after its row header.
+class TabellaAccessibile;
+
+// Watches what moves a table's rows on the screen (its scrolling, its
+// header, its rows, the table or a widget it lies in moved, resized, shown,
+// hidden or given another parent) and then, once the moves are over, has
+// each part of the table the bus has read tell the bus whether it shows now.
+class Vedetta : public QObject {
+public:
+    explicit Vedetta(QTableWidget* tabella) : QObject(tabella), tabella_(tabella) {
+        for (QScrollBar* barra : {tabella->verticalScrollBar(), tabella->horizontalScrollBar()}) {
+            connect(barra, &QScrollBar::valueChanged, this, &Vedetta::dopo);
+            connect(barra, &QScrollBar::rangeChanged, this, &Vedetta::dopo);
+        }
+        for (QHeaderView* testata : {tabella->horizontalHeader(), tabella->verticalHeader()}) {
+            connect(testata, &QHeaderView::sectionResized, this, &Vedetta::dopo);
+            connect(testata, &QHeaderView::sectionCountChanged, this, &Vedetta::dopo);
+            connect(testata, &QHeaderView::geometriesChanged, this, &Vedetta::dopo);
+        }
+        const QAbstractItemModel* modello = tabella->model();
+        connect(modello, &QAbstractItemModel::layoutChanged, this, &Vedetta::dopo);
+        connect(modello, &QAbstractItemModel::modelReset, this, &Vedetta::dopo);
+        connect(modello, &QAbstractItemModel::rowsInserted, this, &Vedetta::dopo);
+        connect(modello, &QAbstractItemModel::rowsRemoved, this, &Vedetta::dopo);
+        segui();
+    }
+
+    bool eventFilter(QObject*, QEvent* evento) override {
+        switch (evento->type()) {
+        case QEvent::ParentChange: riseguire_ = true; [[fallthrough]];
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange: dopo(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    // The table, its views and every widget it lies in, up to its window.
+    void segui() {
+        for (const QPointer<QWidget>& w : std::as_const(seguiti_))
+            if (w) w->removeEventFilter(this);
+        seguiti_.clear();
+        if (!tabella_) return;
+        seguiti_ << tabella_->viewport() << tabella_->horizontalHeader()->viewport();
+        for (QWidget* w = tabella_; w; w = w->isWindow() ? nullptr : w->parentWidget()) seguiti_ << w;
+        for (const QPointer<QWidget>& w : std::as_const(seguiti_)) w->installEventFilter(this);
+    }
+
+    void dopo() {
+        if (in_coda_ || !QAccessible::isActive()) return;
+        in_coda_ = true;
+        QMetaObject::invokeMethod(this, &Vedetta::annuncia, Qt::QueuedConnection);
+    }
+
+    void annuncia();
+
+    QPointer<QTableWidget> tabella_;
+    QList<QPointer<QWidget>> seguiti_;
+    bool in_coda_ = false;
+    bool riseguire_ = false;
+};
+
+// A table as the accessibility bus reads it: its title rows, where it has
+// some, are the column headers, the rows below them its rows. Its children
+// lie as Qt's item views number them in the events they send (the current
+// cell, the selection): the header's sections on the first line after the
+// corner, then each row of the model (the title rows first) after its row
+// header.
 class TabellaAccessibile : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit TabellaAccessibile(QTableWidget* tabella) : QAccessibleWidget(tabella, QAccessible::Table) {}
-    ~TabellaAccessibile() override { dimentica_celle(); }
+    explicit TabellaAccessibile(QTableWidget* tabella)
+        : QAccessibleWidget(tabella, QAccessible::Table), vedetta_(new Vedetta(tabella)) {}
+    ~TabellaAccessibile() override {
+        dimentica_celle();
+        delete vedetta_.data();
+    }
 
     QTableWidget* tabella() const { return static_cast<QTableWidget*>(widget()); }
     int titoli() const {
@@ -362,6 +455,15 @@ public:
         auto* c = new CellaAccessibile(t, riga, colonna);
         celle_.insert(chiave, QAccessible::registerAccessibleInterface(c));
         return c;
+    }
+
+    // Each part the bus has read tells it whether it shows now.
+    void annuncia() const {
+        QList<QAccessible::Id> parti = celle_.values();
+        parti += teste_.values();
+        for (const QAccessible::Id id : std::as_const(parti))
+            if (QAccessibleInterface* parte = id ? QAccessible::accessibleInterface(id) : nullptr)
+                static_cast<ParteTabella*>(parte)->annuncia();
     }
 
     int childCount() const override { return (tabella()->rowCount() + 1) * (tabella()->columnCount() + 1); }
@@ -387,20 +489,24 @@ public:
         const int riga = figlio->role() == QAccessible::ColumnHeader ? c->rowIndex() : c->rowIndex() + titoli();
         return (riga + 1) * (tabella()->columnCount() + 1) + c->columnIndex() + 1;
     }
+    // The part the screen shows at x, y: a title (or the header's section
+    // of a table without title rows), a row's cell.
     QAccessibleInterface* childAt(int x, int y) const override {
         QTableWidget* t = tabella();
+        const QPoint punto(x, y);
+        QAccessibleInterface* parte = nullptr;
         QHeaderView* testata = t->horizontalHeader();
-        const QPoint nella_testata = testata->viewport()->mapFromGlobal(QPoint(x, y));
+        const QPoint nella_testata = testata->viewport()->mapFromGlobal(punto);
         if (testata->isVisible() && testata->viewport()->rect().contains(nella_testata)) {
             const int colonna = testata->logicalIndexAt(nella_testata.x());
-            for (int r = 0; r < titoli(); ++r)
-                if (posto_titolo(t, titoli(), r, colonna).contains(nella_testata)) return cella(r, colonna);
-            return nullptr;
+            if (colonna >= 0 && titoli() == 0) parte = child(colonna + 1);
+            for (int r = 0; r < titoli() && !parte; ++r)
+                if (posto_titolo(t, titoli(), r, colonna).contains(nella_testata)) parte = cella(r, colonna);
+        } else {
+            const QModelIndex i = t->indexAt(t->viewport()->mapFromGlobal(punto));
+            if (i.isValid()) parte = cella(i.row(), i.column());
         }
-        const QPoint nella_vista = t->viewport()->mapFromGlobal(QPoint(x, y));
-        if (!t->viewport()->rect().contains(nella_vista)) return nullptr;
-        const QModelIndex i = t->indexAt(nella_vista);
-        return i.isValid() ? cella(i.row(), i.column()) : nullptr;
+        return parte && parte->rect().contains(punto) ? parte : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
         const QModelIndex i = tabella()->currentIndex();
@@ -459,22 +565,49 @@ private:
         teste_.clear();
     }
 
+    QPointer<Vedetta> vedetta_;
     mutable QHash<quint64, QAccessible::Id> celle_;
     // The header's sections and the corner, by their child's number.
     mutable QHash<int, QAccessible::Id> teste_;
 };
 
+void Vedetta::annuncia() {
+    in_coda_ = false;
+    if (riseguire_) {
+        riseguire_ = false;
+        segui();
+    }
+    if (!tabella_ || !QAccessible::isActive()) return;
+    if (const auto* t = dynamic_cast<const TabellaAccessibile*>(QAccessible::queryAccessibleInterface(tabella_)))
+        t->annuncia();
+}
+
 QList<QAccessibleInterface*> CellaAccessibile::columnHeaderCells() const {
     QList<QAccessibleInterface*> testate;
     const auto* t = dynamic_cast<const TabellaAccessibile*>(parent());
     if (!isValid() || titolo() || !t) return testate;
+    if (t->titoli() == 0) {
+        // The header's section of the column, where the table shows it.
+        if (!tabella_->horizontalHeader()->isHidden()) testate << t->child(indice_.column() + 1);
+        return testate;
+    }
     for (int r = 0; r < t->titoli(); ++r) testate << t->cella(r, indice_.column());
     return testate;
 }
 
 QAccessibleInterface* tabella_accessibile(const QString&, QObject* oggetto) {
     auto* tabella = qobject_cast<QTableWidget*>(oggetto);
-    return tabella && titoli_di(tabella) ? new TabellaAccessibile(tabella) : nullptr;
+    return tabella ? new TabellaAccessibile(tabella) : nullptr;
+}
+
+// The table's interface on the bus is this file's: one Qt made before the
+// factory was there gives way to it.
+void accessibile_nostra(QTableWidget* tabella) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* interfaccia = QAccessible::queryAccessibleInterface(tabella);
+    if (!interfaccia || dynamic_cast<TabellaAccessibile*>(interfaccia)) return;
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(interfaccia));
+    QAccessible::queryAccessibleInterface(tabella);
 }
 
 }  // namespace
@@ -486,12 +619,16 @@ void righe_intere_in_fondo() {
     qApp->installEventFilter(filtro);
 }
 
+void tabelle_accessibili() {
+    static const bool fatto = (QAccessible::installFactory(tabella_accessibile), true);
+    Q_UNUSED(fatto);
+}
+
 void righe_di_titolo(QTableWidget* tabella, int righe) {
     if (!tabella || righe <= 0 || titoli_di(tabella)) return;
     new TitoliInTesta(tabella, righe);
-    // What the accessibility bus reads of the table.
-    static const bool accessibile = (QAccessible::installFactory(tabella_accessibile), true);
-    Q_UNUSED(accessibile);
+    tabelle_accessibili();
+    accessibile_nostra(tabella);
 }
 
 }  // namespace soffil

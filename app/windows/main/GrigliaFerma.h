@@ -24,6 +24,16 @@ protected:
 // program (prepara_applicazione).
 void righe_intere_in_fondo();
 
+// Every table of the program (QTableWidget), as the accessibility bus reads
+// it: its header's sections, or its title rows (righe_di_titolo), are its
+// column headers; each cell and section reports where the screen shows it,
+// and where the user sees none of it (under the header, past the view's
+// edge, cut by its window's edge or the screen's) that it is invisible and
+// offscreen, with no place; each change of that after a scroll, a move or a
+// resize is told to the bus, since a screen reader keeps what it read. Set
+// once for the program (prepara_applicazione), before any table is made.
+void tabelle_accessibili();
+
 // The first righe rows of the table are its title rows (column titles,
 // units): whatever rows the table scrolls to, by the wheel, the keys or its
 // scroll bar, they stay in view above them, as the table's header. Each
@@ -34,9 +44,7 @@ void righe_intere_in_fondo();
 // never current. The header takes no click (a table that sorts by its
 // columns makes it clickable again) and highlights nothing. Over the
 // accessibility bus the title rows are the column headers, each at the part
-// of the header that shows it; a row's cell reports the part of it the view
-// shows, and where none shows (under the header, past the view's edge), that
-// it is invisible and offscreen.
+// of the header that shows it (tabelle_accessibili).
 void righe_di_titolo(QTableWidget* tabella, int righe);
 
 }  // namespace soffil

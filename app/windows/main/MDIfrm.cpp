@@ -10,12 +10,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Avvio.h"
 #include "Finestre.h"
@@ -34,6 +36,58 @@
 #include "frmUserData.h"
 
 namespace soffil {
+
+namespace {
+
+// Where text marks its mnemonic, as Qt reads it: the first "&" before a
+// printable character other than "&" ("&&" shows one "&"); -1 for none.
+qsizetype segno_mnemonico(const QString& testo) {
+    for (qsizetype i = 0; i + 1 < testo.size(); ++i) {
+        if (testo[i] != QLatin1Char('&')) continue;
+        if (testo[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (testo[i + 1].isPrint()) return i;
+    }
+    return -1;
+}
+
+// Alt and a letter open one menu of the bar, a letter gives one item of an
+// open menu: an item whose text marks a letter that an item before it in
+// the same menu already has (as a custom language's texts may) has its mark
+// moved to its first letter still free, or left out where none is. Its
+// words stay as they are.
+void mnemonici_unici(QWidget* menu) {
+    QSet<QChar> presi;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        if (QMenu* sotto = a->menu()) mnemonici_unici(sotto);
+        QString testo = a->text();
+        const qsizetype segno = segno_mnemonico(testo);
+        if (segno < 0) continue;
+        const QChar lettera = testo[segno + 1].toUpper();
+        if (!presi.contains(lettera)) {
+            presi.insert(lettera);
+            continue;
+        }
+        testo.remove(segno, 1);
+        for (qsizetype i = 0; i < testo.size(); ++i) {
+            if (testo[i] == QLatin1Char('&')) {
+                ++i;
+                continue;
+            }
+            if (testo[i].isLetterOrNumber() && !presi.contains(testo[i].toUpper())) {
+                presi.insert(testo[i].toUpper());
+                testo.insert(i, QLatin1Char('&'));
+                break;
+            }
+        }
+        a->setText(testo);
+    }
+}
+
+}  // namespace
 
 QString MDIfrm::didascalia() {
     return QStringLiteral("ORVESTA Morsland - ") + versione::titolo + QStringLiteral(" Ver. ") + versione::numeri() +
@@ -137,12 +191,16 @@ void MDIfrm::load_text() {
     mnu_subsets->setTitle(t[38]);
     mnu_subsets_subset[10]->setText(s_.testi.testi_subset[2]);
     load_subsets_menu();
+    mnemonici_unici(menuBar());
 }
 
 void MDIfrm::load_subsets_menu() {
     for (int i = 0; i < s_.n_subset && i < 10; ++i) {
         mnu_subsets_subset[i]->setVisible(true);
-        mnu_subsets_subset[i]->setText(s_.subsets[i] ? s_.subsets[i]->get_name(sigla_lingua(s_.lingua)) : QString());
+        // A subset's name is its file's, shown as written: an "&" in it
+        // ("R&D") marks no letter.
+        QString nome = s_.subsets[i] ? s_.subsets[i]->get_name(sigla_lingua(s_.lingua)) : QString();
+        mnu_subsets_subset[i]->setText(nome.replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
     if (s_.subset_corrente >= s_.n_subset && s_.subset_corrente != 10) s_.subset_corrente = 0;
     if (s_.subset_corrente >= 0 && s_.subset_corrente <= 10) mnu_subsets_subset[s_.subset_corrente]->setChecked(true);
@@ -273,32 +331,58 @@ void MDIfrm::moveEvent(QMoveEvent* evento) {
     if (isVisible()) QTimer::singleShot(0, this, [this] { cornice_sullo_schermo(false); });
 }
 
-bool MDIfrm::come_massimizzata() const {
+bool MDIfrm::come_massimizzata(int assi) const {
     const QRect dentro = geometry();
     const QMargins m = cornice_finestra(this);
-    bool grande = dimensioni_grandi_.contains(dentro.size());
-    // Where the user left it; anywhere, where the program never saw it placed
-    // in the normal state (it started maximised).
-    bool al_suo_posto = !dentro_utente_.isValid() || dentro.topLeft() == dentro_utente_.topLeft();
-    for (const QScreen* schermo : QGuiApplication::screens()) {
-        const QRect libera = schermo->availableGeometry();
+    // Each axis on its own: a window manager maximises and restores one axis
+    // at a time too (openbox's maximise button by the middle and the right
+    // mouse button, a request for one of the two states), and Qt tells no
+    // state of one axis.
+    struct Asse {
+        int inizio, lungo, utente, cornice;
+        bool grande = false;    // at a size it has maximised to on this axis
+        bool maxi_qui = false;  // where maximised on a screen's free area
+    };
+    Asse o{dentro.x(), dentro.width(), dentro_utente_.x(), m.left() + m.right()};
+    Asse v{dentro.y(), dentro.height(), dentro_utente_.y(), m.top() + m.bottom()};
+    for (const QSize& g : dimensioni_grandi_) {
+        o.grande = o.grande || o.lungo == g.width();
+        v.grande = v.grande || v.lungo == g.height();
+    }
+    // A place is read give or take the frame's border: the manager changes
+    // the borders before it moves the frame or after (openbox takes the
+    // side borders away as it maximises horizontally, and the border above
+    // the title bar as it maximises both ways), and Qt reads the place with
+    // either state's.
+    const auto sullo_schermo = [this](Asse& a, int l_inizio, int l_lungo) {
         // On a screen it was never seen maximised on: as large as the
         // screen's free area less the frame Qt reads (either state's).
-        grande = grande || (dentro.width() <= libera.width() && dentro.height() <= libera.height() &&
-                            dentro.width() + m.left() + m.right() >= libera.width() &&
-                            dentro.height() + m.top() + m.bottom() >= libera.height());
-        al_suo_posto = al_suo_posto || libera.contains(dentro);
+        a.grande = a.grande || (a.lungo <= l_lungo && a.lungo + a.cornice >= l_lungo);
+        a.maxi_qui = a.maxi_qui || (a.inizio >= l_inizio - bordo_ && a.inizio + a.lungo <= l_inizio + l_lungo + bordo_);
+    };
+    for (const QScreen* schermo : QGuiApplication::screens()) {
+        const QRect libera = schermo->availableGeometry();
+        sullo_schermo(o, libera.x(), libera.width());
+        sullo_schermo(v, libera.y(), libera.height());
     }
-    return grande && al_suo_posto;
+    // An axis lies as the user left it, or as maximised; anywhere, where the
+    // program never saw the window placed in the normal state (it started
+    // maximised).
+    const auto a_posto = [this](const Asse& a) {
+        return !dentro_utente_.isValid() || std::abs(a.inizio - a.utente) <= bordo_ || (a.grande && a.maxi_qui);
+    };
+    return a_posto(o) && a_posto(v) && int(o.grande) + int(v.grande) >= assi;
 }
 
 void MDIfrm::cornice_sullo_schermo(bool intera) {
     if (!isVisible()) return;
+    const QMargins m = cornice_finestra(this);
+    bordo_ = std::max({bordo_, m.left(), m.right()});
     // Maximised or minimised, the window manager places the window. Only a
     // frame as large as a screen's free area is the maximised one: a manager
     // may give the normal size back before it says so.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        if (come_massimizzata() && !dimensioni_grandi_.contains(size())) dimensioni_grandi_.append(size());
+        if (come_massimizzata(2) && !dimensioni_grandi_.contains(size())) dimensioni_grandi_.append(size());
         return;
     }
     if (windowState() & Qt::WindowMinimized) return;
@@ -306,11 +390,12 @@ void MDIfrm::cornice_sullo_schermo(bool intera) {
     // the window in steps, in an order of its own, each read on its own or
     // with others (X11: the state before the frame or after it, the
     // maximised size at the normal place, the normal frame's margins around
-    // the maximised inside): a frame at a maximised size, at the maximised
-    // place or where the user left the window, is none of the user's. It is
-    // passed by, neither judged nor remembered nor moved, since a move would
-    // ask the manager for that size as the window's own. The frame the
-    // manager gives back at the end is judged as ever.
+    // the maximised inside, one axis maximised or restored before the
+    // other): a frame at a maximised size on one axis at least, lying on
+    // each axis as maximised or where the user left the window, is none of
+    // the user's. It is passed by, neither judged nor remembered nor moved,
+    // since a move would ask the manager for that size as the window's own.
+    // The frame the manager gives back at the end is judged as ever.
     // The first frame of a window never maximised nor placed yet is the
     // user's, whatever its size.
     if (come_massimizzata() && (dentro_utente_.isValid() || !dimensioni_grandi_.isEmpty())) return;

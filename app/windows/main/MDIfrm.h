@@ -148,11 +148,13 @@ private:
     // A restore to the frame where the user last moved the window keeps it
     // there.
     void cornice_sullo_schermo(bool intera);
-    // Whether the window has the size it has maximised on one of the
-    // screens, at the place maximised (within the screen's free area) or
-    // where the user left it: in the normal state, a frame on the way into
-    // or out of that state.
-    bool come_massimizzata() const;
+    // Whether the window lies as the window manager lays it out maximised,
+    // on assi axes at least (1 or 2): on such an axis at a size it has
+    // maximised to on one of the screens; on each axis within a screen's
+    // free area at that size, or where the user left it. In the normal
+    // state, a frame on the way into or out of that state, one axis at a
+    // time or both at once.
+    bool come_massimizzata(int assi = 1) const;
     // Every maximised child window back in its frame: a window activated
     // while another is maximised is maximised too, and the information page
     // would stay maximised behind the others, out of reach.
@@ -167,6 +169,9 @@ private:
     // may still be the other state's).
     QRect dentro_utente_;
     QList<QSize> dimensioni_grandi_;
+    // The widest border the window manager's frame has been seen with: what
+    // a place read in the middle of the manager's steps may be off by.
+    int bordo_ = 0;
     QPointer<frmBrowser> browser_;
     QPointer<frmExplore> catalogo_;
     QPointer<frmSelezione> selezione_;

@@ -86,11 +86,12 @@ int ServiziDesktop::eseguiModale(QDialog* dialogo) { return dialogo->exec(); }
 namespace {
 
 // Qt's save dialog, which gives the program every name it can judge itself:
-// a name ending in "/" (one that names no folder there) and a name longer
-// than its folder takes reach the program as the user typed them, where its
-// own checks refuse them with a message that says why. Qt's dialog would
-// add its suffix to the first ("report.pdf/.pdf", a name the user never
-// typed) and grey out Save for the second without a word.
+// a name ending in "/" and a name longer than its folder takes reach the
+// program as the user typed them, where its own checks refuse them with a
+// message that says why. Qt's dialog would add its suffix to the first
+// ("report.pdf/.pdf", a name the user never typed), or, where it names a
+// folder that is there, open that folder and grey out Save, and it greys out
+// Save for the second, each without a word.
 class DialogoSalva : public QFileDialog {
 public:
     DialogoSalva(QWidget* padre, const QString& titolo, const QString& cartella, const QString& filtro)
@@ -134,7 +135,7 @@ protected:
 private:
     // The file the name typed names, where the program's checks are to
     // refuse it; empty for every other name, which the dialog takes as Qt's
-    // does (an existing folder typed with its "/" is entered).
+    // does (an existing folder typed without a "/" is entered).
     QString per_il_programma() const {
         if (!nome_ || !nome_->isVisible()) return {};
         QString file = nome_->text();
@@ -142,7 +143,7 @@ private:
         if (file.isEmpty() || file.contains(QLatin1Char('"'))) return {};
         if (file == QLatin1String("~") || file.startsWith(QLatin1String("~/"))) file = QDir::homePath() + file.mid(1);
         if (!QDir::isAbsolutePath(file)) file = directory().absolutePath() + QLatin1Char('/') + file;
-        if (file.endsWith(QLatin1Char('/'))) return QFileInfo(file).isDir() ? QString() : file;
+        if (file.endsWith(QLatin1Char('/'))) return file;
         const qsizetype barra = file.lastIndexOf(QLatin1Char('/'));
         const QByteArray cartella = QFile::encodeName(barra > 0 ? file.left(barra) : QStringLiteral("/"));
         const long massimo = ::pathconf(cartella.constData(), _PC_NAME_MAX);

@@ -9,7 +9,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QSet>
 #include <QToolButton>
 #include <QWidget>
 
@@ -41,11 +40,7 @@ public:
             break;
         case QEvent::ApplicationStateChange:
             // The keyboard went to another program: what it does there is none of ours.
-            // Its releases too, which the program may never see.
-            if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
-                premuti_.clear();
-                visti_.clear();
-            }
+            if (QGuiApplication::applicationState() != Qt::ApplicationActive) premuti_.clear();
             break;
         default: break;
         }
@@ -80,39 +75,37 @@ private:
     bool al_controllo(QWidget* w, const QKeyEvent* k) {
         if (k->type() == QEvent::KeyPress) {
             // A press waits for its release in the control that got it;
-            // while it is held its repeats reach only that control.
-            if (!k->isAutoRepeat() && !ripete_altrove(k)) {
-                premuti_.insert(k->key(), w);
-                visti_.insert(k->key());
+            // while it is held its repeats reach only that control, those
+            // not marked as such too.
+            if (!k->isAutoRepeat()) {
+                if (!ripete(k) || ultimo_rilascio(k) == w) premuti_.insert(k->key(), w);
+                else premuti_.remove(k->key());
             }
             return premuti_.value(k->key()) == w;
         }
-        // A release of a key whose press the program never saw: the key is
-        // held down since its press went to another program, and its
-        // repeats come as a release and a press at the same moment.
-        if (!visti_.contains(k->key())) altrove_.insert(k->key(), k->timestamp());
-        else if (!k->isAutoRepeat()) visti_.remove(k->key());
-        const QPointer<QWidget> premuto = premuti_.value(k->key());
         // The repeats' releases reach no one: each press has one release,
         // which ends it, and only in the control that got the press.
-        if (!premuto || k->isAutoRepeat()) return false;
-        premuti_.remove(k->key());
-        return premuto == w;
+        if (k->isAutoRepeat()) return false;
+        const QPointer<QWidget> premuto = premuti_.take(k->key());
+        const bool suo = premuto && premuto == w;
+        rilasci_.insert(k->key(), {k->timestamp(), suo ? premuto : nullptr});
+        return suo;
     }
 
-    // Whether press k repeats a key held down since its press went
-    // elsewhere: it comes at the very moment of that key's last release,
-    // which came with no press the program saw. X11 sends each repeat as a release
-    // and a press at one time, and Qt marks them as repeats only where it
-    // finds the press waiting behind the release; a key pressed anew comes
-    // later. An event that carries no time tells nothing.
-    bool ripete_altrove(const QKeyEvent* k) {
-        const auto it = altrove_.constFind(k->key());
-        if (it == altrove_.cend()) return false;
-        const bool ripete = k->timestamp() != 0 && it.value() == k->timestamp();
-        if (!ripete) altrove_.erase(it);
-        return ripete;
+    // Whether press k repeats a key held down: it comes at the very moment
+    // of that key's last release. X11 sends each repeat as a release and a
+    // press at one time, and Qt marks them as repeats only where it finds the
+    // press waiting behind the release, which a busy program may not; a key
+    // pressed anew comes later. An event that carries no time tells nothing.
+    bool ripete(const QKeyEvent* k) const {
+        const auto it = rilasci_.constFind(k->key());
+        return it != rilasci_.cend() && k->timestamp() != 0 && it->ora == k->timestamp();
     }
+    // The control whose press the key's last release ended, none where that
+    // press went to another program, another control or window of ours, or
+    // one that has closed: the key is held down since, and acts nowhere
+    // until it is let go.
+    QWidget* ultimo_rilascio(const QKeyEvent* k) const { return rilasci_.value(k->key()).dove.data(); }
 
     template <typename Quale>
     void dimentica(Quale quale) {
@@ -156,12 +149,13 @@ private:
     // release, until the focus leaves that control or its window, or the
     // program.
     QHash<int, QPointer<QWidget>> premuti_;
-    // The keys whose press the program saw and whose release has not come
-    // yet (wherever the focus went meanwhile, as long as the program kept it).
-    QSet<int> visti_;
-    // For each key whose last release came with no press the program saw,
-    // that release's time.
-    QHash<int, quint64> altrove_;
+    // For each key, the time of its last release and the control whose
+    // press it ended there (none where it ended none).
+    struct Rilascio {
+        quint64 ora = 0;
+        QPointer<QWidget> dove;
+    };
+    QHash<int, Rilascio> rilasci_;
     // The key events on their way up from their control that pass, each
     // with the receiver it last reached. Another event that lies later at
     // the same place in memory begins at the control with the focus.

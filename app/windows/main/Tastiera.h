@@ -13,11 +13,13 @@ namespace soffil {
 //   passes up to them, and only while the press lasts: its release ends it,
 //   and so does the focus leaving that control, its window or the program.
 //   So the Enter or Space that closes a dialog, a key pressed before the
-//   focus moved, or one pressed in another program acts in no window of
-//   ours, also held down while the focus comes here (its repeats, marked as
-//   such or not, until its release); a window that acts on a key's release (the result grid's Enter,
-//   the copy keys) acts once for each press in it. The repeats' releases
-//   reach no one: each press has one release.
+//   focus moved (to another control or window, or from a window that
+//   closed), or one pressed in another program acts in no window of ours,
+//   also held down while the focus comes here: its repeats, marked as such
+//   or not, act nowhere until its release. A window that acts on a key's
+//   release (the result grid's Enter, the copy keys) acts once for each
+//   press in it. The repeats' releases reach no one: each press has one
+//   release.
 // - Enter on a focused push button or tool button (Qt's file and printer
 //   dialogs have the latter) presses it, once for each press, as Space
 //   does, also where the button is not the dialog's default. Escape on a

@@ -264,8 +264,10 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     for (int k = 0; k < kSedi; ++k) Combo1->addItem(s_.testi.nomi_sedi[k]);
     Option1[1]->setChecked(true);
     load_testi();
-    Data->setText(data_breve(servizi().adesso().date()));
-    Compilatore->setText(senzaBlanchiFinali(s_.dati_utente[1]));
+    CasellaLimitata::carica(Data, data_breve(servizi().adesso().date()), Caricamento::tagliato);
+    // A copy of the user name of the settings file's 80 characters for the
+    // page, cut as the box keeps it.
+    CasellaLimitata::carica(Compilatore, senzaBlanchiFinali(s_.dati_utente[1]), Caricamento::tagliato);
     carica_mittente();
     riga(MSFlexGrid1, 0, {});
     riga(MSFlexGrid2, 0, {});
@@ -356,7 +358,7 @@ void frmOrdine::update_note(int i) {
     riga_nota_ = i;
     riga_mostrata_ = i;
     didascalia_nota();
-    Text1->setPlainText(s_.note_speciali.value(chiave));
+    CasellaLimitata::carica(Text1, s_.note_speciali.value(chiave), Caricamento::tagliato);
     Text1->setReadOnly(false);
 }
 

@@ -40,18 +40,24 @@ frmUserData::frmUserData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
             Text1[i]->setMinimumWidth(260);
             campi->addRow(Label1[i], Text1[i]);
         }
-        // Fields come back from the settings file blank-padded; addresses
-        // are kept with CR LF line breaks.
-        QString valore = senzaBlanchiFinali(s_.dati_utente[i]);
-        impostaTesto(i, valore.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         // Each box keeps at most its length, counted as the settings file
         // keeps it (the address's line breaks as CR LF), and only characters
         // the file can hold.
         const RegoleCasella regole{kLunghezze[i], true, i == kIndirizzo ? 2 : 1};
-        if (i == kIndirizzo)
+        // Fields come back from the settings file blank-padded, each in 80
+        // characters (an earlier installation may have filled them all). OK
+        // stores what the boxes hold, so each shows its value whole, also
+        // beyond its length: a field the user leaves alone is stored as it
+        // was. Addresses are kept with CR LF line breaks.
+        QString valore = senzaBlanchiFinali(s_.dati_utente[i]);
+        valore.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (i == kIndirizzo) {
             CasellaLimitata::applica(Text1_indirizzo, regole);
-        else
+            CasellaLimitata::carica(Text1_indirizzo, valore, Caricamento::intero);
+        } else {
             CasellaLimitata::applica(Text1[i], regole);
+            CasellaLimitata::carica(Text1[i], valore, Caricamento::intero);
+        }
     }
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

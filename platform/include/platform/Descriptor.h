@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -44,6 +45,17 @@ private:
 // A name that leads to the very file fd is open on (of any kind, O_PATH
 // too), whatever becomes of its names meanwhile.
 inline std::string descriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The path the system gives for the file fd is open on (of any kind, O_PATH
+// too): the name it was last reached by, with " (deleted)" after it once the
+// file has no name left. Empty where the system does not say.
+inline std::string lastPath(int fd) {
+    std::string path(4096, '\0');
+    const ssize_t n = ::readlink(descriptorPath(fd).c_str(), path.data(), path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+    path.resize(static_cast<std::size_t>(n));
+    return path;
+}
 
 // Whether two statuses are of one file.
 inline bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }

@@ -94,7 +94,7 @@ public:
     bool discard();
 
     enum class Outcome {
-        replaced,
+        replaced,       // the file took target's place (another may have taken it since)
         nameTaken,      // the temporary name no longer is this file
         targetNoFile,   // target is a folder, a FIFO, a device or a socket
         renamedOther,   // the rename moved another file in: the name was taken at the last moment
@@ -105,6 +105,10 @@ public:
     // with regularOnly, when target is there and is no regular file or link
     // (its status then in *found).
     // A file without a name gets its temporary name first (failed: errno).
+    // What the rename moved is told by this file itself, not by what target
+    // holds a moment later: another rename over target right after this one
+    // (another run's save of the same file) leaves it replaced; a file put
+    // over the temporary name just before the rename gives renamedOther.
     Outcome replace(const std::string& target, bool regularOnly, struct stat* found = nullptr);
 
     // Gives the file the name target in the folder only where no entry has
@@ -152,6 +156,8 @@ private:
     // create(), named prefix followed by six letters and digits.
     bool createWithPrefix(int folder, std::string_view prefix, mode_t mode, Naming naming);
     bool nameIsMine() const;
+    Descriptor openedByName() const;
+    Outcome moved(int named, const std::string& target) const;
     bool giveName();
     Outcome writeUnderFreeName(const std::string& target);
 

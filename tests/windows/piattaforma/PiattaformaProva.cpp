@@ -263,17 +263,19 @@ public:
 
     // A request of the program: the window's place (its frame's where the
     // program moved it), which the manager keeps until the window is maximised.
+    // With one axis alone maximised the window moves along the other, and
+    // the request is the frame it restores to.
     void setGeometry(const QRect& r) override {
         if (window()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
             normale_ = r;
             return;
         }
-        cornice_ = cornice_per(window()->windowStates());
+        if (!assi_) cornice_ = cornice_per(window()->windowStates());
         QRect g(r.topLeft(), r.size().expandedTo(QSize(1, 1)));
         if (qt_window_private(window())->positionPolicy == QWindowPrivate::WindowFrameInclusive)
             g.translate(cornice_.left(), cornice_.top());
-        applica(g);
         normale_ = g;
+        applica(assi_ ? disposta(assi_) : g);
     }
 
     // The manager keeps no size limits of its own.
@@ -282,6 +284,8 @@ public:
     void setWindowFlags(Qt::WindowFlags) override { cornice_ = cornice_per(window()->windowStates()); }
 
     void setWindowState(Qt::WindowStates stato) override {
+        if (stato & Qt::WindowMaximized) assi_ = kEntrambi;
+        else if (!(stato & (Qt::WindowMinimized | Qt::WindowFullScreen))) assi_ = 0;
         cornice_ = cornice_per(stato);
         if (stato & Qt::WindowMinimized) {
         } else if (stato & Qt::WindowFullScreen) {
@@ -342,29 +346,74 @@ public:
         applica(g);
         normale_ = g;
     }
-    // Maximised (where it is not already): the frame at the screen's free
-    // area and the state; restored: the state, the frame at its normal place
-    // still at the maximised size, then its normal size. The state first or
-    // last; each step that a_parte marks reaches the program on its own,
-    // handled before the next.
-    void massimizza(bool stato_prima, unsigned a_parte) {
-        if (window()->windowStates() & Qt::WindowMaximized) return;
-        normale_ = geometry();
-        cornice_ = cornice_per(Qt::WindowMaximized);
-        const QRect grande = schermo()->availableGeometry().marginsRemoved(cornice_);
-        const auto stato = [this] { QWindowSystemInterface::handleWindowStateChanged(window(), Qt::WindowMaximized); };
-        passi({[&] { applica(grande); }}, stato, stato_prima, a_parte);
-    }
+    // Maximised (where it is not already) or restored, both axes at once or
+    // one alone, in the steps of porta. The state first or last; each step
+    // that a_parte marks reaches the program on its own, handled before the
+    // next.
+    void massimizza(bool stato_prima, unsigned a_parte) { porta(kEntrambi, stato_prima, a_parte); }
     void ripristina(bool stato_prima, unsigned a_parte) {
-        cornice_ = cornice_per(Qt::WindowNoState);
-        const auto stato = [this] { QWindowSystemInterface::handleWindowStateChanged(window(), Qt::WindowNoState); };
-        if (!normale_.isValid()) return stato();
-        // The program's own request meanwhile is the last the manager takes.
-        passi({[this] { applica(QRect(normale_.topLeft(), geometry().size())); }, [this] { applica(normale_); }}, stato,
-              stato_prima, a_parte);
+        if (!normale_.isValid()) {
+            assi_ = 0;
+            cornice_ = cornice_per(Qt::WindowNoState);
+            return QWindowSystemInterface::handleWindowStateChanged(window(), Qt::WindowNoState);
+        }
+        porta(0, stato_prima, a_parte);
+    }
+    // One axis maximised, or restored, alone.
+    void massimizza_asse(unsigned asse, bool stato_prima, unsigned a_parte) {
+        porta(assi_ | asse, stato_prima, a_parte);
+    }
+    void ripristina_asse(unsigned asse, bool stato_prima, unsigned a_parte) {
+        porta(assi_ & ~asse, stato_prima, a_parte);
     }
 
 private:
+    static constexpr unsigned kEntrambi = unsigned(Asse::orizzontale) | unsigned(Asse::verticale);
+
+    // The window with the axes assi maximised: on those the screen's free
+    // area, less the frame; on the others its normal place and size.
+    QRect disposta(unsigned assi) const {
+        if (!assi) return normale_;
+        const QRect libera = schermo()->availableGeometry().marginsRemoved(cornice_);
+        if (assi == kEntrambi) return libera;
+        QRect g = normale_;
+        if (assi & unsigned(Asse::orizzontale)) g.setRect(libera.x(), g.y(), libera.width(), g.height());
+        if (assi & unsigned(Asse::verticale)) g.setRect(g.x(), libera.y(), g.width(), libera.height());
+        return g;
+    }
+
+    // The manager takes the window from the axes it has maximised to nuovi:
+    // first the window inside the frame with its new borders, the frame
+    // still where it was (at the new size where an axis grows, else at the
+    // old one); then the frame at its new place, where an axis goes back at
+    // the old size first; then the new size. The state, which the program
+    // sees where both axes are or were maximised, before or after the frame.
+    // The program's own request meanwhile is the last the manager takes.
+    void porta(unsigned nuovi, bool stato_prima, unsigned a_parte) {
+        const unsigned vecchi = assi_;
+        if (nuovi == vecchi) return;
+        if (!vecchi) normale_ = geometry();
+        assi_ = nuovi;
+        const QPoint fuori = geometry().topLeft() - QPoint(cornice_.left(), cornice_.top());
+        const Qt::WindowStates qt = nuovi == kEntrambi ? Qt::WindowMaximized : Qt::WindowNoState;
+        cornice_ = cornice_per(qt);
+        // Maximised on the horizontal axis alone, no borders at its sides
+        // (openbox's).
+        if (nuovi == unsigned(Asse::orizzontale)) cornice_ = QMargins(0, cornice_.top(), 0, cornice_.bottom());
+        const auto stato = [this, qt, cambia = (vecchi == kEntrambi) != (nuovi == kEntrambi)] {
+            if (cambia) QWindowSystemInterface::handleWindowStateChanged(window(), qt);
+        };
+        const bool cresce = (nuovi & vecchi) == vecchi;
+        const auto bordi = [this, fuori, cresce] {
+            const QPoint dentro = fuori + QPoint(cornice_.left(), cornice_.top());
+            applica(QRect(dentro, cresce ? disposta(assi_).size() : geometry().size()));
+        };
+        if (cresce) return passi({bordi, [this] { applica(disposta(assi_)); }}, stato, stato_prima, a_parte);
+        passi({bordi, [this] { applica(QRect(disposta(assi_).topLeft(), geometry().size())); },
+               [this] { applica(disposta(assi_)); }},
+              stato, stato_prima, a_parte);
+    }
+
     // The frame's steps with the state before or after them; after step k,
     // bit k of a_parte set, the program handles what came so far.
     static void passi(QList<std::function<void()>> cornice, const std::function<void()>& stato, bool stato_prima,
@@ -410,9 +459,10 @@ private:
         }
         QMargins m = integrazione_.cornice();
         if ((w->flags() & Qt::CustomizeWindowHint) && !(w->flags() & Qt::WindowTitleHint)) m.setTop(m.left());
-        // Maximised, the title bar alone, no borders (openbox): its inside is
-        // larger than the normal frame holds.
-        if (stato & Qt::WindowMaximized) m = QMargins(0, m.top(), 0, 0);
+        // Maximised, the title bar alone, no borders, not the one above it
+        // either (openbox): its inside is larger than the normal frame holds,
+        // and starts higher.
+        if (stato & Qt::WindowMaximized) m = QMargins(0, m.top() - m.left(), 0, 0);
         return m;
     }
 
@@ -433,6 +483,8 @@ private:
     WId id_ = 0;
     QMargins cornice_;
     QRect normale_;
+    // The axes the manager has maximised (Asse's bits).
+    unsigned assi_ = 0;
     bool visibile_ = false;
     bool in_sospeso_ = true;
 };
@@ -484,6 +536,14 @@ void massimizza_dal_gestore(QWindow* w, Passi passi) {
 
 void ripristina_dal_gestore(QWindow* w, Passi passi) {
     if (FinestraProva* f = finestra(w)) f->ripristina(passi.stato_prima, passi.a_parte);
+}
+
+void massimizza_asse_dal_gestore(QWindow* w, Asse asse, Passi passi) {
+    if (FinestraProva* f = finestra(w)) f->massimizza_asse(unsigned(asse), passi.stato_prima, passi.a_parte);
+}
+
+void ripristina_asse_dal_gestore(QWindow* w, Asse asse, Passi passi) {
+    if (FinestraProva* f = finestra(w)) f->ripristina_asse(unsigned(asse), passi.stato_prima, passi.a_parte);
 }
 
 }  // namespace piattaforma_prova

@@ -54,9 +54,13 @@ void trascina_cornice(QWindow* w, QPoint angolo);
 // the window's inside takes dimensione, its top left corner where it was.
 void ridimensiona_dal_gestore(QWindow* w, QSize dimensione);
 // The window manager's own maximise and restore (its title bar's button), in
-// steps: maximised, the frame at the screen's free area and the state;
-// restored, the state, the frame at its normal place still at the maximised
-// size, then its normal size. An X11 manager reports the state before the
+// steps: maximised, the window at the maximised size inside the frame with
+// its new borders, the frame still where it was, then the frame at the
+// screen's free area, and the state; restored, the state, the window inside
+// the frame with its normal borders, the frame where it was, then the frame
+// at its normal place still at the maximised size, then its normal size (as
+// openbox configures the window before it moves the frame, and Qt reads the
+// place the frame has then). An X11 manager reports the state before the
 // frame's steps or after them (openbox: the size first when it maximises,
 // the state first when it restores), and its events reach the program in
 // reads of their own or together as they happen to arrive: after step k of
@@ -79,5 +83,23 @@ void ripristina_dal_gestore(QWindow* w, Passi passi = {true, ~0u});
 // before its choice first).
 enum class FuocoDopoLaChiusura { appartiene, prima_finestra };
 void fuoco_dopo_la_chiusura(FuocoDopoLaChiusura dove, bool dopo = false);
+// The manager's maximise and restore of one axis at a time: openbox's
+// maximise button by the middle (vertical) and the right (horizontal) mouse
+// button, and a request for one of the two states (_NET_WM_STATE_MAXIMIZED_VERT
+// or _HORZ alone) to openbox or xfwm4. On the axis maximised the frame spans
+// the screen's free area; on the other the window keeps its place and size.
+// The frame keeps its borders, but for its sides on the horizontal axis
+// alone (openbox's; xfwm4 keeps them). The program sees the state only where
+// both axes are or were maximised (Qt knows no state of one axis). Openbox
+// changes the state before the frame, xfwm4 after it (stato_prima false).
+// The frame's steps are those above: the window inside the frame with its
+// new borders where the frame was, then the frame's new place (where an
+// axis goes back, at the old size first), then the new size. An axis
+// already so is left alone. The program's request while one axis alone
+// is maximised moves the window along the other, and the manager keeps it,
+// its size included, as the frame it restores to (xfwm4).
+enum class Asse { orizzontale = 1, verticale = 2 };
+void massimizza_asse_dal_gestore(QWindow* w, Asse asse, Passi passi = {true, 0});
+void ripristina_asse_dal_gestore(QWindow* w, Asse asse, Passi passi = {true, ~0u});
 
 }  // namespace piattaforma_prova
