@@ -44,6 +44,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -794,6 +795,108 @@ TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
     }
 }
 
+// Tab goes round each child window as it reads, from the control it shows
+// first: brought up the first time, a window opens on the control at its top
+// left (of its controls at the top, the leftmost), where the round begins,
+// so that none shown before it (the selection's series list) comes last.
+TEST_P(OgniFinestra, AChildWindowOpensOnTheControlItShowsFirst) {
+    SU_SCHERMO();
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        avvia_in(lingua);
+        if (HasFatalFailure()) return;
+        for (const Comando* c : comandi_figlie()) {
+            QWidget* w = apri_figlia(*c);
+            if (!w) continue;
+            std::vector<QWidget*> controlli = fermate(w);
+            if (controlli.empty()) continue;
+            const auto in_alto = std::min_element(controlli.begin(), controlli.end(), [](QWidget* a, QWidget* b) {
+                return posto(a).top() < posto(b).top();
+            });
+            // The first line: the controls that begin beside the topmost one.
+            const int riga = posto(*in_alto).bottom();
+            QWidget* primo = nullptr;
+            for (QWidget* x : controlli)
+                if (posto(x).top() <= riga && (!primo || posto(x).left() < posto(primo).left())) primo = x;
+            QWidget* ora = QApplication::focusWidget();
+            if (ora != primo)
+                ADD_FAILURE() << chi(c->nome) << ": opens with the focus on " << nome_di(ora).toStdString()
+                              << ", the control it shows first is " << nome_di(primo).toStdString();
+        }
+    }
+}
+
+// In every language, on every screen from 800x600 up, no child window of
+// the main window scrolls sideways: where the area is too small for one, its
+// content scrolls up and down only, no wider than the window's view (two
+// columns that do not fit side by side stand one under the other), and Tab
+// round all its controls, to the right-hand ones too, never moves it
+// sideways: every control the focus reaches shows whole across, and so the
+// captions and fan names at its left.
+TEST_P(OgniFinestra, NoChildWindowScrollsSideways) {
+    SU_SCHERMO();
+    // As started, and in a main window made narrower than the offer
+    // request's two columns, and as tall as the screen lets it be.
+    const int stretta = 840;
+    for (int lingua = 1; lingua <= 5; ++lingua)
+        for (bool ristretta : {false, true}) {
+        if (ristretta && GetParam().larghezza <= stretta) continue;
+        avvia_in(lingua);
+        if (HasFatalFailure()) return;
+        if (ristretta) {
+            principale->showNormal();
+            eventi();
+            principale->resize(stretta, principale->screen()->availableGeometry().height() - 40);
+            eventi();
+        }
+        for (const Comando* c : comandi_figlie()) {
+            QWidget* w = apri_figlia(*c);
+            if (!w) continue;
+            const std::string come = ristretta ? " (main window " + std::to_string(stretta) + " px wide)" : "";
+            QScrollArea* s = scorrimento(w);
+            // Its frames one beside or under the other, none over another,
+            // each at its least size at least (none squeezed).
+            QWidget* contenuto = s ? s->widget() : w;
+            const QList<QGroupBox*> cornici = contenuto->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+            for (QGroupBox* g : cornici)
+                if (g->isVisible() && (g->width() < g->minimumSizeHint().width() ||
+                                       g->height() < g->minimumSizeHint().height()))
+                    ADD_FAILURE() << chi(c->nome) << come << ": " << nome_di(g).toStdString() << " is "
+                                  << g->width() << "x" << g->height() << ", less than its least size "
+                                  << g->minimumSizeHint().width() << "x" << g->minimumSizeHint().height();
+            for (qsizetype i = 0; i < cornici.size(); ++i)
+                for (qsizetype j = i + 1; j < cornici.size(); ++j)
+                    if (cornici[i]->isVisible() && cornici[j]->isVisible() &&
+                        cornici[i]->geometry().intersects(cornici[j]->geometry()))
+                        ADD_FAILURE() << chi(c->nome) << come << ": " << nome_di(cornici[i]).toStdString() << " at "
+                                      << testo(cornici[i]->geometry()) << " lies over "
+                                      << nome_di(cornici[j]).toStdString() << " at " << testo(cornici[j]->geometry());
+            QScrollBar* barra = s ? s->horizontalScrollBar() : nullptr;
+            if (s && barra->maximum() > 0)
+                ADD_FAILURE() << chi(c->nome) << come << ": its content is " << s->widget()->width() << " px wide, its view "
+                              << s->viewport()->width() << " px: it scrolls " << barra->maximum() << " px sideways";
+            QWidget* inizio = QApplication::focusWidget();
+            const std::size_t n = fermate(w).size();
+            for (std::size_t k = 0; k <= n + 1; ++k) {
+                tasto(Qt::Key_Tab);
+                QWidget* f = QApplication::focusWidget();
+                if (!dentro(w, f)) break;
+                if (barra && barra->value() != 0) {
+                    ADD_FAILURE() << chi(c->nome) << come << ": Tab to " << nome_di(f).toStdString() << " scrolls it "
+                                  << barra->value() << " px sideways";
+                    break;
+                }
+                // Across, the control lies whole in what the window shows of its inside.
+                QWidget* vista = s ? s->viewport() : w;
+                const QRect posto(f->mapTo(vista, QPoint(0, 0)), f->size());
+                if (posto.left() < 0 || posto.right() >= vista->width())
+                    ADD_FAILURE() << chi(c->nome) << come << ": " << nome_di(f).toStdString() << " lies at x " << posto.left()
+                                  << " to " << posto.right() << ", its window shows 0 to " << vista->width() - 1;
+                if (f == inizio) break;
+            }
+        }
+        }
+}
+
 // Every window with a title bar of the window manager's is at least as wide
 // as the bar needs to show its title whole (as wide as the screen lets it).
 TEST_P(OgniFinestra, EveryWindowIsAsWideAsItsTitleNeeds) {
@@ -821,15 +924,25 @@ TEST_P(OgniFinestra, EveryWindowIsAsWideAsItsTitleNeeds) {
 // ---- the longest values ---------------------------------------------------------------
 
 // The buttons of window w out of the user's reach, by name, with where each
-// lies: each one shown lies whole in what the window shows (no scroll area,
-// no edge of the main window's area cuts it) and on the free area of the
+// lies: each one shown lies whole in what the window shows (no edge of the
+// main window's area cuts it, nor a scroll area scrolled as far as it goes
+// towards the button, as the user scrolls it) and on the free area of the
 // screen.
 std::map<std::string, std::string> pulsanti_fuori_portata(const QWidget* w) {
     std::map<std::string, std::string> fuori;
     if (!w) return fuori;
     const QRect libera = w->screen()->availableGeometry();
+    // Where the user left each scroll area, given back once all is seen.
+    std::vector<std::pair<QScrollBar*, int>> posti;
+    for (QAbstractScrollArea* a : w->findChildren<QAbstractScrollArea*>())
+        for (QScrollBar* s : {a->horizontalScrollBar(), a->verticalScrollBar()}) posti.emplace_back(s, s->value());
+    const auto rimetti = qScopeGuard([&posti] {
+        for (auto& [barra, valore] : posti) barra->setValue(valore);
+    });
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(w) || b->window() != w->window()) continue;
+        for (QWidget* p = b->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (auto* s = qobject_cast<QScrollArea*>(p)) s->ensureWidgetVisible(b, 0, 0);
         const QRect intero(b->mapToGlobal(QPoint(0, 0)), b->size());
         QRect visto = intero & libera;
         for (const QWidget* p = b->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())

@@ -672,7 +672,7 @@ TEST_P(FuocoComandi, ACommandBringsUpItsWindowWithTheFocusOnAControl) {
         const char* lasciato;  // a control the user goes to
     };
     const Caso casi[] = {
-        {"Selection", &MDIfrm::mnu_Scelta_Click, m.selezione(), "MaskEdBox1_0", "Combo1_1"},
+        {"Selection", &MDIfrm::mnu_Scelta_Click, m.selezione(), "ListSoffil", "Combo1_1"},
         {"Order", &MDIfrm::mnu_Ordine_Click, m.ordine(), "Combo1", "Compilatore"},
         {"Catalog", &MDIfrm::mnu_Catalogo_Click, m.catalogo(), "tvSoffil", "tvSoffil"},
     };

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "Avvio.h"
 #include "EditorGriglia.h"
@@ -53,6 +56,95 @@ QTableWidget* griglia(QWidget* padre, const char* nome, std::initializer_list<in
     g->setMinimumSize(480, 100);
     return g;
 }
+
+// The window's two columns (receiver, sender and prescription on the left,
+// the requested products on the right) side by side, and the row of buttons
+// under them. Where the window's content scrolls (an area too narrow for the
+// window, 800x600) and its view does not hold both columns side by side,
+// they stand one under the other, full width: the content scrolls up and
+// down, never sideways, and cuts no caption nor product at its right. Its
+// least width is then the wider column's, its height follows its width;
+// elsewhere it is that of both columns side by side, as the user sizes it.
+class ColonneOPila : public QLayout {
+public:
+    ColonneOPila(QWidget* padre, QLayout* sinistra, QWidget* destra, QLayout* sotto) : QLayout(padre) {
+        for (QLayout* l : {sinistra, sotto}) addChildLayout(l);
+        addChildWidget(destra);
+        voci_ = {sinistra, new QWidgetItem(destra), sotto};
+    }
+    ~ColonneOPila() override {
+        while (QLayoutItem* v = takeAt(0)) delete v;
+    }
+    void addItem(QLayoutItem* voce) override { voci_.append(voce); }
+    int count() const override { return static_cast<int>(voci_.size()); }
+    QLayoutItem* itemAt(int i) const override { return voci_.value(i); }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < voci_.size() ? voci_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int larghezza) const override { return altezza(larghezza, true); }
+    QSize minimumSize() const override {
+        const QMargins m = contentsMargins();
+        int l = 0;
+        for (QLayoutItem* v : voci_) l = std::max(l, v->minimumSize().width());
+        return QSize(in_scorrimento() ? l + m.left() + m.right() : affiancate_da(), altezza(affiancate_da(), false));
+    }
+    QSize sizeHint() const override {
+        const QMargins m = contentsMargins();
+        if (voci_.size() < 3) return {};
+        const QSize s = voci_[0]->sizeHint(), d = voci_[1]->sizeHint();
+        return QSize(std::max(s.width() + spacing() + d.width(), voci_[2]->sizeHint().width()) + m.left() + m.right(),
+                     altezza(affiancate_da(), true));
+    }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        if (voci_.size() < 3) return;
+        const QRect dentro = r.marginsRemoved(contentsMargins());
+        QLayoutItem *sinistra = voci_[0], *destra = voci_[1], *sotto = voci_[2];
+        const int h_sotto = sotto->sizeHint().height();
+        const int h_sopra = std::max(0, dentro.height() - spacing() - h_sotto);
+        if (affiancate(r.width())) {
+            const int l = std::clamp(sinistra->sizeHint().width(), sinistra->minimumSize().width(),
+                                     dentro.width() - spacing() - destra->minimumSize().width());
+            sinistra->setGeometry(QRect(dentro.left(), dentro.top(), l, h_sopra));
+            destra->setGeometry(
+                QRect(dentro.left() + l + spacing(), dentro.top(), dentro.width() - l - spacing(), h_sopra));
+        } else {
+            const int h_sinistra = sinistra->minimumSize().height();
+            sinistra->setGeometry(QRect(dentro.left(), dentro.top(), dentro.width(), h_sinistra));
+            destra->setGeometry(QRect(dentro.left(), dentro.top() + h_sinistra + spacing(), dentro.width(),
+                                      std::max(0, h_sopra - h_sinistra - spacing())));
+        }
+        sotto->setGeometry(QRect(dentro.left(), dentro.top() + h_sopra + spacing(), dentro.width(), h_sotto));
+    }
+
+private:
+    // Whether the window's content lies in a scroll area (the viewport's).
+    bool in_scorrimento() const {
+        const QWidget* contenuto = parentWidget();
+        const QWidget* vista = contenuto ? contenuto->parentWidget() : nullptr;
+        return vista && qobject_cast<const QAbstractScrollArea*>(vista->parentWidget());
+    }
+    // The least width, margins in, that holds both columns side by side.
+    int affiancate_da() const {
+        const QMargins m = contentsMargins();
+        return voci_[0]->minimumSize().width() + spacing() + voci_[1]->minimumSize().width() + m.left() + m.right();
+    }
+    bool affiancate(int larghezza) const { return voci_.size() >= 3 && larghezza >= affiancate_da(); }
+    // The height at that width: each column's least (or wished) height,
+    // side by side or one under the other, and the buttons'.
+    int altezza(int larghezza, bool voluta) const {
+        if (voci_.size() < 3) return 0;
+        const auto h = [voluta](const QLayoutItem* v) {
+            return voluta ? v->sizeHint().height() : v->minimumSize().height();
+        };
+        const QMargins m = contentsMargins();
+        const int colonne = affiancate(larghezza) ? std::max(h(voci_[0]), h(voci_[1]))
+                                                  : h(voci_[0]) + spacing() + h(voci_[1]);
+        return m.top() + colonne + spacing() + voci_[2]->sizeHint().height() + m.bottom();
+    }
+
+    QList<QLayoutItem*> voci_;
+};
 
 // Fills grid row r; the description stands left, everything else centred.
 void riga(QTableWidget* g, int r, const QStringList& testi) {
@@ -232,12 +324,10 @@ frmOrdine::frmOrdine(Stato& s, QWidget* parent) : QWidget(parent), s_(s) {
     }
     pulsanti->addStretch();
 
-    auto* tutto = new QGridLayout(this);
-    tutto->addWidget(Frame1, 0, 0);
-    tutto->addWidget(Frame3, 1, 0);
-    tutto->addWidget(Frame2, 0, 1, 2, 1);
-    tutto->addLayout(pulsanti, 2, 0, 1, 2);
-    tutto->setColumnStretch(1, 1);
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addWidget(Frame1);
+    sinistra->addWidget(Frame3, 1);
+    new ColonneOPila(this, sinistra, Frame2, pulsanti);
 
     connect(Combo1, &QComboBox::activated, this, &frmOrdine::Combo1_Click);
     connect(Command1, &QPushButton::clicked, this, &frmOrdine::Command1_Click);

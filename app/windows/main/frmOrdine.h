@@ -80,9 +80,6 @@ public:
     // The special row whose note is open, -1 when the box is locked.
     int riga_nota() const { return riga_nota_; }
 
-    // Fits the main window's area; the grids scroll.
-    QSize sizeHint() const override { return {880, 520}; }
-
 protected:
     // Closing hides the window: it lives for the run.
     void closeEvent(QCloseEvent* evento) override;

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QGuiApplication>
 #include <algorithm>
@@ -76,6 +77,19 @@ bool precede(const QString& a, const QString& b, QChar separatore) {
     if (na && nb) return da < db;
     if (na != nb) return na;  // numbers before texts
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+// Text in lines of words no wider than larghezza (a word wider than that on a
+// line of its own, whole).
+QString a_capo(const QFontMetrics& m, const QString& testo, int larghezza) {
+    QStringList righe;
+    for (const QString& parola : testo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!righe.isEmpty() && m.horizontalAdvance(righe.last() + QLatin1Char(' ') + parola) <= larghezza)
+            righe.last() += QLatin1Char(' ') + parola;
+        else
+            righe << parola;
+    }
+    return righe.join(QLatin1Char('\n'));
 }
 
 // The blank last row of the grid holds no fan: neither the mouse nor the
@@ -164,7 +178,6 @@ void frmSelezione::costruisci() {
     // Long captions of some languages take two lines rather than widen the window.
     for (QLabel* l : {Label2[0], Label2[1], Label2[2], Label_Ro[0], Label_Ro[1], Label_Ro[2]}) {
         l->setWordWrap(true);
-        l->setMinimumWidth(115);
         l->setMaximumWidth(175);
     }
     Pressione = etichetta(QStringLiteral("Pressione"));
@@ -238,7 +251,7 @@ void frmSelezione::costruisci() {
     testata->setSectionResizeMode(0, QHeaderView::Stretch);
     testata->setDefaultAlignment(Qt::AlignCenter);
     for (int c = 1; c < N_COLONNE - 1; ++c) Grid1->setColumnWidth(c, 84);
-    Grid1->setColumnWidth(8, 34);
+    Grid1->setColumnWidth(8, 26);
     connect(testata, &QHeaderView::sectionClicked, this, &frmSelezione::Ordina_Click);
     // The highlighted row: white on blue, also while the grid has no focus.
     QPalette tavolozza = Grid1->palette();
@@ -268,12 +281,9 @@ void frmSelezione::costruisci() {
     p.setColor(QPalette::Base, palette().color(QPalette::Window));
     testo_amca->setPalette(p);
 
-    // Made after the other controls, the series list closes the round of
-    // Tab rather than opening it (see the order below).
     ListSoffil = new QListWidget(this);
     nome(ListSoffil, QStringLiteral("ListSoffil"));
     ListSoffil->setIconSize(QSize(14, 14));
-    ListSoffil->setMinimumWidth(110);
     connect(ListSoffil, &QListWidget::itemClicked, this, [this] { ListSoffil_Click(); });
 
     // ---- layout ------------------------------------------------------------
@@ -361,17 +371,18 @@ void frmSelezione::costruisci() {
     tutto->addWidget(testo_amca);
     resize(840, 560);
 
-    // Tab goes round the form: inputs with their units, density, options,
-    // buttons, grid, note, series. A window brought up before it was ever
-    // used starts on the first input, where the round begins.
-    const QList<QWidget*> ordine = {MaskEdBox1[0], Combo1[0],     MaskEdBox1[1], Combo1[1],     Press_opt[0],
-                                     Press_opt[1],  MaskEdBox1[5], MaskEdBox1[6], RO_opt[0],     RO_opt[1],
-                                     MaskEdBox1[2], Combo1[2],     MaskEdBox1[3], Combo1[3],     MaskEdBox1[4],
-                                     Combo1[4],     FCP_opt[0],    FCP_opt[1],    MaskEdBox1[7], Outlet[0],
-                                     Outlet[1],     Command_Start, C_soffilatore, Grid1,         testo_amca,
-                                     ListSoffil};
+    // Tab goes round the form as it reads, from its top left: series,
+    // inputs with their units, density, options, buttons, grid, note. A
+    // window brought up before it was ever used starts where the round
+    // begins, on the series to choose.
+    const QList<QWidget*> ordine = {ListSoffil,    MaskEdBox1[0], Combo1[0],     MaskEdBox1[1], Combo1[1],
+                                     Press_opt[0],  Press_opt[1],  MaskEdBox1[5], MaskEdBox1[6], RO_opt[0],
+                                     RO_opt[1],     MaskEdBox1[2], Combo1[2],     MaskEdBox1[3], Combo1[3],
+                                     MaskEdBox1[4], Combo1[4],     FCP_opt[0],    FCP_opt[1],    MaskEdBox1[7],
+                                     Outlet[0],     Outlet[1],     Command_Start, C_soffilatore, Grid1,
+                                     testo_amca};
     for (qsizetype k = 1; k < ordine.size(); ++k) setTabOrder(ordine[k - 1], ordine[k]);
-    fuoco_su_un_controllo(this, MaskEdBox1[0]);
+    fuoco_su_un_controllo(this, ListSoffil);
     // Each pair of options is one group of choices to the keyboard.
     for (const auto& opzioni : {Press_opt, RO_opt, FCP_opt, Outlet}) new GruppoScelte({opzioni[0], opzioni[1]}, this);
 
@@ -404,6 +415,10 @@ void frmSelezione::carica() {
         serie_in_lista[static_cast<std::size_t>(k)] = i;
         ListSoffil->addItem(new QListWidgetItem(icona_spunta(false), nome));
     }
+    // As wide as its longest series with its tick and a scroll bar, no wider
+    // than it must be: the window fits the area at 800x600.
+    ListSoffil->setMinimumWidth(std::max(ListSoffil->sizeHintForColumn(0), 0) + 2 * ListSoffil->frameWidth() +
+                                ListSoffil->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListSoffil));
 
     for (int i = 0; i < 8; ++i) {
         const auto u = static_cast<std::size_t>(i);
@@ -567,15 +582,24 @@ void frmSelezione::inizializzazione_testi() {
     RO_opt[1]->setText(t[11]);
     for (int i = 0; i < 3; ++i) Label_Ro[static_cast<std::size_t>(i)]->setText(t[12 + i]);
     // A caption wraps between words only: its longest word must fit whole
-    // ("Volumenstromreduzierung").
+    // ("Volumenstromreduzierung"). A caption up to its widest keeps one line,
+    // and asks no more room than that line, so that the window fits the area
+    // at 800x600 in every language, no sideways scrolling.
     for (QLabel* l : {Label2[0], Label2[1], Label2[2], Label_Ro[0], Label_Ro[1], Label_Ro[2]}) {
         int parola = 0;
         for (const QString& p : l->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
             parola = std::max(parola, l->fontMetrics().horizontalAdvance(p));
+        const int riga = l->fontMetrics().horizontalAdvance(l->text());
         const int margine = 2 * l->margin() + 2 * l->frameWidth() + 4;
-        l->setMinimumWidth(std::max(115, parola + margine));
+        l->setMinimumWidth(std::max(parola, std::min(riga, 175 - margine)) + margine);
         l->setMaximumWidth(std::max(175, parola + margine));
     }
+    // The series' title in lines no wider than its list, the power
+    // correction's caption in lines as wide as the other captions at most
+    // (French, Spanish): for the same reason. Broken where the text is set,
+    // they take the same lines at every width.
+    Label1->setText(a_capo(Label1->fontMetrics(), t[0], ListSoffil->minimumWidth() - 2 * Label1->frameWidth() - 4));
+    FattCP->setText(a_capo(FattCP->fontMetrics(), t[17], 175 - 4));
     Outlet[0]->setText(t[15]);
     Outlet[1]->setText(t[16]);
     for (int i = 0; i < N_COLONNE; ++i) Grid1->horizontalHeaderItem(i)->setToolTip(t[30 + i]);
@@ -596,6 +620,19 @@ void frmSelezione::aggiorna_intestazioni() {
         if (!Grid1->item(0, c)) Grid1->setItem(0, c, new QTableWidgetItem);
         Grid1->item(0, c)->setText(t[20 + c]);
     }
+    // No narrower than its columns, where the window takes its least width:
+    // the first as wide as its title and its fans' names, the others as
+    // set, and room for the scroll bar of many fans.
+    const QHeaderView* testata = Grid1->horizontalHeader();
+    const int margini = 2 * testata->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, testata);
+    int prima = testata->fontMetrics().horizontalAdvance(t[20]);
+    for (int r = 2; r < Grid1->rowCount(); ++r)
+        if (const QTableWidgetItem* i = Grid1->item(r, 0))
+            prima = std::max(prima, QFontMetrics(i->font()).horizontalAdvance(i->text().trimmed()));
+    int larghezza = 2 * Grid1->frameWidth() + prima + margini +
+                    Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid1);
+    for (int c = 1; c < N_COLONNE; ++c) larghezza += Grid1->columnWidth(c);
+    Grid1->setMinimumWidth(larghezza);
 }
 
 // ---- inputs ----------------------------------------------------------------
