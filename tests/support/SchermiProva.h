@@ -53,8 +53,11 @@ inline bool schermo_di_prova(const Schermo& s) {
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(file.string()));
         return true;
     }
+    // The same size on the tests' window system is another screen: its
+    // manager frames the windows and gives the focus as it chooses.
     const QScreen* q = QGuiApplication::primaryScreen();
-    return q && q->size() == QSize(s.larghezza, s.altezza);
+    return QGuiApplication::platformName() == QLatin1String("offscreen") && q &&
+           q->size() == QSize(s.larghezza, s.altezza);
 }
 
 // Several screens at once, laid out as a desktop lays them out (side by
@@ -102,6 +105,8 @@ inline bool schermo_di_prova(const Disposizione& d) {
         qputenv("QT_QPA_PLATFORM", QByteArray("schermiprova:configfile=") + QByteArray::fromStdString(file.string()));
         return true;
     }
+    // A bare screen of the same size frames no window: not this layout.
+    if (QGuiApplication::platformName() != QLatin1String("schermiprova")) return false;
     const QList<QScreen*> schermi = QGuiApplication::screens();
     if (schermi.size() != static_cast<qsizetype>(d.schermi.size())) return false;
     for (std::size_t i = 0; i < d.schermi.size(); ++i)
