@@ -319,11 +319,6 @@ void MDIfrm::changeEvent(QEvent* evento) {
     // for it: for a window that started maximised, one it never saw framed.
     if (evento->type() == QEvent::WindowStateChange && isVisible())
         QTimer::singleShot(0, this, [this] { cornice_sullo_schermo(true); });
-    // To be shown maximised (at start, on a small screen), the manager
-    // gives the window back at the size the program gave it.
-    if (evento->type() == QEvent::WindowStateChange && !isVisible() && !dentro_utente_.isValid() &&
-        (windowState() & Qt::WindowMaximized))
-        dimensione_partenza_ = size();
 }
 
 void MDIfrm::resizeEvent(QResizeEvent* evento) {
@@ -402,12 +397,8 @@ void MDIfrm::cornice_sullo_schermo(bool intera) {
     // since a move would ask the manager for that size as the window's own.
     // The frame the manager gives back at the end is judged as ever.
     // The first frame of a window never maximised nor placed yet is the
-    // user's, whatever its size; of one shown maximised, the first at the
-    // size it was shown with (the manager's steps may reach the program
-    // before it has seen the window maximised).
-    if (come_massimizzata() && (dentro_utente_.isValid() || !dimensioni_grandi_.isEmpty() ||
-                                (dimensione_partenza_.isValid() && size() != dimensione_partenza_)))
-        return;
+    // user's, whatever its size.
+    if (come_massimizzata() && (dentro_utente_.isValid() || !dimensioni_grandi_.isEmpty())) return;
     // A frame across two screens lies on the desktop as well as one on one
     // of them; one that does not comes back inside its screen.
     if (intera && geometry() != dentro_utente_) {

@@ -169,8 +169,6 @@ private:
     // may still be the other state's).
     QRect dentro_utente_;
     QList<QSize> dimensioni_grandi_;
-    // The size it was shown maximised with: the one the manager restores.
-    QSize dimensione_partenza_;
     // The widest border the window manager's frame has been seen with: what
     // a place read in the middle of the manager's steps may be off by.
     int bordo_ = 0;
