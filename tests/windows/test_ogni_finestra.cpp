@@ -2452,9 +2452,7 @@ protected:
             principale->setWindowState(Qt::WindowMaximized);
             principale->show();
             avvio->avvio_in_corso = false;
-            // At a window manager's pace its steps come before the program
-            // has handled its start.
-            if (m.persona) eventi();
+            eventi();
             giri(std::string(GetParam().nome) + " (started maximised): ", m, atteso);
         }
     }
