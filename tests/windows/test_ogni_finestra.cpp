@@ -2606,7 +2606,7 @@ protected:
     void venti_giri() {
         using piattaforma_prova::Asse;
         struct Modo {
-            const char* nome;
+            std::string nome;
             bool persona;             // the program idle after each maximise and restore
             bool stato_prima_grande;  // the state before the frame when maximised
             bool stato_prima_normale;
@@ -2615,32 +2615,41 @@ protected:
             std::vector<Asse> dentro = {};
             std::vector<Asse> fuori = {};
         };
+        // The table's axes: each order of the axes maximised, by each order
+        // of the axes restored; the state first or last, and where both axes
+        // maximise at once also openbox's order (the size first, the state
+        // first when restored) and the other mix; each at both paces.
+        struct Assi {
+            const char* nome;
+            std::vector<Asse> assi;
+        };
         const std::vector<Asse> vo = {Asse::verticale, Asse::orizzontale};
         const std::vector<Asse> ov = {Asse::orizzontale, Asse::verticale};
-        const Modo modi[] = {
-            {"at a person's pace, in openbox's order", true, false, true},
-            {"at a window manager's pace, in openbox's order", false, false, true},
-            {"at a person's pace, the state after the frame when restored", true, true, false},
-            {"at a window manager's pace, the state after the frame when restored", false, true, false},
-            {"at a person's pace, vertical then horizontal, restored horizontal then vertical, the state first", true,
-             true, true, vo, ov},
-            {"at a window manager's pace, vertical then horizontal, restored horizontal then vertical, the state first",
-             false, true, true, vo, ov},
-            {"at a person's pace, horizontal then vertical, restored vertical then horizontal, the state first", true,
-             true, true, ov, vo},
-            {"at a window manager's pace, horizontal then vertical, restored vertical then horizontal, the state first",
-             false, true, true, ov, vo},
-            {"at a person's pace, vertical then horizontal, restored vertical then horizontal, the state last", true,
-             false, false, vo, vo},
-            {"at a window manager's pace, vertical then horizontal, restored vertical then horizontal, the state last",
-             false, false, false, vo, vo},
-            {"at a person's pace, horizontal then vertical, restored horizontal then vertical, the state last", true,
-             false, false, ov, ov},
-            {"at a window manager's pace, horizontal then vertical, restored horizontal then vertical, the state last",
-             false, false, false, ov, ov},
-            {"at a person's pace, openbox's buttons: vertical, horizontal, both restored", true, true, true, vo},
-            {"at a window manager's pace, openbox's buttons: vertical, horizontal, both restored", false, true, true, vo},
+        const Assi ordini[] = {{"both axes at once", {}}, {"vertical then horizontal", vo},
+                               {"horizontal then vertical", ov}};
+        struct Stato {
+            const char* nome;
+            bool prima_grande, prima_normale;
+            bool solo_entrambi;  // where both axes maximise at once alone
         };
+        const Stato stati[] = {
+            {"the state first", true, true, false},
+            {"the state last", false, false, false},
+            {"in openbox's order (the state after the frame when maximised, before it when restored)", false, true,
+             true},
+            {"the state before the frame when maximised, after it when restored", true, false, true},
+        };
+        std::vector<Modo> modi;
+        for (const Assi& dentro : ordini)
+            for (const Assi& fuori : ordini)
+                for (const Stato& st : stati)
+                    for (const bool persona : {true, false}) {
+                        if (st.solo_entrambi && !dentro.assi.empty()) continue;
+                        modi.push_back({std::string(persona ? "at a person's pace" : "at a window manager's pace") +
+                                            ", maximised " + dentro.nome + ", restored " + fuori.nome + ", " +
+                                            st.nome,
+                                        persona, st.prima_grande, st.prima_normale, dentro.assi, fuori.assi});
+                    }
         // Where the user drags the frame's top left corner from 600x400 at
         // 50,50 on the primary screen's free area (its frame f), none where
         // the desktop has no such place; the ways of both axes at once, of
@@ -2687,11 +2696,11 @@ protected:
                 }
                 if (m.persona) eventi();
                 if (m.fuori.empty())
-                    piattaforma_prova::ripristina_dal_gestore(w, {m.stato_prima_normale, (giro >> 1) & 3u});
+                    piattaforma_prova::ripristina_dal_gestore(w, {m.stato_prima_normale, (giro >> 1) & 7u});
                 for (std::size_t k = 0; k < m.fuori.size(); ++k) {
                     if (k > 0 && m.persona) eventi();
                     piattaforma_prova::ripristina_asse_dal_gestore(w, m.fuori[k],
-                                                                   {m.stato_prima_normale, (giro >> (k + 1)) & 3u});
+                                                                   {m.stato_prima_normale, (giro >> (k + 1)) & 7u});
                 }
                 if (!m.persona) continue;
                 eventi();
@@ -2709,7 +2718,7 @@ protected:
         };
         for (const Posto& p : posti)
             for (const Modo& m : modi) {
-                if (!(m.dentro.empty() ? p.entrambi : p.un_asse)) continue;
+                if (!(m.dentro.empty() && m.fuori.empty() ? p.entrambi : p.un_asse)) continue;
                 // Each row from 600x400 at 50,50 on the primary screen.
                 principale->showNormal();
                 eventi();
