@@ -2683,9 +2683,9 @@ protected:
              },
              false, true},
         };
-        const auto giri = [this](const std::string& riga, const Modo& m, const QRect& atteso) {
+        const auto giri = [this](const std::string& riga, const Modo& m, const QRect& atteso, unsigned n = 20) {
             QWindow* w = principale->windowHandle();
-            for (unsigned giro = 0; giro < 20; ++giro) {
+            for (unsigned giro = 0; giro < n; ++giro) {
                 // Over the rounds, every way the steps reach the program.
                 if (m.dentro.empty())
                     piattaforma_prova::massimizza_dal_gestore(w, {m.stato_prima_grande, giro & 1u});
@@ -2712,7 +2712,7 @@ protected:
             }
             eventi();
             if (principale->frameGeometry() != atteso || principale->isMaximized())
-                ADD_FAILURE() << riga << m.nome << ", after 20 rounds: restored, "
+                ADD_FAILURE() << riga << m.nome << ", after " << n << " rounds: restored, "
                               << (principale->isMaximized() ? "maximised, " : "") << dove()
                               << ", where the user left it at " << testo(atteso);
         };
@@ -2730,7 +2730,9 @@ protected:
                 giri(std::string(GetParam().nome) + " (" + p.nome + "): ", m, principale->frameGeometry());
             }
         // Started maximised, as on the smaller screens: the manager restores
-        // it to the place and size the program gave it at start.
+        // it to the place and size the program gave it at start. Its first
+        // restore is the one of its own; the rounds after it are those of a
+        // window inside its screen, tried above: two rounds.
         for (const Modo& m : modi) {
             principale.reset();
             principale = avvia(2);
@@ -2742,7 +2744,7 @@ protected:
             principale->show();
             avvio->avvio_in_corso = false;
             eventi();
-            giri(std::string(GetParam().nome) + " (started maximised): ", m, atteso);
+            giri(std::string(GetParam().nome) + " (started maximised): ", m, atteso, 2);
         }
     }
 };
