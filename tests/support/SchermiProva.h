@@ -36,6 +36,37 @@ struct NomeSchermo {
     std::string operator()(const testing::TestParamInfo<Schermo>& i) const { return std::string("s") + i.param.nome; }
 };
 
+// The file of screens written for the platform of this process (its id in
+// the name): the harness's own, gone once the application has made its
+// screens from it, as the application's making calls the routines added
+// before it (qAddPreRoutine); else at the process's end.
+struct FileSchermi {
+    std::filesystem::path percorso;
+    void togli() {
+        std::error_code e;
+        if (!percorso.empty()) std::filesystem::remove(percorso, e);
+        percorso.clear();
+    }
+    ~FileSchermi() { togli(); }
+};
+inline FileSchermi& file_schermi() {
+    static FileSchermi f;
+    return f;
+}
+inline std::filesystem::path nuovo_file_schermi(const std::string& nome) {
+    const std::filesystem::path file =
+        std::filesystem::path(SOFFIL_TEST_TMP) / (nome + "_" + std::to_string(::getpid()) + ".json");
+    std::filesystem::create_directories(file.parent_path());
+    file_schermi().togli();
+    file_schermi().percorso = file;
+    static const bool dopo = (qAddPreRoutine([] {
+                                  if (!QGuiApplication::platformName().isEmpty()) file_schermi().togli();
+                              }),
+                              true);
+    Q_UNUSED(dopo);
+    return file;
+}
+
 // The offscreen platform reads its screen from a file named before the
 // application exists, so a test process has one screen: the first test that
 // makes the application chooses it. CTest runs each test in a process of its
@@ -44,9 +75,7 @@ struct NomeSchermo {
 // (in_un_processo_proprio).
 inline bool schermo_di_prova(const Schermo& s) {
     if (!QCoreApplication::instance()) {
-        const std::filesystem::path file = std::filesystem::path(SOFFIL_TEST_TMP) /
-                                           ("schermo_" + std::string(s.nome) + "_" + std::to_string(::getpid()) + ".json");
-        std::filesystem::create_directories(file.parent_path());
+        const std::filesystem::path file = nuovo_file_schermi("schermo_" + std::string(s.nome));
         std::ofstream(file) << R"({"screens": [{"name": ")" << s.nome << R"(", "x": 0, "y": 0, "width": )"
                             << s.larghezza << R"(, "height": )" << s.altezza
                             << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
@@ -87,9 +116,7 @@ struct NomeDisposizione {
 // exists: true where this process shows it.
 inline bool schermo_di_prova(const Disposizione& d) {
     if (!QCoreApplication::instance()) {
-        const std::filesystem::path file = std::filesystem::path(SOFFIL_TEST_TMP) /
-                                           ("schermi_" + std::string(d.nome) + "_" + std::to_string(::getpid()) + ".json");
-        std::filesystem::create_directories(file.parent_path());
+        const std::filesystem::path file = nuovo_file_schermi("schermi_" + std::string(d.nome));
         std::ofstream f(file);
         f << R"({"cornice": [)" << d.bordo << ", " << d.titolo << ", " << d.bordo << ", " << d.bordo
           << R"(], "screens": [)";
@@ -120,7 +147,8 @@ inline bool schermo_di_prova(const Disposizione& d) {
 // program run whole, as a developer runs it): the case runs in a process of
 // its own, the same test program on this case alone, whose first case makes
 // its screen s, as CTest runs every case. Its outcome is this case's: its
-// failures fail it, its skip skips it. Called as the case's first step:
+// failures fail it, its skip skips it; that process failing to make its
+// screen s fails it too. Called as the case's first step:
 //     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
 template <typename S>
 inline void in_un_processo_proprio(const S& s) {
@@ -129,7 +157,7 @@ inline void in_un_processo_proprio(const S& s) {
     constexpr const char* kSoloQuesto = "SOFFIL_CASO_PER_SCHERMO";
     if (qEnvironmentVariable(kSoloQuesto) == nome) {
         const QScreen* q = QGuiApplication::primaryScreen();
-        GTEST_SKIP() << "this process was started to run this case alone on a " << s.nome
+        GTEST_FAIL() << "this process was started to run this case alone on a " << s.nome
                      << " screen, yet its screen is " << (q ? q->size().width() : 0) << "x"
                      << (q ? q->size().height() : 0) << " of " << QGuiApplication::screens().size();
     }
