@@ -70,17 +70,6 @@ inline void batti_tasto(int tasto, Qt::KeyboardModifiers modificatori = Qt::NoMo
     premi_tasto(tasto, modificatori);
     rilascia_tasto(tasto, modificatori);
 }
-// A key held down for volte repeats, as X11 sends them: after the press, a
-// release and a press marked as repeats for each, then the release.
-inline void tieni_tasto(int tasto, int volte, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
-    evento_tasto(QEvent::KeyPress, tasto, modificatori);
-    for (int k = 0; k < volte; ++k) {
-        evento_tasto(QEvent::KeyRelease, tasto, modificatori, true);
-        evento_tasto(QEvent::KeyPress, tasto, modificatori, true);
-    }
-    evento_tasto(QEvent::KeyRelease, tasto, modificatori);
-    QApplication::processEvents();
-}
 
 // One repeat of a key held down, as X11 sends it: a release and a press at
 // one time, which Qt marks as repeats (segnata) only where it finds the press
@@ -92,6 +81,17 @@ inline void ripetizione_tasto(int tasto, Qt::KeyboardModifiers modificatori, boo
     for (const QEvent::Type tipo : {QEvent::KeyRelease, QEvent::KeyPress})
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
             w, ora, tipo, tasto, modificatori, testo_tasto(tasto, modificatori), segnata);
+}
+
+// A key held down for volte repeats, as X11 sends them: after the press, a
+// release and a press marked as repeats for each, at one time, a keyboard's
+// repeat after the other; then the release.
+inline void tieni_tasto(int tasto, int volte, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
+    evento_tasto(QEvent::KeyPress, tasto, modificatori);
+    for (int k = 0; k < volte; ++k) ripetizione_tasto(tasto, modificatori, true);
+    QApplication::processEvents();
+    evento_tasto(QEvent::KeyRelease, tasto, modificatori);
+    QApplication::processEvents();
 }
 
 // Another program takes the focus: no window of the program is active.

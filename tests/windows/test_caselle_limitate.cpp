@@ -22,6 +22,7 @@
 #include "AppQt.h"
 #include "ArchiveFixture.h"
 #include "CasellaLimitata.h"
+#include "Finestre.h"
 #include "Global.h"
 #include "Impostazioni.h"
 #include "Servizi.h"
@@ -509,6 +510,62 @@ TEST_F(CaselleLimitate, UnDatoUtenteNonToccatoRestaInteroNelFileDelleImpostazion
             }
             EXPECT_EQ(registrati.segnali, p.segnali);
             EXPECT_EQ(nel_file(campo), p.atteso);
+        }
+}
+
+// ---- keys with Alt ------------------------------------------------------------------
+
+// A key with Alt, as X11 gives it (the letter's text with Alt among the
+// modifiers), types nothing in any box of the windows with boxes to type
+// into: the letters of Alt keys that name no control (User Data's Alt+E,
+// Alt+D, Alt+H, the print box's Alt+D, Alt+P) neither. AltGr's characters,
+// which X11 gives with the level switch and no Alt, type as ever, as does
+// the letter alone. With the program's own keyboard rules.
+TEST_F(CaselleLimitate, UnTastoConAltNonScriveNiente) {
+    prepara_applicazione();
+    struct Tasto {
+        const char* nome;
+        int tasto;
+        Qt::KeyboardModifiers modificatori;
+        QString testo;
+        bool scrive;
+    };
+    const Tasto tasti[] = {
+        {"Alt+E", Qt::Key_E, Qt::AltModifier, QStringLiteral("e"), false},
+        {"Alt+D", Qt::Key_D, Qt::AltModifier, QStringLiteral("d"), false},
+        {"Alt+H", Qt::Key_H, Qt::AltModifier, QStringLiteral("h"), false},
+        {"Alt+P", Qt::Key_P, Qt::AltModifier, QStringLiteral("p"), false},
+        {"Alt+Shift+D", Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("D"), false},
+        {"Alt+5", Qt::Key_5, Qt::AltModifier, QStringLiteral("5"), false},
+        {"AltGr+Q on a German keyboard", Qt::Key_At, Qt::GroupSwitchModifier, QStringLiteral("@"), true},
+        {"AltGr+E on a German keyboard", Qt::Key_unknown, Qt::GroupSwitchModifier, QString(QChar(0x20AC)), true},
+        {"AltGr+Q, the level switch not reported", Qt::Key_At, Qt::NoModifier, QStringLiteral("@"), true},
+        {"E", Qt::Key_E, Qt::NoModifier, QStringLiteral("e"), true},
+    };
+    s.tipo_stampa = 3;  // the notes box shows for the data sheet
+    for (const char* nome : {"frmUserData", "frm_printbox", "frmOrdine"})
+        for (const Tasto& t : tasti) {
+            const std::unique_ptr<QWidget> finestra = apri(nome, s);
+            fixture::attiva(finestra.get());
+            QList<QWidget*> caselle;
+            for (QWidget* w : finestra->findChildren<QWidget*>())
+                if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && w->isVisible() &&
+                    w->isEnabled() && !w->property("readOnly").toBool())
+                    caselle << w;
+            ASSERT_FALSE(caselle.isEmpty()) << nome;
+            for (QWidget* w : caselle) {
+                SCOPED_TRACE(std::string(nome) + "." + w->objectName().toStdString() + ", " + t.nome);
+                imposta(w, QString());
+                w->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(), w);
+                const ulong ora = fixture::ora_tasto(10);
+                for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                        QGuiApplication::focusWindow(), ora + (tipo == QEvent::KeyRelease), tipo, t.tasto,
+                        t.modificatori, t.testo);
+                QApplication::processEvents();
+                EXPECT_EQ(testo(w), t.scrive ? t.testo : QString());
+            }
         }
 }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
@@ -53,7 +54,10 @@
 #include "frmExplore.h"
 #include "frmOrdine.h"
 #include "frmSelezione.h"
+#include "frmSubset.h"
+#include "frmUserData.h"
 #include "frm_griglia_about.h"
+#include "ListaSelezionati.h"
 
 // Texts readable in a failure.
 void PrintTo(const QString& testo, std::ostream* os) { *os << '"' << testo.toStdString() << '"'; }
@@ -851,6 +855,203 @@ TEST_P(FuocoLasciato, AnOpenGivesTheFocusBackToTheControlTheUserLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schermi, FuocoLasciato, ::testing::Values(fixture::kSchermi[0]), fixture::NomeSchermo());
+
+// ---- lists and tables with nothing chosen ---------------------------------------
+
+// Every list and table the program shows with nothing chosen, as it shows it
+// so: the subset dialog's list as it opens, the offer request's grids as they
+// load, the selection's series list given the focus by a click off its
+// entries. Each key acts as from before the first entry: Home, Up, Page Up
+// and Down choose the first; End and Page Down move as they move from the
+// first entry chosen, End to the last (in a table to the last of the first
+// row, Ctrl+End to the last row).
+TEST_F(Tastiera, WithNothingChosenEachKeyMovesAsFromBeforeTheFirstEntry) {
+    for (int k = 1; k <= 40; ++k) {
+        ASSERT_EQ(aggiungi_ventola(s, QStringLiteral("FAN %1,C%1").arg(k), {}), EsitoLista::fatto);
+        if (k % 2 == 0) s.lista_selezionati(k, 2) = "S";
+    }
+    const auto ordine = [this] {
+        auto f = std::make_unique<frmOrdine>(s);
+        f->Command1_Click();
+        return std::unique_ptr<QWidget>(std::move(f));
+    };
+    struct Vista {
+        const char* nome;
+        std::function<std::unique_ptr<QWidget>()> apri;
+        const char* vista;
+        bool clic;  // the focus by a click off its entries, else as the window gives it
+    };
+    const Vista viste[] = {
+        {"subset dialog: subsets, as it opens", [this] { return std::make_unique<frmSubset>(s); }, "lst_subsets",
+         false},
+        {"offer request: standard products, loaded", ordine, "MSFlexGrid1", false},
+        {"offer request: special products, loaded", ordine, "MSFlexGrid2", false},
+        {"selection: series", [this] { return std::make_unique<frmSelezione>(s); }, "ListSoffil", true},
+    };
+    struct Tasto {
+        const char* nome;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        bool al_primo;  // it chooses the first entry, else it moves as from the first chosen
+    };
+    const Tasto tasti[] = {
+        {"Home", Qt::Key_Home, {}, true},      {"Up", Qt::Key_Up, {}, true},
+        {"Page Up", Qt::Key_PageUp, {}, true}, {"Down", Qt::Key_Down, {}, true},
+        {"End", Qt::Key_End, {}, false},       {"Page Down", Qt::Key_PageDown, {}, false},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, false},
+    };
+    const auto dove = [](const QAbstractItemView* v) {
+        const QModelIndex i = v->currentIndex();
+        return std::pair<int, int>(i.isValid() ? i.row() : -1, i.isValid() ? i.column() : -1);
+    };
+    for (const Vista& v : viste)
+        for (const Tasto& t : tasti) {
+            SCOPED_TRACE(testing::Message() << v.nome << ", " << t.nome);
+            // The view as the user finds it, the focus on it.
+            const auto trova = [&](std::unique_ptr<QWidget>& w) -> QAbstractItemView* {
+                w = v.apri();
+                attiva(w.get());
+                auto* vista = w->findChild<QAbstractItemView*>(QString::fromLatin1(v.vista));
+                if (!vista) return nullptr;
+                vista->setFocus(v.clic ? Qt::MouseFocusReason : Qt::TabFocusReason);
+                QApplication::processEvents();
+                return vista;
+            };
+            std::unique_ptr<QWidget> w;
+            QAbstractItemView* vista = trova(w);
+            ASSERT_NE(vista, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), vista);
+            ASSERT_FALSE(vista->currentIndex().isValid()) << "something is chosen already";
+            const QAbstractItemModel* m = vista->model();
+            ASSERT_GE(m->rowCount(), 3) << "too few entries to tell";
+            // The first entry: the first row shown, its first column shown.
+            int riga = 0, colonna = 0;
+            if (auto* t = qobject_cast<QTableView*>(vista)) {
+                while (riga < m->rowCount() && t->isRowHidden(riga)) ++riga;
+                while (colonna < m->columnCount() && t->isColumnHidden(colonna)) ++colonna;
+            }
+            std::pair<int, int> atteso(riga, colonna);
+            if (!t.al_primo) {
+                // The key from the first entry chosen, in the window anew.
+                std::unique_ptr<QWidget> altra;
+                QAbstractItemView* gemella = trova(altra);
+                ASSERT_NE(gemella, nullptr);
+                QTest::keyClick(gemella, Qt::Key_Home, Qt::ControlModifier);
+                ASSERT_EQ(dove(gemella), atteso) << "Ctrl+Home reaches no first entry";
+                QTest::keyClick(gemella, t.tasto, t.modificatori);
+                atteso = dove(gemella);
+                ASSERT_NE(atteso, std::make_pair(riga, colonna)) << "the key stays on the first entry";
+            }
+            QTest::keyClick(vista, t.tasto, t.modificatori);
+            QApplication::processEvents();
+            EXPECT_EQ(dove(vista), atteso);
+            // What shows as current is what is chosen, where the view chooses.
+            if (vista->selectionMode() != QAbstractItemView::NoSelection) {
+                EXPECT_TRUE(vista->selectionModel()->isSelected(vista->currentIndex()));
+            }
+            // End goes to the last entry of a list or a tree.
+            if (t.tasto == Qt::Key_End && !qobject_cast<QTableView*>(vista)) {
+                EXPECT_EQ(dove(vista).first, m->rowCount() - 1);
+            }
+        }
+}
+
+// ---- a burst of keys at a machine's pace ----------------------------------------
+
+// One key event as X11 gives it to the window that has the focus, at time
+// ora, marked as a repeat or not (Qt marks a release and the press behind it
+// at one time so); with the text the key types.
+void a_tempo(QEvent::Type tipo, int tasto, ulong ora, bool segnato) {
+    QWindow* w = QGuiApplication::focusWindow();
+    if (!w) return;
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        w, ora, tipo, tasto, Qt::NoModifier, fixture::testo_tasto(tasto, {}), segnato);
+    QApplication::processEvents();
+}
+
+// A typing tool or a remote desktop sends a key's press, its release and its
+// next press within a millisecond or two, which Qt marks as a repeat where
+// it finds the release and the press at one time: each press is
+// a stroke of its own and acts, also where the key moved the focus (Tab),
+// and beside a key held down since its press went to another program, whose
+// repeats act nowhere. A key held down since its press moved the focus acts
+// once, its repeats nowhere.
+TEST_F(Tastiera, ABurstAtAMachinesPaceActsKeyByKeyBesideAHeldKey) {
+    enum Passo { premi, rilascia, premi_segnato, rilascia_segnato };
+    struct Evento {
+        int tasto;
+        Passo passo;
+        ulong ms;  // after the row's start
+    };
+    struct Riga {
+        const char* nome;
+        std::vector<Evento> eventi;
+        int tab;        // the focus moved on so many stops
+        QString testo;  // what the boxes hold
+        bool tenuto_altrove = false;  // A held down since its press went to another program
+    };
+    const int T = Qt::Key_Tab, A = Qt::Key_A;
+    const Riga righe[] = {
+        {"Tab, its release and Tab in one millisecond, then the release",
+         {{T, premi, 0}, {T, rilascia, 0}, {T, premi, 0}, {T, rilascia, 1}}, 2, ""},
+        {"the same, the release and the next press marked as repeats",
+         {{T, premi, 0}, {T, rilascia_segnato, 0}, {T, premi_segnato, 0}, {T, rilascia, 1}}, 2, ""},
+        {"Tab, then its release and Tab two milliseconds on, as X11 gives them from a typing tool",
+         {{T, premi, 0}, {T, rilascia_segnato, 2}, {T, premi_segnato, 2}, {T, rilascia, 2}}, 2, ""},
+        {"three Tabs in one millisecond",
+         {{T, premi, 0}, {T, rilascia_segnato, 0}, {T, premi_segnato, 0}, {T, rilascia_segnato, 0},
+          {T, premi_segnato, 0}, {T, rilascia, 0}},
+         3, ""},
+        {"Tab held down: its repeats at one time each, marked and not",
+         {{T, premi, 0}, {T, rilascia, 500}, {T, premi, 500}, {T, rilascia_segnato, 533}, {T, premi_segnato, 533},
+          {T, rilascia, 566}, {T, premi, 566}, {T, rilascia, 600}},
+         1, ""},
+        {"A held down since another program, a burst of two Tabs beside it",
+         {{A, rilascia, 0}, {A, premi, 0}, {T, premi, 10}, {T, rilascia_segnato, 10}, {T, premi_segnato, 10},
+          {A, rilascia_segnato, 33}, {A, premi_segnato, 33}, {T, rilascia, 40}, {A, rilascia, 66}, {A, premi, 66},
+          {A, rilascia, 90}},
+         2, "", true},
+        {"A and its release, A and its release, in one millisecond",
+         {{A, premi, 0}, {A, rilascia, 0}, {A, premi, 0}, {A, rilascia, 0}}, 0, "aa"},
+    };
+    const auto testi = [](const frmUserData& d) {
+        QString t;
+        for (int k = 0; k < 10; ++k) t += d.testo(k);
+        return t;
+    };
+    // Where k Tabs typed one by one take the focus from the first box.
+    const auto dopo_tab = [this](int k) {
+        frmUserData d(s);
+        attiva(&d);
+        d.Text1[0]->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < k; ++i) fixture::batti_tasto(Qt::Key_Tab);
+        return fuoco();
+    };
+    for (const Riga& r : righe) {
+        SCOPED_TRACE(r.nome);
+        const QString atteso = dopo_tab(r.tab);
+        frmUserData d(s);
+        attiva(&d);
+        d.Text1[0]->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(fuoco(), QStringLiteral("Text1_0"));
+        if (r.tenuto_altrove) {
+            fixture::fuoco_ad_altro_programma();
+            fixture::fuoco_di_ritorno(d.windowHandle());
+            ASSERT_EQ(fuoco(), QStringLiteral("Text1_0"));
+        }
+        // Each row at times of its own, past every event before.
+        const ulong inizio = fixture::ora_tasto(1000);
+        for (const Evento& e : r.eventi) {
+            const bool rilascio = e.passo == rilascia || e.passo == rilascia_segnato;
+            a_tempo(rilascio ? QEvent::KeyRelease : QEvent::KeyPress, e.tasto, inizio + e.ms,
+                    e.passo == premi_segnato || e.passo == rilascia_segnato);
+        }
+        fixture::ora_tasto(1000);
+        EXPECT_EQ(fuoco(), atteso);
+        EXPECT_EQ(testi(d), r.testo);
+    }
+}
+
 
 }  // namespace
 }  // namespace soffil

@@ -1,21 +1,71 @@
 #include "Tastiera.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPersistentModelIndex>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
 
 namespace soffil {
 namespace {
 
+// A list's, table's or tree's own moves, which QAbstractItemView keeps to
+// its kinds.
+struct Mosse : QAbstractItemView {
+    // Where key k starts from in view v, which has no current entry: its
+    // first entry, where the key moves on from there (End, Page Down), made
+    // current without a word to anyone; none where the key goes to the first
+    // entry anyway, as the view takes every key with no entry current.
+    static QModelIndex dal_primo(QAbstractItemView* v, const QKeyEvent* k) {
+        CursorAction azione;
+        switch (k->key()) {
+        case Qt::Key_End: azione = MoveEnd; break;
+        case Qt::Key_PageDown: azione = MovePageDown; break;
+        default: return {};
+        }
+        QItemSelectionModel* scelta = v->selectionModel();
+        if (!scelta || !v->model() || v->currentIndex().isValid()) return {};
+        const auto muovi = &Mosse::moveCursor;
+        const QModelIndex primo = (v->*muovi)(MoveNext, Qt::NoModifier);
+        if (!primo.isValid() || !(v->model()->flags(primo) & Qt::ItemIsEnabled)) return {};
+        const QSignalBlocker zitto(scelta);
+        scelta->setCurrentIndex(primo, QItemSelectionModel::NoUpdate);
+        const QModelIndex dove = (v->*muovi)(azione, k->modifiers());
+        if (dove.isValid() && dove != primo) return primo;
+        scelta->clearCurrentIndex();
+        return {};
+    }
+};
+
+// Whether w takes typed text: a text box, a spin box, a combo box with one.
+bool scrive(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return true;
+    const auto* c = qobject_cast<const QComboBox*>(w);
+    return c && c->isEditable();
+}
+
 class RegoleTastiera : public QObject {
+    // Milliseconds from a key's press within which its release ends a
+    // stroke of a machine's: a desktop repeats a key 100 times a second at
+    // the most, a hand holds it down longer.
+    static constexpr quint64 kColpo = 8;
+
 public:
     using QObject::QObject;
 
@@ -68,27 +118,69 @@ private:
             if (in_volo_.size() > 64) in_volo_.clear();
             in_volo_.insert(k, w);
         }
-        return k->type() == QEvent::KeyPress && (preme_pulsante(w, k) || esce_dal_pulsante_giu(w, k));
+        if (k->type() != QEvent::KeyPress) return false;
+        if (!risale && senza_testo(w, k)) {
+            // The box lets it pass up to its window, as one it has no use for.
+            k->ignore();
+            return true;
+        }
+        if (!risale) dal_primo(w, k);
+        return preme_pulsante(w, k) || esce_dal_pulsante_giu(w, k);
+    }
+
+    // A key with Alt types nothing in a text box: the letter of a label's
+    // Alt key that names no control of the window, or any other, is no text.
+    // AltGr is no Alt: the characters of its level come without Alt (X11
+    // reports it as a level of its own), and type as ever.
+    static bool senza_testo(const QWidget* w, const QKeyEvent* k) {
+        if (!(k->modifiers() & Qt::AltModifier) || !scrive(w)) return false;
+        const QString testo = k->text();
+        return !testo.isEmpty() && testo.front().isPrint();
+    }
+
+    // In a list, table or tree with nothing chosen, End and Page Down move as
+    // from its first entry (the view would stop at that entry): End to the
+    // last, Page Down a page on from the top; the other keys go to the first
+    // entry. Where the key does not reach the view after all (a completer's
+    // list passes End on to its box), the view is left with nothing chosen.
+    void dal_primo(QWidget* w, const QKeyEvent* k) {
+        auto* vista = qobject_cast<QAbstractItemView*>(w);
+        if (!vista) return;
+        const QPersistentModelIndex primo = Mosse::dal_primo(vista, k);
+        if (!primo.isValid()) return;
+        QMetaObject::invokeMethod(
+            this,
+            [vista = QPointer<QAbstractItemView>(vista), primo] {
+                if (!vista || !vista->selectionModel() || primo != vista->currentIndex()) return;
+                const QSignalBlocker zitto(vista->selectionModel());
+                vista->selectionModel()->clearCurrentIndex();
+                vista->viewport()->update();
+            },
+            Qt::QueuedConnection);
     }
 
     // Whether key event k, reaching control w first, goes on to it.
     bool al_controllo(QWidget* w, const QKeyEvent* k) {
+        const int tasto = k->key();
         if (k->type() == QEvent::KeyPress) {
             // A press waits for its release in the control that got it;
             // while it is held its repeats reach only that control, those
             // not marked as such too.
-            if (!k->isAutoRepeat()) {
-                if (!ripete(k) || ultimo_rilascio(k) == w) premuti_.insert(k->key(), w);
-                else premuti_.remove(k->key());
-            }
-            return premuti_.value(k->key()) == w;
+            if (!ripete(k)) premuti_.insert(tasto, w);
+            else if (!k->isAutoRepeat() && ultimo_rilascio(k) == w) premuti_.insert(tasto, w);
+            else if (!k->isAutoRepeat()) premuti_.remove(tasto);
+            pressioni_.insert(tasto, k->timestamp());
+            return premuti_.value(tasto) == w;
         }
         // The repeats' releases reach no one: each press has one release,
         // which ends it, and only in the control that got the press.
-        if (k->isAutoRepeat()) return false;
-        const QPointer<QWidget> premuto = premuti_.take(k->key());
+        const auto pressione = pressioni_.constFind(tasto);
+        const bool battuto = k->timestamp() != 0 && pressione != pressioni_.cend() && *pressione != 0 &&
+                             k->timestamp() >= *pressione && k->timestamp() - *pressione < kColpo;
+        if (k->isAutoRepeat() && !battuto) return false;
+        const QPointer<QWidget> premuto = premuti_.take(tasto);
         const bool suo = premuto && premuto == w;
-        rilasci_.insert(k->key(), {k->timestamp(), suo ? premuto : nullptr});
+        rilasci_.insert(tasto, {k->timestamp(), suo ? premuto : nullptr, battuto});
         return suo;
     }
 
@@ -97,9 +189,16 @@ private:
     // press at one time, and Qt marks them as repeats only where it finds the
     // press waiting behind the release, which a busy program may not; a key
     // pressed anew comes later. An event that carries no time tells nothing.
+    // A release within kColpo milliseconds of the key's press ends a stroke,
+    // no repeat: a keyboard repeats a key no faster than that. So the press
+    // at its moment is a new one, marked as a repeat or not (Qt marks the
+    // release and press of a burst so, where it finds them at one time):
+    // typing tools and remote desktops send a key's press, release and next
+    // press within a millisecond or two.
     bool ripete(const QKeyEvent* k) const {
         const auto it = rilasci_.constFind(k->key());
-        return it != rilasci_.cend() && k->timestamp() != 0 && it->ora == k->timestamp();
+        if (it != rilasci_.cend() && k->timestamp() != 0 && it->ora == k->timestamp()) return !it->battuto;
+        return k->isAutoRepeat();
     }
     // The control whose press the key's last release ended, none where that
     // press went to another program, another control or window of ours, or
@@ -150,12 +249,16 @@ private:
     // program.
     QHash<int, QPointer<QWidget>> premuti_;
     // For each key, the time of its last release and the control whose
-    // press it ended there (none where it ended none).
+    // press it ended there (none where it ended none), and whether it ended
+    // a stroke (within kColpo of the key's press).
     struct Rilascio {
         quint64 ora = 0;
         QPointer<QWidget> dove;
+        bool battuto = false;
     };
     QHash<int, Rilascio> rilasci_;
+    // For each key, the time of its last press.
+    QHash<int, quint64> pressioni_;
     // The key events on their way up from their control that pass, each
     // with the receiver it last reached. Another event that lies later at
     // the same place in memory begins at the control with the focus.

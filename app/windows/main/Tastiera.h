@@ -19,13 +19,20 @@ namespace soffil {
 //   or not, act nowhere until its release. A window that acts on a key's
 //   release (the result grid's Enter, the copy keys) acts once for each
 //   press in it. The repeats' releases reach no one: each press has one
-//   release.
+//   release. A press at the moment of the key's release that came within a
+//   few milliseconds of its press before is a new one, marked as a repeat or
+//   not: a burst of a typing tool or a remote desktop, never a key held.
 // - Enter on a focused push button or tool button (Qt's file and printer
 //   dialogs have the latter) presses it, once for each press, as Space
 //   does, also where the button is not the dialog's default. Escape on a
 //   button shown held down as a mark goes to its dialog.
 // - Tab and Shift+Tab leave every table, list and tree for the next and
 //   previous control; the arrow keys move within it.
+// - In a table, list or tree with nothing chosen, End and Page Down move as
+//   from its first entry: End to the last (in a table, of the first row;
+//   Ctrl+End to the last row), Page Down a page on from the top. Home, Up,
+//   Page Up and Down choose the first entry.
+// - A key with Alt types nothing in a text box (AltGr's characters type).
 void regole_tastiera();
 
 // Window finestra passes the focus on to a control: given the focus itself
