@@ -16,11 +16,11 @@
 //   controls in the order the window shows them, and leave every table;
 // - Enter on a focused button presses it, Enter in a multi-line box starts a
 //   line, Escape does what the window does;
-// - a key pressed in a dialog does nothing in the window under it when its
-//   release comes there, the dialog having closed at the press; a release
-//   whose press went to another program does nothing, whatever key reached
-//   the control before, nor do the repeats of a key held down there while
-//   the focus comes back;
+// - a key pressed in a window over it does nothing in the window under it
+//   when its release comes there, the window having closed at the press; a
+//   release whose press went to another program does nothing, whatever key
+//   reached the control before, nor do the repeats of a key held down there
+//   while the focus comes back;
 // - every table scrolled to its end still shows its title rows;
 // - with the longest values the program takes (a file name of 255 bytes deep
 //   in a long path, full user data and notes) each window lies inside the
@@ -176,10 +176,6 @@ bool a_sinistra(const QRect& a, const QRect& b) {
 
 // The key's press and then its release, each delivered by the window system
 // to the window that has the focus at that moment.
-void premi(Qt::Key t, Qt::KeyboardModifiers modificatori = Qt::NoModifier) { fixture::premi_tasto(t, modificatori); }
-void rilascia(Qt::Key t, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
-    fixture::rilascia_tasto(t, modificatori);
-}
 void tasto(Qt::Key t, Qt::KeyboardModifiers modificatori = Qt::NoModifier) { fixture::batti_tasto(t, modificatori); }
 
 QMdiSubWindow* cornice_figlia(QWidget* w) {
@@ -1877,56 +1873,6 @@ TEST_P(OgniFinestra, EscapeDoesWhatTheWindowDoes) {
     }
 }
 
-// ---- a dialog's key in the window under it ---------------------------------------------
-
-TEST_P(OgniFinestra, AKeyPressedInADialogDoesNothingInTheWindowUnderIt) {
-    SU_SCHERMO();
-    for (int lingua = 1; lingua <= 5; ++lingua) {
-        avvia_in(lingua);
-        if (HasFatalFailure()) return;
-        for (const Qt::Key chiave : {Qt::Key_Return, Qt::Key_Space})
-            per_ogni_controllo([&](const Comparsa& c, std::size_t k) {
-                QWidget* w = c.widget;
-                QWidget* controllo = fermate(w)[k];
-                controllo->setFocus(Qt::TabFocusReason);
-                QApplication::processEvents();
-                int premuti = 0;
-                QObject contatore;
-                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                    QObject::connect(b, &QAbstractButton::clicked, &contatore, [&premuti] { ++premuti; });
-                // A message over the window, as the program shows one: the
-                // key pressed on its OK closes it.
-                std::unique_ptr<QMessageBox> scatola(
-                    scatola_messaggio(avvio->testi.titolo_avviso, avvio->testi.titolo_avviso, Servizi::Pulsanti::Ok,
-                                      Servizi::Icona::Avviso, w->window()));
-                centra_form(scatola.get());
-                // (The test's own: no one else closes it.)
-                scatola->setProperty(fixture::FinestreTrovate::kDellaProva, true);
-                scatola->show();
-                attiva(scatola.get());
-                premi(chiave);
-                if (scatola->isVisible()) {
-                    // Space presses a button at its release: the dialog closes then.
-                    rilascia(chiave);
-                    return;
-                }
-                // The window manager gives the focus back to the window under it.
-                attiva(w);
-                const Traccia prima = traccia();
-                const QPointer<QWidget> vivo(w);
-                QWidget* riceve = QApplication::focusWidget();
-                const std::string nome_riceve = nome_di(riceve).toStdString();
-                rilascia(chiave);
-                const std::string accade = differenza(prima, traccia());
-                const bool chiusa = !vivo || !vivo->isVisible();
-                if (!accade.empty() || premuti > 0 || chiusa)
-                    ADD_FAILURE() << chi(c) << ": the release of " << (chiave == Qt::Key_Return ? "Enter" : "Space")
-                                  << " pressed in a message over it reaches " << nome_riceve << ", and there:" << accade
-                                  << (premuti > 0 ? " a button pressed;" : "") << (chiusa ? " the window closed;" : "");
-            });
-    }
-}
-
 // ---- keys as the window system delivers them ----------------------------------------------
 
 // A key that acts at its release acts once for each press, in the control that
@@ -1968,6 +1914,9 @@ TEST_P(OgniFinestra, AReleaseActsOnlyForThePressItEnds) {
         {"pressed away, held while the focus comes back (three repeats), release",
          {away, press, back, repeat_unmarked, repeat, repeat_unmarked, release},
          0},
+        // A key pressed in a window over it, which closes at the press: its
+        // release comes here.
+        {"pressed in a window over it, which closes, release", {over, release}, 0},
         // A busy program meets the repeats of a key held down after the
         // window that got its press has gone.
         {"pressed in a window over it, which closes, held (three repeats), release",
@@ -2184,6 +2133,112 @@ TEST_P(OgniFinestra, EveryTableScrolledToItsEndStillShowsItsTitleRows) {
     // The table filled as the user fills it: the list of selected fans, the
     // offer request loaded from it.
     per_ogni_finestra(prova);
+}
+
+// ---- lists and tables with nothing chosen ------------------------------------------
+
+// Every list, table and tree the program shows with nothing chosen (as its
+// window opens it, or once a click off its entries gives it the focus):
+// the first start's subset list and those of every window the commands bring
+// up (Qt's file and printer dialogs aside, whose choice is the file the
+// print goes to). Under Home, Up, Page Up and Down, delivered as the window
+// system delivers them, it chooses its first entry; under End and Page Down
+// it moves as from its first entry chosen, End to the last entry (of the
+// first row in a table). Between the keys it shows nothing chosen again.
+TEST_P(OgniFinestra, EveryListAndTableWithNothingChosenMovesAsFromBeforeItsFirstEntry) {
+    SU_SCHERMO();
+    const std::pair<const char*, Qt::Key> tasti[] = {{"Home", Qt::Key_Home},     {"Up", Qt::Key_Up},
+                                                     {"Page Up", Qt::Key_PageUp}, {"Down", Qt::Key_Down},
+                                                     {"End", Qt::Key_End},        {"Page Down", Qt::Key_PageDown}};
+    std::set<std::string> provate;
+    const auto dove = [](const QAbstractItemView* v) {
+        const QModelIndex i = v->currentIndex();
+        return std::pair<int, int>(i.isValid() ? i.row() : -1, i.isValid() ? i.column() : -1);
+    };
+    const auto prova = [&](const Comparsa& c) {
+        if (!c.widget || !c.widget->isVisible() || qobject_cast<QFileDialog*>(c.widget)) return;
+        if (classe_di(c.widget).contains(QLatin1String("PrintDialog"))) return;
+        for (QAbstractItemView* v : c.widget->findChildren<QAbstractItemView*>()) {
+            if (!v->isVisible() || !v->isEnabled() || !(v->focusPolicy() & Qt::ClickFocus) || !v->model() ||
+                !v->selectionModel() || v->window() != c.widget->window() || qobject_cast<QHeaderView*>(v))
+                continue;
+            if (v->currentIndex().isValid() || v->model()->rowCount(v->rootIndex()) < 2) continue;
+            const std::string nome = chi(c) + ", " + nome_di(v).toStdString();
+            // The focus as the user gives it: the window's, or a click off
+            // the entries where the view shows room below them.
+            attiva(v);
+            if (!v->hasFocus()) {
+                const QPoint sotto(4, v->viewport()->height() - 3);
+                if (v->indexAt(sotto).isValid()) continue;
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, sotto);
+                QApplication::processEvents();
+            }
+            if (!v->hasFocus() || v->currentIndex().isValid()) continue;
+            provate.insert(nome);
+            const auto niente = [&] {
+                const QSignalBlocker zitto(v->selectionModel());
+                v->selectionModel()->clearSelection();
+                v->selectionModel()->clearCurrentIndex();
+                v->setFocus(Qt::MouseFocusReason);
+                QApplication::processEvents();
+            };
+            niente();
+            tasto(Qt::Key_Home, Qt::ControlModifier);
+            const std::pair<int, int> primo = dove(v);
+            for (const auto& [quale, t] : tasti) {
+                std::pair<int, int> atteso = primo;
+                if (t == Qt::Key_End || t == Qt::Key_PageDown) {
+                    niente();
+                    tasto(Qt::Key_Home, Qt::ControlModifier);
+                    tasto(t);
+                    atteso = dove(v);
+                }
+                niente();
+                tasto(t);
+                if (!c.widget || !c.widget->isVisible()) return;
+                if (dove(v) != atteso)
+                    ADD_FAILURE() << nome << ": " << quale << " with nothing chosen reaches row " << dove(v).first
+                                  << ", column " << dove(v).second << ", where it reaches row " << atteso.first
+                                  << ", column " << atteso.second;
+            }
+            niente();
+        }
+    };
+    // The first start's subset dialog, on a fresh copy of the program's folder.
+    {
+        const std::filesystem::path nuova = cartella.path() / "senza-scelta";
+        std::filesystem::create_directories(nuova);
+        std::filesystem::copy(std::filesystem::path(SOFFIL_BIN_DIR) / "Orvesta_it", nuova / "Orvesta_it",
+                              std::filesystem::copy_options::recursive);
+        Stato& s = stato();
+        stato_iniziale(s);
+        s.cartella_programma = QString::fromStdString(nuova.string());
+        std::unique_ptr<MDIfrm> avviata;
+        trovate->dai(
+            QStringLiteral("the first start"), QStringLiteral("nothing"),
+            [&] { avviata = avvia_programma(s, dialoghi_desktop()); },
+            [&](const Comparsa& c) {
+                if (!c.widget) return;
+                attiva(c.widget);
+                if (c.classe == "frmSubset") {
+                    prova(c);
+                    if (auto* lista = c.widget->findChild<QListWidget*>()) lista->setFocus(Qt::TabFocusReason);
+                    tasto(Qt::Key_Down);
+                }
+                if (c.classe != "frmTesto") tasto(Qt::Key_Return);
+            });
+        avviata.reset();
+        for (const Comparsa& c : trovate->trovate())
+            if (c.comando == QLatin1String("the first start") && c.widget) delete c.widget.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    avvia_in(1);
+    if (HasFatalFailure()) return;
+    per_ogni_finestra(prova);
+    for (const char* attesa : {"frmSubset", "frm_griglia_about"})
+        if (std::none_of(provate.begin(), provate.end(),
+                         [&](const std::string& n) { return n.rfind(attesa, 0) == 0; }))
+            ADD_FAILURE() << attesa << " " << nome_schermo() << ": no list or table of it showed nothing chosen";
 }
 
 // ---- the first start ----------------------------------------------------------------
