@@ -1,7 +1,9 @@
 #include "ServiziDesktop.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -122,6 +124,8 @@ public:
         if (const QString cartella = percorso_digitato(); !cartella.isEmpty() && QFileInfo(cartella).isDir()) {
             setDirectory(QFileInfo(cartella).absoluteFilePath());
             nome_->clear();
+            // The completions offered were the other folder's.
+            if (QCompleter* completa = nome_->completer(); completa && completa->popup()) completa->popup()->hide();
             return;
         }
         if (const QString file = per_il_programma(); !file.isEmpty()) {
