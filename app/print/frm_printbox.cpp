@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "Accessibile.h"
 #include "CasellaLimitata.h"
 #include "CodaStampa.h"
 #include "FileStampa.h"
@@ -48,6 +49,7 @@ frm_printbox::frm_printbox(PaginaStampa pagina, Stato& s, QWidget* parent)
         Text2[i] = new QLineEdit(this);
         Text2[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
         Text2[i]->setMinimumWidth(220);
+        nomina(Text2[i], t[5 + i]);
         griglia->addWidget(Label2[i], 1 + i, 0);
         griglia->addWidget(Text2[i], 1 + i, 1);
     }

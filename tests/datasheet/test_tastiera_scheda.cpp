@@ -383,4 +383,63 @@ TEST_F(TastieraScheda, TheAccessibilityBusNamesEachCellsColumnTitles) {
                {"Effic.", "%"}, {"LwoA", "dBA"}});
 }
 
+// A screen reader that read the belt drives holds every part it read alive
+// while the user moves the highlighted drive (Down, Up, Page Down, Page Up,
+// Ctrl+End, Ctrl+Home, a click on another drive): the table keeps its parts,
+// and reads the highlight from the drive's cells as they are; and a part the
+// table lets go the program tells the reader of. Each part still reads its
+// drive's text.
+TEST_F(TastieraScheda, AScreenReaderNeverHoldsADeadPartOfTheBeltDrives) {
+    fixture::LettoreSchermo lettore;
+    ASSERT_TRUE(fixture::LettoreSchermo::acceso());
+    cinghie([&](frmTrasmiss& w) {
+        attiva(&w);
+        QTableWidget* g = w.Trasmis_Grid;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fixture::posto_cella(g, 2, 3).center());
+        ASSERT_TRUE(g->hasFocus());
+        QAccessibleInterface* tabella = QAccessible::queryAccessibleInterface(g);
+        ASSERT_NE(tabella, nullptr);
+        lettore.leggi(tabella);
+        const int prima = tabella->childCount();
+        const struct {
+            const char* nome;
+            std::function<void()> fai;
+        } mosse[] = {
+            {"Down", [&] { QTest::keyClick(g, Qt::Key_Down); }},
+            {"Up", [&] { QTest::keyClick(g, Qt::Key_Up); }},
+            {"Page Down", [&] { QTest::keyClick(g, Qt::Key_PageDown); }},
+            {"Page Up", [&] { QTest::keyClick(g, Qt::Key_PageUp); }},
+            {"Ctrl+End", [&] { QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier); }},
+            {"Ctrl+Home", [&] { QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier); }},
+            {"a click on the third drive",
+             [&] {
+                 g->scrollToTop();
+                 QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fixture::posto_cella(g, 4, 3).center());
+             }},
+        };
+        for (const auto& m : mosse) {
+            SCOPED_TRACE(m.nome);
+            const int riga = g->currentRow();
+            m.fai();
+            QApplication::processEvents();
+            EXPECT_NE(g->currentRow(), riga) << "the move moved nothing";
+            EXPECT_EQ(lettore.morte_taciute(), 0) << "parts the reader read are gone and it was never told";
+            // The parts read before still read what the table shows.
+            ASSERT_EQ(tabella->childCount(), prima);
+            for (int i = 0; i < tabella->childCount(); ++i) {
+                QAccessibleInterface* parte = tabella->child(i);
+                ASSERT_NE(parte, nullptr);
+                if (!lettore.tenuta(parte)) {
+                    ADD_FAILURE() << "child " << i << " is a part the reader never read";
+                    break;
+                }
+                const QAccessibleTableCellInterface* cella = parte->tableCellInterface();
+                if (!cella || parte->role() != QAccessible::Cell) continue;
+                const QTableWidgetItem* item = g->item(cella->rowIndex() + frmTrasmiss::kRigheFisse, cella->columnIndex());
+                EXPECT_EQ(parte->text(QAccessible::Name), item ? item->text().simplified() : QString()) << "child " << i;
+            }
+        }
+    });
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHash>
+#include <QSet>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStringList>
@@ -79,6 +80,20 @@ public:
 
     static bool mostrata(const QAccessible::State& s) { return !s.invisible && !s.offscreen; }
 
+    // The part the program last told the reader has the focus (its Focus
+    // event), where it still lives; nothing where it told none or the part
+    // is gone.
+    QAccessibleInterface* fuoco() const { return fuoco_ ? QAccessible::accessibleInterface(fuoco_) : nullptr; }
+    // How many parts the reader holds (read, or told it of the focus) that
+    // are gone without the program telling it (its ObjectDestroyed event): a
+    // reader that asks one of them more asks a dead object.
+    int morte_taciute() const {
+        int n = 0;
+        for (auto it = tenute_.cbegin(); it != tenute_.cend(); ++it)
+            if (!QAccessible::accessibleInterface(it.key()) && !distrutte_.contains(it.key())) ++n;
+        return n;
+    }
+
 private:
     static LettoreSchermo*& corrente() {
         static LettoreSchermo* l = nullptr;
@@ -86,7 +101,19 @@ private:
     }
     static void evento(QAccessibleEvent* e) {
         LettoreSchermo* l = corrente();
-        if (!l || (e->type() != QAccessible::ObjectShow && e->type() != QAccessible::ObjectHide)) return;
+        if (!l) return;
+        if (e->type() == QAccessible::ObjectDestroyed) {
+            // A part of no object of its own is told by its id; a widget's
+            // is half gone, and no part the reader reads.
+            if (!e->object() && e->uniqueId()) l->distrutte_.insert(e->uniqueId());
+            return;
+        }
+        if (e->type() == QAccessible::Focus) {
+            QAccessibleInterface* parte = e->accessibleInterface();
+            l->fuoco_ = parte ? QAccessible::uniqueId(parte) : 0;
+            return;
+        }
+        if (e->type() != QAccessible::ObjectShow && e->type() != QAccessible::ObjectHide) return;
         QAccessibleInterface* parte = e->accessibleInterface();
         if (!parte) return;
         const QAccessible::Id id = QAccessible::uniqueId(parte);
@@ -96,6 +123,8 @@ private:
     QPlatformAccessibility* piattaforma_ = nullptr;
     bool attivo_prima_ = false;
     QHash<QAccessible::Id, bool> tenute_;
+    QAccessible::Id fuoco_ = 0;
+    QSet<QAccessible::Id> distrutte_;
 };
 
 // Notches of the mouse wheel over the table's rows, one right after the

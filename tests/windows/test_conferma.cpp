@@ -10,9 +10,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 #include "AppQt.h"
+#include "Finestre.h"
+#include "LettoreSchermo.h"
 #include "EditorGriglia.h"
 #include "Global.h"
 #include "ListaSelezionati.h"
@@ -497,6 +500,40 @@ TEST_F(Conferma, TypedQuantitiesAreDecimalsAndEveryProductStaysListed) {
                 EXPECT_NEAR(leggi_quantita(testo, c.separatore).value(), q * per_ventola, q * per_ventola * 1e-12);
             }
         }
+    }
+}
+
+// A screen reader that read the fan grid is told of each part of it that
+// goes when a fan is removed or added (rows go or come, and the parts of the
+// grid with them): it never holds a part that is gone without a word.
+TEST_F(Conferma, AScreenReaderIsToldOfEveryPartOfTheGridThatGoes) {
+    prepara_applicazione();
+    fixture::LettoreSchermo lettore;
+    ASSERT_TRUE(fixture::LettoreSchermo::acceso());
+    aggiungi(2);
+    const struct {
+        const char* nome;
+        bool da_ordine;
+        std::function<void(frmConferma&)> fai;
+    } casi[] = {
+        {"a fan removed", true,
+         [](frmConferma& w) {
+             w.MSFlexGrid1->setCurrentCell(1, 1);
+             QTest::mouseClick(w.Togli, Qt::LeftButton);
+         }},
+        {"a fan added", false, [](frmConferma& w) { QTest::mouseClick(w.Aggiungi, Qt::LeftButton); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scegli(3);
+        frmConferma& w = apri(c.da_ordine);
+        const int righe = w.MSFlexGrid1->rowCount();
+        lettore.leggi(QAccessible::queryAccessibleInterface(w.MSFlexGrid1));
+        c.fai(w);
+        QApplication::processEvents();
+        EXPECT_NE(w.MSFlexGrid1->rowCount(), righe) << "no row came or went";
+        EXPECT_EQ(lettore.morte_taciute(), 0) << "parts the reader read are gone and it was never told";
+        w.Esci_Click();
     }
 }
 

@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -204,9 +206,6 @@ TEST(DialogoFile, ThePrintsFileQuestionHandsTheProgramTheNamesItRefusesAsTyped) 
         {"a name of 255 bytes with its suffix", n251 + QStringLiteral(".pdf"), n251 + QStringLiteral(".pdf"), false},
         {"a name ending in \"/\"", QStringLiteral("report.pdf/"), QStringLiteral("report.pdf/"), true},
         {"a name without a suffix ending in \"/\"", QStringLiteral("report/"), QStringLiteral("report/"), true},
-        {"a folder that is there, typed with its \"/\"", QStringLiteral("Documents/"), QStringLiteral("Documents/"), true},
-        {"a folder that is there, typed with its \"/\" and its path", in + QStringLiteral("Documents/"),
-         QStringLiteral("Documents/"), true},
         {"a name of 256 bytes", n256, n256, true},
         {"a name of 256 bytes with its suffix", n256 + QStringLiteral(".pdf"), n256 + QStringLiteral(".pdf"), true},
         {"a name of 253 bytes, too long with the suffix", n253, n253 + QStringLiteral(".pdf"), true},
@@ -232,6 +231,109 @@ TEST(DialogoFile, ThePrintsFileQuestionHandsTheProgramTheNamesItRefusesAsTyped) 
     }
     soffil::impostaServizi(precedenti);
     soffil::ricorda_file_pdf(QString());
+    std::filesystem::remove_all(cartella);
+}
+
+// Once the next file dialog shows, the user types cartella where it asks for
+// the file's name and gives it, by the dialog's button (which Qt names Open
+// for a folder) or by Enter; he looks at what the dialog shows then, types
+// the file's name there and presses Save.
+class ApreLaCartella : public QObject {
+public:
+    ApreLaCartella(QString cartella, bool invio) : cartella_(std::move(cartella)), invio_(invio) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* dialogo = qobject_cast<QFileDialog*>(o);
+        if (!dialogo || e->type() != QEvent::Show) return false;
+        qApp->removeEventFilter(this);
+        QPointer<QFileDialog> d(dialogo);
+        QTimer::singleShot(0, this, [this, d] {
+            if (!d) return;
+            auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* pulsanti = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QPushButton* salva = pulsanti ? pulsanti->button(QDialogButtonBox::Save) : nullptr;
+            if (nome && salva) {
+                d->activateWindow();
+                (void)QTest::qWaitForWindowActive(d);
+                nome->setFocus();
+                nome->setText(cartella_);
+                QApplication::processEvents();
+                if (invio_) QTest::keyClick(nome, Qt::Key_Return);
+                else salva->click();
+                QApplication::processEvents();
+                aperta = d && d->isVisible();
+                if (aperta) {
+                    mostrata = d->directory().absolutePath();
+                    nome_vuoto = nome->text().isEmpty();
+                    nome->setText(QStringLiteral("report"));
+                    QApplication::processEvents();
+                    salva->click();
+                }
+            }
+            if (d && d->isVisible()) d->reject();
+        });
+        return false;
+    }
+    bool aperta = false;  // the dialog still asks after the folder was given
+    QString mostrata;     // the folder it shows then
+    bool nome_vuoto = false;
+
+private:
+    QString cartella_;
+    bool invio_;
+};
+
+// In the print's file question a folder that is there, typed with its path or
+// without, with its "/" or without, and given by Open or Enter, opens in the
+// dialog: the print goes on, to the file the user then names there.
+TEST(DialogoFile, AFolderTypedInThePrintsFileQuestionOpensThereAndThePrintGoesOn) {
+    fixture::appQt();
+    ASSERT_TRUE(kImpostazioniProprie);
+    soffil::prepara_applicazione();
+    qputenv("CUPS_SERVER", QByteArray(SOFFIL_TEST_TMP) + "/no-cups.sock");
+    const std::filesystem::path cartella = std::filesystem::path(SOFFIL_TEST_TMP) / "dialogo-file-cartelle";
+    std::filesystem::remove_all(cartella);
+    std::filesystem::create_directories(cartella / "Start" / "Documents" / "Offers");
+    // The dialog opens in Start, which the last file printed lay in.
+    const QString in = QString::fromStdString((cartella / "Start").string()) + QLatin1Char('/');
+    ServiziDialogoFile servizi;
+    soffil::Servizi* precedenti = soffil::impostaServizi(&servizi);
+    const struct {
+        const char* caso;
+        QString digitato;
+        QString aperta;  // the folder the dialog then shows
+        bool invio;
+    } casi[] = {
+        {"its name", QStringLiteral("Documents"), in + QStringLiteral("Documents"), false},
+        {"its name, by Enter", QStringLiteral("Documents"), in + QStringLiteral("Documents"), true},
+        {"its name with its \"/\"", QStringLiteral("Documents/"), in + QStringLiteral("Documents"), false},
+        {"its name with its \"/\", by Enter", QStringLiteral("Documents/"), in + QStringLiteral("Documents"), true},
+        {"its path with its \"/\"", in + QStringLiteral("Documents/"), in + QStringLiteral("Documents"), false},
+        {"a folder in it", QStringLiteral("Documents/Offers"), in + QStringLiteral("Documents/Offers"), false},
+        {"the folder above", QStringLiteral(".."), QString::fromStdString(cartella.string()), true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const Sorvegliante sorvegliante(c.caso, std::chrono::seconds(60));
+        // Each case starts from no file printed but Start's.
+        soffil::stampante_applicazione().setOutputFileName(QString());
+        soffil::ricorda_file_pdf(in + QStringLiteral("Soffil.pdf"));
+        ApreLaCartella utente(c.digitato, c.invio);
+        servizi.messaggi.clear();
+        soffil::Stato s;
+        const bool stampato = soffil::stampa_documento(soffil::PaginaStampa{}, soffil::CampiStampa{}, s);
+        EXPECT_TRUE(utente.aperta) << "the folder given ended the question";
+        EXPECT_EQ(utente.mostrata, c.aperta);
+        EXPECT_TRUE(utente.nome_vuoto);
+        EXPECT_TRUE(servizi.messaggi.isEmpty()) << servizi.messaggi.value(0).testo.toStdString();
+        EXPECT_TRUE(stampato);
+        EXPECT_TRUE(QFileInfo::exists(c.aperta + QStringLiteral("/report.pdf")));
+        QFile::remove(c.aperta + QStringLiteral("/report.pdf"));
+    }
+    soffil::impostaServizi(precedenti);
+    soffil::ricorda_file_pdf(QString());
+    soffil::stampante_applicazione().setOutputFileName(QString());
     std::filesystem::remove_all(cartella);
 }
 

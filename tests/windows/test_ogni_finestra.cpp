@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -91,6 +92,7 @@
 #include "../print/PdfCheck.h"
 #include "Avvio.h"
 #include "CasellaLimitata.h"
+#include "EditorGriglia.h"
 #include "FinestreTrovate.h"
 #include "GestoreFinestre.h"
 #include "Global.h"
@@ -2413,6 +2415,184 @@ TEST_P(OgniFinestra, ChildWindowsAfterAChangeOfLanguageLieAsAtAFreshStartInThatL
                 dopo_.clear();
             }
         }
+}
+
+// ---- what a screen reader reads ---------------------------------------------
+
+// The name the accessibility bus gives w, as a screen reader reads it.
+QString nome_sul_bus(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name).simplified() : QString();
+}
+
+// What part x of the bus is, for a failure: its name and its control.
+std::string parte_sul_bus(QAccessibleInterface* x) {
+    if (!x) return "nothing";
+    const QObject* o = x->object();
+    return "\"" + x->text(QAccessible::Name).simplified().toStdString() + "\" (" +
+           (o ? (o->objectName().isEmpty() ? classe_di(o) : o->objectName()).toStdString() : std::string("a part")) +
+           ")";
+}
+
+// Whether part x of the bus is w's or one of its parts (a table's cell).
+bool parte_di(QAccessibleInterface* x, QWidget* w) {
+    QAccessibleInterface* di_w = QAccessible::queryAccessibleInterface(w);
+    for (int k = 0; x && k < 8; ++k, x = x->parent())
+        if (x == di_w) return true;
+    return false;
+}
+
+// Where a reader that walks window w's parts from the window down cannot
+// reach part x (a parent that does not count it among its children), what
+// stops it; empty where it can.
+std::string irraggiungibile(QAccessibleInterface* x, QWidget* w) {
+    QAccessibleInterface* cima = QAccessible::queryAccessibleInterface(w);
+    for (int k = 0; x && x != cima && k < 32; ++k) {
+        QAccessibleInterface* su = x->parent();
+        if (!su) return parte_sul_bus(x) + " has no parent";
+        // (Qt's trees make a part afresh each time it is asked for.)
+        const int i = su->indexOfChild(x);
+        if (i < 0 || !su->child(i)) return parte_sul_bus(su) + " does not count " + parte_sul_bus(x) + " as its child";
+        x = su;
+    }
+    return {};
+}
+
+// What the bus reports of the focus in w's window against the control that
+// has it: the part the program last told a screen reader has the focus (one
+// a reader reaches from the window down), and the one the window's parts
+// lead to, each the control's (or a part of it), reported focused. Empty
+// where both are.
+std::string fuoco_sul_bus(QWidget* w, const fixture::LettoreSchermo& lettore) {
+    QApplication::processEvents();
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f->window() != w->window()) return {};
+    std::string torti;
+    QAccessibleInterface* detto = lettore.fuoco();
+    if (!parte_di(detto, f)) torti += " the program last told a reader the focus is on " + parte_sul_bus(detto) + ";";
+    else if (const std::string via = irraggiungibile(detto, w); !via.empty())
+        torti += " a reader never reaches it from the window: " + via + ";";
+    QAccessibleInterface* x = QAccessible::queryAccessibleInterface(w->window());
+    for (int k = 0; x && k < 16; ++k) {
+        QAccessibleInterface* figlio = x->focusChild();
+        if (!figlio || figlio == x) break;
+        x = figlio;
+    }
+    if (!parte_di(x, f)) torti += " the window's parts lead the reader to " + parte_sul_bus(x) + ";";
+    else if (!x->state().focused) torti += " the bus reports " + parte_sul_bus(x) + " not focused;";
+    return torti.empty() ? torti : "the focus is on " + nome_di(f).toStdString() + ", but" + torti;
+}
+
+// Every window in every language as a screen reader reads it: the window has
+// a name, every control the focus reaches a name of its own (two controls
+// that do different things never share one), a label that shows nothing is
+// read as nothing (never as its frame's title); and wherever the focus goes
+// (the control a window opens on, each Tab, a grid's editor opened over its
+// cell) the bus reports that control as the one with the focus.
+TEST_P(OgniFinestra, EveryControlHasANameOfItsOwnAndTheBusReportsTheFocusWhereItIs) {
+    SU_SCHERMO();
+    fixture::LettoreSchermo lettore;
+    ASSERT_TRUE(fixture::LettoreSchermo::acceso());
+    const auto prova = [&](const Comparsa& c) {
+        QWidget* w = c.widget;
+        if (!w || !w->isVisible()) return;
+        // The window: its own, or the frame of a child window.
+        QWidget* finestra = w->isWindow() ? w : cornice_figlia(w);
+        if (finestra && nome_sul_bus(finestra).isEmpty())
+            ADD_FAILURE() << chi(c) << ": the window has no name on the bus";
+        std::map<QString, QWidget*> nomi;
+        for (QWidget* k : fermate(w)) {
+            const QString nome = nome_sul_bus(k);
+            if (nome.isEmpty()) {
+                ADD_FAILURE() << chi(c) << ": " << nome_di(k).toStdString() << " has no name on the bus";
+                continue;
+            }
+            const auto [prima, nuovo] = nomi.emplace(nome, k);
+            if (!nuovo)
+                ADD_FAILURE() << chi(c) << ": " << nome_di(k).toStdString() << " and "
+                              << nome_di(prima->second).toStdString() << " are both named \"" << nome.toStdString()
+                              << "\" on the bus";
+        }
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(w) || l->window() != w->window() || !l->text().trimmed().isEmpty()) continue;
+            if (const QString nome = nome_sul_bus(l); !nome.isEmpty() && nome != l->accessibleName())
+                ADD_FAILURE() << chi(c) << ": " << nome_di(l).toStdString()
+                              << " shows no text, the bus reads it as \"" << nome.toStdString() << "\"";
+        }
+        attiva(w);
+        QApplication::processEvents();
+        if (const std::string t = fuoco_sul_bus(w, lettore); !t.empty())
+            ADD_FAILURE() << chi(c) << " as it opens: " << t;
+        const QPointer<QWidget> vivo(w);
+        const std::size_t n = fermate(w).size();
+        for (std::size_t k = 0; k < n && vivo && vivo->isVisible(); ++k) {
+            tasto(Qt::Key_Tab);
+            if (!vivo || !dentro(w, QApplication::focusWidget())) break;
+            if (const std::string t = fuoco_sul_bus(w, lettore); !t.empty())
+                ADD_FAILURE() << chi(c) << " after Tab: " << t;
+        }
+        // Each grid's editor, opened by a double click on the first cell
+        // it edits of each column; where the grids have nothing to edit yet,
+        // the user first puts in what the window offers: the list window's
+        // fan and an accessory of it, the offer request's products from the list.
+        if (auto* accessori = vivo && classe_di(w) == QLatin1String("frmConferma")
+                                  ? w->findChild<QTreeWidget*>(QStringLiteral("ListView3"))
+                                  : nullptr;
+            accessori && accessori->topLevelItemCount() > 0)
+            accessori->setCurrentItem(accessori->topLevelItem(0));
+        const std::pair<const char*, const char*> da_riempire[] = {
+            {"frmConferma", "Aggiungi"}, {"frmConferma", "Add_acces"}, {"frmOrdine", "Command1"}};
+        for (const auto& [classe, pulsante] : da_riempire) {
+            auto* b = vivo && classe_di(w) == QLatin1String(classe)
+                          ? w->findChild<QAbstractButton*>(QLatin1String(pulsante))
+                          : nullptr;
+            if (b && b->isVisible() && b->isEnabled()) {
+                attiva(b);
+                QTest::mouseClick(b, Qt::LeftButton);
+                QApplication::processEvents();
+            }
+        }
+        for (EditorGriglia* e : vivo ? w->findChildren<EditorGriglia*>() : QList<EditorGriglia*>()) {
+            auto* g = qobject_cast<QTableWidget*>(e->parent());
+            if (!g || !g->isVisibleTo(w)) continue;
+            for (int colonna = 0; colonna < g->columnCount() && vivo; ++colonna) {
+                if (!e->modificabile(colonna)) continue;
+                for (int riga = 0; riga < g->rowCount(); ++riga) {
+                    if (g->isRowHidden(riga) || (e->riga_modificabile && !e->riga_modificabile(riga))) continue;
+                    g->scrollTo(g->model()->index(riga, colonna));
+                    const QPoint punto = g->visualRect(g->model()->index(riga, colonna)).center();
+                    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punto);
+                    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punto);
+                    QApplication::processEvents();
+                    if (!e->aperto()) {
+                        ADD_FAILURE() << chi(c) << ": a double click opens no editor on " << nome_di(g).toStdString()
+                                      << " row " << riga << " column " << colonna;
+                    } else if (const std::string t = fuoco_sul_bus(w, lettore); !t.empty()) {
+                        ADD_FAILURE() << chi(c) << " with the editor of " << nome_di(g).toStdString() << " column "
+                                      << colonna << " open: " << t;
+                    } else if (nome_sul_bus(e->editor()).isEmpty()) {
+                        ADD_FAILURE() << chi(c) << ": the editor of " << nome_di(g).toStdString() << " column "
+                                      << colonna << " has no name on the bus";
+                    }
+                    if (e->aperto()) tasto(Qt::Key_Escape);
+                    break;
+                }
+            }
+        }
+    };
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        avvia_in(lingua);
+        if (HasFatalFailure()) return;
+        dopo_.clear();
+        per_ogni_finestra(prova);
+        // Once more in the language that follows, reached by a change of
+        // language in the running program.
+        const int altra = lingua % 5 + 1;
+        cambia_lingua(altra);
+        dopo_ = std::string(" (after a change of language from ") + kLingue[lingua] + ")";
+        per_ogni_finestra(prova);
+        dopo_.clear();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Schermi, OgniFinestra, ::testing::ValuesIn(kSchermi), fixture::NomeSchermo());

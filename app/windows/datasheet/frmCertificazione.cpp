@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "Accessibile.h"
 #include "Certificazione.h"
 #include "Finestre.h"
 #include "Twips.h"
@@ -34,6 +35,8 @@ frmCertificazione::frmCertificazione(Stato& s, QWidget* parent) : QDialog(parent
     if (valido)
         setWindowTitle(s.catalogo(g, 0, 0).toString().trimmed() + QLatin1Char('-') +
                        s.catalogo(g, v, 0).toString().trimmed());
+    // The statement is the window's content: the window's title names it.
+    nomina(Text1, windowTitle());
     testo_ = testo_certificazione(s, g);
     Text1->setPlainText(QString(testo_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     // A code outside the defined ones shows no seal, never all four at once.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "Accessibile.h"
 #include "CasellaNumerica.h"
 #include "Caratteri.h"
 #include "IngressoCinghie.h"
@@ -53,6 +54,7 @@ frmCustom::frmCustom(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
         MaskEdBox1[k] = CasellaNumerica::decimale(kCifreCustom, s_.separatore_decimale, s_.testi,
                                                   [nome_casella] { return nome_casella->text(); }, Frame1);
         MaskEdBox1[k]->setObjectName(QStringLiteral("MaskEdBox1_%1").arg(k));
+        nomina(MaskEdBox1[k], t[k]);
         MaskEdBox1[k]->setGeometry(tw(2640, y - 15, 900, 240));
         MaskEdBox1[k]->setAlignment(Qt::AlignRight);
         MaskEdBox1[k]->setText(testo_casella_custom(s_.vettore_cinghie[static_cast<std::size_t>(kSlotCustom[k])],

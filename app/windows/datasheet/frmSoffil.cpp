@@ -14,6 +14,7 @@
 #include <limits>
 #include <cstring>
 
+#include "Accessibile.h"
 #include "Calcolo2.h"
 #include "Calcolo2_programma.h"
 #include "CalcoliScheda.h"
@@ -434,6 +435,9 @@ void frmSoffil::inizializza_testi() {
     Label6[2]->setText(s_.unita_imperiali ? QStringLiteral("in") : s_.nome_mm);
     Label6[3]->setText(s_.nome_hz);
     for (int i = 0; i < 3; ++i) Trasm_in[static_cast<std::size_t>(i)]->setText(QLatin1String(kTestiInizialiCinghie[i]));
+    // The belt boxes by their captions, the statement by the sheet's title.
+    for (int i = 0; i < 3; ++i) nomina(Trasm_in[static_cast<std::size_t>(i)], ts[27 + i]);
+    nomina(Testo, dati_.titolo);
 
     testo_pulsante_adattato(Standard, ts[30]);
     testo_pulsante_adattato(Custom, ts[31]);

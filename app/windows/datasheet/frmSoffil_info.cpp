@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "Accessibile.h"
 #include "Certificazione.h"
 #include "Sigilli.h"
 #include "Twips.h"
@@ -39,6 +40,10 @@ frmSoffil_info::frmSoffil_info(Stato& s, bool canalizzata, const QString& titolo
     Testo->setObjectName(QStringLiteral("Testo"));
     Testo->setGeometry(tw(120, 120, 4332, 4588));
     Testo->setReadOnly(true);
+    // The window shows no caption; a screen reader names it, and the
+    // statement it holds, as the data sheet's button that opens it.
+    nomina(this, s.testi.testi_scheda[43]);
+    nomina(Testo, s.testi.testi_scheda[43]);
     Immagine_1 = crea_sigilli(this, tw(4560, 918, 1695, 2655), true);
     Bottone_1 = new QPushButton(this);
     Bottone_1->setObjectName(QStringLiteral("Bottone_1"));

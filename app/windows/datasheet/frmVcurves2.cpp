@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Accessibile.h"
 #include "CalcoliScheda.h"
 #include "Finestre.h"
 #include "GraficoBox.h"
@@ -188,6 +189,8 @@ void frmVcurves2::Form_Load() {
     const TabellaTesti& t = s_.testi.testi_curve;
     dati_.titolo = t[-1] + QLatin1Char(' ') + nome18(s_.risultati[static_cast<std::size_t>(s_.risultato_corrente)]);
     setWindowTitle(dati_.titolo);
+    // The table is the window's content: the window's title names it.
+    nomina(Grid1, dati_.titolo);
     dati_.etichetta_giri = QLatin1Char(' ') + t[-2];
     dati_.giri = QString::number(s_.giri_curve);
     dati_.unita_giri = s_.nome_rpm;
@@ -263,6 +266,7 @@ bool frmVcurves2::ricalcola_curve() {
     }
     dati_.titolo = s_.testi.testi_curve[-1] + nome18(s_.risultati[static_cast<std::size_t>(s_.risultato_corrente)]);
     setWindowTitle(dati_.titolo);
+    nomina(Grid1, dati_.titolo);
     riempi(lato_rumore(s_.scheda_corrente, richiesta));
     const float giri = s_.scheda_corrente.giri;
     s_.giri_curve = static_cast<std::int16_t>(std::isfinite(giri) ? std::clamp(std::nearbyint(giri), -32768.0f, 32767.0f) : 0);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include "Accessibile.h"
 #include "FiltriTasti.h"
 #include "Global.h"
 #include "ListaSelezionati.h"
@@ -77,6 +78,8 @@ QWidget* EditorGriglia::createEditor(QWidget* parent, const QStyleOptionViewItem
     auto* e = new QLineEdit(parent);
     e->setObjectName(QStringLiteral("editor"));
     e->setFrame(false);
+    // A screen reader names the box as the column's title names the cell.
+    nomina(e, index.model()->headerData(index.column(), Qt::Horizontal).toString());
     if (modo_ == Modo::numerico) RegolaNumerica::applica(e, forma_quantita(s_.separatore_decimale), s_.testi, nome);
     editor_ = e;
     indice_ = index;

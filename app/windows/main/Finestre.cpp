@@ -1,5 +1,6 @@
 #include "Finestre.h"
 
+#include "Accessibile.h"
 #include "GrigliaFerma.h"
 
 #include "Logo.h"
@@ -897,6 +898,7 @@ void prepara_applicazione() {
     regole_tastiera();
     righe_intere_in_fondo();
     tabelle_accessibili();
+    bus_accessibile();
     suggerimenti_nello_schermo();
     static SenzaRiduzione* guardia = nullptr;
     if (!guardia && qApp) {

@@ -466,11 +466,14 @@ public:
                 static_cast<ParteTabella*>(parte)->annuncia();
     }
 
-    int childCount() const override { return (tabella()->rowCount() + 1) * (tabella()->columnCount() + 1); }
+    // The cells and sections, and the view's area while an editor is open
+    // over a cell: the editor lies there, where a screen reader finds it.
+    int childCount() const override { return parti() + (editore() ? 1 : 0); }
     QAccessibleInterface* child(int i) const override {
         QTableWidget* t = tabella();
         const int colonne = t->columnCount() + 1;
-        if (i < 0 || i >= childCount()) return nullptr;
+        if (i == parti() && editore()) return QAccessible::queryAccessibleInterface(t->viewport());
+        if (i < 0 || i >= parti()) return nullptr;
         const int riga = i / colonne - 1, colonna = i % colonne - 1;
         if (riga >= 0 && colonna >= 0) return cella(riga, colonna);
         QAccessible::Id& id = teste_[i];
@@ -481,7 +484,9 @@ public:
         return testa;
     }
     int indexOfChild(const QAccessibleInterface* figlio) const override {
-        if (!figlio || figlio->parent() != this) return -1;
+        if (!figlio) return -1;
+        if (figlio->object() && figlio->object() == tabella()->viewport()) return editore() ? parti() : -1;
+        if (figlio->parent() != this) return -1;
         for (auto it = teste_.cbegin(); it != teste_.cend(); ++it)
             if (QAccessible::accessibleInterface(it.value()) == figlio) return it.key();
         auto* c = const_cast<QAccessibleInterface*>(figlio)->tableCellInterface();
@@ -508,9 +513,13 @@ public:
         }
         return parte && parte->rect().contains(punto) ? parte : nullptr;
     }
+    // The current cell of a row, where the table has the focus (a title is
+    // never current to the user); the editor open over a cell, where it has it.
     QAccessibleInterface* focusChild() const override {
-        const QModelIndex i = tabella()->currentIndex();
-        return tabella()->hasFocus() && i.isValid() ? cella(i.row(), i.column()) : nullptr;
+        QTableWidget* t = tabella();
+        if (QWidget* editor = editore(); editor && editor->hasFocus()) return QAccessible::queryAccessibleInterface(editor);
+        const QModelIndex i = t->currentIndex();
+        return t->hasFocus() && i.isValid() && i.row() >= titoli() ? cella(i.row(), i.column()) : nullptr;
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
@@ -554,15 +563,39 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override { dimentica_celle(); }
+    // A cell reads its text, colours and state from the model as they are:
+    // a change of data (the highlighted row of the belt drives, moved by a
+    // key) keeps every part the bus has read. Rows or columns come or go:
+    // the parts go, and the bus hears of each, since a screen reader keeps
+    // what it read of each part until it is told otherwise.
+    void modelChange(QAccessibleTableModelChangeEvent* evento) override {
+        if (evento->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged) dimentica_celle(true);
+    }
 
 private:
-    void dimentica_celle() {
-        for (const QAccessible::Id id : std::as_const(celle_)) QAccessible::deleteAccessibleInterface(id);
-        for (const QAccessible::Id id : std::as_const(teste_))
-            if (id) QAccessible::deleteAccessibleInterface(id);
+    int parti() const { return (tabella()->rowCount() + 1) * (tabella()->columnCount() + 1); }
+
+    // The editor open over a cell (a widget of the view's area), if any.
+    QWidget* editore() const {
+        for (QObject* o : tabella()->viewport()->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->isVisible()) return w;
+        return nullptr;
+    }
+
+    void dimentica_celle(bool detto = false) {
+        QList<QAccessible::Id> parti = celle_.values();
+        parti += teste_.values();
         celle_.clear();
         teste_.clear();
+        for (const QAccessible::Id id : std::as_const(parti)) {
+            QAccessibleInterface* parte = id ? QAccessible::accessibleInterface(id) : nullptr;
+            if (!parte) continue;
+            if (detto && QAccessible::isActive()) {
+                QAccessibleEvent distrutta(parte, QAccessible::ObjectDestroyed);
+                QAccessible::updateAccessibility(&distrutta);
+            }
+            QAccessible::deleteAccessibleInterface(id);
+        }
     }
 
     QPointer<Vedetta> vedetta_;

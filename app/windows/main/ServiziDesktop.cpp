@@ -1,7 +1,9 @@
 #include "ServiziDesktop.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -86,12 +88,12 @@ int ServiziDesktop::eseguiModale(QDialog* dialogo) { return dialogo->exec(); }
 namespace {
 
 // Qt's save dialog, which gives the program every name it can judge itself:
-// a name ending in "/" and a name longer than its folder takes reach the
-// program as the user typed them, where its own checks refuse them with a
-// message that says why. Qt's dialog would add its suffix to the first
-// ("report.pdf/.pdf", a name the user never typed), or, where it names a
-// folder that is there, open that folder and grey out Save, and it greys out
-// Save for the second, each without a word.
+// a name ending in "/" that names no folder there and a name longer than its
+// folder takes reach the program as the user typed them, where its own
+// checks refuse them with a message that says why. Qt's dialog would add its
+// suffix to the first ("report.pdf/.pdf", a name the user never typed), and
+// it greys out Save for the second, each without a word. A folder that is
+// there, typed, opens in the dialog.
 class DialogoSalva : public QFileDialog {
 public:
     DialogoSalva(QWidget* padre, const QString& titolo, const QString& cartella, const QString& filtro)
@@ -114,6 +116,18 @@ public:
     QString scelto() const { return scelto_.isEmpty() ? selectedFiles().value(0) : scelto_; }
 
     void accept() override {
+        // A folder typed, with its "/" or without, opens in the dialog, as
+        // Qt's button then says (Open); the print goes on with the file the
+        // user chooses there. Qt's own would take a folder typed without
+        // its path as a file of the program's folder, and one typed with
+        // its "/" reaches the program, which refuses it.
+        if (const QString cartella = percorso_digitato(); !cartella.isEmpty() && QFileInfo(cartella).isDir()) {
+            setDirectory(QFileInfo(cartella).absoluteFilePath());
+            nome_->clear();
+            // The completions offered were the other folder's.
+            if (QCompleter* completa = nome_->completer(); completa && completa->popup()) completa->popup()->hide();
+            return;
+        }
         if (const QString file = per_il_programma(); !file.isEmpty()) {
             scelto_ = file;
             QDialog::accept();
@@ -137,12 +151,8 @@ private:
     // refuse it; empty for every other name, which the dialog takes as Qt's
     // does (an existing folder typed without a "/" is entered).
     QString per_il_programma() const {
-        if (!nome_ || !nome_->isVisible()) return {};
-        QString file = nome_->text();
-        // Several names in quotes are Qt's to take apart.
-        if (file.isEmpty() || file.contains(QLatin1Char('"'))) return {};
-        if (file == QLatin1String("~") || file.startsWith(QLatin1String("~/"))) file = QDir::homePath() + file.mid(1);
-        if (!QDir::isAbsolutePath(file)) file = directory().absolutePath() + QLatin1Char('/') + file;
+        const QString file = percorso_digitato();
+        if (file.isEmpty()) return {};
         if (file.endsWith(QLatin1Char('/'))) return file;
         const qsizetype barra = file.lastIndexOf(QLatin1Char('/'));
         const QByteArray cartella = QFile::encodeName(barra > 0 ? file.left(barra) : QStringLiteral("/"));
@@ -156,6 +166,18 @@ private:
         const QString con_suffisso = file + QLatin1Char('.') + defaultSuffix();
         return QFile::encodeName(nome).size() + 1 + QFile::encodeName(defaultSuffix()).size() > massimo ? con_suffisso
                                                                                                        : QString();
+    }
+
+    // The name typed as a path from the dialog's folder ("~" the home);
+    // empty where none is typed, or several names in quotes, which are Qt's
+    // to take apart.
+    QString percorso_digitato() const {
+        if (!nome_ || !nome_->isVisible()) return {};
+        QString file = nome_->text();
+        if (file.isEmpty() || file.contains(QLatin1Char('"'))) return {};
+        if (file == QLatin1String("~") || file.startsWith(QLatin1String("~/"))) file = QDir::homePath() + file.mid(1);
+        if (!QDir::isAbsolutePath(file)) file = directory().absolutePath() + QLatin1Char('/') + file;
+        return file;
     }
 
     QLineEdit* nome_ = nullptr;

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Accessibile.h"
 #include "LetturaFile.h"
 #include "Servizi.h"
 #include "Versione.h"
@@ -255,6 +256,7 @@ frmBrowser::frmBrowser(Stato& s, QWidget* parent) : QWidget(parent) {
         connect(azione, &QAction::triggered, this, [this, k] { tbToolBar_ButtonClick(k); });
     }
     brwWebBrowser = new BrowserConfinato(s.testi, this);
+    nomina(brwWebBrowser, windowTitle());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

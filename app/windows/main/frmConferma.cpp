@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "Accessibile.h"
 #include "EditorGriglia.h"
 #include "ListaSelezionati.h"
 #include "Servizi.h"
@@ -219,6 +220,17 @@ frmConferma::frmConferma(Stato& s, QList<Accessorio> accessori_catalogo, QWidget
     // The blank row of an empty grid has no quantity.
     txtEdit->riga_modificabile = [this](int riga) { return riga < s_.n_selezionati; };
     TxtEdit1->riga_modificabile = [this](int riga) { return riga < numero_accessori(s_, selezionato_corrente_); };
+
+    // The buttons show arrows, the same in both halves, and the lists the
+    // same caption: a screen reader names each by its half too.
+    const auto in_meta = [](const QString& meta, const QString& cosa) { return meta + QStringLiteral(": ") + cosa; };
+    nomina(Aggiungi, in_meta(t[5], t[2]));
+    nomina(Togli, in_meta(t[5], t[3]));
+    nomina(MSFlexGrid1, in_meta(t[5], t[1]));
+    nomina(ListView3, t[6]);
+    nomina(Add_acces, in_meta(t[6], t[2]));
+    nomina(Rem_acces, in_meta(t[6], t[3]));
+    nomina(MSFlexGrid2, in_meta(t[6], t[1]));
 
     auto* sinistra2 = new QVBoxLayout;
     sinistra2->addWidget(Label3);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Accessibile.h"
 #include "Catalogo_albero.h"
 #include "Logo.h"
 #include "Notifiche.h"
@@ -825,6 +826,10 @@ void frmExplore::inizializza_testi() {
     Command1->setText(t[8]);
     Command2->setText(t[9]);
     Command3->setText(t[10]);
+    // The tree and the panes by the titles above them.
+    nomina(tvSoffil, t[1]);
+    nomina(Gamma_txt, t[2]);
+    nomina(Serie_txt, t[7]);
     if (!radice) return;
     // Every series and fan takes its label in the new language; keys name them.
     for (QTreeWidgetItemIterator it(tvSoffil); *it; ++it) {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "Accessibile.h"
 #include "Avvio.h"
 #include "EditorGriglia.h"
 #include "Finestre.h"
@@ -395,6 +396,15 @@ void frmOrdine::load_testi() {
     MSFlexGrid2->setHorizontalHeaderLabels({t[20], t[21], t[22], t[23], t[24]});
     didascalia_nota();
     if (riga_nota_ < 0) Text1->setReadOnly(true);
+    // A screen reader names each box and grid by the caption above or beside
+    // it, not by its frame's title, which several share.
+    nomina(TextBox2, t[1]);
+    nomina(TextBox3, t[2]);
+    nomina(Data, t[-2]);
+    nomina(Compilatore, s_.testi.testi_utente[1]);
+    nomina(MSFlexGrid1, t[4]);
+    nomina(MSFlexGrid2, t[5]);
+    nomina(Text1, t[17]);
 }
 
 void frmOrdine::didascalia_nota() {

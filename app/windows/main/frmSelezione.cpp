@@ -24,6 +24,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Accessibile.h"
 #include "Avvio.h"
 #include "Calcolo2.h"
 #include "FiltriTasti.h"
@@ -605,6 +606,13 @@ void frmSelezione::inizializzazione_testi() {
     for (int i = 0; i < N_COLONNE; ++i) Grid1->horizontalHeaderItem(i)->setToolTip(t[30 + i]);
     Command_Start->setText(t[-2]);
     C_soffilatore->setText(t[-3]);
+    // A screen reader names each box by its caption, the series list by its
+    // title, the results by the window's and the statement below them as
+    // the data sheet's button that shows it whole.
+    for (int i = 0; i < 8; ++i) nomina(MaskEdBox1[static_cast<std::size_t>(i)], nome_ingresso(i));
+    nomina(ListSoffil, t[0]);
+    nomina(Grid1, t[-1]);
+    nomina(testo_amca, s_.testi.testi_scheda[43]);
     if (Grid1->item(0, 8)) Grid1->item(0, 8)->setText(t[28]);
     aggiorna_intestazioni();
     // Also while the window is hidden or minimised: the note it shows again must be in the new language.

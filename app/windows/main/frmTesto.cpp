@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "Accessibile.h"
 #include "LetturaFile.h"
 #include "Testo1252.h"
 #include "platform/ConfinedFolder.h"
@@ -27,6 +28,7 @@ frmTesto::frmTesto(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 bool frmTesto::apri(const QString& percorso) {
     setWindowTitle(QFileInfo(percorso).fileName());
+    nomina(Testo, windowTitle());
     // A licence is short; anything larger is not one. Read as every file of
     // the archive folder is: a FIFO or a link out of the folder is refused.
     const auto letto = leggi_file_trovato(percorso, 4 * 1024 * 1024);

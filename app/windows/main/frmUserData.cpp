@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Accessibile.h"
 #include "Avvio.h"
 #include "CasellaLimitata.h"
 #include "Finestre.h"
@@ -33,11 +34,13 @@ frmUserData::frmUserData(Stato& s, QWidget* parent) : QDialog(parent), s_(s) {
             Text1_indirizzo->setObjectName(QStringLiteral("Text1_%1").arg(i));
             Text1_indirizzo->setFixedHeight(Text1_indirizzo->fontMetrics().lineSpacing() * 3 + 12);
             Text1_indirizzo->setTabChangesFocus(true);
+            nomina(Text1_indirizzo, Label1[i]->text());
             campi->addRow(Label1[i], Text1_indirizzo);
         } else {
             Text1[i] = new QLineEdit(this);
             Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
             Text1[i]->setMinimumWidth(260);
+            nomina(Text1[i], Label1[i]->text());
             campi->addRow(Label1[i], Text1[i]);
         }
         // Each box keeps at most its length, counted as the settings file

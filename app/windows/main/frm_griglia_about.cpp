@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "Accessibile.h"
 #include "Servizi.h"
 #include "Testo1252.h"
 #include "Versione.h"
@@ -75,6 +76,7 @@ frm_griglia_about::frm_griglia_about(Stato& s, QWidget* parent) : QDialog(parent
     Etichetta_3->setObjectName(QStringLiteral("Etichetta_3"));
     FlexGrid_1 = new QTableWidget(1, 4, this);
     FlexGrid_1->setObjectName(QStringLiteral("FlexGrid_1"));
+    nomina(FlexGrid_1, windowTitle());
     FlexGrid_1->setFont(piccolo);
     FlexGrid_1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FlexGrid_1->verticalHeader()->setVisible(false);
