@@ -6,7 +6,8 @@
 #            for FUZZ_CI_SECONDS (and the inputs that once found a fault);
 #            after each stage it checks that the program folder $(BUILD)/bin
 #            is as the build left it, and that the saves' turn folders of the
-#            account running it are as it found them, and names what changed
+#            account running it hold what it found there, and names what
+#            changed
 # make bench builds and runs the benchmarks (selection, start-up, chart, a long text on a page)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
@@ -38,9 +39,11 @@ test: test-plain test-sanitize test-threads test-fuzz
 # files (his settings, drawings): the tests work on copies of it. Its picture
 # (every entry's kind, mode, owner, size, times and content) is taken once
 # the build is done; after each test stage the folder must be as it was. So
-# must the folders where the saves of the account running the tests take
-# their turns (/run/user/<uid>/soffil, the home's .soffil): the tests take
-# theirs in folders of their own.
+# must what the folders hold where the saves of the account running the
+# tests take their turns (/run/user/<uid>/soffil, the home's .soffil): the
+# tests take theirs in folders of their own. The user's own program may
+# save meanwhile: a folder its turn made, a lock file it holds while it
+# is looked at or that came and went, is no change; one nobody holds is.
 PICTURE = $(BUILD)/program-folder.picture
 CHECK = scripts/program-folder-check.sh
 TURNS_PICTURE = $(BUILD)/account-turns.picture
