@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// The turns of the saves, and the hooks of theirs that tests point.
+#include "Turni.h"
+
 namespace soffil {
 
 struct Stato;
@@ -147,36 +150,9 @@ extern ssize_t (*scrivi_file)(int, const void*, size_t);
 // How long a save at the program's end waits for another run's save to end
 // (2 s); the saves while the program runs never wait.
 extern std::chrono::milliseconds attesa_turno;
-// The pause of a save that waits between two tries of the turn (the
-// system's sleep); tests replace it to see whether a save waited.
-extern void (*pausa_turno)(std::chrono::microseconds);
-// Where the users' runtime folders lie (/run/user), the home that the
-// account entry of a user names (empty: none), and the users that the
-// account database puts in a group, its members (one without an account
-// entry as -1) and those whose primary group it is (none: no such group, or
-// a database that cannot be read); tests point them at folders and a
-// database of their own.
-extern std::string radice_sessioni;
-extern std::string (*casa_utente)(uid_t);
-extern std::optional<std::vector<uid_t>> (*utenti_del_gruppo)(gid_t);
-// The folders where the saves of this user's runs take their turns, in the
-// order their locks are taken, made where missing, taken from his account
-// whatever the run's environment says: .soffil in the home his account entry
-// names, where that and every folder on its way are folders that nobody but
-// root and he may change (a group that has nobody else counts as his, where
-// no ACL names anyone), a link followed only
-// where it lies in such a folder; then soffil in his runtime folder
-// (radice_sessioni/<uid>) where that is his alone (nobody else may enter it)
-// and reached through such folders. Each only where it is a folder of his,
-// no link, made his alone again where others could enter it. Where the
-// home's is not among them, why the saves cannot be sure to take turns with
-// every other run of his goes to *perche.
-QStringList cartelle_turni(QString* perche = nullptr);
-// The first of them; empty where there is none.
-QString cartella_turni(QString* perche = nullptr);
 // The lock file of the turns of the saves of s's settings file (where its
-// name leads) in the first of those folders, made where missing; empty where
-// there is none.
+// name leads) in the first of the folders of the turns (Turni.h), made
+// where missing; empty where there is none.
 QString file_turni(const Stato& s);
 }  // namespace dettaglio
 
