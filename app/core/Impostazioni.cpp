@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <optional>
 #include <string_view>
@@ -81,6 +82,8 @@ constexpr int kTestoTemporaneoRimasto = 54;
 // name can be made ("%1" the folder).
 constexpr int kTestoVuotoRimasto = 66;
 constexpr int kTestoSoloAggiunteSenzaNome = 67;
+// No process file system on /proc ("%1").
+constexpr int kTestoSenzaProc = 61;
 
 // A name as reached from the program folder, as messages give it.
 QString nomeMostrato(const Stato& s, const std::string& nome) {
@@ -496,9 +499,12 @@ NuovoFile scriviDentro(const FileTrovato& f, const QByteArray& contenuto, QStrin
 // the settings stays, and the reason names it. Where the file system makes
 // no links either, the first file is written anew under its name; where
 // that fails, the folder keeps it there empty (the reason says so), and
-// the next save writes into it (scriviDentro).
+// the next save writes into it (scriviDentro). Right before the rename
+// ancora_suo, where given, says whether the name still leads to vecchio
+// (nome_preso where it does not: the save starts over).
 NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const FileTrovato* vecchio,
-                      const struct stat* al_posto_di, const Stato& s, QString* errore) {
+                      const struct stat* al_posto_di, const Stato& s, QString* errore,
+                      const std::function<bool()>& ancora_suo = {}) {
     platform::ReplacementFile nuovo;
     // The temporary file that stays, said; empty where it went.
     const auto rimasto = [&]() -> QString {
@@ -547,6 +553,7 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
             errno != ENOENT)
             return fallito();
     }
+    if (ancora_suo && !ancora_suo()) return NuovoFile::nome_preso;
     const platform::ReplacementFile::Outcome esito = vecchio ? nuovo.replace(f.nome, false) : nuovo.placeWhereFree(f.nome);
     switch (esito) {
     case platform::ReplacementFile::Outcome::replaced:
@@ -628,11 +635,19 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
     const platform::Descriptor programma(
         ::open(QFile::encodeName(cartella_programma).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!programma.valid()) return fermato(Ostacolo::errore, errno);
+    // The save opens the very files it found anew through the system's view
+    // of a process's descriptors: where /proc is not mounted (a container or
+    // a chroot without it) it says so, not a bare "No such file".
+    if (::access(platform::descriptorPath(programma.get()).c_str(), F_OK) != 0 && errno == ENOENT) {
+        if (ostacolo) *ostacolo = Ostacolo::errore;
+        segnala(errore, testo_messaggio(s.testi, kTestoSenzaProc, QStringLiteral("/proc")));
+        return false;
+    }
     // A name as reached from the program folder, as messages give it.
     const auto mostrato = [&](const std::string& nome) { return nomeMostrato(s, nome); };
     const auto fine = std::chrono::steady_clock::now() + attesa;
     for (int prova = 0; prova < kProveNome; ++prova) {
-        const FileTrovato f = trovaFile(programma.get());
+        FileTrovato f = trovaFile(programma.get());
         int numero = 0;
         switch (f.tipo) {
         case FileTrovato::Tipo::errore:
@@ -666,7 +681,7 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         // (An open that would wait for a lease to be broken, which only the
         // file's owner can hold, is as a turn taken: the system breaks the
         // lease within its time, and a later try gets through.)
-        const platform::Descriptor lettura(riapri(f.percorso.get(), O_RDONLY));
+        platform::Descriptor lettura(riapri(f.percorso.get(), O_RDONLY));
         if (!lettura.valid()) {
             numero = errno;
             if (numero == EWOULDBLOCK) return fermato(Ostacolo::occupato, numero);
@@ -681,7 +696,7 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
             return fermato(o, numero);
         // The system's own answer for the very file: one made immutable
         // refuses even root.
-        const platform::Descriptor scrittura(riapri(f.percorso.get(), O_RDWR));
+        platform::Descriptor scrittura(riapri(f.percorso.get(), O_RDWR));
         if (!scrittura.valid()) {
             numero = errno;
             if (numero == EWOULDBLOCK) return fermato(Ostacolo::occupato, numero);
@@ -690,8 +705,8 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
                            numero);
         }
         turni::Turno turno;
-        if (turni::prendi(s, f.cartella.get(), f.nome, f.raggiunto, fine, turno, &s.impostazioni_senza_turni) ==
-            turni::Esito::occupato)
+        if (turni::prendi(s, f.cartella.get(), f.nome, QFile::encodeName(mostrato(f.raggiunto)).toStdString(),
+                          scrittura.get(), fine, turno, &s.impostazioni_senza_turni) == turni::Esito::occupato)
             return fermato(Ostacolo::occupato, EWOULDBLOCK);
         // The turn is this file's only while the name still leads to it:
         // another save may have put its own in place meanwhile.
@@ -706,7 +721,27 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         const FileOra ora = fileOra(scrittura.get());
         const QByteArray record = unito(ora, nostro, noto);
         if (ora.intero && record == ora.record) return fatto();
-        if (const auto esito = dopo_il_nuovo_file(scriviNuovo(f, contenuto(record, ora.coda), &f, nullptr, s, errore)))
+        // Every descriptor on the old file closes before the rename: a FUSE
+        // or network file system moves a file still open aside first (a
+        // hidden or "silly" rename), and everyone on another mount would
+        // find no settings file for a moment. The file's lock goes with
+        // them; the private turns, held on, still keep the runs that share
+        // them out. A run of the user's that takes the file's lock in this
+        // gap finds, right before its own rename, that the name leads to
+        // another file of his (this save's), and starts over on it; so does
+        // this one. What another user does to the name meanwhile (removes
+        // it, puts his own file or link there) is as before: the save puts
+        // its file in place, and his act came first.
+        const auto ancora_suo = [&] {
+            lettura.reset();
+            scrittura.reset();
+            f.percorso.reset();
+            struct stat ora_st {};
+            return ::fstatat(f.cartella.get(), f.nome.c_str(), &ora_st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                   platform::sameFile(ora_st, f.st) || !S_ISREG(ora_st.st_mode) || ora_st.st_uid != ::geteuid();
+        };
+        if (const auto esito =
+                dopo_il_nuovo_file(scriviNuovo(f, contenuto(record, ora.coda), &f, nullptr, s, errore, ancora_suo)))
             return *esito;
     }
     // The name changed under every try: other saves go on all the while.

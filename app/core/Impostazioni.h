@@ -60,29 +60,43 @@ enum class Ostacolo {
 // whole then (missing, cut short, no regular file) gets all the settings of
 // s.
 //
-// Saves of one user's runs take turns on lock files of his own in folders
-// that nobody else may enter, which his account gives, whatever the run's
-// environment (XDG_RUNTIME_DIR, TMPDIR, HOME) says: a lock in .soffil in the
-// home his account entry names, where nobody but root and he (a group that
-// has nobody else counts as his) may change that home or any folder on its
-// way, then one in soffil in his runtime folder /run/user/<uid> where that
-// is his alone, each where the run can have it (see
-// dettaglio::cartelle_turni); anything else at a lock's name there goes
-// aside. Every run of his
-// sees that home, so any two that have its lock take turns with each other
-// however their runtime folders differ (a logout, cron or ssh, a sandbox,
-// another computer that shares the home). No lock another user takes and
-// nothing he leaves or keeps open holds a save back. A save that does not
-// get its turn within attesa (none: at once), another of the user's runs
-// holding it, writes nothing (occupato). Where the home's lock cannot be
-// had, a save cannot be sure to take turns with every other run of the
-// user: it takes the locks it can have (with none it is never held back),
-// goes on, and says why in s.impostazioni_senza_turni (runs saving at the
-// same time may then overwrite each other). Saves of different
-// users take no turns with each other: each writes only what its run
-// changed, and the file is always replaced whole. A first save puts its file in place only while the name
-// is still free, also where the file system makes no hard links, so of two
-// first saves the later one starts over on the other's file.
+// Saves of one user's runs take turns (Turni.h): on lock files of his own
+// in folders that nobody else may enter, which his account gives, whatever
+// the run's environment (XDG_RUNTIME_DIR, TMPDIR, HOME) says: a lock in
+// .soffil in the home his account entry names, where nobody but root and he
+// (a group that has nobody else counts as his) may change that home or any
+// folder on its way, then one in soffil in his runtime folder
+// /run/user/<uid> where that is his alone, each where the run can have it
+// (see dettaglio::cartelle_turni); then a write lock of the settings file
+// itself, which every run that may write the file takes, whatever its home,
+// mount or computer. A lock file is named after the settings folder's inode,
+// which every mount of it shows. Anything at a lock's name that is no lock
+// file goes aside; a .soffil of his open to others is made his alone again
+// only where it holds nothing but lock files. A place that does not answer
+// in a short time is passed over. Runs that share a private place take
+// turns for the whole save; runs that share only the file's lock (homes of
+// their own) take turns but for the moment between one save's closing of
+// the file, before its rename, and that rename: a run of the user's that
+// took the lock then finds its file replaced before its own rename and
+// starts over, but a whole save that lands in that moment (the first run
+// stopped there) is replaced by the first. No lock another user takes and
+// nothing he leaves or keeps open holds a save back: a read lock on the file
+// is waited for only a moment. A save that does not get its turn within
+// attesa (none: at once), another of the user's runs holding it, writes
+// nothing (occupato). Where the home's lock or the file's cannot be had, a
+// save cannot be sure to take turns with every other run of the user: it
+// takes the locks it can have (with none it is never held back), goes on,
+// and says why in s.impostazioni_senza_turni (runs saving at the same time
+// may then overwrite each other). Saves of different users share the file's
+// lock where both may write it, and no private place: each writes only what
+// its run changed, and the file is always replaced whole. A first save puts
+// its file in place only while the name is still free, also where the file
+// system makes no hard links, so of two first saves the later one starts
+// over on the other's file. Every descriptor on the file replaced is closed
+// before the rename, so that a FUSE or network file system never moves it
+// aside first (the name would lead nowhere for a moment on other mounts).
+// The save opens the very file it found anew through /proc: where that is
+// not mounted, it writes nothing and says so (errore).
 //
 // Nothing is written when the record is the one the file already holds. The
 // new content is written whole to a file beside it and put in its place only

@@ -3,7 +3,9 @@
 // no save loses what another wrote a moment before. A turn is a write lock
 // on a lock file of the user's own in every private place of his that the
 // run can have, which his account gives (Account.h), never the run's
-// environment; Impostazioni.cpp takes one around each save that writes.
+// environment, and a write lock of the settings file itself, which every
+// run that may write it takes, whatever its home, mount or computer;
+// Impostazioni.cpp takes one around each save that writes.
 #pragma once
 
 #include <QString>
@@ -12,6 +14,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,11 +33,13 @@ enum class Esito {
     senza_turni,  // no lock could be had: the save goes on without a turn
 };
 
-// A turn: the locks held, one in each place. Each ends by removing its lock
-// file's name while the lock is still held, so the turns leave no file
-// behind however many settings folders the user saves in; a run that opened
-// the same file meanwhile finds, once it holds the lock, that the name no
-// longer leads to it, and opens the name anew.
+// A turn: the locks held, one in each private place (each by a thread of
+// its own, which a place that does not answer cannot keep waiting). Each
+// ends by removing its lock file's name while the lock is still held, so
+// the turns leave no file behind however many settings folders the user
+// saves in; a run that opened the same file meanwhile finds, once it holds
+// the lock, that the name no longer leads to it, and opens the name anew.
+// The settings file's own lock is its descriptor's: it ends as that closes.
 class Turno {
 public:
     Turno() = default;
@@ -45,26 +50,22 @@ public:
     // Ends the turn (where it was taken).
     void lascia();
 
-    // The lock file open, and where its name lies.
-    struct Serratura {
-        platform::Descriptor cartella;
-        std::string nome;
-        platform::Descriptor file;
-
-        // Whether the name still leads to the file open.
-        bool suo() const;
-    };
-    std::vector<Serratura> presi;
+    struct Lavoro;
+    std::vector<std::shared_ptr<Lavoro>> presi;
 };
 
 // Takes the turn of a save on the settings file nome in the folder cartella
-// (a descriptor; raggiunto, the file as messages name it), until fine: a
-// lock in every place the run can have, in their order; it lasts as long as
-// turno does. A place whose lock cannot be had is passed by. Where the run
-// holds no lock in the home's place, which every run of the user shares,
-// why goes to *perche (in the user's language, from s's texts); else it is
+// (a descriptor; mostrato, the file as messages name it), open for writing
+// on file (-1: none), until fine: a lock in every private place the run can
+// have, in their order, then the settings file's own; it lasts as long as
+// turno does, and the file's as long as file stays open. A place whose lock
+// cannot be had, or that does not answer in a short time, is passed over.
+// A read lock on the file (another user's: the user's runs take none) is
+// waited for only a moment, and the save goes on without the file's lock.
+// Where the run holds no lock in the home's place or none on the file, why
+// goes to *perche (in the user's language, from s's texts); else it is
 // emptied.
-Esito prendi(const Stato& s, int cartella, const std::string& nome, const std::string& raggiunto,
+Esito prendi(const Stato& s, int cartella, const std::string& nome, const std::string& mostrato, int file,
              std::chrono::steady_clock::time_point fine, Turno& turno, QString* perche);
 
 }  // namespace turni
