@@ -500,8 +500,8 @@ NuovoFile scriviDentro(const FileTrovato& f, const QByteArray& contenuto, QStrin
 // no links either, the first file is written anew under its name; where
 // that fails, the folder keeps it there empty (the reason says so), and
 // the next save writes into it (scriviDentro). Right before the rename
-// ancora_suo, where given, says whether the name still leads to vecchio
-// (nome_preso where it does not: the save starts over).
+// ancora_suo, where given, says whether the file may still take the place
+// of what the name leads to (nome_preso where not: the save starts over).
 NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const FileTrovato* vecchio,
                       const struct stat* al_posto_di, const Stato& s, QString* errore,
                       const std::function<bool()>& ancora_suo = {}) {

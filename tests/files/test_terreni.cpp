@@ -2284,7 +2284,7 @@ INSTANTIATE_TEST_SUITE_P(Righe, Terreni, ::testing::ValuesIn(righe()),
 // read A's file (B after A's rename); nothing is left in the folder.
 
 enum class SenzaTurni { nessun_posto, due_utenti, specchio_per_a, specchio_per_b, case_proprie };
-enum class Quando { dopo_la_rinomina, prima_della_rinomina, insieme };
+enum class Quando { dopo_la_rinomina, prima_della_rinomina, nel_varco, insieme };
 
 struct RigaSenzaTurni {
     SenzaTurni senza;
@@ -2300,6 +2300,7 @@ std::string nome_riga(const RigaSenzaTurni& r) {
                                                                 : "HomesOfTheirOwnSharingTheFilesLockAlone";
     const char* quando = r.quando == Quando::dopo_la_rinomina       ? "BSavesRightAfterARenames"
                          : r.quando == Quando::prima_della_rinomina ? "BSavesRightBeforeARenames"
+                         : r.quando == Quando::nel_varco            ? "BReadsRightBeforeARenamesAndWritesAfter"
                                                                     : "BothSaveAtAMachinesPace";
     return std::string("NoTurns_") + senza + "_" + quando + (r.primo ? "_FirstFileWithoutHardLinks" : "");
 }
@@ -2316,6 +2317,10 @@ std::vector<RigaSenzaTurni> righe_senza_turni() {
                 // are no hard links, writes it under its name, not by a rename.
                 if (!primo || s == SenzaTurni::nessun_posto || s == SenzaTurni::specchio_per_b)
                     r.push_back({s, q, primo});
+        // B takes the file's lock in the moment between A's closing of the
+        // file and its rename, and writes once A has renamed: it finds the
+        // name leading to A's file before its own rename, and starts over.
+        if (s == SenzaTurni::nessun_posto || s == SenzaTurni::case_proprie) r.push_back({s, Quando::nel_varco});
         r.push_back({s, Quando::insieme});
     }
     return r;
@@ -2335,7 +2340,20 @@ struct Corsa {
     int giri = 1;
     int via = -1;  // a pipe whose end starts the saves (-1: at once)
     int via_scrittura = -1;  // its other end, which the run does not hold
+    int scrivendo = -1;  // a pipe told when the first save writes its file (-1: none)
+    int riprendi = -1;   // a pipe whose end that write then waits for
 };
+
+// The pipes of a run's first write, which waits.
+int g_scrivendo = -1, g_riprendi = -1;
+ssize_t scrivi_dopo_il_via(int fd, const void* b, size_t n) {
+    if (g_scrivendo >= 0) {
+        char c = 'w';
+        (void)!::write(std::exchange(g_scrivendo, -1), &c, 1);
+        (void)!::read(g_riprendi, &c, 1);
+    }
+    return ::write(fd, b, n);
+}
 
 // In a child: the run starts, changes its setting (A the branch office, B
 // the first line of the address; each round another value where it saves
@@ -2355,6 +2373,11 @@ struct Corsa {
     account_della_riga(Identita{c.casa, {}});
     if (::chdir(QFile::encodeName(c.cartella).constData()) != 0) std::_Exit(71);
     if (c.senza_link && !fixture::rifiutaChiamate(fixture::senzaLink())) std::_Exit(72);
+    if (c.scrivendo >= 0) {
+        g_scrivendo = c.scrivendo;
+        g_riprendi = c.riprendi;
+        dettaglio::scrivi_file = scrivi_dopo_il_via;
+    }
     auto s = std::make_unique<Stato>();
     s->cartella_programma = QDir::currentPath();
     leggi_default(*s);
@@ -2479,6 +2502,45 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
         ASSERT_GT(pb, 0);
         da_a = fine_corsa(pa, esito_a);
         da_b = fine_corsa(pb, esito_b);
+    } else if (r.quando == Quando::nel_varco) {
+        // Run A, stopped at its rename (its file closed, the name looked
+        // at): B starts, reads A's old file, takes the file's lock and stops
+        // at its write; A renames; then B goes on.
+        int tubo_a[2], scrivendo[2], riprendi[2];
+        ASSERT_EQ(::pipe2(tubo_a, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(scrivendo, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(riprendi, O_CLOEXEC), 0);
+        Corsa cb = b;
+        cb.scrivendo = scrivendo[1];
+        cb.riprendi = riprendi[0];
+        pid_t pb = -1;
+        int esito_b = -1;
+        bool b_scrive = false;
+        const int uscita = fixture::fermato_alle_chiamate(
+            [&]() -> int {
+                ::close(tubo_a[0]);
+                corsa(a, tubo_a[1]);
+            },
+            [&](const fixture::Fermata& f) {
+                if (!fixture::rinomina(f.numero)) return true;
+                if (!f.uscita) {
+                    if (pb < 0) {
+                        pb = avvia_corsa(cb, &esito_b);
+                        char c = 0;
+                        b_scrive = pb > 0 && ::read(scrivendo[0], &c, 1) == 1;
+                    }
+                    return true;
+                }
+                (void)!::write(riprendi[1], "g", 1);
+                return false;
+            });
+        ::close(tubo_a[1]);
+        da_a = ricevi_testo(tubo_a[0]);
+        ::close(tubo_a[0]);
+        if (pb > 0) da_b = fine_corsa(pb, esito_b);
+        for (const int fd : {scrivendo[0], scrivendo[1], riprendi[0], riprendi[1]}) ::close(fd);
+        EXPECT_EQ(uscita, 0) << "run A did not end well";
+        ASSERT_TRUE(b_scrive) << "run B never came to its write";
     } else {
         // Run A, stopped at its rename: B saves whole right then.
         int tubo_a[2];
@@ -2523,7 +2585,7 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
     EXPECT_EQ(dentro.left(2), QByteArray("\x04\x00", 2)) << "not the language saved";
     if (r.quando != Quando::insieme) {
         EXPECT_EQ(static_cast<int>(dentro[802]), 7) << "run A's change is not there";
-        if (r.quando == Quando::dopo_la_rinomina) {
+        if (r.quando == Quando::dopo_la_rinomina || r.quando == Quando::nel_varco) {
             EXPECT_EQ(dentro.mid(2, 5), QByteArray(kSecondaRiga)) << "run B, which read A's file, lost its change";
         }
     }
