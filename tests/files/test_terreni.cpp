@@ -2506,13 +2506,12 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
         // Run A, stopped at its rename (its file closed, the name looked
         // at): B starts, reads A's old file, takes the file's lock and stops
         // at its write; A renames; then B goes on.
-        int tubo_a[2], scrivendo[2], riprendi[2];
+        int tubo_a[2];
         ASSERT_EQ(::pipe2(tubo_a, O_CLOEXEC), 0);
-        ASSERT_EQ(::pipe2(scrivendo, O_CLOEXEC), 0);
-        ASSERT_EQ(::pipe2(riprendi, O_CLOEXEC), 0);
+        // B's pipes, made once A runs: only B and this process hold them,
+        // so a B that ends before its write is seen to.
+        int scrivendo[2] = {-1, -1}, riprendi[2] = {-1, -1};
         Corsa cb = b;
-        cb.scrivendo = scrivendo[1];
-        cb.riprendi = riprendi[0];
         pid_t pb = -1;
         int esito_b = -1;
         bool b_scrive = false;
@@ -2524,21 +2523,26 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
             [&](const fixture::Fermata& f) {
                 if (!fixture::rinomina(f.numero)) return true;
                 if (!f.uscita) {
-                    if (pb < 0) {
+                    if (pb < 0 && ::pipe2(scrivendo, O_CLOEXEC) == 0 && ::pipe2(riprendi, O_CLOEXEC) == 0) {
+                        cb.scrivendo = scrivendo[1];
+                        cb.riprendi = riprendi[0];
                         pb = avvia_corsa(cb, &esito_b);
+                        ::close(std::exchange(scrivendo[1], -1));
+                        ::close(std::exchange(riprendi[0], -1));
                         char c = 0;
                         b_scrive = pb > 0 && ::read(scrivendo[0], &c, 1) == 1;
                     }
                     return true;
                 }
-                (void)!::write(riprendi[1], "g", 1);
+                if (b_scrive) (void)!::write(riprendi[1], "g", 1);
                 return false;
             });
         ::close(tubo_a[1]);
         da_a = ricevi_testo(tubo_a[0]);
         ::close(tubo_a[0]);
         if (pb > 0) da_b = fine_corsa(pb, esito_b);
-        for (const int fd : {scrivendo[0], scrivendo[1], riprendi[0], riprendi[1]}) ::close(fd);
+        for (const int fd : {scrivendo[0], riprendi[1]})
+            if (fd >= 0) ::close(fd);
         EXPECT_EQ(uscita, 0) << "run A did not end well";
         ASSERT_TRUE(b_scrive) << "run B never came to its write";
     } else {
@@ -3602,6 +3606,8 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
     for (const pid_t figlio : {a, b}) {
         int st = 0;
         ASSERT_EQ(::waitpid(figlio, &st, 0), figlio);
+        // 75: the system could not change the runtime folder; 76: later
+        // saves added threads to the one that waits for a home.
         EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
             << "a run did not end: " << (WIFSIGNALED(st) ? WTERMSIG(st) : WEXITSTATUS(st));
     }
