@@ -2320,7 +2320,10 @@ std::vector<RigaSenzaTurni> righe_senza_turni() {
         // B takes the file's lock in the moment between A's closing of the
         // file and its rename, and writes once A has renamed: it finds the
         // name leading to A's file before its own rename, and starts over.
-        if (s == SenzaTurni::nessun_posto || s == SenzaTurni::case_proprie) r.push_back({s, Quando::nel_varco});
+        // Between two users B does not start over on A's file, which is not
+        // his: his rename takes A's change back, as where they take no turns.
+        if (s == SenzaTurni::nessun_posto || s == SenzaTurni::case_proprie || s == SenzaTurni::due_utenti)
+            r.push_back({s, Quando::nel_varco});
         r.push_back({s, Quando::insieme});
     }
     return r;
@@ -2587,11 +2590,17 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
     const QByteArray dentro = f.readAll();
     ASSERT_EQ(dentro.size(), 900) << "the settings file is not whole";
     EXPECT_EQ(dentro.left(2), QByteArray("\x04\x00", 2)) << "not the language saved";
-    if (r.quando != Quando::insieme) {
+    const bool b_riprende = r.quando == Quando::nel_varco && !squadra;
+    if (r.quando != Quando::insieme && (r.quando != Quando::nel_varco || b_riprende)) {
         EXPECT_EQ(static_cast<int>(dentro[802]), 7) << "run A's change is not there";
         if (r.quando == Quando::dopo_la_rinomina || r.quando == Quando::nel_varco) {
             EXPECT_EQ(dentro.mid(2, 5), QByteArray(kSecondaRiga)) << "run B, which read A's file, lost its change";
         }
+    }
+    if (r.quando == Quando::nel_varco && !b_riprende) {
+        // The other user's file holds what he read and changed.
+        EXPECT_EQ(dentro.mid(2, 5), QByteArray(kSecondaRiga)) << "run B's change is not there";
+        EXPECT_NE(static_cast<int>(dentro[802]), 7) << "run B's rename did not come last";
     }
     // Nothing else in the folder: no temporary file of either run.
     const QStringList voci =
