@@ -1,11 +1,7 @@
 #include "Impostazioni.h"
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -19,12 +15,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "Global.h"
+#include "Testi.h"
+#include "Turni.h"
 #include "Unita.h"
 #include "platform/Descriptor.h"
 #include "platform/FileToReplace.h"
@@ -33,71 +32,10 @@
 
 namespace soffil {
 
-namespace {
-// A look-up in the account database (getpwuid_r and its kin), with room
-// that grows while the entry does not fit.
-template <typename Cerca>
-int cercaNelDatabase(std::vector<char>& spazio, Cerca cerca) {
-    if (spazio.empty()) {
-        const long suggerito = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-        spazio.resize(suggerito > 0 ? static_cast<std::size_t>(suggerito) : 16384);
-    }
-    int numero = 0;
-    while ((numero = cerca(spazio.data(), spazio.size())) == ERANGE && spazio.size() < (1u << 20))
-        spazio.resize(spazio.size() * 2);
-    return numero;
-}
-}  // namespace
-
 namespace dettaglio {
 ssize_t (*scrivi_file)(int, const void*, size_t) = ::write;
 std::chrono::milliseconds attesa_turno{2000};
-void (*pausa_turno)(std::chrono::microseconds) = [](std::chrono::microseconds pausa) {
-    ::usleep(static_cast<useconds_t>(pausa.count()));
-};
-std::string radice_sessioni = "/run/user";
-std::string (*casa_utente)(uid_t) = [](uid_t utente) -> std::string {
-    std::vector<char> spazio;
-    struct passwd voce {};
-    struct passwd* trovata = nullptr;
-    const int numero = cercaNelDatabase(
-        spazio, [&](char* b, std::size_t n) { return ::getpwuid_r(utente, &voce, b, n, &trovata); });
-    if (numero != 0 || !trovata || !trovata->pw_dir) return {};
-    return trovata->pw_dir;
-};
-std::optional<std::vector<uid_t>> (*utenti_del_gruppo)(gid_t) = [](gid_t gruppo) -> std::optional<std::vector<uid_t>> {
-    std::vector<char> spazio;
-    struct group voce {};
-    struct group* trovato = nullptr;
-    if (cercaNelDatabase(spazio, [&](char* b, std::size_t n) { return ::getgrgid_r(gruppo, &voce, b, n, &trovato); }) !=
-            0 ||
-        !trovato)
-        return std::nullopt;
-    std::vector<uid_t> utenti;
-    std::vector<char> spazio_utente;
-    struct passwd utente {};
-    struct passwd* trovata = nullptr;
-    // Its members, by their account entries; a member without one is
-    // somebody else.
-    for (char** membro = voce.gr_mem; membro && *membro; ++membro) {
-        const int numero = cercaNelDatabase(
-            spazio_utente, [&](char* b, std::size_t n) { return ::getpwnam_r(*membro, &utente, b, n, &trovata); });
-        utenti.push_back(numero == 0 && trovata ? trovata->pw_uid : static_cast<uid_t>(-1));
-    }
-    // Those whose primary group it is, among all the account entries; a
-    // database that cannot be read to its end tells nothing.
-    ::setpwent();
-    int numero = 0;
-    while ((numero = cercaNelDatabase(spazio_utente, [&](char* b, std::size_t n) {
-                return ::getpwent_r(&utente, b, n, &trovata);
-            })) == 0 &&
-           trovata)
-        if (trovata->pw_gid == gruppo) utenti.push_back(trovata->pw_uid);
-    ::endpwent();
-    if (numero != 0 && numero != ENOENT) return std::nullopt;
-    return utenti;
-};
-}
+}  // namespace dettaglio
 
 namespace {
 
@@ -139,29 +77,13 @@ QString nonRegolare() { return QStringLiteral("it is not a regular file"); }
 // the system's reason).
 constexpr int kTestoSoloAggiunte = 53;
 constexpr int kTestoTemporaneoRimasto = 54;
-// Why no folder for the turns of the saves could be had: a folder on the
-// way that others may change ("%1" the folder), and one that is not the
-// user's alone ("%1" the folder).
-constexpr int kTestoAltriCambiano = 56;
-constexpr int kTestoNonSoloSua = 57;
-// Why the saves do not take turns with every other run of the user: no
-// place at all ("%1" why), or only places that not all his runs see ("%1"
-// those, "%2" why the others could not be had).
-constexpr int kTestoNessunPosto = 62;
-constexpr int kTestoNonComune = 63;
 // A settings file that a first save made in an append-only folder and could
 // not write ("%1" the file); an append-only folder where no file without a
 // name can be made ("%1" the folder).
 constexpr int kTestoVuotoRimasto = 66;
 constexpr int kTestoSoloAggiunteSenzaNome = 67;
-
-// Message indice of the user's language with its arguments; before any
-// language is loaded, the arguments alone.
-QString testoMessaggio(const Stato& s, int indice, const QString& primo, const QString& secondo = {}) {
-    const QString& testo = s.testi.testi_messaggi[indice];
-    if (testo.isEmpty()) return secondo.isEmpty() ? primo : QStringLiteral("%1: %2").arg(primo, secondo);
-    return secondo.isEmpty() ? testo.arg(primo) : testo.arg(primo, secondo);
-}
+// No process file system on /proc ("%1").
+constexpr int kTestoSenzaProc = 61;
 
 // A name as reached from the program folder, as messages give it.
 QString nomeMostrato(const Stato& s, const std::string& nome) {
@@ -438,436 +360,6 @@ int riapri(int percorso, int modo) {
     return ::open(platform::descriptorPath(percorso).c_str(), modo | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
-// Saves of one user's runs that share the settings file take turns: each
-// reads the file and puts its own in place before the next one reads it, so
-// no save loses what another wrote a moment before. A turn that another of
-// his runs holds makes this save try again until fine, and then give up: its
-// settings stay for a later save.
-//
-// The turn is a write lock on a lock file of the user's own, named after the
-// settings file that the save replaces, in every private place of his that
-// the run can have (postiDeiTurni), which his account gives and not the run's
-// environment: .soffil in the home his account entry names, then soffil in
-// his runtime folder. Every run of his sees that home, whether it started
-// from his desktop, a terminal, ssh, cron or a sandbox, before or after a
-// logout removed his runtime folder, on this computer or on another that
-// shares the home; the runtime folder is one run's and not another's. So two
-// runs that have the home's place always share its lock, and two that have
-// only the runtime folder's share it where they see the same one; a run that
-// cannot have the home's place cannot be sure to share a turn with every
-// other, and says so. The locks are taken in that order by every run, so no
-// two runs each hold one that the other waits for. Nobody else can make,
-// replace, open, move or lock anything in these places. So no lock another
-// user takes, on the settings file or on anything beside it, and nothing he
-// leaves at any name or keeps open, holds a save back: the turns look at no
-// name beside the settings file. (What earlier versions left there,
-// .orv_def.ini.lock, and their soffil-<uid> folders in the temporary folder
-// and $XDG_RUNTIME_DIR, are neither used nor touched.)
-//
-// Saves of different users on one shared file take no turns with each other:
-// each still writes only what its run changed over what the file holds at
-// that moment, and puts a whole file in place by a rename, so no file is ever
-// torn; of two saves at the very same moment the later can only take back
-// what the other changed in that moment. Where no private place can be had,
-// or its file system keeps no locks, a save takes no turn at all: it neither
-// waits nor is held back by anyone, and the same then holds between the
-// user's own runs; the run is told why (Stato::impostazioni_senza_turni), as
-// where it has only places that not all his runs see.
-enum class Blocco { preso, occupato, senza_turni };
-
-// Takes an open file description's write lock on the whole file fd, trying
-// again until fine; never otherwise waits. Where the file system keeps no
-// locks, errno says why.
-Blocco blocca(int fd, std::chrono::steady_clock::time_point fine) {
-    constexpr std::chrono::microseconds kPausa(5000);
-    for (;;) {
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return Blocco::preso;
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EACCES) return Blocco::senza_turni;
-        if (std::chrono::steady_clock::now() >= fine) return Blocco::occupato;
-        dettaglio::pausa_turno(kPausa);
-    }
-}
-
-// Whether the group of the folder open on fd (st) gives a right to nobody but
-// the user: a group of his alone, as his user private group is (the account
-// database puts nobody else in it, as a member or by his primary group), and
-// no ACL beside it (with an ACL the group bits are its mask, which its named
-// entries get too).
-bool gruppoSuo(const struct stat& st, int fd) {
-    const std::optional<std::vector<uid_t>> utenti = dettaglio::utenti_del_gruppo(st.st_gid);
-    if (!utenti) return false;
-    for (const uid_t u : *utenti)
-        if (u != ::geteuid()) return false;
-    return ::getxattr(platform::descriptorPath(fd).c_str(), "system.posix_acl_access", nullptr, 0) < 0 &&
-           (errno == ENODATA || errno == ENOTSUP);
-}
-
-// Whether the folder open on fd (st) is the user's alone: a folder of his
-// that nobody else may enter (no rights for the others, nor for the group
-// unless it is his alone).
-bool soloSua(const struct stat& st, int fd) {
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 007) == 0 &&
-           ((st.st_mode & 070) == 0 || gruppoSuo(st, fd));
-}
-
-// Whether nobody but root and the user may make, rename or remove a name in
-// the folder open on fd (st): root's or his, and no write right for the
-// others, nor for its group unless that is his alone.
-bool diFiducia(uid_t proprietario) { return proprietario == 0 || proprietario == ::geteuid(); }
-
-bool fidata(const struct stat& st, int fd) {
-    return S_ISDIR(st.st_mode) && diFiducia(st.st_uid) && (st.st_mode & 002) == 0 &&
-           ((st.st_mode & 020) == 0 || gruppoSuo(st, fd));
-}
-
-// Whether a folder on the way may be passed although others may make names
-// in it: root's or the user's and sticky (as /tmp), so that nobody else may
-// rename or remove what root or he put there; only what theirs is taken
-// from it.
-bool passabileSticky(const struct stat& st) {
-    return S_ISDIR(st.st_mode) && diFiducia(st.st_uid) && (st.st_mode & S_ISVTX) != 0;
-}
-
-// Why a place for the turns could not be had: where, and the system's error
-// (numero) or, where that is 0, the rights (altri: others may change the
-// folder; else it is not the user's alone); voce, where not 0, the kind of
-// what stands at a lock's name and could not be moved aside.
-struct Mancanza {
-    std::string dove;
-    int numero = 0;
-    bool altri = false;
-    mode_t voce = 0;
-};
-
-// The folder percorso (absolute), open (O_PATH), reached one name at a time
-// from "/" through folders that only root and the user may change (fidata),
-// or sticky ones of theirs where the next name is theirs (a build or a home
-// below /tmp); a link on the way is followed only where it lies in one of
-// them, and is theirs in a sticky one, so that nobody else chose where it
-// leads. The folder itself passes ultima. None,
-// with where and why in *m, where that cannot be had.
-platform::Descriptor cartellaFidata(const std::string& percorso, bool (*ultima)(const struct stat&, int),
-                                    Mancanza* m) {
-    const auto manca = [&](std::string dove, int numero, bool altri = false) {
-        *m = Mancanza{std::move(dove), numero, altri};
-        return platform::Descriptor();
-    };
-    if (percorso.empty() || percorso[0] != '/') return manca(percorso, ENOENT);
-    std::vector<std::string> nomi;  // the names still to walk, the next one last
-    const auto aggiungi = [&](const std::string& p) {
-        std::vector<std::string> parti;
-        for (std::size_t i = 0; i <= p.size();) {
-            const std::size_t fine = std::min(p.find('/', i), p.size());
-            if (fine > i && p.compare(i, fine - i, ".") != 0) parti.push_back(p.substr(i, fine - i));
-            i = fine + 1;
-        }
-        nomi.insert(nomi.end(), parti.rbegin(), parti.rend());
-    };
-    platform::Descriptor qui;
-    std::string dove;
-    struct stat st {};
-    // Whether the folder the walk stands in lets others make names (sticky):
-    // then only a name of root's or the user's is taken from it.
-    bool sticky = false;
-    // Where the walk stands: each folder is looked at as it is entered.
-    const auto entra = [&](platform::Descriptor cartella, std::string nuovo) {
-        dove = std::move(nuovo);
-        if (!cartella.valid() || ::fstat(cartella.get(), &st) != 0) return manca(dove, errno).valid();
-        if (sticky && !diFiducia(st.st_uid)) return manca(dove, 0, true).valid();
-        qui = std::move(cartella);
-        const bool di_fiducia = fidata(st, qui.get());
-        sticky = !nomi.empty() && !di_fiducia && passabileSticky(st);
-        return nomi.empty() || di_fiducia || sticky || manca(dove, 0, true).valid();
-    };
-    aggiungi(percorso);
-    if (!entra(platform::Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), "/")) return platform::Descriptor();
-    int link = 0;
-    while (!nomi.empty()) {
-        const std::string nome = nomi.back();
-        nomi.pop_back();
-        const std::string prossimo = nome == ".." ? dove.substr(0, std::max<std::size_t>(1, dove.rfind('/')))
-                                                  : (dove == "/" ? dove : dove + '/') + nome;
-        struct stat voce {};
-        if (::fstatat(qui.get(), nome.c_str(), &voce, AT_SYMLINK_NOFOLLOW) != 0) return manca(prossimo, errno);
-        if (S_ISLNK(voce.st_mode)) {
-            // It lies in a folder that only root and the user may change, or
-            // is theirs in a sticky one: where it leads is theirs too.
-            if (sticky && !diFiducia(voce.st_uid)) return manca(prossimo, 0, true);
-            std::string meta(PATH_MAX, '\0');
-            const ssize_t n = ::readlinkat(qui.get(), nome.c_str(), meta.data(), meta.size());
-            if (n <= 0 || static_cast<std::size_t>(n) >= meta.size())
-                return manca(prossimo, n < 0 ? errno : ENAMETOOLONG);
-            if (++link > 40) return manca(prossimo, ELOOP);
-            meta.resize(static_cast<std::size_t>(n));
-            aggiungi(meta);
-            if (meta[0] == '/' && !entra(platform::Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), "/"))
-                return platform::Descriptor();
-            continue;
-        }
-        if (!entra(platform::Descriptor(
-                       ::openat(qui.get(), nome.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
-                   prossimo))
-            return platform::Descriptor();
-    }
-    if (!ultima(st, qui.get())) return manca(dove, 0, ultima == fidata);
-    return qui;
-}
-
-// The folder nome in the folder genitore, made where missing (0700), open
-// (O_PATH); none unless it is the user's alone, with where and why in *m. A
-// link there is not followed: whoever made it would choose where the turns
-// lie. A folder of his that others may enter (he opened it, or a default ACL
-// of the folder above gave a new one its entries) is made his alone again
-// before anything of the turns lies in it; what others put in it meanwhile
-// stays, and at a lock's name goes aside (fileDelTurno).
-platform::Descriptor cartellaPrivata(int genitore, const std::string& dove, const std::string& nome, Mancanza* m) {
-    const std::string percorso = dove + '/' + nome;
-    const auto manca = [&](int numero) {
-        *m = Mancanza{percorso, numero};
-        return platform::Descriptor();
-    };
-    if (::mkdirat(genitore, nome.c_str(), 0700) != 0 && errno != EEXIST) return manca(errno);
-    platform::Descriptor cartella(::openat(genitore, nome.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (!cartella.valid() || ::fstat(cartella.get(), &st) != 0) return manca(errno);
-    if (st.st_uid == ::geteuid() && !soloSua(st, cartella.get()) &&
-        (::chmod(platform::descriptorPath(cartella.get()).c_str(), 0700) != 0 || ::fstat(cartella.get(), &st) != 0))
-        return manca(errno);
-    if (!soloSua(st, cartella.get())) return manca(0);
-    return cartella;
-}
-
-// A place of the turns: a private folder of the user's, open (O_PATH), and
-// its path; comune where every run of his sees it (the home's).
-struct Posto {
-    platform::Descriptor cartella;
-    std::string percorso;
-    bool comune = false;
-};
-
-// The places of the turns that this run can have, in the order their locks
-// are taken, from the user's account and never from the run's environment:
-// ".soffil" in the home his account entry names, where that and every folder
-// on its way are folders that only root and he may change; "soffil" in his
-// runtime folder /run/user/<uid>, where that is his alone and reached through
-// such folders. Each is made where missing (0700), made his alone again where
-// it is his, and used only where it is his alone, no link. Why a place cannot
-// be had goes to *mancanze.
-std::vector<Posto> postiDeiTurni(std::vector<Mancanza>* mancanze) {
-    std::vector<Posto> posti;
-    const uid_t utente = ::geteuid();
-    const auto privata = [&](const std::string& genitore, bool (*ultima)(const struct stat&, int),
-                             const char* nome, bool comune) {
-        Mancanza m;
-        const platform::Descriptor g = cartellaFidata(genitore, ultima, &m);
-        platform::Descriptor cartella =
-            g.valid() ? cartellaPrivata(g.get(), genitore, nome, &m) : platform::Descriptor();
-        struct stat st {}, altro {};
-        if (!cartella.valid() || ::fstat(cartella.get(), &st) != 0) {
-            mancanze->push_back(std::move(m));
-            return;
-        }
-        // One folder reached as both (a bind mount) is one place: its lock,
-        // taken twice, would wait for itself.
-        for (const Posto& p : posti)
-            if (::fstat(p.cartella.get(), &altro) == 0 && platform::sameFile(st, altro)) return;
-        posti.push_back(Posto{std::move(cartella), genitore + '/' + nome, comune});
-    };
-    const std::string casa = dettaglio::casa_utente(utente);
-    if (casa.empty())
-        mancanze->push_back(Mancanza{"getpwuid(" + std::to_string(utente) + ")", ENOENT});
-    else
-        privata(casa, fidata, ".soffil", true);
-    privata(dettaglio::radice_sessioni + '/' + std::to_string(utente), soloSua, "soffil", false);
-    return posti;
-}
-
-// Why the saves do not take turns with every other run of the user, in his
-// language: no place at all, or only places that not all his runs see (the
-// paths avuti), with why each of the others could not be had.
-QString senzaTurni(const Stato& s, const std::vector<std::string>& avuti, const std::vector<Mancanza>& mancanze) {
-    const auto mostra = [](const std::string& p) { return QFile::decodeName(QByteArray::fromStdString(p)); };
-    QStringList detti;
-    for (const Mancanza& m : mancanze) {
-        const QString dove = mostra(m.dove);
-        // What stands at a lock's name, as the print names it.
-        const int tipo = S_ISDIR(m.voce)                        ? 27
-                         : S_ISFIFO(m.voce)                     ? 28
-                         : S_ISCHR(m.voce) || S_ISBLK(m.voce) ? 29
-                         : S_ISSOCK(m.voce)                     ? 30
-                                                                : 0;
-        if (tipo != 0 && !s.testi.testi_opzioni_stampa[tipo].isEmpty())
-            detti << s.testi.testi_opzioni_stampa[tipo].arg(dove);
-        else if (m.numero != 0)
-            detti << QStringLiteral("%1: %2").arg(dove, erroreSistema(m.numero));
-        else
-            detti << testoMessaggio(s, m.altri ? kTestoAltriCambiano : kTestoNonSoloSua, dove);
-    }
-    const QString perche = detti.join(QStringLiteral("; "));
-    if (avuti.empty()) return testoMessaggio(s, kTestoNessunPosto, perche);
-    QStringList posti;
-    for (const std::string& p : avuti) posti << mostra(p);
-    return testoMessaggio(s, kTestoNonComune, posti.join(QStringLiteral(", ")), perche);
-}
-
-// The name of the lock file of the turns of the saves of the settings file
-// nome in the folder cartella (a descriptor): the settings file's name (cut
-// short where it is long) and the device and inode of its folder, so every
-// name that leads to one file gives the same lock file, whichever folder a
-// run started in. Empty where the folder cannot be looked at.
-std::string nomeTurni(int cartella, const std::string& nome) {
-    struct stat st {};
-    if (::fstat(cartella, &st) != 0) return {};
-    return nome.substr(0, 200) + '.' + std::to_string(st.st_dev) + '.' + std::to_string(st.st_ino) + ".lock";
-}
-
-// A lock file as the turns make it: a regular file of the user's that nobody
-// else may open.
-bool fileDiTurno(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
-
-// Moves what stands at nome in the folder cartella aside, to
-// nome.aside-XXXXXX, never over anything; false, with errno, where it cannot.
-bool spostaDaParte(int cartella, const std::string& nome) {
-    static constexpr char kCifre[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int prova = 0; prova < 20; ++prova) {
-        unsigned char caso[6] = {};
-        if (::getrandom(caso, sizeof caso, 0) != static_cast<ssize_t>(sizeof caso))
-            for (std::size_t i = 0; i < sizeof caso; ++i)
-                caso[i] = static_cast<unsigned char>(::getpid() * 31 + prova * 7 + static_cast<int>(i));
-        std::string altro = nome.substr(0, NAME_MAX - 13) + ".aside-";
-        for (const unsigned char c : caso) altro += kCifre[c % (sizeof kCifre - 1)];
-        if (::renameat2(cartella, nome.c_str(), cartella, altro.c_str(), RENAME_NOREPLACE) == 0) return true;
-        if (errno == EINVAL) {
-            // A file system without a rename that replaces nothing: the name
-            // is looked at first, as only the user's own runs make names here.
-            struct stat st {};
-            if (::fstatat(cartella, altro.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
-            return ::renameat(cartella, nome.c_str(), cartella, altro.c_str()) == 0;
-        }
-        if (errno != EEXIST) return false;
-    }
-    errno = EEXIST;
-    return false;
-}
-
-// The lock file nome in the private place cartella (dove its path), open for
-// writing, made where missing. Anything else that stands at its name (a
-// folder, a pipe, a link, a file of another user or one open to others,
-// which the user left there, or others while the place was open to them) is
-// moved aside first: only he may do so in a place only he may enter. None
-// where it cannot be, with why in *m.
-platform::Descriptor fileDelTurno(int cartella, const std::string& dove, const std::string& nome, Mancanza* m) {
-    const std::string percorso = dove + '/' + nome;
-    for (int prova = 0; prova < 20; ++prova) {
-        struct stat voce {};
-        if (::fstatat(cartella, nome.c_str(), &voce, AT_SYMLINK_NOFOLLOW) == 0 && !fileDiTurno(voce)) {
-            if (spostaDaParte(cartella, nome) || errno == ENOENT) continue;
-            *m = Mancanza{percorso, errno, false, S_ISLNK(voce.st_mode) || S_ISREG(voce.st_mode) ? 0 : voce.st_mode};
-            return platform::Descriptor();
-        }
-        platform::Descriptor fd(::openat(cartella, nome.c_str(),
-                                         O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
-        struct stat aperto {};
-        if (fd.valid() && ::fstat(fd.get(), &aperto) == 0 && fileDiTurno(aperto)) return fd;
-        // Something other than a lock file took the name meanwhile: it is
-        // looked at again.
-        if (!fd.valid() && errno != ELOOP && errno != EISDIR && errno != ENXIO && errno != ENOENT) {
-            *m = Mancanza{percorso, errno};
-            return platform::Descriptor();
-        }
-    }
-    *m = Mancanza{percorso, EAGAIN};
-    return platform::Descriptor();
-}
-
-// A turn: the locks held, one in each place. Each ends by removing its lock
-// file's name while the lock is still held, so the turns leave no file
-// behind however many settings folders the user saves in; a run that opened
-// the same file meanwhile finds, once it holds the lock, that the name no
-// longer leads to it, and opens the name anew (prendiTurno).
-class Turno {
-public:
-    Turno() = default;
-    Turno(const Turno&) = delete;
-    Turno& operator=(const Turno&) = delete;
-    ~Turno() { lascia(); }
-
-    // The lock file open, and where its name lies.
-    struct Serratura {
-        platform::Descriptor cartella;
-        std::string nome;
-        platform::Descriptor file;
-
-        // Whether the name still leads to the file open.
-        bool suo() const {
-            struct stat aperto {}, ora {};
-            return file.valid() && ::fstat(file.get(), &aperto) == 0 &&
-                   ::fstatat(cartella.get(), nome.c_str(), &ora, AT_SYMLINK_NOFOLLOW) == 0 &&
-                   platform::sameFile(aperto, ora);
-        }
-    };
-
-    void lascia() {
-        for (auto b = presi.rbegin(); b != presi.rend(); ++b)
-            if (b->suo()) (void)::unlinkat(b->cartella.get(), b->nome.c_str(), 0);
-        presi.clear();
-    }
-
-    std::vector<Serratura> presi;
-};
-
-// The turn of a save on the settings file f, taken until fine: a lock in
-// every place the run can have, in their order; it lasts as long as turno
-// does. A place whose lock cannot be had is passed by. Where the run holds no
-// lock in the home's place, which every run of the user shares, why goes to
-// s (in the user's language).
-Blocco prendiTurno(Stato& s, const FileTrovato& f, std::chrono::steady_clock::time_point fine, Turno& turno) {
-    turno.lascia();
-    std::vector<Mancanza> mancanze;
-    std::vector<Posto> posti = postiDeiTurni(&mancanze);
-    const std::string nome = nomeTurni(f.cartella.get(), f.nome);
-    if (nome.empty()) {
-        mancanze.push_back(Mancanza{f.raggiunto, errno});
-        posti.clear();
-    }
-    std::vector<std::string> avuti;
-    bool comune = false;
-    for (Posto& p : posti) {
-        Turno::Serratura b{std::move(p.cartella), nome, platform::Descriptor()};
-        Blocco esito = Blocco::senza_turni;
-        Mancanza m;
-        // A lock taken on a file whose name went meanwhile is the end of
-        // another run's turn: the name is opened anew, a few times at most.
-        for (int prova = 0; prova < 100; ++prova) {
-            b.file = fileDelTurno(b.cartella.get(), p.percorso, nome, &m);
-            if (!b.file.valid()) break;
-            esito = blocca(b.file.get(), fine);
-            if (esito == Blocco::senza_turni) m = Mancanza{p.percorso + '/' + nome, errno};
-            if (esito != Blocco::preso || b.suo()) break;
-            esito = Blocco::occupato;
-        }
-        if (esito == Blocco::occupato) {
-            turno.lascia();
-            return Blocco::occupato;
-        }
-        if (esito == Blocco::senza_turni) {
-            mancanze.push_back(std::move(m));
-            continue;
-        }
-        avuti.push_back(p.percorso);
-        comune = comune || p.comune;
-        turno.presi.push_back(std::move(b));
-    }
-    s.impostazioni_senza_turni = comune ? QString() : senzaTurni(s, avuti, mancanze);
-    return turno.presi.empty() ? Blocco::senza_turni : Blocco::preso;
-}
-
 // Whether the user who saves may read and write the file, by the mode bits
 // of the class he falls into (owner, group, others).
 struct Permessi {
@@ -1007,16 +499,19 @@ NuovoFile scriviDentro(const FileTrovato& f, const QByteArray& contenuto, QStrin
 // the settings stays, and the reason names it. Where the file system makes
 // no links either, the first file is written anew under its name; where
 // that fails, the folder keeps it there empty (the reason says so), and
-// the next save writes into it (scriviDentro).
+// the next save writes into it (scriviDentro). Right before the rename
+// ancora_suo, where given, says whether the file may still take the place
+// of what the name leads to (nome_preso where not: the save starts over).
 NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const FileTrovato* vecchio,
-                      const struct stat* al_posto_di, const Stato& s, QString* errore) {
+                      const struct stat* al_posto_di, const Stato& s, QString* errore,
+                      const std::function<bool()>& ancora_suo = {}) {
     platform::ReplacementFile nuovo;
     // The temporary file that stays, said; empty where it went.
     const auto rimasto = [&]() -> QString {
         if (nuovo.discard()) return {};
         const QString temporaneo = cartellaMostrata(s, f) + QLatin1Char('/') +
                                    QFile::decodeName(QByteArray::fromStdString(nuovo.name()));
-        return testoMessaggio(s, kTestoTemporaneoRimasto, temporaneo, erroreSistema(errno));
+        return testo_messaggio(s.testi, kTestoTemporaneoRimasto, temporaneo, erroreSistema(errno));
     };
     const auto fallito_per = [&](QString perche) {
         if (const QString r = rimasto(); !r.isEmpty()) perche += QStringLiteral("; ") + r;
@@ -1029,7 +524,7 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
     // said before anything is written.
     const bool solo_aggiunte = platform::protectionOf(f.cartella.get()) == platform::Protection::appendOnly;
     const auto per_solo_aggiunte = [&] {
-        return fallito_per(testoMessaggio(s, kTestoSoloAggiunte, cartellaMostrata(s, f), erroreSistema(EPERM)));
+        return fallito_per(testo_messaggio(s.testi, kTestoSoloAggiunte, cartellaMostrata(s, f), erroreSistema(EPERM)));
     };
     // Only an empty file of the user's there, which a failed first save
     // left, is written in place: else no save could ever be made there.
@@ -1040,7 +535,7 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
                                     : platform::ReplacementFile::Naming::atOnce)) {
         // A temporary name, which would never go, is what keeps the file out.
         if (solo_aggiunte && errno == EOPNOTSUPP)
-            return fallito_per(testoMessaggio(s, kTestoSoloAggiunteSenzaNome, cartellaMostrata(s, f)));
+            return fallito_per(testo_messaggio(s.testi, kTestoSoloAggiunteSenzaNome, cartellaMostrata(s, f)));
         return fallito();
     }
     if (!nuovo.setPermissions(modoNuovoFile(vecchio, f.cartella.get()),
@@ -1058,6 +553,7 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
             errno != ENOENT)
             return fallito();
     }
+    if (ancora_suo && !ancora_suo()) return NuovoFile::nome_preso;
     const platform::ReplacementFile::Outcome esito = vecchio ? nuovo.replace(f.nome, false) : nuovo.placeWhereFree(f.nome);
     switch (esito) {
     case platform::ReplacementFile::Outcome::replaced:
@@ -1078,7 +574,7 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
             // Made under the name and not written: the folder keeps it, empty.
             const QString perche = erroreSistema(errno);
             return fallito_per(perche + QStringLiteral("; ") +
-                               testoMessaggio(s, kTestoVuotoRimasto, nomeMostrato(s, f.raggiunto)));
+                               testo_messaggio(s.testi, kTestoVuotoRimasto, nomeMostrato(s, f.raggiunto)));
         }
         return fallito();
     case platform::ReplacementFile::Outcome::nameTaken:
@@ -1087,7 +583,7 @@ NuovoFile scriviNuovo(const FileTrovato& f, const QByteArray& contenuto, const F
         break;
     }
     // Someone else's file took the temporary name before the rename.
-    segnala(errore, testoMessaggio(s, 49, QFile::decodeName(QByteArray::fromStdString(nuovo.name()))));
+    segnala(errore, testo_messaggio(s.testi, 49, QFile::decodeName(QByteArray::fromStdString(nuovo.name()))));
     return NuovoFile::fallito;
 }
 
@@ -1139,11 +635,19 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
     const platform::Descriptor programma(
         ::open(QFile::encodeName(cartella_programma).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!programma.valid()) return fermato(Ostacolo::errore, errno);
+    // The save opens the very files it found anew through the system's view
+    // of a process's descriptors: where /proc is not mounted (a container or
+    // a chroot without it) it says so, not a bare "No such file".
+    if (::access(platform::descriptorPath(programma.get()).c_str(), F_OK) != 0 && errno == ENOENT) {
+        if (ostacolo) *ostacolo = Ostacolo::errore;
+        segnala(errore, testo_messaggio(s.testi, kTestoSenzaProc, QStringLiteral("/proc")));
+        return false;
+    }
     // A name as reached from the program folder, as messages give it.
     const auto mostrato = [&](const std::string& nome) { return nomeMostrato(s, nome); };
     const auto fine = std::chrono::steady_clock::now() + attesa;
     for (int prova = 0; prova < kProveNome; ++prova) {
-        const FileTrovato f = trovaFile(programma.get());
+        FileTrovato f = trovaFile(programma.get());
         int numero = 0;
         switch (f.tipo) {
         case FileTrovato::Tipo::errore:
@@ -1177,7 +681,7 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         // (An open that would wait for a lease to be broken, which only the
         // file's owner can hold, is as a turn taken: the system breaks the
         // lease within its time, and a later try gets through.)
-        const platform::Descriptor lettura(riapri(f.percorso.get(), O_RDONLY));
+        platform::Descriptor lettura(riapri(f.percorso.get(), O_RDONLY));
         if (!lettura.valid()) {
             numero = errno;
             if (numero == EWOULDBLOCK) return fermato(Ostacolo::occupato, numero);
@@ -1192,7 +696,7 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
             return fermato(o, numero);
         // The system's own answer for the very file: one made immutable
         // refuses even root.
-        const platform::Descriptor scrittura(riapri(f.percorso.get(), O_RDWR));
+        platform::Descriptor scrittura(riapri(f.percorso.get(), O_RDWR));
         if (!scrittura.valid()) {
             numero = errno;
             if (numero == EWOULDBLOCK) return fermato(Ostacolo::occupato, numero);
@@ -1200,8 +704,9 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
                                                                                   : Ostacolo::errore,
                            numero);
         }
-        Turno turno;
-        if (prendiTurno(s, f, fine, turno) == Blocco::occupato)
+        turni::Turno turno;
+        if (turni::prendi(s, f.cartella.get(), f.nome, QFile::encodeName(mostrato(f.raggiunto)).toStdString(),
+                          scrittura.get(), fine, turno, &s.impostazioni_senza_turni) == turni::Esito::occupato)
             return fermato(Ostacolo::occupato, EWOULDBLOCK);
         // The turn is this file's only while the name still leads to it:
         // another save may have put its own in place meanwhile.
@@ -1216,7 +721,27 @@ bool salva_default(Stato& s, QString* errore, Ostacolo* ostacolo, std::chrono::m
         const FileOra ora = fileOra(scrittura.get());
         const QByteArray record = unito(ora, nostro, noto);
         if (ora.intero && record == ora.record) return fatto();
-        if (const auto esito = dopo_il_nuovo_file(scriviNuovo(f, contenuto(record, ora.coda), &f, nullptr, s, errore)))
+        // Every descriptor on the old file closes before the rename: a FUSE
+        // or network file system moves a file still open aside first (a
+        // hidden or "silly" rename), and everyone on another mount would
+        // find no settings file for a moment. The file's lock goes with
+        // them; the private turns, held on, still keep the runs that share
+        // them out. A run of the user's that takes the file's lock in this
+        // gap finds, right before its own rename, that the name leads to
+        // another file of his (this save's), and starts over on it; so does
+        // this one. What another user does to the name meanwhile (removes
+        // it, puts his own file or link there) is as before: the save puts
+        // its file in place, and his act came first.
+        const auto ancora_suo = [&] {
+            lettura.reset();
+            scrittura.reset();
+            f.percorso.reset();
+            struct stat ora_st {};
+            return ::fstatat(f.cartella.get(), f.nome.c_str(), &ora_st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                   platform::sameFile(ora_st, f.st) || !S_ISREG(ora_st.st_mode) || ora_st.st_uid != ::geteuid();
+        };
+        if (const auto esito =
+                dopo_il_nuovo_file(scriviNuovo(f, contenuto(record, ora.coda), &f, nullptr, s, errore, ancora_suo)))
             return *esito;
     }
     // The name changed under every try: other saves go on all the while.
@@ -1281,38 +806,13 @@ bool leggi_default(Stato& s, QString* errore, QStringList* corretti, int* numero
 }
 
 namespace dettaglio {
-QStringList cartelle_turni(QString* perche) {
-    std::vector<Mancanza> mancanze;
-    QStringList cartelle;
-    std::vector<std::string> avuti;
-    bool comune = false;
-    for (const Posto& p : postiDeiTurni(&mancanze)) {
-        cartelle << QFile::decodeName(QByteArray::fromStdString(p.percorso));
-        avuti.push_back(p.percorso);
-        comune = comune || p.comune;
-    }
-    if (perche) *perche = comune ? QString() : senzaTurni(Stato(), avuti, mancanze);
-    return cartelle;
-}
-
-QString cartella_turni(QString* perche) {
-    const QStringList cartelle = cartelle_turni(perche);
-    return cartelle.isEmpty() ? QString() : cartelle.first();
-}
-
 QString file_turni(const Stato& s) {
     const platform::Descriptor programma(
         ::open(QFile::encodeName(s.cartella_programma).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!programma.valid()) return {};
     const FileTrovato f = trovaFile(programma.get());
     if (!f.cartella.valid()) return {};
-    std::vector<Mancanza> mancanze;
-    const std::vector<Posto> posti = postiDeiTurni(&mancanze);
-    const std::string nome = nomeTurni(f.cartella.get(), f.nome);
-    Mancanza m;
-    if (posti.empty() || nome.empty() || !fileDelTurno(posti[0].cartella.get(), posti[0].percorso, nome, &m).valid())
-        return {};
-    return QFile::decodeName(QByteArray::fromStdString(posti[0].percorso + '/' + nome));
+    return file_turni_di(f.cartella.get(), f.nome);
 }
 }  // namespace dettaglio
 

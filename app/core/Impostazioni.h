@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// The turns of the saves, and the hooks of theirs that tests point.
+#include "Turni.h"
+
 namespace soffil {
 
 struct Stato;
@@ -57,29 +60,43 @@ enum class Ostacolo {
 // whole then (missing, cut short, no regular file) gets all the settings of
 // s.
 //
-// Saves of one user's runs take turns on lock files of his own in folders
-// that nobody else may enter, which his account gives, whatever the run's
-// environment (XDG_RUNTIME_DIR, TMPDIR, HOME) says: a lock in .soffil in the
-// home his account entry names, where nobody but root and he (a group that
-// has nobody else counts as his) may change that home or any folder on its
-// way, then one in soffil in his runtime folder /run/user/<uid> where that
-// is his alone, each where the run can have it (see
-// dettaglio::cartelle_turni); anything else at a lock's name there goes
-// aside. Every run of his
-// sees that home, so any two that have its lock take turns with each other
-// however their runtime folders differ (a logout, cron or ssh, a sandbox,
-// another computer that shares the home). No lock another user takes and
-// nothing he leaves or keeps open holds a save back. A save that does not
-// get its turn within attesa (none: at once), another of the user's runs
-// holding it, writes nothing (occupato). Where the home's lock cannot be
-// had, a save cannot be sure to take turns with every other run of the
-// user: it takes the locks it can have (with none it is never held back),
-// goes on, and says why in s.impostazioni_senza_turni (runs saving at the
-// same time may then overwrite each other). Saves of different
-// users take no turns with each other: each writes only what its run
-// changed, and the file is always replaced whole. A first save puts its file in place only while the name
-// is still free, also where the file system makes no hard links, so of two
-// first saves the later one starts over on the other's file.
+// Saves of one user's runs take turns (Turni.h): on lock files of his own
+// in folders that nobody else may enter, which his account gives, whatever
+// the run's environment (XDG_RUNTIME_DIR, TMPDIR, HOME) says: a lock in
+// .soffil in the home his account entry names, where nobody but root and he
+// (a group that has nobody else counts as his) may change that home or any
+// folder on its way, then one in soffil in his runtime folder
+// /run/user/<uid> where that is his alone, each where the run can have it
+// (see dettaglio::cartelle_turni); then a write lock of the settings file
+// itself, which every run that may write the file takes, whatever its home,
+// mount or computer. A lock file is named after the settings folder's inode,
+// which every mount of it shows. Anything at a lock's name that is no lock
+// file goes aside; a .soffil of his open to others is made his alone again
+// only where it holds nothing but lock files. A place that does not answer
+// in a short time is passed over. Runs that share a private place take
+// turns for the whole save; runs that share only the file's lock (homes of
+// their own) take turns but for the moment between one save's closing of
+// the file, before its rename, and that rename: a run of the user's that
+// took the lock then finds its file replaced before its own rename and
+// starts over, but a whole save that lands in that moment (the first run
+// stopped there) is replaced by the first. No lock another user takes and
+// nothing he leaves or keeps open holds a save back: a read lock on the file
+// is waited for only a moment. A save that does not get its turn within
+// attesa (none: at once), another of the user's runs holding it, writes
+// nothing (occupato). Where the home's lock or the file's cannot be had, a
+// save cannot be sure to take turns with every other run of the user: it
+// takes the locks it can have (with none it is never held back), goes on,
+// and says why in s.impostazioni_senza_turni (runs saving at the same time
+// may then overwrite each other). Saves of different users share the file's
+// lock where both may write it, and no private place: each writes only what
+// its run changed, and the file is always replaced whole. A first save puts
+// its file in place only while the name is still free, also where the file
+// system makes no hard links, so of two first saves the later one starts
+// over on the other's file. Every descriptor on the file replaced is closed
+// before the rename, so that a FUSE or network file system never moves it
+// aside first (the name would lead nowhere for a moment on other mounts).
+// The save opens the very file it found anew through /proc: where that is
+// not mounted, it writes nothing and says so (errore).
 //
 // Nothing is written when the record is the one the file already holds. The
 // new content is written whole to a file beside it and put in its place only
@@ -147,36 +164,9 @@ extern ssize_t (*scrivi_file)(int, const void*, size_t);
 // How long a save at the program's end waits for another run's save to end
 // (2 s); the saves while the program runs never wait.
 extern std::chrono::milliseconds attesa_turno;
-// The pause of a save that waits between two tries of the turn (the
-// system's sleep); tests replace it to see whether a save waited.
-extern void (*pausa_turno)(std::chrono::microseconds);
-// Where the users' runtime folders lie (/run/user), the home that the
-// account entry of a user names (empty: none), and the users that the
-// account database puts in a group, its members (one without an account
-// entry as -1) and those whose primary group it is (none: no such group, or
-// a database that cannot be read); tests point them at folders and a
-// database of their own.
-extern std::string radice_sessioni;
-extern std::string (*casa_utente)(uid_t);
-extern std::optional<std::vector<uid_t>> (*utenti_del_gruppo)(gid_t);
-// The folders where the saves of this user's runs take their turns, in the
-// order their locks are taken, made where missing, taken from his account
-// whatever the run's environment says: .soffil in the home his account entry
-// names, where that and every folder on its way are folders that nobody but
-// root and he may change (a group that has nobody else counts as his, where
-// no ACL names anyone), a link followed only
-// where it lies in such a folder; then soffil in his runtime folder
-// (radice_sessioni/<uid>) where that is his alone (nobody else may enter it)
-// and reached through such folders. Each only where it is a folder of his,
-// no link, made his alone again where others could enter it. Where the
-// home's is not among them, why the saves cannot be sure to take turns with
-// every other run of his goes to *perche.
-QStringList cartelle_turni(QString* perche = nullptr);
-// The first of them; empty where there is none.
-QString cartella_turni(QString* perche = nullptr);
 // The lock file of the turns of the saves of s's settings file (where its
-// name leads) in the first of those folders, made where missing; empty where
-// there is none.
+// name leads) in the first of the folders of the turns (Turni.h), made
+// where missing; empty where there is none.
 QString file_turni(const Stato& s);
 }  // namespace dettaglio
 

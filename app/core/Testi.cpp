@@ -129,6 +129,12 @@ const QString* voce(const Testi& testi, TabellaId tabella, int indice) {
     return voce(const_cast<Testi&>(testi), tabella, indice);
 }
 
+QString testo_messaggio(const Testi& testi, int indice, const QString& primo, const QString& secondo) {
+    const QString& testo = testi.testi_messaggi[indice];
+    if (testo.isEmpty()) return secondo.isEmpty() ? primo : QStringLiteral("%1: %2").arg(primo, secondo);
+    return secondo.isEmpty() ? testo.arg(primo) : testo.arg(primo, secondo);
+}
+
 QStringList righe_indirizzo(const QString& indirizzo) {
     QString t = indirizzo;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -108,6 +108,9 @@ int ultimo_indice(TabellaId tabella);
 // The element of a table, or nullptr when the index lies outside its bounds.
 QString* voce(Testi& testi, TabellaId tabella, int indice);
 const QString* voce(const Testi& testi, TabellaId tabella, int indice);
+// Message indice of testi with its arguments ("%1", "%2"); before any
+// language is loaded (the message empty), the arguments alone.
+QString testo_messaggio(const Testi& testi, int indice, const QString& primo, const QString& secondo = {});
 
 // The head office among the branch offices: it heads every printed page, is
 // the offer request's receiver until the user picks another, and is the

@@ -125,6 +125,11 @@ constexpr VoceTesto voci[] = {
      "Abgestimmt wurde nur in %1, den Ihre Instanzen des Programms, die ihn nicht sehen (nach einer Abmeldung, aus "
      "cron oder ssh, in einer Sandbox oder auf einem anderen Rechner gestartet), nicht teilen; der Ordner, den alle "
      "teilen, war nicht zu haben: %2"},
+    {T::testi_messaggi, 60, "%1 enthält %2, das keine Sperrdatei des Programms ist: es ist ein anderer Ordner von Ihnen und bleibt, wie er ist"},
+    {T::testi_messaggi, 61, "die Einstellungen können nicht gespeichert werden: das Prozessdateisystem ist nicht unter %1 eingehängt, und das Speichern öffnet die gefundene Datei darüber erneut"},
+    {T::testi_messaggi, 64, "die Einstellungsdatei selbst, deren Sperre alle Ihre Programmläufe teilen, welches Home-Verzeichnis sie auch haben, konnte nicht gesperrt werden: %1"},
+    {T::testi_messaggi, 65, "ein anderes Programm hält eine Lesesperre auf %1"},
+    {T::testi_messaggi, 68, "%1 antwortet nicht"},
     // A settings file that a failed first save left empty in an append-only
     // folder; an append-only folder whose file system makes no file without
     // a name.

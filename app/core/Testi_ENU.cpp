@@ -134,6 +134,16 @@ constexpr VoceTesto voci[] = {
      "The turns were taken only in %1, which your runs of the program that do not see it (started after a logout, "
      "from cron or ssh, in a sandbox or on another computer) do not share; the folder that all of them share could "
      "not be had: %2"},
+    // A folder of the user's under the turns' name that holds what is not
+    // theirs ("%1" the folder, "%2" that name); no process file system
+    // ("%1" where); the settings file that could not be locked ("%1" why),
+    // another program's read lock on it ("%1" the file); a place of the turns
+    // that does not answer ("%1" the place).
+    {T::testi_messaggi, 60, "%1 holds %2, which is not one of the program's lock files: it is another folder of yours, left as it is"},
+    {T::testi_messaggi, 61, "the settings cannot be saved: the process file system is not mounted on %1, and the save opens the very file it found again through it"},
+    {T::testi_messaggi, 64, "the settings file itself, whose lock all your runs of the program share whatever their home, could not be locked: %1"},
+    {T::testi_messaggi, 65, "another program holds a read lock on %1"},
+    {T::testi_messaggi, 68, "%1 does not answer"},
     // A settings file that a failed first save left empty in an append-only
     // folder; an append-only folder whose file system makes no file without
     // a name.

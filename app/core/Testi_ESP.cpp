@@ -125,6 +125,11 @@ constexpr VoceTesto voci[] = {
      "Los turnos se han tomado solo en %1, que no comparten sus ejecuciones del programa que no la ven (iniciadas "
      "tras cerrar la sesión, desde cron o ssh, en un entorno aislado o en otro ordenador); no se ha podido disponer "
      "de la carpeta que comparten todas: %2"},
+    {T::testi_messaggi, 60, "%1 contiene %2, que no es uno de los archivos de bloqueo del programa: es otra carpeta suya y se deja como está"},
+    {T::testi_messaggi, 61, "no se pueden guardar los ajustes: el sistema de archivos de procesos no está montado en %1, y el guardado vuelve a abrir por él el mismo archivo que encontró"},
+    {T::testi_messaggi, 64, "no se ha podido bloquear el propio archivo de ajustes, cuyo bloqueo comparten todas sus ejecuciones del programa sea cual sea su carpeta personal: %1"},
+    {T::testi_messaggi, 65, "otro programa mantiene un bloqueo de lectura sobre %1"},
+    {T::testi_messaggi, 68, "%1 no responde"},
     // A settings file that a failed first save left empty in an append-only
     // folder; an append-only folder whose file system makes no file without
     // a name.

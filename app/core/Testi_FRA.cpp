@@ -124,6 +124,11 @@ constexpr VoceTesto voci[] = {
      "Les tours de rôle n'ont été pris que dans %1, que ne partagent pas vos exécutions du programme qui ne le "
      "voient pas (lancées après une déconnexion, depuis cron ou ssh, dans un bac à sable ou sur un autre "
      "ordinateur) ; le dossier que toutes partagent n'a pu être obtenu : %2"},
+    {T::testi_messaggi, 60, "%1 contient %2, qui n'est pas un des fichiers de verrou du programme : c'est un autre dossier à vous, laissé tel quel"},
+    {T::testi_messaggi, 61, "les paramètres ne peuvent pas être enregistrés : le système de fichiers des processus n'est pas monté sur %1, et l'enregistrement rouvre par lui le fichier même qu'il a trouvé"},
+    {T::testi_messaggi, 64, "le fichier des paramètres lui-même, dont le verrou est partagé par toutes vos exécutions du programme quel que soit leur dossier personnel, n'a pas pu être verrouillé : %1"},
+    {T::testi_messaggi, 65, "un autre programme tient un verrou de lecture sur %1"},
+    {T::testi_messaggi, 68, "%1 ne répond pas"},
     // A settings file that a failed first save left empty in an append-only
     // folder; an append-only folder whose file system makes no file without
     // a name.

@@ -125,6 +125,11 @@ constexpr VoceTesto voci[] = {
      "I turni sono stati presi solo in %1, che le sue esecuzioni del programma che non la vedono (avviate dopo "
      "una disconnessione, da cron o ssh, in una sandbox o su un altro computer) non condividono; non è stato "
      "possibile avere la cartella che tutte condividono: %2"},
+    {T::testi_messaggi, 60, "%1 contiene %2, che non è uno dei file di blocco del programma: è un'altra sua cartella, lasciata com'è"},
+    {T::testi_messaggi, 61, "le impostazioni non possono essere salvate: il file system dei processi non è montato su %1, e il salvataggio riapre attraverso di esso il file stesso che ha trovato"},
+    {T::testi_messaggi, 64, "non è stato possibile bloccare il file delle impostazioni stesso, il cui blocco è condiviso da tutte le sue esecuzioni del programma qualunque sia la loro cartella home: %1"},
+    {T::testi_messaggi, 65, "un altro programma tiene un blocco di lettura su %1"},
+    {T::testi_messaggi, 68, "%1 non risponde"},
     // A settings file that a failed first save left empty in an append-only
     // folder; an append-only folder whose file system makes no file without
     // a name.

@@ -23,7 +23,7 @@ inline void aggiungi(Chiavi& c, TabellaId t, std::initializer_list<Intervallo> i
         for (int n = i.primo; n <= i.ultimo; ++n) c.insert({t, n});
 }
 
-// The 508 entries of every built-in language.
+// The 513 entries of every built-in language.
 inline Chiavi voci_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -48,6 +48,9 @@ inline Chiavi voci_incorporate() {
     aggiungi(c, T::testi_messaggi, {{53, 54}});  // a settings folder kept append-only, a save's file that stays
     aggiungi(c, T::testi_messaggi, {{55, 57}});  // a save without a turn, and why
     aggiungi(c, T::testi_messaggi, {{62, 63}});  // no place for the turns, none that all runs share
+    aggiungi(c, T::testi_messaggi, {{60, 61}});  // a folder of his left as it is, no /proc
+    aggiungi(c, T::testi_messaggi, {{64, 65}});  // the settings file not locked, another's read lock
+    aggiungi(c, T::testi_messaggi, {{68, 68}});  // a place that does not answer
     aggiungi(c, T::testi_messaggi, {{66, 67}});  // an empty settings file that stays, no nameless file there
     aggiungi(c, T::testi_selezione, {{-3, 28}, {30, 38}});
     aggiungi(c, T::testi_scheda, {{-1, 75}});
@@ -68,7 +71,7 @@ inline Chiavi voci_incorporate() {
     return c;
 }
 
-// The 107 of them that the custom-language file does not hold.
+// The 112 of them that the custom-language file does not hold.
 inline Chiavi voci_solo_incorporate() {
     using T = TabellaId;
     Chiavi c;
@@ -89,6 +92,9 @@ inline Chiavi voci_solo_incorporate() {
     aggiungi(c, T::testi_messaggi, {{53, 54}});
     aggiungi(c, T::testi_messaggi, {{55, 57}});
     aggiungi(c, T::testi_messaggi, {{62, 63}});
+    aggiungi(c, T::testi_messaggi, {{60, 61}});
+    aggiungi(c, T::testi_messaggi, {{64, 65}});
+    aggiungi(c, T::testi_messaggi, {{68, 68}});
     aggiungi(c, T::testi_messaggi, {{66, 67}});
     return c;
 }

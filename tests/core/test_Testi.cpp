@@ -64,7 +64,7 @@ const QString C25 = QStringLiteral("AMCA licensed for air and sound performance 
 
 TEST(TestiIncorporati, EveryLanguageFillsExactlyTheSameEntries) {
     const Chiavi attese = voci_incorporate();
-    ASSERT_EQ(attese.size(), 508u);
+    ASSERT_EQ(attese.size(), 513u);
     for (int lingua = kDEU; lingua <= kITA; ++lingua) {
         const Chiavi piene = voci_piene(carica(lingua));
         for (const Chiave& k : attese)

@@ -1793,7 +1793,9 @@ TEST_F(SharedSettingsFile, ASaveNeverWritesWithoutTheLock) {
 // write, another save waits its turn (writes nothing and says so), and goes
 // through at once once the first has ended; neither loses what the other
 // saved. Nothing but the settings file is made in its folder. Root runs the
-// reader as the user nobody.
+// reader as the user nobody. A read lock of the file itself, which none of
+// the user's runs takes, keeps the saves from the file's own lock (waited
+// for only a moment): they take their private turns alone, and say so.
 TEST_F(SharedSettingsFile, AReaderCannotHoldTheSavesNorSwitchTheirTurnsOff) {
     const uid_t lettore = ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1);
     using T = BloccoAltrui::Tipo;
@@ -1824,6 +1826,24 @@ TEST_F(SharedSettingsFile, AReaderCannotHoldTheSavesNorSwitchTheirTurnsOff) {
         dueSalvataggiInsieme({"language", "branch office", "product subset"});
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{"orv_def.ini"});
+        // A read lock of the file itself keeps the saves from its lock,
+        // which all the user's runs share whatever their home: they take
+        // their private turns alone and say why.
+        // (The saves replaced the file: the lock is taken on the new one.)
+        const bool sul_file = k.tipo == T::lettura || k.tipo == T::lettura_processo;
+        std::optional<BloccoAltrui> di_nuovo;
+        if (sul_file) {
+            di_nuovo.emplace(QFile::encodeName(percorso()), k.tipo, lettore);
+            ASSERT_TRUE(di_nuovo->preso());
+        }
+        auto terzo = avvia();
+        carica_testi(2, QString(), terzo->testi);
+        terzo->subset_corrente = 4;
+        EXPECT_TRUE(salva_default(*terzo));
+        EXPECT_EQ(terzo->impostazioni_senza_turni.contains(QStringLiteral("another program holds a read lock on ") +
+                                                           percorso()),
+                  sul_file)
+            << terzo->impostazioni_senza_turni.toStdString();
     }
 }
 

@@ -86,6 +86,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -2262,10 +2263,16 @@ INSTANTIATE_TEST_SUITE_P(Righe, Terreni, ::testing::ValuesIn(righe()),
 // moment later: neither run reports a failure that did not happen. The
 // grounds without turns between two runs: the user's two runs where his
 // account gives him no private place (no runtime folder, his home open to
-// others); the user and another user on a team's file (users never share
-// turns); the user's two runs of which one reaches the program folder
-// through a mirror (bindfs) and the other as it is, run A or run B through
-// the mirror. The moments: run B's whole save lands right after run A's
+// others); the user and another user on a team's file (who share the
+// file's lock, but no private place); the user's two runs, each with a home
+// of its own, of which one reaches the program folder through a mirror
+// (bindfs, whose locks stay on the mirror, as on a network folder mounted
+// without locks) and the other as it is, run A or run B through the mirror;
+// and the user's two runs, each with a home of its own, on the program
+// folder as it is, which share the settings file's lock alone: between run
+// A's last look at the name and its rename (after A closed the file, as it
+// must before the rename) B's whole save may land, and A's rename then
+// takes B's change back. The moments: run B's whole save lands right after run A's
 // rename, before A looks at what it moved, or right before that rename (A
 // is stopped at that system call, as a debugger stops a program); or both
 // save at a machine's pace, many times over. A file is there, or run A puts
@@ -2276,8 +2283,8 @@ INSTANTIATE_TEST_SUITE_P(Righe, Terreni, ::testing::ValuesIn(righe()),
 // the language saved, with run A's change, and with run B's too where B
 // read A's file (B after A's rename); nothing is left in the folder.
 
-enum class SenzaTurni { nessun_posto, due_utenti, specchio_per_a, specchio_per_b };
-enum class Quando { dopo_la_rinomina, prima_della_rinomina, insieme };
+enum class SenzaTurni { nessun_posto, due_utenti, specchio_per_a, specchio_per_b, case_proprie };
+enum class Quando { dopo_la_rinomina, prima_della_rinomina, nel_varco, insieme };
 
 struct RigaSenzaTurni {
     SenzaTurni senza;
@@ -2288,10 +2295,12 @@ struct RigaSenzaTurni {
 std::string nome_riga(const RigaSenzaTurni& r) {
     const char* senza = r.senza == SenzaTurni::nessun_posto     ? "NoPlaceOfHis"
                         : r.senza == SenzaTurni::due_utenti     ? "TwoUsersOnATeamsFile"
-                        : r.senza == SenzaTurni::specchio_per_a ? "AThroughAMirror"
-                                                                : "BThroughAMirror";
+                        : r.senza == SenzaTurni::specchio_per_a ? "HomesOfTheirOwnAThroughAMirror"
+                        : r.senza == SenzaTurni::specchio_per_b ? "HomesOfTheirOwnBThroughAMirror"
+                                                                : "HomesOfTheirOwnSharingTheFilesLockAlone";
     const char* quando = r.quando == Quando::dopo_la_rinomina       ? "BSavesRightAfterARenames"
                          : r.quando == Quando::prima_della_rinomina ? "BSavesRightBeforeARenames"
+                         : r.quando == Quando::nel_varco            ? "BReadsRightBeforeARenamesAndWritesAfter"
                                                                     : "BothSaveAtAMachinesPace";
     return std::string("NoTurns_") + senza + "_" + quando + (r.primo ? "_FirstFileWithoutHardLinks" : "");
 }
@@ -2300,7 +2309,7 @@ void PrintTo(const RigaSenzaTurni& r, std::ostream* os) { *os << nome_riga(r); }
 std::vector<RigaSenzaTurni> righe_senza_turni() {
     std::vector<RigaSenzaTurni> r;
     for (const SenzaTurni s : {SenzaTurni::nessun_posto, SenzaTurni::due_utenti, SenzaTurni::specchio_per_a,
-                               SenzaTurni::specchio_per_b}) {
+                               SenzaTurni::specchio_per_b, SenzaTurni::case_proprie}) {
         for (const Quando q : {Quando::dopo_la_rinomina, Quando::prima_della_rinomina})
             for (const bool primo : {false, true})
                 // A first file is the user's alone to write (0644 less his
@@ -2308,6 +2317,13 @@ std::vector<RigaSenzaTurni> righe_senza_turni() {
                 // are no hard links, writes it under its name, not by a rename.
                 if (!primo || s == SenzaTurni::nessun_posto || s == SenzaTurni::specchio_per_b)
                     r.push_back({s, q, primo});
+        // B takes the file's lock in the moment between A's closing of the
+        // file and its rename, and writes once A has renamed: it finds the
+        // name leading to A's file before its own rename, and starts over.
+        // Between two users B does not start over on A's file, which is not
+        // his: his rename takes A's change back, as where they take no turns.
+        if (s == SenzaTurni::nessun_posto || s == SenzaTurni::case_proprie || s == SenzaTurni::due_utenti)
+            r.push_back({s, Quando::nel_varco});
         r.push_back({s, Quando::insieme});
     }
     return r;
@@ -2327,7 +2343,20 @@ struct Corsa {
     int giri = 1;
     int via = -1;  // a pipe whose end starts the saves (-1: at once)
     int via_scrittura = -1;  // its other end, which the run does not hold
+    int scrivendo = -1;  // a pipe told when the first save writes its file (-1: none)
+    int riprendi = -1;   // a pipe whose end that write then waits for
 };
+
+// The pipes of a run's first write, which waits.
+int g_scrivendo = -1, g_riprendi = -1;
+ssize_t scrivi_dopo_il_via(int fd, const void* b, size_t n) {
+    if (g_scrivendo >= 0) {
+        char c = 'w';
+        (void)!::write(std::exchange(g_scrivendo, -1), &c, 1);
+        (void)!::read(g_riprendi, &c, 1);
+    }
+    return ::write(fd, b, n);
+}
 
 // In a child: the run starts, changes its setting (A the branch office, B
 // the first line of the address; each round another value where it saves
@@ -2347,6 +2376,11 @@ struct Corsa {
     account_della_riga(Identita{c.casa, {}});
     if (::chdir(QFile::encodeName(c.cartella).constData()) != 0) std::_Exit(71);
     if (c.senza_link && !fixture::rifiutaChiamate(fixture::senzaLink())) std::_Exit(72);
+    if (c.scrivendo >= 0) {
+        g_scrivendo = c.scrivendo;
+        g_riprendi = c.riprendi;
+        dettaglio::scrivi_file = scrivi_dopo_il_via;
+    }
     auto s = std::make_unique<Stato>();
     s->cartella_programma = QDir::currentPath();
     leggi_default(*s);
@@ -2402,7 +2436,7 @@ class TerreniSenzaTurni : public ::testing::TestWithParam<RigaSenzaTurni> {};
 
 TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
     const RigaSenzaTurni& r = GetParam();
-    if (!come_root() && r.senza != SenzaTurni::nessun_posto)
+    if (!come_root() && r.senza != SenzaTurni::nessun_posto && r.senza != SenzaTurni::case_proprie)
         GTEST_SKIP() << "this row needs root: another user, or a mirror to mount";
     const CartellaRiga riga(nome_riga(r));
     ASSERT_EQ(riga.perche(), "");
@@ -2424,8 +2458,15 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
                                          Chi::utente, squadra ? kSquadra : gu, squadra ? 0664 : 0644));
     }
     const QString casa_utente = base + QStringLiteral("/home-user"), casa_altro = base + QStringLiteral("/home-other");
+    const QString casa_b = base + QStringLiteral("/home-user-b");
     ASSERT_NO_FATAL_FAILURE(
         fai_cartella(casa_utente, Chi::utente, gu, r.senza == SenzaTurni::nessun_posto ? 0777 : 0700));
+    // The homes of his two runs, where each has one of its own.
+    const bool case_proprie = r.senza == SenzaTurni::specchio_per_a || r.senza == SenzaTurni::specchio_per_b ||
+                              r.senza == SenzaTurni::case_proprie;
+    if (case_proprie) {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(casa_b, Chi::utente, gu, 0700));
+    }
     if (squadra) {
         ASSERT_NO_FATAL_FAILURE(fai_cartella(casa_altro, Chi::altro, gid_di(Chi::altro), 0700));
     }
@@ -2443,7 +2484,7 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
     }
     const Corsa a{Chi::utente, casa_utente, r.senza == SenzaTurni::specchio_per_a ? specchio : programma, true,
                   r.primo};
-    const Corsa b{squadra ? Chi::altro : Chi::utente, squadra ? casa_altro : casa_utente,
+    const Corsa b{squadra ? Chi::altro : Chi::utente, squadra ? casa_altro : case_proprie ? casa_b : casa_utente,
                   r.senza == SenzaTurni::specchio_per_b ? specchio : programma, false};
 
     Risposta da_a, da_b;
@@ -2464,6 +2505,49 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
         ASSERT_GT(pb, 0);
         da_a = fine_corsa(pa, esito_a);
         da_b = fine_corsa(pb, esito_b);
+    } else if (r.quando == Quando::nel_varco) {
+        // Run A, stopped at its rename (its file closed, the name looked
+        // at): B starts, reads A's old file, takes the file's lock and stops
+        // at its write; A renames; then B goes on.
+        int tubo_a[2];
+        ASSERT_EQ(::pipe2(tubo_a, O_CLOEXEC), 0);
+        // B's pipes, made once A runs: only B and this process hold them,
+        // so a B that ends before its write is seen to.
+        int scrivendo[2] = {-1, -1}, riprendi[2] = {-1, -1};
+        Corsa cb = b;
+        pid_t pb = -1;
+        int esito_b = -1;
+        bool b_scrive = false;
+        const int uscita = fixture::fermato_alle_chiamate(
+            [&]() -> int {
+                ::close(tubo_a[0]);
+                corsa(a, tubo_a[1]);
+            },
+            [&](const fixture::Fermata& f) {
+                if (!fixture::rinomina(f.numero)) return true;
+                if (!f.uscita) {
+                    if (pb < 0 && ::pipe2(scrivendo, O_CLOEXEC) == 0 && ::pipe2(riprendi, O_CLOEXEC) == 0) {
+                        cb.scrivendo = scrivendo[1];
+                        cb.riprendi = riprendi[0];
+                        pb = avvia_corsa(cb, &esito_b);
+                        ::close(std::exchange(scrivendo[1], -1));
+                        ::close(std::exchange(riprendi[0], -1));
+                        char c = 0;
+                        b_scrive = pb > 0 && ::read(scrivendo[0], &c, 1) == 1;
+                    }
+                    return true;
+                }
+                if (b_scrive) (void)!::write(riprendi[1], "g", 1);
+                return false;
+            });
+        ::close(tubo_a[1]);
+        da_a = ricevi_testo(tubo_a[0]);
+        ::close(tubo_a[0]);
+        if (pb > 0) da_b = fine_corsa(pb, esito_b);
+        for (const int fd : {scrivendo[0], riprendi[1]})
+            if (fd >= 0) ::close(fd);
+        EXPECT_EQ(uscita, 0) << "run A did not end well";
+        ASSERT_TRUE(b_scrive) << "run B never came to its write";
     } else {
         // Run A, stopped at its rename: B saves whole right then.
         int tubo_a[2];
@@ -2506,11 +2590,17 @@ TEST_P(TerreniSenzaTurni, NeitherRunReportsAFailureThatDidNotHappen) {
     const QByteArray dentro = f.readAll();
     ASSERT_EQ(dentro.size(), 900) << "the settings file is not whole";
     EXPECT_EQ(dentro.left(2), QByteArray("\x04\x00", 2)) << "not the language saved";
-    if (r.quando != Quando::insieme) {
+    const bool b_riprende = r.quando == Quando::nel_varco && !squadra;
+    if (r.quando != Quando::insieme && (r.quando != Quando::nel_varco || b_riprende)) {
         EXPECT_EQ(static_cast<int>(dentro[802]), 7) << "run A's change is not there";
-        if (r.quando == Quando::dopo_la_rinomina) {
+        if (r.quando == Quando::dopo_la_rinomina || r.quando == Quando::nel_varco) {
             EXPECT_EQ(dentro.mid(2, 5), QByteArray(kSecondaRiga)) << "run B, which read A's file, lost its change";
         }
+    }
+    if (r.quando == Quando::nel_varco && !b_riprende) {
+        // The other user's file holds what he read and changed.
+        EXPECT_EQ(dentro.mid(2, 5), QByteArray(kSecondaRiga)) << "run B's change is not there";
+        EXPECT_NE(static_cast<int>(dentro[802]), 7) << "run B's rename did not come last";
     }
     // Nothing else in the folder: no temporary file of either run.
     const QStringList voci =
@@ -2584,7 +2674,15 @@ enum class Dove { posto, vecchio_tmp };
 // runtime folder made (the first login), removed (the last logout), opened
 // to others or made his alone again while A holds its turn; its file system
 // full; B with no account entry (a container), seeing A's runtime folder or
-// one of its own; B with the home read-only (a sandbox).
+// one of its own; B with the home read-only (a sandbox). The ways to the
+// program folder and the homes: B through a FUSE mirror of it (another
+// device number, the locks on the mirror); B on another computer that
+// shares the home and reaches the program folder through its own mount
+// (another device number, the locks carried to the folder, as a network
+// file system with locks does); B on another computer, or in a sandbox,
+// with a home and a runtime folder of its own, sharing only the program
+// folder (its own mount, the locks carried; or one whose locks stay on that
+// computer); the home of both on a file server that stopped answering.
 enum class Vista {
     stessa,
     altra_macchina,
@@ -2596,7 +2694,13 @@ enum class Vista {
     runtime_pieno,
     b_senza_account,
     b_senza_account_altra_macchina,
-    b_casa_sola_lettura
+    b_casa_sola_lettura,
+    specchio,
+    altra_macchina_montaggio,
+    altra_macchina_casa_propria,
+    altra_macchina_casa_propria_senza_lock,
+    sandbox_casa_propria,
+    casa_ferma
 };
 
 // What the user himself left in his private places: his .soffil open to
@@ -2604,7 +2708,11 @@ enum class Vista {
 // and still holds its lock); at the lock's name in his .soffil his pipe,
 // folder, link or a file open to others; at the lock's name in his runtime
 // folder's soffil his pipe or folder; a pipe at the lock's name in a .soffil
-// he made immutable.
+// he made immutable. His own files at the lock's name: his 0600 file with
+// content, his empty 0600 file (as a lock file is). His .soffil 0755 that
+// holds a lock file a killed run left, or his own file: a folder of his
+// ("pub") that a former member of his home's group, who still has the group
+// in his processes, renamed to .soffil.
 enum class Lasciato {
     niente,
     soffil_0755,
@@ -2615,7 +2723,11 @@ enum class Lasciato {
     file_0644,
     fifo_runtime,
     cartella_runtime,
-    fifo_immutabile
+    fifo_immutabile,
+    file_0600,
+    file_vuoto,
+    soffil_0755_turno,
+    soffil_0755_suoi_file
 };
 
 // His home made 0775 for its group, as the account database gives that
@@ -2697,6 +2809,13 @@ const char* nome_di(Vista v) {
     case Vista::b_senza_account: return "_BWithoutAnAccountEntry";
     case Vista::b_senza_account_altra_macchina: return "_BWithoutAnAccountEntryOnAnotherComputer";
     case Vista::b_casa_sola_lettura: return "_BInASandboxWithTheHomeReadOnly";
+    case Vista::specchio: return "_BThroughAFuseMirrorOfTheProgramFolder";
+    case Vista::altra_macchina_montaggio: return "_BOnAnotherComputerSharingTheHomeItsMountOfTheProgramFolderOfAnotherDevice";
+    case Vista::altra_macchina_casa_propria: return "_BOnAnotherComputerWithAHomeOfItsOwnSharingTheProgramFolderWithLocks";
+    case Vista::altra_macchina_casa_propria_senza_lock:
+        return "_BOnAnotherComputerWithAHomeOfItsOwnSharingTheProgramFolderWithoutLocks";
+    case Vista::sandbox_casa_propria: return "_BInASandboxWithAHomeAndARuntimeFolderOfItsOwn";
+    case Vista::casa_ferma: return "_TheHomesFileServerStoppedAnswering";
     }
     return "";
 }
@@ -2712,6 +2831,10 @@ const char* nome_di(Lasciato l) {
     case Lasciato::fifo_runtime: return "_HisFifoAtTheLockNameInTheRuntimeFolder";
     case Lasciato::cartella_runtime: return "_HisFolderAtTheLockNameInTheRuntimeFolder";
     case Lasciato::fifo_immutabile: return "_HisFifoAtTheLockNameInHisImmutablePrivateFolder";
+    case Lasciato::file_0600: return "_HisFile0600WithContentAtTheLockName";
+    case Lasciato::file_vuoto: return "_HisEmptyFile0600AtTheLockName";
+    case Lasciato::soffil_0755_turno: return "_HisPrivateFolder0755HoldingALockFileOfAKilledRun";
+    case Lasciato::soffil_0755_suoi_file: return "_HisOwnFolder0755WithHisFileRenamedToThePrivateFoldersName";
     }
     return "";
 }
@@ -2790,6 +2913,14 @@ std::vector<RigaTurni> righe_turni() {
         riga(Sede::runtime_suo, Vista::stessa, l);
     for (const Sede s : {Sede::nessun_runtime, Sede::runtime_suo}) riga(s, Vista::stessa, Lasciato::fifo_immutabile);
     riga(Sede::runtime_suo, Vista::altra_macchina, Lasciato::fifo);
+    for (const Lasciato l : {Lasciato::file_0600, Lasciato::file_vuoto, Lasciato::soffil_0755_turno,
+                             Lasciato::soffil_0755_suoi_file})
+        riga(Sede::nessun_runtime, Vista::stessa, l);
+    riga(Sede::runtime_suo, Vista::stessa, Lasciato::soffil_0755_suoi_file);
+    // The ways to the program folder and the homes.
+    for (const Vista v : {Vista::specchio, Vista::altra_macchina_montaggio, Vista::altra_macchina_casa_propria,
+                          Vista::altra_macchina_casa_propria_senza_lock, Vista::sandbox_casa_propria, Vista::casa_ferma})
+        for (const Sede s : {Sede::runtime_suo, Sede::nessun_runtime}) riga(s, v);
     // His home open to his group.
     for (const Sede s : {Sede::nessun_runtime, Sede::runtime_suo})
         for (const Gruppo g : {Gruppo::solo_suo, Gruppo::con_altri, Gruppo::sconosciuto, Gruppo::acl_altrui})
@@ -2805,6 +2936,10 @@ std::vector<RigaTurni> righe_turni() {
 bool casa_di(const RigaTurni& r, bool b) {
     if (r.sede == Sede::casa_aperta || r.sede == Sede::casa_sticky || r.sede == Sede::runtime_suo_casa_aperta)
         return false;
+    // A home that does not answer; a .soffil of his open to others that
+    // holds what no run of his made (it is left as it is).
+    if (r.vista == Vista::casa_ferma) return false;
+    if (r.lasciato == Lasciato::soffil_0777_file_altrui || r.lasciato == Lasciato::soffil_0755_suoi_file) return false;
     if (r.gruppo != Gruppo::nessuno && r.gruppo != Gruppo::solo_suo) return false;
     if (r.lasciato == Lasciato::fifo_immutabile) return false;
     return !b || (r.vista != Vista::b_senza_account && r.vista != Vista::b_senza_account_altra_macchina &&
@@ -2823,9 +2958,13 @@ Visto runtime_di(const RigaTurni& r, bool b) {
     switch (r.vista) {
     case Vista::altra_macchina:
     case Vista::b_senza_account_altra_macchina:
+    case Vista::altra_macchina_montaggio:
+    case Vista::altra_macchina_casa_propria:
+    case Vista::altra_macchina_casa_propria_senza_lock:
         if (!suo) return {};
         return b ? Visto{QStringLiteral("run-user-b/4242/soffil"), QStringLiteral("other computer")} : qui;
     case Vista::sandbox:
+    case Vista::sandbox_casa_propria:
         if (b) return {qui.percorso, QStringLiteral("sandbox")};
         return suo ? qui : Visto{};
     case Vista::appare:
@@ -2836,10 +2975,29 @@ Visto runtime_di(const RigaTurni& r, bool b) {
     default: return suo ? qui : Visto{};
     }
 }
-// Whether the two runs take turns in one place at least.
+// Whether B has a home of its own (another folder at the account's path,
+// or the home its computer's account names).
+bool casa_propria(const RigaTurni& r) {
+    return r.vista == Vista::altra_macchina_casa_propria || r.vista == Vista::altra_macchina_casa_propria_senza_lock ||
+           r.vista == Vista::sandbox_casa_propria;
+}
+// Whether B reaches the program folder through a mount of its own: a FUSE
+// mirror, or another computer's, whose locks reach the folder or not.
+bool via_montaggio(const RigaTurni& r) {
+    return r.vista == Vista::specchio || r.vista == Vista::altra_macchina_montaggio ||
+           r.vista == Vista::altra_macchina_casa_propria || r.vista == Vista::altra_macchina_casa_propria_senza_lock;
+}
+bool montaggio_con_lock(const RigaTurni& r) {
+    return r.vista == Vista::altra_macchina_montaggio || r.vista == Vista::altra_macchina_casa_propria;
+}
+// Whether the two runs take turns: in one private place at least (the
+// home's, where both have the same one), or on the settings file's own
+// lock, which both take wherever B's way to it carries B's lock to the file.
 bool condividono(const RigaTurni& r) {
     const Visto a = runtime_di(r, false), b = runtime_di(r, true);
-    return (casa_di(r, false) && casa_di(r, true)) || (!a.quale.isEmpty() && a.quale == b.quale);
+    const bool file = !via_montaggio(r) || montaggio_con_lock(r);
+    return (casa_di(r, false) && casa_di(r, true) && !casa_propria(r)) ||
+           (!a.quale.isEmpty() && a.quale == b.quale) || file;
 }
 // What a run that cannot have the home's place is told: the reason names
 // this (blocco the lock file's name).
@@ -2850,6 +3008,9 @@ QString ragione(const RigaTurni& r, bool b, const QString& base, const QString& 
     if (r.sede == Sede::casa_aperta || r.sede == Sede::casa_sticky || r.sede == Sede::runtime_suo_casa_aperta ||
         r.gruppo != Gruppo::nessuno)
         return base + QStringLiteral("/home-user");
+    if (r.vista == Vista::casa_ferma) return base + QStringLiteral("/home-user/.soffil does not answer");
+    if (r.lasciato == Lasciato::soffil_0777_file_altrui) return privata.chopped(1) + QStringLiteral(" holds ") + blocco;
+    if (r.lasciato == Lasciato::soffil_0755_suoi_file) return privata.chopped(1) + QStringLiteral(" holds notes.txt");
     if (r.lasciato == Lasciato::fifo_immutabile) return '"' + privata + blocco + QStringLiteral("\" is a named pipe");
     return privata + blocco + QStringLiteral(": ") + sistema(EROFS);  // B's home read-only
 }
@@ -2868,12 +3029,73 @@ QString dove_posa(const RigaTurni& r) {
 }
 
 // The lock file's name of the settings file in base/program: the file's
-// name, its folder's device and inode.
+// name and its folder's inode, which every mount of the folder shows.
 QString nome_blocco(const QString& base) {
     struct stat st {};
     if (::stat(QFile::encodeName(base + QStringLiteral("/program")).constData(), &st) != 0) return {};
-    return QStringLiteral("orv_def.ini.%1.%2.lock").arg(st.st_dev).arg(st.st_ino);
+    return QStringLiteral("orv_def.ini.%1.lock").arg(st.st_ino);
 }
+
+// A bindfs mirror of origine on punto, its daemon a child of this process
+// (so that the row can stop it, as a file server that stops answering);
+// with_lock: locks taken through the mirror reach the folder mirrored, as a
+// network file system carries them to every computer (else they stay on
+// the mirror, as on a mount without locks). Gone, daemon and mount, with
+// the object. perche() says why it could not be made.
+class Specchio {
+public:
+    Specchio(const QString& origine, const QString& punto, bool con_lock) : punto_(QFile::encodeName(punto)) {
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (bindfs.isEmpty() || ::access("/dev/fuse", R_OK | W_OK) != 0) {
+            perche_ = bindfs.isEmpty() ? "no bindfs" : "no /dev/fuse";
+            return;
+        }
+        const QByteArray programma = QFile::encodeName(bindfs), da = QFile::encodeName(origine);
+        std::vector<const char*> argv{programma.constData(), "-f"};
+        if (con_lock) {
+            argv.push_back("--multithreaded");
+            argv.push_back("--enable-lock-forwarding");
+        }
+        argv.insert(argv.end(), {da.constData(), punto_.constData(), nullptr});
+        struct stat prima {};
+        ::stat(punto_.constData(), &prima);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int nulla = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+            ::dup2(nulla, STDOUT_FILENO);
+            ::execv(argv[0], const_cast<char* const*>(argv.data()));
+            std::_Exit(127);
+        }
+        for (int i = 0; i < 200; ++i) {
+            struct stat ora {};
+            if (::stat(punto_.constData(), &ora) == 0 && ora.st_dev != prima.st_dev) return;
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        perche_ = "bindfs did not mount " + punto_.toStdString();
+    }
+    ~Specchio() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGCONT);
+        ::umount2(punto_.constData(), MNT_DETACH);
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    Specchio(const Specchio&) = delete;
+    Specchio& operator=(const Specchio&) = delete;
+
+    const std::string& perche() const { return perche_; }
+    // The daemon stops answering, as a file server that stopped.
+    void ferma() const { ::kill(pid_, SIGSTOP); }
+
+private:
+    QByteArray punto_;
+    pid_t pid_ = -1;
+    std::string perche_;
+};
 
 // A tmpfs of the user's on punto, as logind mounts his runtime folder; full:
 // no inode left once the folder soffil and files of his fill it.
@@ -2899,8 +3121,9 @@ void monta_runtime(const QString& punto, bool pieno, QStringList& montati) {
 
 // The folders of the environments, the account's ground and the program's
 // folder with the user's settings file, under base; what the user left in
-// his private places; the mounts made go to montati.
-void prepara_turni(const RigaTurni& r, const QString& base, QStringList& montati) {
+// his private places; the mounts made go to montati, the mirrors to specchi.
+void prepara_turni(const RigaTurni& r, const QString& base, QStringList& montati,
+                   std::vector<std::unique_ptr<Specchio>>& specchi) {
     const gid_t gu = gid_di(Chi::utente), ga = gid_di(Chi::altro);
     ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/xdg-his", Chi::utente, gu, 0700));
     ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/xdg-others", Chi::altro, ga, 0700));
@@ -2926,7 +3149,9 @@ void prepara_turni(const RigaTurni& r, const QString& base, QStringList& montati
     case Sede::runtime_altrui: ASSERT_NO_FATAL_FAILURE(fai_cartella(runtime, Chi::altro, ga, 0700)); break;
     default: break;
     }
-    if (r.vista == Vista::altra_macchina || r.vista == Vista::b_senza_account_altra_macchina) {
+    if (r.vista == Vista::altra_macchina || r.vista == Vista::b_senza_account_altra_macchina ||
+        r.vista == Vista::altra_macchina_montaggio || r.vista == Vista::altra_macchina_casa_propria ||
+        r.vista == Vista::altra_macchina_casa_propria_senza_lock) {
         ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/run-user-b", Chi::root, 0, 0755));
         if (suo) {
             ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/run-user-b/4242", Chi::utente, gu, 0700));
@@ -2939,6 +3164,15 @@ void prepara_turni(const RigaTurni& r, const QString& base, QStringList& montati
                                                                                              : 0700;
     const QString home = base + "/home-user";
     ASSERT_NO_FATAL_FAILURE(fai_cartella(home, Chi::utente, gu, casa));
+    // The home of another computer's account.
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/home-b", Chi::utente, gu, 0700));
+    if (r.vista == Vista::casa_ferma) {
+        // His home, served by a file server: the mirror of the folder that
+        // holds it.
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/home-served", Chi::utente, gu, casa));
+        specchi.push_back(std::make_unique<Specchio>(base + "/home-served", home, false));
+        if (!specchi.back()->perche().empty()) GTEST_SKIP() << "no mirror here: " << specchi.back()->perche();
+    }
     if (r.gruppo == Gruppo::acl_altrui) {
         constexpr std::uint16_t kRWX = ACL_READ | ACL_WRITE | ACL_EXECUTE;
         ASSERT_TRUE(fixture::imposta_acl(home, fixture::acl({{ACL_USER_OBJ, kRWX}, {ACL_USER, kRWX, kAltro},
@@ -2949,6 +3183,12 @@ void prepara_turni(const RigaTurni& r, const QString& base, QStringList& montati
     ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/program", Chi::utente, gu, 0755));
     const QByteArray vecchio = contenuto_vecchio(Riga{Scrittore::impostazioni, {}, {}, {}, {}});
     ASSERT_NO_FATAL_FAILURE(fai_file(base + "/program/orv_def.ini", vecchio, Chi::utente, gu, 0644));
+    if (via_montaggio(r)) {
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(base + "/program-mount", Chi::root, 0, 0755));
+        specchi.push_back(
+            std::make_unique<Specchio>(base + "/program", base + "/program-mount", montaggio_con_lock(r)));
+        if (!specchi.back()->perche().empty()) GTEST_SKIP() << "no mirror here: " << specchi.back()->perche();
+    }
 
     // What the user left, at the lock's name of the settings file.
     const QString blocco = nome_blocco(base);
@@ -2959,6 +3199,14 @@ void prepara_turni(const RigaTurni& r, const QString& base, QStringList& montati
     switch (r.lasciato) {
     case Lasciato::niente: return;
     case Lasciato::soffil_0755: ASSERT_NO_FATAL_FAILURE(fai_cartella(privata, Chi::utente, gu, 0755)); return;
+    case Lasciato::soffil_0755_turno:
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(privata, Chi::utente, gu, 0755));
+        ASSERT_NO_FATAL_FAILURE(fai_file(al_blocco, {}, Chi::utente, gu, 0600));
+        return;
+    case Lasciato::soffil_0755_suoi_file:
+        ASSERT_NO_FATAL_FAILURE(fai_cartella(privata, Chi::utente, gu, 0755));
+        ASSERT_NO_FATAL_FAILURE(fai_file(privata + QStringLiteral("/notes.txt"), "mine", Chi::utente, gu, 0644));
+        return;
     case Lasciato::soffil_0777_file_altrui:
         ASSERT_NO_FATAL_FAILURE(fai_cartella(privata, Chi::utente, gu, 0777));
         ASSERT_NO_FATAL_FAILURE(fai_file(al_blocco, {}, Chi::altro, ga, 0600));
@@ -2980,6 +3228,8 @@ void prepara_turni(const RigaTurni& r, const QString& base, QStringList& montati
         break;
     case Lasciato::link: ASSERT_NO_FATAL_FAILURE(fai_link(QStringLiteral("elsewhere"), al_blocco, Chi::utente)); break;
     case Lasciato::file_0644: ASSERT_NO_FATAL_FAILURE(fai_file(al_blocco, "mine", Chi::utente, gu, 0644)); break;
+    case Lasciato::file_0600: ASSERT_NO_FATAL_FAILURE(fai_file(al_blocco, "mine", Chi::utente, gu, 0600)); break;
+    case Lasciato::file_vuoto: ASSERT_NO_FATAL_FAILURE(fai_file(al_blocco, {}, Chi::utente, gu, 0600)); break;
     default: break;
     }
     if (r.lasciato == Lasciato::fifo_immutabile) {
@@ -3095,16 +3345,18 @@ void entra_come_utente(const Ambiente& a, const QString& base, const RigaTurni& 
     prepara_processo();
     const QByteArray runtime = QFile::encodeName(base + "/run-user/4242");
     const QByteArray casa = QFile::encodeName(base + "/home-user");
-    if (b && (r.vista == Vista::sandbox || r.vista == Vista::b_casa_sola_lettura)) {
+    if (b && (r.vista == Vista::sandbox || r.vista == Vista::b_casa_sola_lettura || r.vista == Vista::sandbox_casa_propria)) {
         // A mount namespace of its own: runtime folders of its own, his
         // among them, over the host's, or his home read-only.
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             std::_Exit(73);
         const QByteArray radice = QFile::encodeName(base + "/run-user");
         const bool fatto =
-            r.vista == Vista::sandbox
+            r.vista != Vista::b_casa_sola_lettura
                 ? ::mount("tmpfs", radice.constData(), "tmpfs", 0, "size=64k,mode=0755") == 0 &&
-                      ::mkdir(runtime.constData(), 0700) == 0 && ::chown(runtime.constData(), kUtente, kUtente) == 0
+                      ::mkdir(runtime.constData(), 0700) == 0 && ::chown(runtime.constData(), kUtente, kUtente) == 0 &&
+                      (r.vista != Vista::sandbox_casa_propria ||
+                       ::mount("tmpfs", casa.constData(), "tmpfs", 0, "size=64k,mode=0700,uid=4242,gid=4242") == 0)
                 : ::mount(casa.constData(), casa.constData(), nullptr, MS_BIND, nullptr) == 0 &&
                       ::mount(nullptr, casa.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
         if (!fatto) std::_Exit(74);
@@ -3139,8 +3391,12 @@ void entra_come_utente(const Ambiente& a, const QString& base, const RigaTurni& 
     account_della_riga(Identita{base + "/home-user", {}});
     if (b && (r.vista == Vista::b_senza_account || r.vista == Vista::b_senza_account_altra_macchina))
         g_casa_account.clear();
-    if (b && (r.vista == Vista::altra_macchina || r.vista == Vista::b_senza_account_altra_macchina))
+    if (b && (r.vista == Vista::altra_macchina || r.vista == Vista::b_senza_account_altra_macchina ||
+              r.vista == Vista::altra_macchina_montaggio || r.vista == Vista::altra_macchina_casa_propria ||
+              r.vista == Vista::altra_macchina_casa_propria_senza_lock))
         dettaglio::radice_sessioni = QFile::encodeName(base + "/run-user-b").toStdString();
+    if (b && (r.vista == Vista::altra_macchina_casa_propria || r.vista == Vista::altra_macchina_casa_propria_senza_lock))
+        g_casa_account = QFile::encodeName(base + "/home-b").toStdString();
     g_gruppo = r.gruppo;
     if (r.gruppo != Gruppo::nessuno)
         dettaglio::utenti_del_gruppo = [](gid_t) -> std::optional<std::vector<uid_t>> {
@@ -3148,7 +3404,8 @@ void entra_come_utente(const Ambiente& a, const QString& base, const RigaTurni& 
             if (g_gruppo == Gruppo::con_altri) return std::vector<uid_t>{kUtente, kAltro};
             return std::vector<uid_t>{kUtente};
         };
-    if (::chdir(QFile::encodeName(base + "/program").constData()) != 0) std::_Exit(71);
+    const QString programma = b && via_montaggio(r) ? base + "/program-mount" : base + "/program";
+    if (::chdir(QFile::encodeName(programma).constData()) != 0) std::_Exit(71);
 }
 
 // What a run tells at its end: saved, and why its saves took no turn.
@@ -3181,7 +3438,8 @@ QString lasciato_a_parte(Lasciato l) {
     case Lasciato::cartella:
     case Lasciato::cartella_runtime: return QStringLiteral("folder 4242");
     case Lasciato::link: return QStringLiteral("link 4242");
-    case Lasciato::file_0644: return QStringLiteral("file 4242");
+    case Lasciato::file_0644:
+    case Lasciato::file_0600: return QStringLiteral("file 4242");
     case Lasciato::soffil_0777_file_altrui: return QStringLiteral("file 65534");
     default: return {};
     }
@@ -3216,12 +3474,15 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
     const QString base = riga.percorso();
     struct Smonta {
         QStringList punti;
+        std::vector<std::unique_ptr<Specchio>> specchi;
         ~Smonta() {
             for (const QString& p : punti) ::umount2(QFile::encodeName(p).constData(), MNT_DETACH);
         }
     } montati;
-    ASSERT_NO_FATAL_FAILURE(prepara_turni(r, base, montati.punti));
+    ASSERT_NO_FATAL_FAILURE(prepara_turni(r, base, montati.punti, montati.specchi));
     if (IsSkipped()) return;
+    // The home's file server stops answering before the runs start.
+    if (r.vista == Vista::casa_ferma) montati.specchi.front()->ferma();
     const QByteArray posa = QFile::encodeName(base + QLatin1Char('/') + dove_posa(r));
     const QByteArray suo = QFile::encodeName(base + QStringLiteral("/his-own"));
     const QString blocco = nome_blocco(base);
@@ -3302,6 +3563,9 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
         Ostacolo o = Ostacolo::nessuno;
         const bool fatto = tentativo == 's' || salva_come_il_programma(*s, &messaggio, &o);
         manda_esito(esito_b.fd[1], fatto, *s, tentativo);
+        // A thread still waiting for the home does not keep the run from
+        // ending as a program ends.
+        if (r.vista == Vista::casa_ferma) std::exit(0);
         std::_Exit(0);
     }
     // Run A: starts once B has, takes another branch office and saves.
@@ -3328,6 +3592,19 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
         dettaglio::scrivi_file = ::write;
         scrivi_carattere(a_b.fd[1], 'g');
         manda_esito(esito_a.fd[1], fatto, *s, turno.tentativo_b, turno.atto);
+        if (r.vista == Vista::casa_ferma) {
+            // Later saves add no thread to the one that waits for the home,
+            // nor does that one keep the run from ending.
+            for (std::int16_t sede = 1; sede <= 3; ++sede) {
+                s->sede_scelta = sede;
+                salva_come_il_programma(*s, &messaggio, &o);
+            }
+            s->sede_scelta = 7;
+            salva_come_il_programma(*s, &messaggio, &o);
+            if (QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 2)
+                std::_Exit(76);
+            std::exit(turno.cambio == '1' ? 75 : 0);
+        }
         std::_Exit(turno.cambio == '1' ? 75 : 0);
     }
     for (Tubo* t : {&a_b, &b_a}) t->chiudi();
@@ -3338,6 +3615,8 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
     for (const pid_t figlio : {a, b}) {
         int st = 0;
         ASSERT_EQ(::waitpid(figlio, &st, 0), figlio);
+        // 75: the system could not change the runtime folder; 76: later
+        // saves added threads to the one that waits for a home.
         EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
             << "a run did not end: " << (WIFSIGNALED(st) ? WTERMSIG(st) : WEXITSTATUS(st));
     }
@@ -3397,6 +3676,27 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
             guarda_posto(casa_posto, blocco, nel_runtime ? QString() : lasciato_a_parte(r.lasciato)));
     } else if (r.lasciato == Lasciato::fifo_immutabile) {
         EXPECT_EQ(voci_di(casa_posto), QStringList{blocco + QStringLiteral(" fifo 4242")}) << "the pipe was touched";
+    } else if (r.lasciato == Lasciato::soffil_0777_file_altrui || r.lasciato == Lasciato::soffil_0755_suoi_file) {
+        // A folder of his that holds what no run of his made stays as it is.
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(casa_posto).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, r.lasciato == Lasciato::soffil_0755_suoi_file ? 0755u : 0777u)
+            << "his folder was made private";
+        EXPECT_EQ(voci_di(casa_posto), r.lasciato == Lasciato::soffil_0755_suoi_file
+                                           ? QStringList{QStringLiteral("notes.txt file 4242")}
+                                           : QStringList{blocco + QStringLiteral(" file 65534")});
+    }
+    if (casa_propria(r) && r.vista != Vista::sandbox_casa_propria) {
+        SCOPED_TRACE("the home of B's computer");
+        ASSERT_NO_FATAL_FAILURE(guarda_posto(base + QStringLiteral("/home-b/.soffil"), blocco, QString()));
+    }
+    // His own file at the lock's name lies aside with what it held.
+    if (r.lasciato == Lasciato::file_0600 || r.lasciato == Lasciato::file_0644) {
+        const QStringList a_parte = QDir(casa_posto).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(a_parte.size(), 1);
+        QFile tenuto(casa_posto + QLatin1Char('/') + a_parte[0]);
+        ASSERT_TRUE(tenuto.open(QIODevice::ReadOnly));
+        EXPECT_EQ(tenuto.readAll(), QByteArray("mine")) << "what he kept at the lock's name is gone";
     }
     if ((runtime_di(r, false).quale == QLatin1String("host") || runtime_di(r, true).quale == QLatin1String("host")) &&
         r.vista != Vista::sparisce) {
@@ -3449,5 +3749,173 @@ TEST_P(TerreniDeiTurni, BothRunsSaveAndTakeTheirTurnsInOnePlace) {
 
 INSTANTIATE_TEST_SUITE_P(Righe, TerreniDeiTurni, ::testing::ValuesIn(righe_turni()),
                          [](const ::testing::TestParamInfo<RigaTurni>& info) { return nome_riga(info.param); });
+
+// ---- a reader on another mount ----------------------------------------------
+//
+// A run of the user saves the settings file again and again, through a FUSE
+// mirror of the program folder (its locks on the mirror, or carried to the
+// folder) or on the folder as it is, while a reader on the other way (the
+// folder as it is, or the mirror) reads the file over and over, as a start
+// of the program on another computer would. A FUSE layer (and a network
+// file system) moves a replaced file that is still open aside first
+// (.fuse_hidden..., a "silly" rename), so that for a moment the name leads
+// nowhere for everyone on another mount: the save closes the file before
+// its rename. The run is stopped at each of its renames once made, and the
+// folder then holds no file moved aside; the reader never finds no file.
+
+enum class Via { specchio, specchio_con_lock, cartella };
+
+std::string nome_riga(Via v) {
+    return v == Via::specchio            ? "SavesThroughAFuseMirror_ReaderOnTheFolder"
+           : v == Via::specchio_con_lock ? "SavesThroughAFuseMirrorCarryingLocks_ReaderOnTheFolder"
+                                         : "SavesOnTheFolder_ReaderThroughAFuseMirror";
+}
+void PrintTo(Via v, std::ostream* os) { *os << nome_riga(v); }
+
+class TerreniDelLettore : public ::testing::TestWithParam<Via> {};
+
+TEST_P(TerreniDelLettore, AReaderOnAnotherMountNeverFindsNoFile) {
+    const Via via = GetParam();
+    if (!come_root()) GTEST_SKIP() << "this row needs root: a mirror to mount";
+    const CartellaRiga riga(nome_riga(via));
+    ASSERT_EQ(riga.perche(), "");
+    const QString base = riga.percorso();
+    const gid_t gu = gid_di(Chi::utente);
+    const QString programma = base + QStringLiteral("/tree"), specchio = base + QStringLiteral("/mount");
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(programma, Chi::utente, gu, 0755));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + QStringLiteral("/home-user"), Chi::utente, gu, 0700));
+    ASSERT_NO_FATAL_FAILURE(fai_file(programma + QStringLiteral("/orv_def.ini"),
+                                     contenuto_vecchio(Riga{Scrittore::impostazioni, {}, {}, {}, {}}), Chi::utente,
+                                     gu, 0644));
+    ASSERT_TRUE(QDir().mkpath(specchio));
+    const Specchio montato(programma, specchio, via == Via::specchio_con_lock);
+    if (!montato.perche().empty()) GTEST_SKIP() << "no mirror can be mounted here: " << montato.perche();
+
+    // The reader, on the other way, until the run has ended.
+    const QByteArray letto = QFile::encodeName((via == Via::cartella ? specchio : programma) + "/orv_def.ini");
+    std::atomic<bool> basta{false};
+    std::atomic<int> letture{0}, mancate{0};
+    std::thread lettore([&] {
+        while (!basta) {
+            const int fd = ::open(letto.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 && errno == ENOENT) ++mancate;
+            if (fd >= 0) ::close(fd);
+            ++letture;
+        }
+    });
+    Corsa c{Chi::utente, base + QStringLiteral("/home-user"), via == Via::cartella ? programma : specchio, true};
+    c.giri = 30;
+    int tubo[2];
+    ASSERT_EQ(::pipe2(tubo, O_CLOEXEC), 0);
+    int rinomine = 0;
+    QStringList a_parte;
+    const int uscita = fixture::fermato_alle_chiamate(
+        [&]() -> int {
+            ::close(tubo[0]);
+            corsa(c, tubo[1]);
+        },
+        [&](const fixture::Fermata& f) {
+            if (!fixture::rinomina(f.numero) || !f.uscita || f.esito != 0) return true;
+            ++rinomine;
+            for (const QString& n :
+                 QDir(programma).entryList({QStringLiteral(".fuse_hidden*")}, QDir::Files | QDir::Hidden))
+                if (!a_parte.contains(n)) a_parte << n;
+            return true;
+        });
+    ::close(tubo[1]);
+    const Risposta da_corsa = ricevi_testo(tubo[0]);
+    ::close(tubo[0]);
+    basta = true;
+    lettore.join();
+
+    EXPECT_EQ(uscita, 0) << "the run did not end well";
+    EXPECT_TRUE(da_corsa.bene) << da_corsa.testo;
+    EXPECT_GE(rinomine, c.giri) << "the run did not rename its file at each save";
+    EXPECT_TRUE(a_parte.isEmpty()) << "the old file was moved aside at a rename, and the name led nowhere: "
+                                   << a_parte.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(mancate.load(), 0) << "the reader found no file " << mancate.load() << " times in " << letture.load();
+    QFile f(programma + QStringLiteral("/orv_def.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().left(2), QByteArray("\x04\x00", 2)) << "not the language saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Righe, TerreniDelLettore, ::testing::Values(Via::specchio, Via::specchio_con_lock, Via::cartella),
+                         [](const ::testing::TestParamInfo<Via>& info) { return nome_riga(info.param); });
+
+// ---- a run without /proc -----------------------------------------------------
+//
+// Where the process file system is not mounted on /proc (a container or a
+// chroot without it), a save, which opens the very file it found anew
+// through it, says what is missing, and writes nothing: the file there
+// stays as it was, and a first save makes none. The run is the user's, in
+// a mount namespace of its own without /proc.
+
+class TerreniSenzaProc : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TerreniSenzaProc, ASaveSaysWhatIsMissing) {
+    const bool file = GetParam();
+    if (!come_root()) GTEST_SKIP() << "this row needs root: a mount namespace without /proc";
+    const CartellaRiga riga(file ? "NoProc_AFileThere" : "NoProc_NoFile");
+    ASSERT_EQ(riga.perche(), "");
+    const QString base = riga.percorso();
+    const gid_t gu = gid_di(Chi::utente);
+    const QString programma = base + QStringLiteral("/tree");
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(programma, Chi::utente, gu, 0755));
+    ASSERT_NO_FATAL_FAILURE(fai_cartella(base + QStringLiteral("/home-user"), Chi::utente, gu, 0700));
+    const QByteArray vecchio = contenuto_vecchio(Riga{Scrittore::impostazioni, {}, {}, {}, {}});
+    if (file) {
+        ASSERT_NO_FATAL_FAILURE(fai_file(programma + QStringLiteral("/orv_def.ini"), vecchio, Chi::utente, gu, 0644));
+    }
+    int tubo[2];
+    ASSERT_EQ(::pipe2(tubo, O_CLOEXEC), 0);
+    const pid_t figlio = ::fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        ::alarm(60);
+        ::close(tubo[0]);
+        prepara_processo();
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0)
+            std::_Exit(70);
+        const gid_t gruppi[] = {kSquadra};
+        if (::setgroups(1, gruppi) != 0 || ::setresgid(gu, gu, gu) != 0 ||
+            ::setresuid(kUtente, kUtente, kUtente) != 0)
+            std::_Exit(71);
+        account_della_riga(Identita{base + QStringLiteral("/home-user"), {}});
+        if (::chdir(QFile::encodeName(programma).constData()) != 0) std::_Exit(72);
+        auto s = std::make_unique<Stato>();
+        s->cartella_programma = QDir::currentPath();
+        carica_testi(2, QString(), s->testi);
+        leggi_default(*s);
+        s->lingua = 4;
+        QString messaggio;
+        Ostacolo ostacolo = Ostacolo::nessuno;
+        const bool salvato = salva_default(*s, &messaggio, &ostacolo);
+        manda_testo(tubo[1], !salvato && ostacolo == Ostacolo::errore, messaggio.toStdString());
+        std::_Exit(0);
+    }
+    ::close(tubo[1]);
+    const Risposta r = ricevi_testo(tubo[0]);
+    ::close(tubo[0]);
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0)
+        << "the run could not be made without /proc: " << (WIFEXITED(stato) ? WEXITSTATUS(stato) : -1);
+    EXPECT_TRUE(r.bene) << "the save did not fail as an error: " << r.testo;
+    EXPECT_NE(r.testo.find("/proc"), std::string::npos) << "the reason does not say what is missing: " << r.testo;
+    EXPECT_NE(r.testo.find("not mounted"), std::string::npos) << r.testo;
+    const QStringList voci =
+        QDir(programma).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(voci, file ? QStringList{QStringLiteral("orv_def.ini")} : QStringList{});
+    if (file) {
+        QFile f(programma + QStringLiteral("/orv_def.ini"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), vecchio) << "the file changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Righe, TerreniSenzaProc, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "NoProc_AFileThere" : "NoProc_NoFile");
+});
 
 }  // namespace
