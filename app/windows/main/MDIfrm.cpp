@@ -53,36 +53,53 @@ qsizetype segno_mnemonico(const QString& testo) {
     return -1;
 }
 
+// Marks in testo its first letter (or digit) that no other item has taken
+// (presi), and takes it; leaves testo as it is where none is free.
+void segna_prima_libera(QString& testo, QSet<QChar>& presi) {
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (testo[i] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (testo[i].isLetterOrNumber() && !presi.contains(testo[i].toUpper())) {
+            presi.insert(testo[i].toUpper());
+            testo.insert(i, QLatin1Char('&'));
+            return;
+        }
+    }
+}
+
 // Alt and a letter open one menu of the bar, a letter gives one item of an
 // open menu: an item whose text marks a letter that an item before it in
 // the same menu already has (as a custom language's texts may) has its mark
-// moved to its first letter still free, or left out where none is. Its
-// words stay as they are.
-void mnemonici_unici(QWidget* menu) {
+// moved to its first letter still free, or left out where none is. An item
+// whose text marks none (Plot, in every language) gets its first letter
+// that no item of its menu marks, but for the items of menu nomi, names
+// shown as their files write them. The words stay as they are.
+void mnemonici_unici(QWidget* menu, const QWidget* nomi) {
     QSet<QChar> presi;
+    QList<QAction*> senza;
     for (QAction* a : menu->actions()) {
         if (a->isSeparator() || !a->isVisible()) continue;
-        if (QMenu* sotto = a->menu()) mnemonici_unici(sotto);
+        if (QMenu* sotto = a->menu()) mnemonici_unici(sotto, nomi);
         QString testo = a->text();
         const qsizetype segno = segno_mnemonico(testo);
-        if (segno < 0) continue;
+        if (segno < 0) {
+            if (menu != nomi) senza.append(a);
+            continue;
+        }
         const QChar lettera = testo[segno + 1].toUpper();
         if (!presi.contains(lettera)) {
             presi.insert(lettera);
             continue;
         }
         testo.remove(segno, 1);
-        for (qsizetype i = 0; i < testo.size(); ++i) {
-            if (testo[i] == QLatin1Char('&')) {
-                ++i;
-                continue;
-            }
-            if (testo[i].isLetterOrNumber() && !presi.contains(testo[i].toUpper())) {
-                presi.insert(testo[i].toUpper());
-                testo.insert(i, QLatin1Char('&'));
-                break;
-            }
-        }
+        segna_prima_libera(testo, presi);
+        a->setText(testo);
+    }
+    for (QAction* a : senza) {
+        QString testo = a->text();
+        segna_prima_libera(testo, presi);
         a->setText(testo);
     }
 }
@@ -191,7 +208,7 @@ void MDIfrm::load_text() {
     mnu_subsets->setTitle(t[38]);
     mnu_subsets_subset[10]->setText(s_.testi.testi_subset[2]);
     load_subsets_menu();
-    mnemonici_unici(menuBar());
+    mnemonici_unici(menuBar(), mnu_subsets);
 }
 
 void MDIfrm::load_subsets_menu() {
