@@ -140,7 +140,8 @@ QWidget* tasti_a(QWidget& m) {
 // them): Alt and a letter open one menu of the bar, the same one each time,
 // and a letter gives one item of an open menu (the items of each menu, and
 // the menus of the bar, mark letters of their own). Every text keeps its
-// words, and a mark where it has one.
+// words, and a mark where it has one; every item marks a letter, one whose
+// text marks none (Plot) too.
 TEST_F(Finestre, EveryMenuMarksLettersOfItsOwnInEveryLanguage) {
     // A custom file: each label "Lnnn", but for the menus'.
     std::map<int, QString> menu_custom = {
@@ -176,11 +177,16 @@ TEST_F(Finestre, EveryMenuMarksLettersOfItsOwnInEveryLanguage) {
             {m.mnu_plot, t[33]},              {m.mnu_subsets->menuAction(), t[38]},
             {m.mnu_Help->menuAction(), t[30]}, {m.mnu_HelpAbout, t[31]}};
         for (const auto& [azione, testo] : voci) {
-            // The built-in texts mark letters of their own as they stand.
-            if (lingua != kLinguaCustom) EXPECT_EQ(azione->text().toStdString(), testo.toStdString());
+            // The built-in texts that mark a letter mark letters of their
+            // own as they stand.
+            if (lingua != kLinguaCustom && !QKeySequence::mnemonic(testo).isEmpty()) {
+                EXPECT_EQ(azione->text().toStdString(), testo.toStdString());
+            }
             EXPECT_EQ(parole_menu(azione->text()), parole_menu(testo)) << azione->objectName().toStdString();
-            EXPECT_EQ(QKeySequence::mnemonic(azione->text()).isEmpty(), QKeySequence::mnemonic(testo).isEmpty())
-                << testo.toStdString() << " shows as " << azione->text().toStdString();
+            // Every item marks a letter, also one whose text marks none.
+            EXPECT_FALSE(QKeySequence::mnemonic(azione->text()).isEmpty())
+                << azione->objectName().toStdString() << ": " << testo.toStdString() << " shows as "
+                << azione->text().toStdString() << ", marking no letter";
         }
         // The letters marked in the bar and in each menu, as Qt reads them.
         std::function<void(QWidget*)> guarda = [&](QWidget* menu) {

@@ -67,6 +67,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -109,6 +110,7 @@
 #include "ServiziDesktop.h"
 #include "Stampante.h"
 #include "TastiSistema.h"
+#include "frmBrowser.h"
 #include "frmExplore.h"
 #include "frmLanguage.h"
 #include "frmSelezione.h"
@@ -1668,6 +1670,247 @@ TEST_P(OgniFinestraIncorniciata, AnOpenAfterTheMaximisedInformationPageCascadesA
         ADD_FAILURE() << chi(QStringLiteral("frmSelezione")) << come << ": the focus is on "
                       << nome_di(fuoco).toStdString() << " at " << testo(controllo) << ", out of the window's view "
                       << testo(vista);
+}
+
+// ---- a maximised child window closed --------------------------------------------
+
+// The buttons that the menu bar shows for maximised child window f: Qt
+// shows one for each command of Minimize, Restore and Close that the
+// window's menu offers; none where the bar shows none of the window's.
+QStyle::SubControls pulsanti_in_barra(QMdiSubWindow* f) {
+    QStyle::SubControls pulsanti;
+    const QWidget* barra = f->maximizedButtonsWidget();
+    if (!f->isMaximized() || !barra || !barra->isVisible() || !f->systemMenu()) return pulsanti;
+    const std::pair<const char*, QStyle::SubControl> comandi[] = {{"Mi&nimize", QStyle::SC_MdiMinButton},
+                                                                 {"&Restore", QStyle::SC_MdiNormalButton},
+                                                                 {"&Close", QStyle::SC_MdiCloseButton}};
+    for (const QAction* a : f->systemMenu()->actions())
+        for (const auto& [testo, pulsante] : comandi)
+            if (a->isVisible() && a->text() == QCoreApplication::translate("QMdiSubWindow", testo))
+                pulsanti |= pulsante;
+    return pulsanti;
+}
+
+// The user's click on the menu bar's button pulsante of maximised child
+// window f; false where the bar shows no such button.
+bool clic_in_barra(QMdiSubWindow* f, QStyle::SubControl pulsante) {
+    const QStyle::SubControls pulsanti = pulsanti_in_barra(f);
+    if (!(pulsanti & pulsante)) return false;
+    QWidget* barra = f->maximizedButtonsWidget();
+    QStyleOptionComplex o;
+    o.initFrom(barra);
+    o.subControls = pulsanti;
+    const QRect r = barra->style()->subControlRect(QStyle::CC_MdiControls, &o, pulsante, barra);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, r.center());
+    eventi();
+    return true;
+}
+
+// The user's click on button pulsante of child window f's title bar.
+void clic_titolo(QMdiSubWindow* f, QStyle::SubControl pulsante) {
+    QStyleOptionTitleBar o;
+    o.initFrom(f);
+    o.subControls = QStyle::SC_All;
+    o.titleBarFlags = f->windowFlags();
+    o.titleBarState = f->windowState();
+    o.rect = QRect(0, 0, f->width(), f->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, f));
+    const QPoint p = f->style()->subControlRect(QStyle::CC_TitleBar, &o, pulsante, f).center();
+    // The pointer comes over the button before it presses it.
+    QMouseEvent sopra(QEvent::MouseMove, p, f->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &sopra);
+    QTest::mouseClick(f, Qt::LeftButton, {}, p);
+    eventi();
+}
+
+// The key that closes the active child window, as the platform binds it
+// (Ctrl+F4; Ctrl+W on X11).
+void tasto_chiudi() {
+    const QKeyCombination k = QKeySequence::keyBindings(QKeySequence::Close).value(0)[0];
+    tasto(k.key(), k.keyboardModifiers());
+    eventi();
+}
+
+// The user is in a child window, on a control of his own choosing (one Tab
+// on from where its Open put the focus), and brings up the information page,
+// maximised in the area: by View > Info, or by the maximise button of its
+// title bar once another Open has framed it in the cascade (the user back in
+// his window by its Open). He closes the page: by the menu bar's close button,
+// by the close key (Ctrl+F4, Ctrl+W on X11, as the platform binds it), or by
+// Close in the window's menu under its icon in the menu bar. Every window
+// left lies whole in the area in its frame, or, maximised, with the menu
+// bar's buttons that restore and close it, its restore giving back its frame
+// whole in the area; the one active is the window the user was in, and the
+// focus on the control he left there. Each window the user may be in: the
+// catalogue, the selection, the offer request; in English and Spanish.
+TEST_P(OgniFinestraIncorniciata, AMaximisedChildWindowClosedLeavesEveryOtherInItsFrameAndTheFocusWhereTheUserWas) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    const std::map<QString, QAction* MDIfrm::*> voci = {{"View > Catalogue", &MDIfrm::mnu_Catalogo},
+                                                        {"View > Selection", &MDIfrm::mnu_Scelta},
+                                                        {"View > Offer request", &MDIfrm::mnu_Ordine}};
+    const auto apri = [&](QAction* MDIfrm::*voce) {
+        menu_da_tastiera(*principale, principale.get()->*voce);
+        QMdiSubWindow* f = principale->area->activeSubWindow();
+        return f && f->isVisible() ? f : nullptr;
+    };
+    const auto info = [&]() -> QMdiSubWindow* {
+        for (QMdiSubWindow* f : principale->area->subWindowList())
+            if (qobject_cast<frmBrowser*>(f->widget()) && f->isVisible()) return f;
+        return nullptr;
+    };
+    struct Massimizzata {
+        const char* nome;
+        // The information page maximised, the user having been in the window of voce.
+        std::function<void(QAction* MDIfrm::*voce)> fai;
+    };
+    const Massimizzata modi[] = {
+        {"View > Info", [&](QAction* MDIfrm::*) { apri(&MDIfrm::mnu_WebInfo); }},
+        {"View > Info, back by its Open, then the page's maximise button",
+         [&](QAction* MDIfrm::*voce) {
+             apri(&MDIfrm::mnu_WebInfo);
+             apri(voce);
+             if (QMdiSubWindow* f = info()) clic_titolo(f, QStyle::SC_TitleBarMaxButton);
+         }},
+    };
+    struct Chiusura {
+        const char* nome;
+        std::function<bool(QMdiSubWindow*)> chiudi;  // false where the user finds no way to
+    };
+    const Chiusura chiusure[] = {
+        {"the menu bar's close button", [](QMdiSubWindow* f) { return clic_in_barra(f, QStyle::SC_MdiCloseButton); }},
+        {"the close key",
+         [](QMdiSubWindow*) {
+             tasto_chiudi();
+             return true;
+         }},
+        {"Close in the window's menu, from its icon in the menu bar",
+         [](QMdiSubWindow* f) {
+             QWidget* icona = f->maximizedSystemMenuIconWidget();
+             if (!icona || !icona->isVisible()) return false;
+             QTest::mouseClick(icona, Qt::LeftButton);
+             eventi();
+             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             if (!menu) return false;
+             const QString chiudi = QCoreApplication::translate("QMdiSubWindow", "&Close");
+             for (QAction* a : menu->actions())
+                 if (a->isVisible() && a->isEnabled() && a->text() == chiudi) {
+                     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                     eventi();
+                     return true;
+                 }
+             menu->close();
+             return false;
+         }},
+    };
+    for (int lingua : {2, 3})
+        for (const auto& [nome, voce] : voci)
+            for (const Massimizzata& m : modi)
+                for (const Chiusura& c : chiusure) {
+                    avvia_in(lingua);
+                    if (HasFatalFailure()) return;
+                    dopo_ = " (in " + nome.toStdString() + "; " + m.nome + ", closed by " + c.nome + ")";
+                    QMdiSubWindow* in = apri(voce);
+                    ASSERT_NE(in, nullptr) << chi(nome);
+                    tasto(Qt::Key_Tab);
+                    const QPointer<QWidget> lasciato = QApplication::focusWidget();
+                    ASSERT_TRUE(dentro(in, lasciato)) << chi(nome) << ": Tab takes the focus out of it";
+                    m.fai(voce);
+                    QMdiSubWindow* pagina = info();
+                    if (!pagina || !pagina->isMaximized() || principale->area->activeSubWindow() != pagina) {
+                        ADD_FAILURE() << chi(QStringLiteral("frmBrowser")) << ": the page is not maximised in front";
+                        continue;
+                    }
+                    const QStyle::SubControls servono = QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+                    if ((pulsanti_in_barra(pagina) & servono) != servono)
+                        ADD_FAILURE() << chi(QStringLiteral("frmBrowser"))
+                                      << ": maximised, the menu bar shows no button to restore or close it";
+                    if (!c.chiudi(pagina)) {
+                        ADD_FAILURE() << chi(QStringLiteral("frmBrowser"))
+                                      << ": the user finds no way to close it there";
+                        continue;
+                    }
+                    if (info()) ADD_FAILURE() << chi(QStringLiteral("frmBrowser")) << ": it stays open";
+                    // Every window left in its frame, or maximised with the
+                    // buttons that give it back.
+                    for (QMdiSubWindow* f : principale->area->subWindowList()) {
+                        if (!f->isVisible() || !f->isMaximized()) continue;
+                        const QString w = nome_di(f->widget());
+                        if ((pulsanti_in_barra(f) & servono) != servono) {
+                            ADD_FAILURE() << chi(w) << ": maximised, and the menu bar shows no button "
+                                          << (pulsanti_in_barra(f) & QStyle::SC_MdiNormalButton ? "to close it"
+                                                                                                 : "to restore it");
+                            continue;
+                        }
+                        clic_in_barra(f, QStyle::SC_MdiNormalButton);
+                        if (f->isMaximized()) ADD_FAILURE() << chi(w) << ": its restore button leaves it maximised";
+                    }
+                    figlie_dentro();
+                    QMdiSubWindow* attiva_ora = principale->area->activeSubWindow();
+                    if (attiva_ora != in)
+                        ADD_FAILURE() << chi(nome) << ": the active window is "
+                                      << (attiva_ora ? nome_di(attiva_ora->widget()).toStdString() : "none")
+                                      << ", not the one the user was in";
+                    else if (QApplication::focusWidget() != lasciato)
+                        ADD_FAILURE() << chi(nome) << ": the focus is on "
+                                      << nome_di(QApplication::focusWidget()).toStdString()
+                                      << ", where the user left it on " << nome_di(lasciato).toStdString();
+                }
+    dopo_.clear();
+}
+
+// The user takes the focus with Tab to a link of the information page (the
+// first, the second), leaves the page and comes back to it by its Open: after
+// File > Close all windows, or after another child window's Open. The focus
+// is on that link again, and Enter follows it.
+TEST_P(OgniFinestraIncorniciata, InfoGivesTheFocusBackToTheLinkTheUserLeft) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    struct Via {
+        const char* nome;
+        QAction* MDIfrm::*voce;
+    };
+    const Via vie[] = {{"File > Close all windows", &MDIfrm::mnu_CloseAll},
+                       {"View > Selection", &MDIfrm::mnu_Scelta},
+                       {"View > Catalogue", &MDIfrm::mnu_Catalogo}};
+    const auto collegamento = [](const QTextEdit* t) {
+        const QTextCursor c = t->textCursor();
+        if (!c.hasSelection()) return QString();
+        QTextCursor primo(t->document());
+        primo.setPosition(c.selectionStart());
+        primo.movePosition(QTextCursor::NextCharacter);
+        return primo.charFormat().anchorHref();
+    };
+    for (const Via& via : vie)
+        for (int tab = 1; tab <= 2; ++tab) {
+            avvia_in(2);
+            if (HasFatalFailure()) return;
+            dopo_ = " (Tab to link " + std::to_string(tab) + ", " + via.nome + ", then View > Info)";
+            menu_da_tastiera(*principale, principale->mnu_WebInfo);
+            QMdiSubWindow* f = principale->area->activeSubWindow();
+            auto* pagina = f ? qobject_cast<frmBrowser*>(f->widget()) : nullptr;
+            ASSERT_NE(pagina, nullptr) << chi(QStringLiteral("frmBrowser")) << ": View > Info brings up no page";
+            for (int k = 0; k < tab; ++k) tasto(Qt::Key_Tab);
+            const QString scelto = collegamento(pagina->brwWebBrowser);
+            ASSERT_FALSE(scelto.isEmpty()) << chi(QStringLiteral("frmBrowser")) << ": Tab reaches no link";
+            const QUrl inizio = pagina->brwWebBrowser->source();
+            menu_da_tastiera(*principale, principale.get()->*via.voce);
+            menu_da_tastiera(*principale, principale->mnu_WebInfo);
+            if (QApplication::focusWidget() != pagina->brwWebBrowser) {
+                ADD_FAILURE() << chi(QStringLiteral("frmBrowser")) << ": the focus is on "
+                              << nome_di(QApplication::focusWidget()).toStdString() << ", not on the page";
+                continue;
+            }
+            const QString ora = collegamento(pagina->brwWebBrowser);
+            if (ora != scelto)
+                ADD_FAILURE() << chi(QStringLiteral("frmBrowser")) << ": the focus is on "
+                              << (ora.isEmpty() ? std::string("no link") : "the link " + ora.toStdString())
+                              << ", where the user left it on the link " << scelto.toStdString();
+            tasto(Qt::Key_Return);
+            eventi();
+            if (pagina->brwWebBrowser->source() != inizio.resolved(QUrl(scelto)))
+                ADD_FAILURE() << chi(QStringLiteral("frmBrowser")) << ": Enter shows "
+                              << pagina->brwWebBrowser->source().fileName().toStdString() << ", not "
+                              << scelto.toStdString();
+        }
+    dopo_.clear();
 }
 
 // ---- Tab and Shift+Tab ---------------------------------------------------------

@@ -544,7 +544,9 @@ TEST_F(Programma, MainWindowMenusInEveryLanguage) {
         }
         EXPECT_EQ(m.mnu_Tools->title(), QString::fromUtf8(impostazioni[lingua - 1])) << lingua;
         EXPECT_EQ(m.mnu_Lingua->text(), testoMenu(lingua, 21)) << lingua;
-        EXPECT_EQ(m.mnu_HelpAbout->text(), testoMenu(lingua, 31)) << lingua;
+        // Its words; a text that marks no letter has its first free one marked.
+        EXPECT_EQ(m.mnu_HelpAbout->text().remove(QLatin1Char('&')), testoMenu(lingua, 31).remove(QLatin1Char('&')))
+            << lingua;
     }
 }
 

@@ -53,36 +53,53 @@ qsizetype segno_mnemonico(const QString& testo) {
     return -1;
 }
 
+// Marks in testo its first letter (or digit) that no other item has taken
+// (presi), and takes it; leaves testo as it is where none is free.
+void segna_prima_libera(QString& testo, QSet<QChar>& presi) {
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (testo[i] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (testo[i].isLetterOrNumber() && !presi.contains(testo[i].toUpper())) {
+            presi.insert(testo[i].toUpper());
+            testo.insert(i, QLatin1Char('&'));
+            return;
+        }
+    }
+}
+
 // Alt and a letter open one menu of the bar, a letter gives one item of an
 // open menu: an item whose text marks a letter that an item before it in
 // the same menu already has (as a custom language's texts may) has its mark
-// moved to its first letter still free, or left out where none is. Its
-// words stay as they are.
-void mnemonici_unici(QWidget* menu) {
+// moved to its first letter still free, or left out where none is. An item
+// whose text marks none (Plot, in every language) gets its first letter
+// that no item of its menu marks, but for the items of menu nomi, names
+// shown as their files write them. The words stay as they are.
+void mnemonici_unici(QWidget* menu, const QWidget* nomi) {
     QSet<QChar> presi;
+    QList<QAction*> senza;
     for (QAction* a : menu->actions()) {
         if (a->isSeparator() || !a->isVisible()) continue;
-        if (QMenu* sotto = a->menu()) mnemonici_unici(sotto);
+        if (QMenu* sotto = a->menu()) mnemonici_unici(sotto, nomi);
         QString testo = a->text();
         const qsizetype segno = segno_mnemonico(testo);
-        if (segno < 0) continue;
+        if (segno < 0) {
+            if (menu != nomi) senza.append(a);
+            continue;
+        }
         const QChar lettera = testo[segno + 1].toUpper();
         if (!presi.contains(lettera)) {
             presi.insert(lettera);
             continue;
         }
         testo.remove(segno, 1);
-        for (qsizetype i = 0; i < testo.size(); ++i) {
-            if (testo[i] == QLatin1Char('&')) {
-                ++i;
-                continue;
-            }
-            if (testo[i].isLetterOrNumber() && !presi.contains(testo[i].toUpper())) {
-                presi.insert(testo[i].toUpper());
-                testo.insert(i, QLatin1Char('&'));
-                break;
-            }
-        }
+        segna_prima_libera(testo, presi);
+        a->setText(testo);
+    }
+    for (QAction* a : senza) {
+        QString testo = a->text();
+        segna_prima_libera(testo, presi);
         a->setText(testo);
     }
 }
@@ -103,6 +120,11 @@ MDIfrm::MDIfrm(Stato& s, QWidget* parent) : QMainWindow(parent), s_(s) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->installEventFilter(this);
+    // Qt maximises the window activated after a maximised one (the next one
+    // when the information page closes, the one Ctrl+Tab goes to), also one
+    // with no button to restore it: its content, of fixed layout, would
+    // fill the area with no frame and no way back. Each keeps its frame.
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(area);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     resize(sizeHint());
@@ -191,7 +213,7 @@ void MDIfrm::load_text() {
     mnu_subsets->setTitle(t[38]);
     mnu_subsets_subset[10]->setText(s_.testi.testi_subset[2]);
     load_subsets_menu();
-    mnemonici_unici(menuBar());
+    mnemonici_unici(menuBar(), mnu_subsets);
 }
 
 void MDIfrm::load_subsets_menu() {
@@ -214,6 +236,7 @@ void MDIfrm::aggiungi_figlia(QWidget* w) {
     finestra->setAttribute(Qt::WA_DeleteOnClose);
     finestra->setWidget(w);
     area->addSubWindow(finestra);
+    finestra->installEventFilter(this);
     // In another language a window lays itself out again as at start, once
     // it has its new captions (it heard of them before this connection).
     connect(&Notifiche::istanza(), &Notifiche::testi_cambiati, finestra, [this, finestra] {
@@ -304,6 +327,22 @@ void MDIfrm::showEvent(QShowEvent* evento) {
 }
 
 bool MDIfrm::eventFilter(QObject* oggetto, QEvent* evento) {
+    // A child window that closes while active (by its close box, the menu
+    // bar's when maximised, the close key, its menu's Close) gives the
+    // activation and the focus back to the one the user was in before it,
+    // on the control he left there. Qt would give them to the next window in
+    // load order, or to the control after the one that had the focus. Given
+    // before the close, so that no other window takes them meanwhile (every
+    // child window that the user can close goes when asked).
+    if (evento->type() == QEvent::Close && !chiusura_in_corso_)
+        if (auto* f = qobject_cast<QMdiSubWindow*>(oggetto); f && f == area->activeSubWindow() && f->isVisible()) {
+            const QList<QMdiSubWindow*> storia = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+            for (auto i = storia.crbegin(); i != storia.crend(); ++i)
+                if (*i != f && (*i)->isVisible() && !(*i)->isMinimized()) {
+                    area->setActiveSubWindow(*i);
+                    break;
+                }
+        }
     // Maximised, restored or resized, the area takes another size: the child
     // windows are laid out in it again (at start, on a small screen, the
     // window manager maximises the window once it is shown).
@@ -433,10 +472,9 @@ void MDIfrm::mnu_Catalogo_Click() {
 }
 
 void MDIfrm::porta_davanti(QWidget* figlia, QWidget* fuoco) {
-    // A window activated while another is maximised is maximised too, and
-    // the cascade's restore of it would hide it for a moment and so move
-    // its focus on from the control that has it: each takes its frame back
-    // first.
+    // A maximised window (the information page) takes its frame back first:
+    // the cascade's restore of it would activate it, and hide it for a
+    // moment, and so move the focus on from the control that has it.
     senza_massimizzate();
     QMdiSubWindow* davanti = nullptr;
     for (QMdiSubWindow* f : area->subWindowList())
@@ -547,10 +585,12 @@ void MDIfrm::mnu_CloseAll_Click() {
 void MDIfrm::mnu_FileExit_Click() { close(); }
 
 void MDIfrm::closeEvent(QCloseEvent* evento) {
+    chiusura_in_corso_ = true;
     area->closeAllSubWindows();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();
     QMainWindow::closeEvent(evento);
+    chiusura_in_corso_ = evento->isAccepted();
     if (evento->isAccepted()) emit programma_chiuso();
 }
 
@@ -565,6 +605,7 @@ void MDIfrm::mnu_WebInfo_Click() {
         figlia->setAttribute(Qt::WA_DeleteOnClose);
         figlia->setWidget(browser_);
         finestra = area->addSubWindow(figlia);
+        finestra->installEventFilter(this);
     } else {
         for (QMdiSubWindow* f : area->subWindowList())
             if (f->widget() == browser_) finestra = f;

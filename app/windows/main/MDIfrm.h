@@ -155,8 +155,7 @@ private:
     // state, a frame on the way into or out of that state, one axis at a
     // time or both at once.
     bool come_massimizzata(int assi = 1) const;
-    // Every maximised child window back in its frame: a window activated
-    // while another is maximised is maximised too, and the information page
+    // Every maximised child window back in its frame: the information page
     // would stay maximised behind the others, out of reach.
     void senza_massimizzate();
     // Shows a modeless window of ours and keeps track of it for Close All.
@@ -182,6 +181,8 @@ private:
     QList<QPointer<QWidget>> libere_;
     // The child windows of the last cascade, from the back to the front.
     QList<QPointer<QMdiSubWindow>> cascata_;
+    // The program is ending: its child windows close one after the other.
+    bool chiusura_in_corso_ = false;
 };
 
 }  // namespace soffil

@@ -97,6 +97,13 @@ void BrowserConfinato::keyPressEvent(QKeyEvent* evento) {
     attivato_.clear();
 }
 
+void BrowserConfinato::focusOutEvent(QFocusEvent* evento) {
+    if (evento->reason() == Qt::TabFocusReason || evento->reason() == Qt::BacktabFocusReason)
+        return QTextBrowser::focusOutEvent(evento);
+    QFocusEvent altra_finestra(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QTextBrowser::focusOutEvent(&altra_finestra);
+}
+
 BrowserConfinato::BrowserConfinato(const Testi& testi, QWidget* parent) : QTextBrowser(parent), testi_(testi) {
     setObjectName(QStringLiteral("brwWebBrowser"));
     setOpenLinks(false);

@@ -51,6 +51,12 @@ protected:
     // segui without it.
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    // The link that has the focus (Tab's) is Qt's selection, which Qt drops
+    // as the focus leaves, but for another window: the focus taken by
+    // another window of the program (one brought up, this one hidden by
+    // Close All) leaves the link as another program's would, and the
+    // page's Open gives the focus back to it. Tab and Shift+Tab leave it.
+    void focusOutEvent(QFocusEvent* evento) override;
 
 private:
     QString attivato_;  // the address of the link being activated, as written
