@@ -529,7 +529,9 @@ TEST_F(PagineStampate, TheCompanyOfTheSettingsFilePrintsAsTheCustomerFieldKeepsI
                 pdfcheck::leggi_linee(doc);
                 ASSERT_TRUE(doc.ok()) << doc.errore.toStdString();
                 EXPECT_TRUE(pdfcheck::pezzi_nel_riquadro(doc, 0, c.campo));
-                if (m.intero) EXPECT_TRUE(pdfcheck::valore_nel_riquadro(doc, 0, c.campo));
+                if (m.intero) {
+                    EXPECT_TRUE(pdfcheck::valore_nel_riquadro(doc, 0, c.campo));
+                }
             }
         }
 }
