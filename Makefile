@@ -5,7 +5,8 @@
 #            multi-thread tests under ThreadSanitizer, then each fuzz target
 #            for FUZZ_CI_SECONDS (and the inputs that once found a fault);
 #            after each stage it checks that the program folder $(BUILD)/bin
-#            is as the build left it, and that the saves' turn folders of the
+#            is as the build left it (but for the settings the user's own
+#            program saved there), and that the saves' turn folders of the
 #            account running it hold what it found there, and names what
 #            changed
 # make bench builds and runs the benchmarks (selection, start-up, chart, a long text on a page)
@@ -44,6 +45,10 @@ test: test-plain test-sanitize test-threads test-fuzz
 # tests take theirs in folders of their own. The user's own program may
 # save meanwhile: a folder its turn made, a lock file it holds while it
 # is looked at or that came and went, is no change; one nobody holds is.
+# In the program folder, where a run of his saved (his turn folders changed,
+# or a `make run` of his open at the picture or the compare), orv_def.ini
+# made or replaced, the temporary file of a live run's save and the folder's
+# times are no change; anything else is.
 PICTURE = $(BUILD)/program-folder.picture
 CHECK = scripts/program-folder-check.sh
 TURNS_PICTURE = $(BUILD)/account-turns.picture

@@ -8,7 +8,7 @@
 #   scripts/account-turns-check.sh take <picture prefix>
 #   scripts/account-turns-check.sh compare <picture prefix> [stage]
 # TURNS_CHECK_RUNTIME_ROOT (for /run/user) and TURNS_CHECK_HOME (for the
-# home) name other places: the check's own test.
+# home) name other places: the check's own test (scripts/user-runs.sh).
 #
 # The user may run the program meanwhile, and its saves take turns there: a
 # turn makes the folder where it is missing (0700) and a lock file of his
@@ -33,17 +33,11 @@ usage() {
 [ $# -ge 2 ] || usage
 action=$1 prefix=$2 stage=${3:-the tests}
 . "$(dirname "$0")/folder-picture.sh"
+. "$(dirname "$0")/user-runs.sh"
 # A turn's lock file may go between a folder's read and a look at the file.
 picture_find_options=(-ignore_readdir_race)
-uid=$(id -u)
 user=$(id -un 2> /dev/null) || user=$uid  # as find names owners
-if [ -n "${TURNS_CHECK_HOME+set}" ]; then
-  home=$TURNS_CHECK_HOME
-else
-  home=$(getent passwd "$uid" | cut -d: -f6) || home=
-fi
-places=("${TURNS_CHECK_RUNTIME_ROOT:-/run/user}/$uid/soffil")
-[ -z "$home" ] || places+=("${home%/}/.soffil")
+places=("${turn_places[@]}")
 
 # The files (device:inode as /proc/locks gives them) held under an open
 # file description's write lock now, one a line; none where /proc is not

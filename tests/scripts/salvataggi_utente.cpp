@@ -1,12 +1,17 @@
-// A run of the user's own program that saves its settings, for the test of
-// the check of the account's turn folders: the saves of the program's core,
-// with the user's account (his runtime folders, his home) where the test
-// says, so that its turns come and go in folders that stand for his.
+// A run of the user's own program that saves its settings, for the tests of
+// the checks of the account's turn folders and of the program folder: the
+// saves of the program's core, with the user's account (his runtime
+// folders, his home) where the test says, so that its turns come and go in
+// folders that stand for his.
 //   salvataggi_utente <program folder> <runtime folders> <home> <how>
 // how: a number of saves; "finche": saves until standard input ends, then
 // says how many; "a-meta": one save that stops in its turn (its lock files
 // held), says "turno" on standard output and ends it once standard input
-// ends. Each save changes the language, so each writes and takes its turn.
+// ends; "a-comando": starts as the program does (a killed save's file goes)
+// and, as a user changes the language, saves at each line of standard input
+// and says "salvato", until it ends. Each save changes the language, so
+// each writes and, but for the first that makes the file, takes its turn.
+// Those but "a-comando" make their first save at once.
 #include <poll.h>
 #include <unistd.h>
 
@@ -73,7 +78,8 @@ bool salva(soffil::Stato& s) {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s <program folder> <runtime folders> <home> <saves>|finche|a-meta\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <program folder> <runtime folders> <home> <saves>|finche|a-meta|a-comando\n",
+                     argv[0]);
         return 2;
     }
     soffil::dettaglio::radice_sessioni = argv[2];
@@ -85,6 +91,16 @@ int main(int argc, char** argv) {
     s->cartella_programma = QString::fromLocal8Bit(argv[1]);
     soffil::leggi_default(*s);
     soffil::carica_testi(2, QString(), s->testi);
+    if (come == "a-comando") {
+        soffil::rimuovi_salvataggi_interrotti(*s);
+        char riga[64];
+        while (std::fgets(riga, sizeof riga, stdin)) {
+            if (!salva(*s)) return 1;
+            std::fputs("salvato\n", stdout);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
     // A first save makes the file and takes no turn.
     if (!salva(*s)) return 1;
     if (come == "a-meta") {
