@@ -13,6 +13,7 @@
 set -u
 check=$1 salvataggi=$2 base=$(realpath -m -- "$3") scelta=${4:-}
 uid=$(id -u)
+. "$(dirname "$0")/righe.sh"
 
 # The row's folders: the program folder, the places of the turns
 # (runtime, casa) and the check's picture.
@@ -106,19 +107,6 @@ salva() { (cd "$programma" && exec ./Soffil "$programma" "$cartella/run-user" "$
 # The temporary files of saves in the program folder.
 temporanei() { find "$programma" -mindepth 1 -maxdepth 1 -name 'orv_def.ini.*.save-*' -printf '%f\n'; }
 
-# Waits (a minute at most) until the command succeeds.
-aspetta() {
-  local volte=600
-  until "$@"; do
-    [ $((volte -= 1)) -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
-# Whether the settings file is another than the one whose inode is given: a
-# save replaced it.
-salvato_dopo() { [ "$(stat -c %i "$programma/orv_def.ini" 2> /dev/null)" != "$1" ]; }
-
 fotografa() { "$check" take "$programma" "$foto"; }
 confronta() { "$check" compare "$programma" "$foto" "The row" 2> "$cartella/detto"; }
 
@@ -129,28 +117,6 @@ nominati() {
     /^The row changed the program folder / { dentro = 1; next }
     dentro && /^  (made|removed|changed): / { sub(/^  /, ""); sub(/ \([^()]*\)$/, ""); print }' "$cartella/detto" |
     LC_ALL=C sort
-}
-
-passa() {
-  confronta && return 0
-  echo "the check failed:"
-  cat "$cartella/detto"
-  return 1
-}
-
-# nomina <what: name>...: the compare fails naming those and nothing else.
-nomina() {
-  if confronta; then
-    echo "the check passed where it should have named:"
-    printf '  %s\n' "$@"
-    return 1
-  fi
-  [ "$(nominati)" = "$(printf '%s\n' "$@" | LC_ALL=C sort)" ] && return 0
-  echo "the check said:"
-  cat "$cartella/detto"
-  echo "where it should have named only:"
-  printf '  %s\n' "$@"
-  return 1
 }
 
 # Nothing changes, the user's run open beside it.
@@ -288,18 +254,4 @@ riga_beside_users_saves() {
   return $esito
 }
 
-righe=$(declare -F | awk '$3 ~ /^riga_/ { sub(/^riga_/, "", $3); print $3 }')
-if [ -n "$scelta" ]; then
-  declare -F "riga_$scelta" > /dev/null || { echo "no row $scelta" >&2; exit 2; }
-  righe=$scelta
-fi
-falliti=0
-for riga in $righe; do
-  if ( prepara "$riga" || exit 1; trap ferma EXIT; "riga_$riga" ); then
-    echo "$riga: passed"
-  else
-    echo "$riga: FAILED"
-    falliti=$((falliti + 1))
-  fi
-done
-[ $falliti -eq 0 ]
+righe "$scelta"

@@ -10,6 +10,7 @@
 set -u
 check=$1 salvataggi=$2 base=$(realpath -m -- "$3") scelta=${4:-}
 uid=$(id -u)
+. "$(dirname "$0")/righe.sh"
 
 # The row's folders: the places of the turns (runtime, casa), the program
 # folder and the check's picture.
@@ -58,19 +59,6 @@ uccidi_turno() {
 # What stands in a place, one name a line.
 dentro() { find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' 2> /dev/null; }
 
-# Waits (a minute at most) until the command succeeds.
-aspetta() {
-  local volte=600
-  until "$@"; do
-    [ $((volte -= 1)) -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
-# Whether the settings file is another than the one whose inode is given: a
-# save replaced it.
-salvato_dopo() { [ "$(stat -c %i "$programma/orv_def.ini" 2> /dev/null)" != "$1" ]; }
-
 fotografa() { "$check" take "$foto"; }
 confronta() { "$check" compare "$foto" "The row" 2> "$cartella/detto"; }
 
@@ -81,28 +69,6 @@ nominati() {
     /^The row changed the account.s turn folder / { posto = $0; sub(/^The row changed the account.s turn folder /, "", posto); sub(/:$/, "", posto); next }
     /^  (made|removed|changed): / { sub(/^  /, ""); sub(/ \([^()]*\)$/, ""); print posto " " $0 }' "$cartella/detto" |
     LC_ALL=C sort
-}
-
-passa() {
-  confronta && return 0
-  echo "the check failed:"
-  cat "$cartella/detto"
-  return 1
-}
-
-# nomina <place what: name>...: the compare fails naming those and nothing else.
-nomina() {
-  if confronta; then
-    echo "the check passed where it should have named:"
-    printf '  %s\n' "$@"
-    return 1
-  fi
-  [ "$(nominati)" = "$(printf '%s\n' "$@" | LC_ALL=C sort)" ] && return 0
-  echo "the check said:"
-  cat "$cartella/detto"
-  echo "where it should have named only:"
-  printf '  %s\n' "$@"
-  return 1
 }
 
 # The folders hold the user's own files (a note, an empty folder) and
@@ -209,18 +175,4 @@ riga_beside_users_saves() {
   return $esito
 }
 
-righe=$(declare -F | awk '$3 ~ /^riga_/ { sub(/^riga_/, "", $3); print $3 }')
-if [ -n "$scelta" ]; then
-  declare -F "riga_$scelta" > /dev/null || { echo "no row $scelta" >&2; exit 2; }
-  righe=$scelta
-fi
-falliti=0
-for riga in $righe; do
-  if ( prepara "$riga" || exit 1; trap ferma EXIT; "riga_$riga" ); then
-    echo "$riga: passed"
-  else
-    echo "$riga: FAILED"
-    falliti=$((falliti + 1))
-  fi
-done
-[ $falliti -eq 0 ]
+righe "$scelta"

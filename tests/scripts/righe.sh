@@ -1,0 +1,60 @@
+# What the two checks' row scripts share: waiting, the verdicts on a
+# compare, and the run of the rows. The script that sources it gives
+# prepara <row>, ferma, confronta (the compare, what it said in
+# $cartella/detto) and nominati (what that named, one a line, as nomina's
+# arguments are written), and its rows as functions riga_<name>.
+
+# Waits (a minute at most) until the command succeeds.
+aspetta() {
+  local volte=600
+  until "$@"; do
+    [ $((volte -= 1)) -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# Whether the settings file is another than the one whose inode is given: a
+# save replaced it.
+salvato_dopo() { [ "$(stat -c %i "$programma/orv_def.ini" 2> /dev/null)" != "$1" ]; }
+
+passa() {
+  confronta && return 0
+  echo "the check failed:"
+  cat "$cartella/detto"
+  return 1
+}
+
+# nomina <what>...: the compare fails naming those and nothing else.
+nomina() {
+  if confronta; then
+    echo "the check passed where it should have named:"
+    printf '  %s\n' "$@"
+    return 1
+  fi
+  [ "$(nominati)" = "$(printf '%s\n' "$@" | LC_ALL=C sort)" ] && return 0
+  echo "the check said:"
+  cat "$cartella/detto"
+  echo "where it should have named only:"
+  printf '  %s\n' "$@"
+  return 1
+}
+
+# righe [row]: each row (or the one named), each in a subshell of its own
+# with its folders; fails where any does.
+righe() {
+  local scelta=${1:-} righe riga falliti=0
+  righe=$(declare -F | awk '$3 ~ /^riga_/ { sub(/^riga_/, "", $3); print $3 }')
+  if [ -n "$scelta" ]; then
+    declare -F "riga_$scelta" > /dev/null || { echo "no row $scelta" >&2; return 2; }
+    righe=$scelta
+  fi
+  for riga in $righe; do
+    if ( prepara "$riga" || exit 1; trap ferma EXIT; "riga_$riga" ); then
+      echo "$riga: passed"
+    else
+      echo "$riga: FAILED"
+      falliti=$((falliti + 1))
+    fi
+  done
+  [ $falliti -eq 0 ]
+}
