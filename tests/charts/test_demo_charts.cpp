@@ -48,22 +48,8 @@ QGuiApplication& application() {
     return app;
 }
 
-const char* const kSerie[] = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
-
-// The fan names of a demo series, from its archive (record 1 is the header).
-std::vector<QString> ventole(const char* serie) {
-    std::vector<QString> nomi;
-    QFile f(QStringLiteral(SOFFIL_BIN_DIR "/Orvesta_it/") + QString::fromLatin1(serie) + QStringLiteral(".DAT"));
-    if (!f.open(QIODevice::ReadOnly)) return nomi;
-    const QByteArray tutto = f.readAll();
-    const qsizetype n = tutto.size() / qsizetype(sizeof(ArchivioRecord));
-    for (qsizetype r = 1; r < n; ++r) {
-        ArchivioRecord rec;
-        std::memcpy(&rec, tutto.constData() + r * qsizetype(sizeof rec), sizeof rec);
-        nomi.push_back(soffil::da1252(rec.nome, sizeof rec.nome).trimmed());
-    }
-    return nomi;
-}
+using fixture::kSerie;
+using fixture::ventole;
 
 bool finito(const CanvasOp& op) {
     return std::isfinite(op.from.x()) && std::isfinite(op.from.y()) && std::isfinite(op.to.x()) &&

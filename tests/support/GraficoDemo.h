@@ -2,16 +2,38 @@
 // has it, and a duty point on a demo fan's own curves.
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "Global.h"
 #include "LibreriaDemo.h"
 #include "RecordDat.h"
 #include "Testi.h"
+#include "Testo1252.h"
 #include "Unita.h"
 
 namespace fixture {
+
+// The demo archive's series.
+inline const char* const kSerie[] = {"CBR-S", "CBR-HT", "DDM-S", "DDM-T", "DDM-TW", "PLR-S"};
+
+// The fan names of a demo series, from its archive (record 1 is the header).
+inline std::vector<QString> ventole(const char* serie) {
+    std::vector<QString> nomi;
+    QFile f(QStringLiteral(SOFFIL_BIN_DIR "/Orvesta_it/") + QString::fromLatin1(serie) + QStringLiteral(".DAT"));
+    if (!f.open(QIODevice::ReadOnly)) return nomi;
+    const QByteArray tutto = f.readAll();
+    const qsizetype n = tutto.size() / qsizetype(sizeof(ArchivioRecord));
+    for (qsizetype r = 1; r < n; ++r) {
+        ArchivioRecord rec;
+        std::memcpy(&rec, tutto.constData() + r * qsizetype(sizeof rec), sizeof rec);
+        nomi.push_back(soffil::da1252(rec.nome, sizeof rec.nome).trimmed());
+    }
+    return nomi;
+}
 
 // The library on the demo archive; folders, unit conversions and names, and
 // the English texts in the state. False when the library is missing.
