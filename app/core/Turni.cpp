@@ -113,21 +113,6 @@ constexpr std::chrono::microseconds kPausa(5000);
 // (Stato::impostazioni_senza_turni), as where it has only places that not
 // all his runs see.
 
-// Takes an open file description's write lock on the whole file fd, trying
-// again until fine; never otherwise waits. Where the file system keeps no
-// locks, errno says why.
-turni::Esito blocca(int fd, std::chrono::steady_clock::time_point fine) {
-    for (;;) {
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return turni::Esito::preso;
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EACCES) return turni::Esito::senza_turni;
-        if (std::chrono::steady_clock::now() >= fine) return turni::Esito::occupato;
-        dettaglio::pausa_turno(kPausa);
-    }
-}
 
 // Whether the group of the folder open on fd (st) gives a right to nobody but
 // the user: a group of his alone, as his user private group is (the account
@@ -526,14 +511,15 @@ bool nomeSuo(int cartella, const std::string& nome, int fd) {
            ::fstatat(cartella, nome.c_str(), &ora, AT_SYMLINK_NOFOLLOW) == 0 && platform::sameFile(aperto, ora);
 }
 
-// Takes an open file description's write lock on the settings file open on
-// fd (for writing: only those who may write the file can lock it), trying
+// Takes an open file description's write lock on the whole file open on fd
+// (for writing: only those who may write the file can lock it), trying
 // again until fine while another holds a write lock, the turn of another
-// run that saves it; a read lock, which none of the user's runs takes
-// (another user's, whoever may read the file), only for kAttesaLettore:
-// then *lettore, and no turn. Where the file system keeps no locks, errno
-// says why.
-turni::Esito bloccaFile(int fd, std::chrono::steady_clock::time_point fine, bool* lettore) {
+// run; never otherwise waits. On the settings file (lettore given) a read
+// lock, which none of the user's runs takes (another user's, whoever may
+// read the file), is waited for only kAttesaLettore: then *lettore, and no
+// turn; on a lock file, which only the user's runs open, any lock is a
+// turn. Where the file system keeps no locks, errno says why.
+turni::Esito blocca(int fd, std::chrono::steady_clock::time_point fine, bool* lettore = nullptr) {
     const auto breve = std::chrono::steady_clock::now() + kAttesaLettore;
     for (;;) {
         struct flock lock {};
@@ -545,7 +531,7 @@ turni::Esito bloccaFile(int fd, std::chrono::steady_clock::time_point fine, bool
         struct flock chi {};
         chi.l_type = F_WRLCK;
         chi.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_GETLK, &chi) != 0) return turni::Esito::senza_turni;
+        if (lettore && ::fcntl(fd, F_OFD_GETLK, &chi) != 0) return turni::Esito::senza_turni;
         const bool scrittore = chi.l_type == F_WRLCK;
         if (std::chrono::steady_clock::now() >= (scrittore ? fine : breve)) {
             if (scrittore) return turni::Esito::occupato;
@@ -773,7 +759,7 @@ Esito prendi(const Stato& s, int cartella, const std::string& nome_file, const s
     QString perche_file;
     if (file >= 0) {
         bool lettore = false;
-        const Esito esito = bloccaFile(file, fine, &lettore);
+        const Esito esito = blocca(file, fine, &lettore);
         if (esito == Esito::occupato) {
             turno.lascia();
             return Esito::occupato;

@@ -567,6 +567,22 @@ protected:
     void per_ogni_finestra(const fixture::FinestreTrovate::Prova& prova) {
         percorri(QString(), nullptr, prova, con_dialoghi_qt(lingua_));
     }
+    // Every window in each language as started in it, and once more in the
+    // language that follows, reached by a change of language in the running
+    // program.
+    void in_ogni_lingua(const fixture::FinestreTrovate::Prova& prova) {
+        for (int lingua = 1; lingua <= 5; ++lingua) {
+            avvia_in(lingua);
+            if (::testing::Test::HasFatalFailure()) return;
+            dopo_.clear();
+            per_ogni_finestra(prova);
+            const int altra = lingua % 5 + 1;
+            cambia_lingua(altra);
+            dopo_ = std::string(" (after a change of language from ") + kLingue[lingua] + ")";
+            per_ogni_finestra(prova);
+            dopo_.clear();
+        }
+    }
 
     // Each window of every command kept open for one check after the other
     // on each of its controls: prova(w, k) checks control k of window w; a
@@ -781,19 +797,7 @@ TEST_P(OgniFinestra, OpensWithTheFocusOnAControlInsideTheScreenAndTheArea) {
                               << ", but " << tagliato;
         }
     };
-    for (int lingua = 1; lingua <= 5; ++lingua) {
-        avvia_in(lingua);
-        if (HasFatalFailure()) return;
-        dopo_.clear();
-        per_ogni_finestra(prova);
-        // Once more in the language that follows, reached by a change of
-        // language in the running program.
-        const int altra = lingua % 5 + 1;
-        cambia_lingua(altra);
-        dopo_ = std::string(" (after a change of language from ") + kLingue[lingua] + ")";
-        per_ogni_finestra(prova);
-        dopo_.clear();
-    }
+    in_ogni_lingua(prova);
 }
 
 // Tab goes round each child window as it reads, from the control it shows
@@ -2823,19 +2827,7 @@ TEST_P(OgniFinestra, EveryControlHasANameOfItsOwnAndTheBusReportsTheFocusWhereIt
             }
         }
     };
-    for (int lingua = 1; lingua <= 5; ++lingua) {
-        avvia_in(lingua);
-        if (HasFatalFailure()) return;
-        dopo_.clear();
-        per_ogni_finestra(prova);
-        // Once more in the language that follows, reached by a change of
-        // language in the running program.
-        const int altra = lingua % 5 + 1;
-        cambia_lingua(altra);
-        dopo_ = std::string(" (after a change of language from ") + kLingue[lingua] + ")";
-        per_ogni_finestra(prova);
-        dopo_.clear();
-    }
+    in_ogni_lingua(prova);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schermi, OgniFinestra, ::testing::ValuesIn(kSchermi), fixture::NomeSchermo());
