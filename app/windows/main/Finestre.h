@@ -151,6 +151,10 @@ QScrollArea* scorrimento(const QWidget* w);
 // the view holds it, where w's content scrolls: Qt's scroll area follows
 // the focus only on Tab.
 void fuoco_in_vista(QWidget* w);
+// The part parte (in c's own coordinates) of control c scrolled into view
+// where c's window's content scrolls: whole where the view holds it, else
+// from its top left corner.
+void parte_in_vista(QWidget* c, const QRect& parte);
 
 // What every window of the program shares, set once before the first window
 // opens: every top-level window carries the program's icon, whatever window

@@ -294,6 +294,21 @@ QRect MDIfrm::posto_figlia(QMdiSubWindow* f) {
     // Below a place too low to show more than its title bar the window
     // moves up instead, as anywhere else.
     if (posto + 3 * passo > vista.height() || posto + 3 * passo > vista.width()) return vista;
+    // Whole rather than at its step: where the area holds the window but
+    // not at its place in the cascade, it moves up and left as far as it
+    // must, as long as the title bar of the window behind it still shows
+    // half a step of itself beside it or above it, where the mouse takes
+    // it. Else it keeps its step, shortened.
+    const QSize intera = f->widget() ? dimensione_propria(f) + (f->size() - f->widget()->size()) : f->size();
+    if (intera.width() <= vista.width() && intera.height() <= vista.height()) {
+        const QPoint dove(std::clamp(vista.width() - intera.width(), 0, posto),
+                          std::clamp(vista.height() - intera.height(), 0, posto));
+        const int dietro = posto - passo + passo / 2;
+        if (k == 0 || dove.x() >= dietro || dove.y() >= dietro) {
+            f->move(dove);
+            return vista;
+        }
+    }
     f->move(posto, posto);
     return vista.adjusted(0, posto, 0, 0);
 }
