@@ -211,9 +211,9 @@ TEST_P(AreaCambiata, AWindowTheUserSizedKeepsHisSizeAsFarAsTheAreaAllows) {
 // The cascade of every command gives each window its own place, one step
 // further down and right than the window behind it, every title bar showing:
 // the information page too, and on a screen where the windows do not fit
-// there at their own size. A window that the area holds whole, but not at
-// its step, lies whole nearer the top left corner; of the title bar behind
-// it half a step still shows, at its left or along its top.
+// there at their own size. A window that would scroll at its step, but
+// that the area holds whole, lies whole nearer the top left corner; of the
+// title bar behind it half a step still shows, at its left or along its top.
 TEST_P(AreaCambiata, EveryCascadedWindowHasItsOwnPlaceAndItsTitleBarShows) {
     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     for (const bool informazioni : {false, true}) {

@@ -409,6 +409,17 @@ QSize dimensione_propria(const QMdiSubWindow* f) {
     return propria.expandedTo(f->minimumSizeHint() - (f->size() - w->size()));
 }
 
+QSize dimensione_minima(const QMdiSubWindow* f) {
+    const QWidget* w = f ? f->widget() : nullptr;
+    if (!w) return {};
+    // A content of fixed size, or with its controls placed by position,
+    // shows whole only at its size; a layout down to its least.
+    const Scorrimento* s = scorrimento_di(w);
+    const QWidget* contenuto = s ? s->widget() : w;
+    if (fissa(contenuto) || !contenuto->layout()) return dimensione_propria(f);
+    return minimo(contenuto).boundedTo(dimensione_propria(f));
+}
+
 void entro_area(QMdiSubWindow* f, const QRect& area) {
     QWidget* w = f ? f->widget() : nullptr;
     if (!w || f->isHidden() || f->isMaximized() || f->isMinimized()) return;
