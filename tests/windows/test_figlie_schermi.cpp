@@ -211,7 +211,9 @@ TEST_P(AreaCambiata, AWindowTheUserSizedKeepsHisSizeAsFarAsTheAreaAllows) {
 // The cascade of every command gives each window its own place, one step
 // further down and right than the window behind it, every title bar showing:
 // the information page too, and on a screen where the windows do not fit
-// there at their own size.
+// there at their own size. A window that would scroll at its step, but
+// that the area holds whole, lies whole nearer the top left corner; of the
+// title bar behind it half a step still shows, at its left or along its top.
 TEST_P(AreaCambiata, EveryCascadedWindowHasItsOwnPlaceAndItsTitleBarShows) {
     if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
     for (const bool informazioni : {false, true}) {
@@ -229,12 +231,20 @@ TEST_P(AreaCambiata, EveryCascadedWindowHasItsOwnPlaceAndItsTitleBarShows) {
                 if (f->isVisible()) pila.append(f);
             ASSERT_EQ(pila.size(), informazioni ? 4 : 3);
             for (qsizetype i = 0; i < pila.size(); ++i) {
-                const int titolo = MDIfrm::passo_cascata(pila[i]) - 4;
+                const int passo = MDIfrm::passo_cascata(pila[i]);
+                const int titolo = passo - 4;
                 const QRect barra(pila[i]->x(), pila[i]->y(), pila[i]->width(), titolo);
-                for (qsizetype j = i + 1; j < pila.size(); ++j)
-                    EXPECT_FALSE(pila[j]->geometry().intersects(barra))
-                        << pila[i]->widget()->objectName().toStdString() << "'s title bar at " << barra.y()
-                        << " under " << pila[j]->widget()->objectName().toStdString() << " at " << pila[j]->y();
+                QRegion mostrata(barra);
+                for (qsizetype j = i + 1; j < pila.size(); ++j) mostrata -= pila[j]->geometry();
+                const auto mostra = [&](const QRect& parte) { return QRegion(parte).subtracted(mostrata).isEmpty(); };
+                if (!mostra(QRect(barra.topLeft(), QSize(passo / 2, titolo))) &&
+                    !mostra(QRect(barra.topLeft(), QSize(barra.width(), passo / 2))))
+                    ADD_FAILURE() << pila[i]->widget()->objectName().toStdString() << "'s title bar at " << barra.x()
+                                  << "," << barra.y() << " is hidden by the windows in front of it";
+                // Above its step only to lie whole.
+                if (i > 0 && pila[i]->y() < pila[i - 1]->y() + passo && scorrimento(pila[i]->widget()))
+                    ADD_FAILURE() << pila[i]->widget()->objectName().toStdString() << " at " << pila[i]->x() << ","
+                                  << pila[i]->y() << ", above its step, is not whole: its content scrolls";
             }
             m->close();
         }

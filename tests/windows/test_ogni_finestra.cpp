@@ -2830,6 +2830,263 @@ TEST_P(OgniFinestra, EveryControlHasANameOfItsOwnAndTheBusReportsTheFocusWhereIt
     in_ogni_lingua(prova);
 }
 
+// ---- every window whole wherever the cascade puts it --------------------------------------
+
+// What child window w (its content) does not show of itself as it lies:
+// where its content scrolls, how far each way. Empty where it shows whole.
+std::string figlia_tagliata(const QWidget* w) {
+    const QScrollArea* s = scorrimento(w);
+    if (!s || !s->widget()) return {};
+    const int largo = s->horizontalScrollBar()->maximum(), alto = s->verticalScrollBar()->maximum();
+    if (largo <= 0 && alto <= 0) return {};
+    std::string come;
+    if (largo > 0) come = std::to_string(largo) + " px sideways";
+    if (alto > 0) come += (come.empty() ? "" : " and ") + std::to_string(alto) + " px up and down";
+    return "its content, " + std::to_string(s->widget()->width()) + "x" + std::to_string(s->widget()->height()) +
+           " px, shows in " + std::to_string(s->viewport()->width()) + "x" + std::to_string(s->viewport()->height()) +
+           " px and scrolls " + come;
+}
+
+// The buttons of window w (a child window's content, or a window of its
+// own) that the user does not see whole as the window lies, nothing scrolled
+// to look: cut by an edge of what holds them (the window's view where its
+// content scrolls, the child window's frame, the main window's area) or of
+// the screen's free area.
+std::map<std::string, std::string> pulsanti_non_in_vista(const QWidget* w) {
+    std::map<std::string, std::string> fuori;
+    const QRect libera = w->screen()->availableGeometry();
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(w) || b->window() != w->window()) continue;
+        const QRect intero(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QRect visto = intero & libera;
+        for (const QWidget* p = b->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+            visto &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (visto != intero)
+            fuori[nome_di(b).toStdString()] =
+                "lies at " + testo(intero) + (visto.isEmpty() ? ", out of sight" : ", of which only " + testo(visto) + " shows");
+    }
+    return fuori;
+}
+
+// Every window the program places, at each place the cascade of the Open
+// commands or a Close all gives it, in every language, framed as a window
+// manager frames it: whole, its content scrolling neither way, with its
+// buttons in view as it opens, and the windows behind it whole too; a child
+// window larger than the area itself (a main window on a screen with a
+// panel) at least scrolls no way but up and down. And the list window,
+// opened from there (the catalogue's Add on a fan, the offer request's
+// Modify): whole on the screen, Done and its other buttons in view. The
+// rows: the window as the start places it; alone, second and third after
+// Close all; third after the Opens of two others, the windows as started.
+TEST_P(OgniFinestraIncorniciata, EveryWindowIsWholeWhereverTheCascadePutsIt) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    struct Posto {
+        const char* nome;
+        bool chiudi_tutte;  // File > Close all windows first
+        int altre;          // the Opens of other windows before its own (-1: no Open at all)
+    };
+    const Posto posti[] = {
+        {"as the start places it", false, -1},
+        {"third, after the Opens of two others", false, 2},
+        {"first, after Close all", true, 0},
+        {"second, after Close all and the Open of another", true, 1},
+        {"third, after Close all and the Opens of two others", true, 2},
+    };
+    // The list window, by the command of the window that opens it; the
+    // class of the window each Open brings up.
+    const std::map<QString, const char*> liste = {{"View > Catalogue", "Catalogue: Add"},
+                                                  {"View > Offer request", "Offer request: Modify"}};
+    const std::map<QString, QString> classi = {{"View > Catalogue", "frmExplore"},
+                                               {"View > Selection", "frmSelezione"},
+                                               {"View > Offer request", "frmOrdine"},
+                                               {"View > Info", "frmBrowser"}};
+    const std::vector<const Comando*> figlie = comandi_figlie();
+    const auto prova_lista = [this](const std::string& come) {
+        return [this, come](const Comparsa& c) {
+            QWidget* w = c.widget;
+            if (!w) return;
+            const QRect libera = w->screen()->availableGeometry();
+            if (!libera.contains(w->frameGeometry()))
+                ADD_FAILURE() << chi(c) << come << ": lies at " << testo(w->frameGeometry()) << ", outside the screen "
+                              << testo(libera);
+            if (const std::string tagliato = contenuto_tagliato(w); !tagliato.empty())
+                ADD_FAILURE() << chi(c) << come << ": lies at " << testo(w->frameGeometry()) << ", " << tagliato;
+            for (const auto& [nome, dove] : pulsanti_non_in_vista(w))
+                ADD_FAILURE() << chi(c) << come << ": as it opens its button " << nome << " " << dove;
+        };
+    };
+    for (int lingua = 1; lingua <= 5; ++lingua)
+        for (const Comando* f : figlie) {
+            avvia_in(lingua);
+            if (HasFatalFailure()) return;
+            // The others in the order of the menu, from the one after it.
+            std::vector<const Comando*> altre;
+            const auto da = std::find(figlie.begin(), figlie.end(), f);
+            for (auto a = da + 1; a != figlie.end(); ++a) altre.push_back(*a);
+            for (auto a = figlie.begin(); a != da; ++a) altre.push_back(*a);
+            for (const Posto& p : posti) {
+                const std::string come = std::string(" (") + p.nome + ")";
+                if (p.chiudi_tutte) {
+                    attiva(principale.get());
+                    principale->mnu_CloseAll->trigger();
+                    eventi();
+                }
+                for (int k = 0; k < p.altre; ++k) apri_figlia(*altre[static_cast<std::size_t>(k)]);
+                QWidget* w = nullptr;
+                if (p.altre >= 0) {
+                    w = apri_figlia(*f);
+                    if (!w) ADD_FAILURE() << chi(f->nome) << come << ": its Open brings up no window";
+                } else {
+                    // Where the start left it; one the start does not load
+                    // (the information page) has no such place.
+                    for (QMdiSubWindow* g : principale->area->subWindowList())
+                        if (g->isVisible() && g->widget() && classe_di(g->widget()) == classi.at(f->nome))
+                            w = g->widget();
+                }
+                if (!w) continue;
+                figlie_dentro();
+                // Every child window shown whole; one that the area cannot
+                // hold, even at the least size it takes, scrolls up and
+                // down only.
+                const QSize vista = principale->area->viewport()->size();
+                for (QMdiSubWindow* g : principale->area->subWindowList()) {
+                    if (!g->isVisible() || g->isMinimized() || !g->widget()) continue;
+                    const std::string tagliata = figlia_tagliata(g->widget());
+                    if (tagliata.empty()) continue;
+                    const QScrollArea* s = scorrimento(g->widget());
+                    const QSize minima = s->widget()->size() + (g->size() - g->widget()->size());
+                    if (minima.width() <= vista.width() && minima.height() <= vista.height())
+                        ADD_FAILURE() << chi(nome_di(g->widget())) << come << " with " << classe_di(w).toStdString()
+                                      << " in front: it lies at " << testo(g->geometry()) << " in the area of "
+                                      << vista.width() << "x" << vista.height() << ", which holds it whole, but "
+                                      << tagliata;
+                    else if (s->horizontalScrollBar()->maximum() > 0)
+                        ADD_FAILURE() << chi(nome_di(g->widget())) << come << " with " << classe_di(w).toStdString()
+                                      << " in front: it lies at " << testo(g->geometry()) << " in the area of "
+                                      << vista.width() << "x" << vista.height() << ", " << tagliata;
+                }
+                // The window in front with its buttons in view.
+                if (figlia_tagliata(w).empty())
+                    for (const auto& [nome, dove] : pulsanti_non_in_vista(w))
+                        ADD_FAILURE() << chi(f->nome) << come << ": its button " << nome << " " << dove;
+                // The list window opened from it.
+                if (const auto l = liste.find(f->nome); l != liste.end()) {
+                    const Comando& lista = comando(l->second);
+                    if (dai_comando(lista, w, prova_lista(" from " + f->nome.toStdString() + come)) == 0)
+                        ADD_FAILURE() << chi(lista.nome) << come << ": the command brings up no window";
+                }
+            }
+        }
+}
+
+// In a child window whose content scrolls (the selection cut to the area at
+// 800x600, framed), the keys that move a table's current row bring that row
+// whole into what the window shows, not only into the table's own view,
+// which may reach past the window's lower edge; a click on a row the window
+// shows cut moves nothing, so that the row stays under the mouse. The rows:
+// a click on a cut row, Down eight times from where Tab leaves the table's
+// current row, Ctrl+End, Page Down, Ctrl+End then Ctrl+Home; every table
+// of every child window, brought up by its Open with a selection of every
+// product line in the result grid, in every language.
+TEST_P(OgniFinestraIncorniciata, TheKeysShowATablesCurrentRowWholeInAWindowThatScrolls) {
+    if (!sullo_schermo) return fixture::in_un_processo_proprio(GetParam());
+    using Tasto = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    struct Gesto {
+        const char* nome;
+        std::vector<Tasto> tasti;  // none: a click on the first row the window shows cut
+    };
+    const Gesto righe[] = {
+        {"a click on a row shown cut", {}},
+        {"Down eight times", std::vector<Tasto>(8, {Qt::Key_Down, Qt::NoModifier})},
+        {"Ctrl+End", {{Qt::Key_End, Qt::ControlModifier}}},
+        {"Page Down", {{Qt::Key_PageDown, Qt::NoModifier}}},
+        {"Ctrl+End, Ctrl+Home", {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}}},
+    };
+    // What the screen shows of cell i of table t: inside the table's view
+    // and every widget that holds it, up to the main window, and on the
+    // screen's free area; and the whole cell, on the screen.
+    const auto mostrata = [](const QTableView* t, const QModelIndex& i) {
+        const QRect cella = t->visualRect(i);
+        const QRect intera(t->viewport()->mapToGlobal(cella.topLeft()), cella.size());
+        QRect vista = intera & t->screen()->availableGeometry();
+        for (const QWidget* p = t->viewport(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+            vista &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        return std::make_pair(vista, intera);
+    };
+    for (int lingua = 1; lingua <= 5; ++lingua) {
+        avvia_in(lingua);
+        if (HasFatalFailure()) return;
+        // Every product line ticked and selected: more result rows than the
+        // grid shows.
+        frmSelezione* selezione = principale->selezione();
+        for (int r = 1; r < selezione->ListSoffil->count(); ++r) {
+            selezione->ListSoffil->setCurrentRow(r);
+            selezione->ListSoffil_Click();
+        }
+        selezione->Command_Start_Click();
+        eventi();
+        utente.messaggi.clear();
+        for (const Comando* f : comandi_figlie())
+            for (const Gesto& g : righe) {
+                QWidget* w = apri_figlia(*f);
+                if (!w) continue;
+                for (QTableView* tabella : w->findChildren<QTableView*>()) {
+                    if (!tabella->isVisibleTo(w) || !tabella->isEnabled() || !(tabella->focusPolicy() & Qt::TabFocus))
+                        continue;
+                    const std::string come = " (" + nome_di(tabella).toStdString() + ", " + g.nome + ")";
+                    // Tab to the table, as the user reaches it.
+                    const std::size_t n = fermate(w).size();
+                    for (std::size_t k = 0; k <= n + 1 && QApplication::focusWidget() != tabella; ++k)
+                        tasto(Qt::Key_Tab);
+                    if (QApplication::focusWidget() != tabella) {
+                        ADD_FAILURE() << chi(f->nome) << come << ": Tab never reaches the table";
+                        continue;
+                    }
+                    if (g.tasti.empty()) {
+                        // The first row whole in the table's view that the
+                        // window shows cut, clicked where it shows.
+                        const QScrollArea* s = scorrimento(w);
+                        if (!s) continue;
+                        QModelIndex cut;
+                        for (int r = 0; r < tabella->model()->rowCount() && !cut.isValid(); ++r) {
+                            const QModelIndex i = tabella->model()->index(r, 0);
+                            const auto [vista, intera] = mostrata(tabella, i);
+                            if (!tabella->isRowHidden(r) && tabella->viewport()->rect().contains(tabella->visualRect(i)) &&
+                                !vista.isEmpty() && vista != intera)
+                                cut = i;
+                        }
+                        if (!cut.isValid()) continue;
+                        const int prima = s->verticalScrollBar()->value();
+                        const QPoint dove = tabella->viewport()->mapFromGlobal(mostrata(tabella, cut).first.center());
+                        QTest::mouseClick(tabella->viewport(), Qt::LeftButton, {}, dove);
+                        eventi();
+                        if (s->verticalScrollBar()->value() != prima)
+                            ADD_FAILURE() << chi(f->nome) << come << ": the click on row " << cut.row()
+                                          << " scrolls the window from " << prima << " to "
+                                          << s->verticalScrollBar()->value() << " px";
+                        continue;
+                    }
+                    const QModelIndex prima = tabella->currentIndex();
+                    for (const auto& [k, m] : g.tasti) tasto(k, m);
+                    eventi();
+                    // Only where the keys moved it (a Page Down that a table
+                    // of one row leaves to the window scrolls the window; a
+                    // title row, hidden, is never current: the keys' own
+                    // tables tell).
+                    const QModelIndex corrente = tabella->currentIndex();
+                    if (!corrente.isValid() || corrente == prima || tabella->isRowHidden(corrente.row())) continue;
+                    const auto [vista, intera] = mostrata(tabella, corrente);
+                    if (vista != intera)
+                        ADD_FAILURE() << chi(f->nome) << come << ": its current row " << corrente.row() << " shows "
+                                      << vista.height() << " of its " << intera.height() << " px, at "
+                                      << testo(intera) << (vista.isEmpty() ? "" : ", of which " + testo(vista));
+                }
+            }
+    }
+}
+
+// ---- (end of: every window whole wherever the cascade puts it) ----------------------------
+
 INSTANTIATE_TEST_SUITE_P(Schermi, OgniFinestra, ::testing::ValuesIn(kSchermi), fixture::NomeSchermo());
 INSTANTIATE_TEST_SUITE_P(Incorniciati, OgniFinestraIncorniciata, ::testing::ValuesIn(kIncorniciati),
                          fixture::NomeDisposizione());

@@ -410,6 +410,17 @@ QSize dimensione_propria(const QMdiSubWindow* f) {
     return propria.expandedTo(f->minimumSizeHint() - (f->size() - w->size()));
 }
 
+QSize dimensione_minima(const QMdiSubWindow* f) {
+    const QWidget* w = f ? f->widget() : nullptr;
+    if (!w) return {};
+    // A content of fixed size, or with its controls placed by position,
+    // shows whole only at its size; a layout down to its least.
+    const Scorrimento* s = scorrimento_di(w);
+    const QWidget* contenuto = s ? s->widget() : w;
+    if (fissa(contenuto) || !contenuto->layout()) return dimensione_propria(f);
+    return minimo(contenuto).boundedTo(dimensione_propria(f));
+}
+
 void entro_area(QMdiSubWindow* f, const QRect& area) {
     QWidget* w = f ? f->widget() : nullptr;
     if (!w || f->isHidden() || f->isMaximized() || f->isMinimized()) return;
@@ -431,9 +442,19 @@ void fuoco_in_vista(QWidget* w) {
     // only asked to be laid out later.
     if (QWidget* cornice = w->parentWidget(); cornice && cornice->layout()) cornice->layout()->activate();
     if (w->layout()) w->layout()->activate();
-    // The whole control where the view holds it, else from its top left
-    // corner (Qt's own follows a table's current cell, not the table).
-    const QRect posto(c->mapTo(s->widget(), QPoint(0, 0)), c->size());
+    // (Qt's own follows a table's current cell, not the table.)
+    parte_in_vista(c, c->rect());
+}
+
+void parte_in_vista(QWidget* c, const QRect& parte) {
+    // The scroll area that holds the content of c's window, child window of
+    // the main window or window of its own.
+    Scorrimento* s = nullptr;
+    for (QWidget* p = c ? c->parentWidget() : nullptr; p && !s; p = p->isWindow() ? nullptr : p->parentWidget())
+        s = p->objectName() == QLatin1String("scorrimento") ? dynamic_cast<Scorrimento*>(p) : nullptr;
+    if (!s || !s->widget() || !s->widget()->isAncestorOf(c)) return;
+    // The whole part where the view holds it, else from its top left corner.
+    const QRect posto(c->mapTo(s->widget(), parte.topLeft()), parte.size());
     const auto in_vista = [](QScrollBar* barra, int inizio, int fine, int vista) {
         if (fine >= barra->value() + vista) barra->setValue(std::min(inizio, fine + 1 - vista));
         if (inizio < barra->value()) barra->setValue(inizio);

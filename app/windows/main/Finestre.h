@@ -92,6 +92,10 @@ void entro_area(QMdiSubWindow* f, const QRect& area);
 // needs; else the size its content asks for now (in the language in force),
 // the size it starts with.
 QSize dimensione_propria(const QMdiSubWindow* f);
+// The least size of child window f's content at which it shows without
+// scrolling: a content of fixed size (or with its controls placed by
+// position) its own size, else what its layout needs at least.
+QSize dimensione_minima(const QMdiSubWindow* f);
 // A child window of the main window that knows whether the user has given
 // it a size or a place of his own, by dragging its frame or its title bar or
 // through its menu's Size and Move. Maximised, minimised or restored (by its
@@ -151,6 +155,10 @@ QScrollArea* scorrimento(const QWidget* w);
 // the view holds it, where w's content scrolls: Qt's scroll area follows
 // the focus only on Tab.
 void fuoco_in_vista(QWidget* w);
+// The part parte (in c's own coordinates) of control c scrolled into view
+// where c's window's content scrolls: whole where the view holds it, else
+// from its top left corner.
+void parte_in_vista(QWidget* c, const QRect& parte);
 
 // What every window of the program shares, set once before the first window
 // opens: every top-level window carries the program's icon, whatever window

@@ -1,10 +1,13 @@
 #include "GrigliaFerma.h"
 
+#include "Finestre.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRegion>
@@ -117,6 +120,20 @@ public:
         connect(barra, &QScrollBar::valueChanged, this, &RigheIntere::allinea);
         connect(barra, &QScrollBar::rangeChanged, this, &RigheIntere::allinea);
         vista->viewport()->installEventFilter(this);
+        // The current row whole in its window's view too, where the window's
+        // content scrolls (cut to the main window's area or to the screen):
+        // the table keeps it in its own view, which may reach past the
+        // window's edge. Where the keys moved it; a click moves nothing, so
+        // that the row stays under the mouse.
+        if (QItemSelectionModel* selezione = vista->selectionModel())
+            connect(selezione, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& ora) {
+                const QWidget* fuoco = QApplication::focusWidget();
+                if (!ora.isValid() || QGuiApplication::mouseButtons() != Qt::NoButton || !fuoco ||
+                    (fuoco != vista_ && !vista_->isAncestorOf(fuoco)))
+                    return;
+                // Once the table has scrolled to it and laid its rows out.
+                QMetaObject::invokeMethod(this, &RigheIntere::corrente_in_vista, Qt::QueuedConnection);
+            });
     }
 
     bool eventFilter(QObject*, QEvent* evento) override {
@@ -127,6 +144,11 @@ public:
     }
 
 private:
+    void corrente_in_vista() {
+        const QRect cella = vista_->visualRect(vista_->currentIndex()) & vista_->viewport()->rect();
+        if (!cella.isEmpty()) parte_in_vista(vista_->viewport(), cella);
+    }
+
     void allinea() {
         QScrollBar* barra = vista_->verticalScrollBar();
         if (vista_->verticalScrollMode() != QAbstractItemView::ScrollPerItem || barra->maximum() <= 0 ||

@@ -20,8 +20,9 @@ protected:
 };
 
 // Every table of the program, scrolled row by row to its end, shows whole
-// rows there too, the first right below its header: set once for the
-// program (prepara_applicazione).
+// rows there too, the first right below its header; and its current row,
+// moved by the keys, whole in its window where the window's content scrolls
+// (parte_in_vista): set once for the program (prepara_applicazione).
 void righe_intere_in_fondo();
 
 // Every table of the program (QTableWidget), as the accessibility bus reads

@@ -317,6 +317,31 @@ QRect MDIfrm::posto_figlia(QMdiSubWindow* f) {
     // Below a place too low to show more than its title bar the window
     // moves up instead, as anywhere else.
     if (posto + 3 * passo > vista.height() || posto + 3 * passo > vista.width()) return vista;
+    // Whole rather than at its step: where the room below its step is too
+    // low for the window to show without scrolling, but the area holds it,
+    // it moves up and left as far as it must (as far as its own size asks,
+    // where the area has room for that), as long as half a step of the
+    // title bar of the window behind it still shows beside it or above it,
+    // where the mouse takes it. Else it keeps its step, shortened.
+    if (const QWidget* w = f->widget()) {
+        const QSize bordi = f->size() - w->size();
+        const QSize intera = dimensione_propria(f) + bordi;
+        const QSize minima = dimensione_minima(f) + bordi;
+        if (posto + minima.height() > vista.height() && minima.width() <= vista.width() &&
+            minima.height() <= vista.height()) {
+            const QPoint dove(std::clamp(vista.width() - intera.width(), 0, posto),
+                              std::clamp(vista.height() - intera.height(), 0, posto));
+            // The window behind lies where the cascade put it (moved up or
+            // left itself, where it had to).
+            const QPointer<QMdiSubWindow>& prima = cascata_[k > 0 ? k - 1 : 0];
+            const QPoint dietro = (k > 0 && prima ? prima->pos() : QPoint(posto - passo, posto - passo)) +
+                                  QPoint(passo / 2, passo / 2);
+            if (k == 0 || dove.x() >= dietro.x() || dove.y() >= dietro.y()) {
+                f->move(dove);
+                return vista;
+            }
+        }
+    }
     f->move(posto, posto);
     return vista.adjusted(0, posto, 0, 0);
 }

@@ -131,17 +131,22 @@ private:
     void load_subsets_menu();
     // Cascades the visible child windows with davanti last, in front: each
     // one step further down and right than the one behind it, at its own
-    // size where the area holds it there, else moved left and shortened
-    // (its content scrolling), so that every title bar shows.
+    // size where the area holds it there, else shortened as far as its
+    // layout gives; one that would scroll there moves up and left as far as
+    // it must to show whole, while half a step of the title bar of the
+    // window behind it still shows; else shortened at its step (its content
+    // scrolling).
     void cascata(QMdiSubWindow* davanti);
     // What every Open command does once its window is ready: child window
     // figlia shown, active and last in the cascade, then the focus given to
     // fuoco (a control, or the window, which passes it on to one).
     void porta_davanti(QWidget* figlia, QWidget* fuoco);
-    // The part of the area that child window f is laid out in: below its
-    // place in the cascade (f moved to that place) while the windows lie as
-    // the last cascade left them, no window moved or sized by the user since;
-    // else the whole area.
+    // The part of the area that child window f is laid out in: while the
+    // windows lie as the last cascade left them, no window moved or sized by
+    // the user since, f is moved to its place in the cascade and laid out
+    // below it; one that would scroll there, as near to it as it lies whole
+    // with the title bar behind it in view, in the whole area. Else the
+    // whole area.
     QRect posto_figlia(QMdiSubWindow* f);
     // The window's frame back inside the screen (intera), or only its title
     // bar below the screen's top edge, once the window manager has placed it.

@@ -1,12 +1,14 @@
 #include "frmConferma.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
@@ -15,6 +17,7 @@
 
 #include "Accessibile.h"
 #include "EditorGriglia.h"
+#include "Finestre.h"
 #include "ListaSelezionati.h"
 #include "Servizi.h"
 
@@ -310,8 +313,14 @@ frmConferma::frmConferma(Stato& s, QList<Accessorio> accessori_catalogo, QWidget
     Image4->setVisible(false);
     MSFlexGrid1->setCurrentCell(0, 1);
     MSFlexGrid1->clearSelection();
-    resize(sizeHint().expandedTo(QSize(640, 560)));
-    setFixedSize(size());
+    // A fixed size: the one its content asks for where the screen's free
+    // area holds it within the window manager's frame, else as large as that
+    // area lets it be, its lists giving up rows (never below what its
+    // controls need).
+    QSize propria = sizeHint().expandedTo(QSize(640, 560));
+    if (const QScreen* schermo = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        propria = propria.boundedTo(schermo->availableGeometry().size().shrunkBy(cornice_finestra(this)));
+    setFixedSize(propria.expandedTo(minimumSizeHint()));
 }
 
 void frmConferma::keyPressEvent(QKeyEvent* evento) {
