@@ -39,6 +39,27 @@ nomina() {
   return 1
 }
 
+# venti_giri <folder> <prefix>: twenty rounds beside a run of the user's
+# that saves all the while; in each, a picture, then a save of his and the
+# compare. Every other round a test leaves a file in <folder>, and that alone
+# is named (as "<prefix>made: <file>"); fails where any round does.
+venti_giri() {
+  local dove=$1 prefisso=$2 r prima esito=0
+  for r in $(seq 1 20); do
+    fotografa || return 1
+    prima=$(stat -c %i "$programma/orv_def.ini")
+    [ $((r % 2)) -eq 0 ] || echo "round $r" > "$dove/lasciato-$r" || return 1
+    aspetta salvato_dopo "$prima" || { echo "the user's run saves no more"; return 1; }
+    if [ $((r % 2)) -eq 0 ]; then
+      passa || { echo "(round $r)"; esito=1; }
+    else
+      nomina "${prefisso}made: lasciato-$r" || { echo "(round $r)"; esito=1; }
+      rm -f "$dove/lasciato-$r"
+    fi
+  done
+  return $esito
+}
+
 # righe [row]: each row (or the one named), each in a subshell of its own
 # with its folders; fails where any does.
 righe() {

@@ -232,21 +232,10 @@ riga_settings_made_by_stage_run() {
 # his and the compare; every other round a test leaves a file there, and
 # that alone is named.
 riga_beside_users_saves() {
-  local r prima esito=0
+  local esito=0
   utente finche || return 1
   aspetta test -f "$programma/orv_def.ini" || { echo "the user's run saves nothing"; return 1; }
-  for r in $(seq 1 20); do
-    fotografa || return 1
-    prima=$(stat -c %i "$programma/orv_def.ini")
-    [ $((r % 2)) -eq 0 ] || echo "round $r" > "$programma/lasciato-$r" || return 1
-    aspetta salvato_dopo "$prima" || { echo "the user's run saves no more"; return 1; }
-    if [ $((r % 2)) -eq 0 ]; then
-      passa || { echo "(round $r)"; esito=1; }
-    else
-      nomina "made: lasciato-$r" || { echo "(round $r)"; esito=1; }
-      rm -f "$programma/lasciato-$r"
-    fi
-  done
+  venti_giri "$programma" "" || esito=1
   exec {UTENTE_IN}>&-
   local riga=
   read -r -t 60 riga <&"$UTENTE_OUT"

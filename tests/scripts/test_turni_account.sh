@@ -152,22 +152,11 @@ riga_files_changed_removed_made() {
 # his (a turn) and the compare; every other round a test leaves a file
 # there, and that alone is named.
 riga_beside_users_saves() {
-  local riga= r prima esito=0
+  local riga= esito=0
   coproc SALVA { exec "$salvataggi" "$programma" "$cartella/run-user" "$cartella/home" finche; }
   avviati+=("$SALVA_PID")
   aspetta test -d "$casa" -a -d "$runtime" || { echo "the user's saves made no folder for their turns"; return 1; }
-  for r in $(seq 1 20); do
-    fotografa || return 1
-    prima=$(stat -c %i "$programma/orv_def.ini")
-    [ $((r % 2)) -eq 0 ] || echo "round $r" > "$casa/lasciato-$r" || return 1
-    aspetta salvato_dopo "$prima" || { echo "the user's run saves no more"; return 1; }
-    if [ $((r % 2)) -eq 0 ]; then
-      passa || { echo "(round $r)"; esito=1; }
-    else
-      nomina "$casa made: lasciato-$r" || { echo "(round $r)"; esito=1; }
-      rm -f "$casa/lasciato-$r"
-    fi
-  done
+  venti_giri "$casa" "$casa " || esito=1
   local fd=${SALVA[1]}
   exec {fd}>&-
   read -r -t 60 riga <&"${SALVA[0]}"

@@ -137,11 +137,12 @@ TEST(DialogoFile, EveryFileDialogListsProcWholeAndCloses) {
     }
 }
 
-// Once the next file dialog shows, the user types nome where it asks for the
-// file's name and presses Save, where he can: whether he could is kept.
-class ScriveEPremeSalva : public QObject {
+// Once the next file dialog shows, the user answers it in its own window,
+// with the focus where it asks for the file's name; what the answer did not
+// take closes unanswered.
+class AllaProssimaDomandaDelFile : public QObject {
 public:
-    explicit ScriveEPremeSalva(QString nome) : nome_(std::move(nome)) { qApp->installEventFilter(this); }
+    AllaProssimaDomandaDelFile() { qApp->installEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override {
         auto* dialogo = qobject_cast<QFileDialog*>(o);
         if (!dialogo || e->type() != QEvent::Show) return false;
@@ -157,19 +158,31 @@ public:
                 d->activateWindow();
                 (void)QTest::qWaitForWindowActive(d);
                 nome->setFocus();
-                nome->setText(nome_);
-                QApplication::processEvents();
-                salva_attivo = salva->isEnabled();
-                if (salva_attivo) salva->click();
+                risponde(d, nome, salva);
             }
-            // What the dialog did not take closes unanswered.
             if (d && d->isVisible()) d->reject();
         });
         return false;
     }
+
+protected:
+    virtual void risponde(const QPointer<QFileDialog>& d, QLineEdit* nome, QPushButton* salva) = 0;
+};
+
+// The user types nome where the dialog asks for the file's name and presses
+// Save, where he can: whether he could is kept.
+class ScriveEPremeSalva : public AllaProssimaDomandaDelFile {
+public:
+    explicit ScriveEPremeSalva(QString nome) : nome_(std::move(nome)) {}
     bool salva_attivo = false;
 
 private:
+    void risponde(const QPointer<QFileDialog>&, QLineEdit* nome, QPushButton* salva) override {
+        nome->setText(nome_);
+        QApplication::processEvents();
+        salva_attivo = salva->isEnabled();
+        if (salva_attivo) salva->click();
+    }
     QString nome_;
 };
 
@@ -234,52 +247,33 @@ TEST(DialogoFile, ThePrintsFileQuestionHandsTheProgramTheNamesItRefusesAsTyped) 
     std::filesystem::remove_all(cartella);
 }
 
-// Once the next file dialog shows, the user types cartella where it asks for
-// the file's name and gives it, by the dialog's button (which Qt names Open
-// for a folder) or by Enter; he looks at what the dialog shows then, types
-// the file's name there and presses Save.
-class ApreLaCartella : public QObject {
+// The user types cartella where the dialog asks for the file's name and
+// gives it, by the dialog's button (which Qt names Open for a folder) or by
+// Enter; he looks at what the dialog shows then, types the file's name there
+// and presses Save.
+class ApreLaCartella : public AllaProssimaDomandaDelFile {
 public:
-    ApreLaCartella(QString cartella, bool invio) : cartella_(std::move(cartella)), invio_(invio) {
-        qApp->installEventFilter(this);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        auto* dialogo = qobject_cast<QFileDialog*>(o);
-        if (!dialogo || e->type() != QEvent::Show) return false;
-        qApp->removeEventFilter(this);
-        QPointer<QFileDialog> d(dialogo);
-        QTimer::singleShot(0, this, [this, d] {
-            if (!d) return;
-            auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            auto* pulsanti = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-            QPushButton* salva = pulsanti ? pulsanti->button(QDialogButtonBox::Save) : nullptr;
-            if (nome && salva) {
-                d->activateWindow();
-                (void)QTest::qWaitForWindowActive(d);
-                nome->setFocus();
-                nome->setText(cartella_);
-                QApplication::processEvents();
-                if (invio_) QTest::keyClick(nome, Qt::Key_Return);
-                else salva->click();
-                QApplication::processEvents();
-                aperta = d && d->isVisible();
-                if (aperta) {
-                    mostrata = d->directory().absolutePath();
-                    nome_vuoto = nome->text().isEmpty();
-                    nome->setText(QStringLiteral("report"));
-                    QApplication::processEvents();
-                    salva->click();
-                }
-            }
-            if (d && d->isVisible()) d->reject();
-        });
-        return false;
-    }
+    ApreLaCartella(QString cartella, bool invio) : cartella_(std::move(cartella)), invio_(invio) {}
     bool aperta = false;  // the dialog still asks after the folder was given
     QString mostrata;     // the folder it shows then
     bool nome_vuoto = false;
 
 private:
+    void risponde(const QPointer<QFileDialog>& d, QLineEdit* nome, QPushButton* salva) override {
+        nome->setText(cartella_);
+        QApplication::processEvents();
+        if (invio_) QTest::keyClick(nome, Qt::Key_Return);
+        else salva->click();
+        QApplication::processEvents();
+        aperta = d && d->isVisible();
+        if (aperta) {
+            mostrata = d->directory().absolutePath();
+            nome_vuoto = nome->text().isEmpty();
+            nome->setText(QStringLiteral("report"));
+            QApplication::processEvents();
+            salva->click();
+        }
+    }
     QString cartella_;
     bool invio_;
 };

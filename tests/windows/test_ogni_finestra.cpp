@@ -928,12 +928,13 @@ TEST_P(OgniFinestra, EveryWindowIsAsWideAsItsTitleNeeds) {
 
 // ---- the longest values ---------------------------------------------------------------
 
-// The buttons of window w out of the user's reach, by name, with where each
-// lies: each one shown lies whole in what the window shows (no edge of the
-// main window's area cuts it, nor a scroll area scrolled as far as it goes
-// towards the button, as the user scrolls it) and on the free area of the
-// screen.
-std::map<std::string, std::string> pulsanti_fuori_portata(const QWidget* w) {
+// The buttons of window w the user does not see whole, by name, with where
+// each lies: cut by an edge of what holds them (the window's view where its
+// content scrolls, the child window's frame, the main window's area) or of the
+// screen's free area. Where scrolling, each scroll area is first scrolled as
+// far as it goes towards the button, as the user scrolls it, and given back
+// after; otherwise they are judged as the window lies, nothing scrolled.
+std::map<std::string, std::string> pulsanti_non_visti(const QWidget* w, bool scrolling) {
     std::map<std::string, std::string> fuori;
     if (!w) return fuori;
     const QRect libera = w->screen()->availableGeometry();
@@ -946,8 +947,9 @@ std::map<std::string, std::string> pulsanti_fuori_portata(const QWidget* w) {
     });
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(w) || b->window() != w->window()) continue;
-        for (QWidget* p = b->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-            if (auto* s = qobject_cast<QScrollArea*>(p)) s->ensureWidgetVisible(b, 0, 0);
+        if (scrolling)
+            for (QWidget* p = b->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+                if (auto* s = qobject_cast<QScrollArea*>(p)) s->ensureWidgetVisible(b, 0, 0);
         const QRect intero(b->mapToGlobal(QPoint(0, 0)), b->size());
         QRect visto = intero & libera;
         for (const QWidget* p = b->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
@@ -958,6 +960,10 @@ std::map<std::string, std::string> pulsanti_fuori_portata(const QWidget* w) {
     }
     return fuori;
 }
+
+// The buttons of window w out of the user's reach: each one shown lies whole
+// in what the window shows once its scroll areas are scrolled towards it.
+std::map<std::string, std::string> pulsanti_fuori_portata(const QWidget* w) { return pulsanti_non_visti(w, true); }
 
 // What a message box does not show of its text: a word that runs past its
 // edge (a message box wraps lines between words only) or lines cut at its
@@ -2849,24 +2855,8 @@ std::string figlia_tagliata(const QWidget* w) {
 
 // The buttons of window w (a child window's content, or a window of its
 // own) that the user does not see whole as the window lies, nothing scrolled
-// to look: cut by an edge of what holds them (the window's view where its
-// content scrolls, the child window's frame, the main window's area) or of
-// the screen's free area.
-std::map<std::string, std::string> pulsanti_non_in_vista(const QWidget* w) {
-    std::map<std::string, std::string> fuori;
-    const QRect libera = w->screen()->availableGeometry();
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(w) || b->window() != w->window()) continue;
-        const QRect intero(b->mapToGlobal(QPoint(0, 0)), b->size());
-        QRect visto = intero & libera;
-        for (const QWidget* p = b->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
-            visto &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
-        if (visto != intero)
-            fuori[nome_di(b).toStdString()] =
-                "lies at " + testo(intero) + (visto.isEmpty() ? ", out of sight" : ", of which only " + testo(visto) + " shows");
-    }
-    return fuori;
-}
+// to look.
+std::map<std::string, std::string> pulsanti_non_in_vista(const QWidget* w) { return pulsanti_non_visti(w, false); }
 
 // Every window the program places, at each place the cascade of the Open
 // commands or a Close all gives it, in every language, framed as a window
