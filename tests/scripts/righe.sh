@@ -1,8 +1,48 @@
-# What the two checks' row scripts share: waiting, the verdicts on a
-# compare, and the run of the rows. The script that sources it gives
-# prepara <row>, ferma, confronta (the compare, what it said in
-# $cartella/detto) and nominati (what that named, one a line, as nomina's
-# arguments are written), and its rows as functions riga_<name>.
+# What the two checks' row scripts share: a row's folders and the end of
+# what it started, waiting, the verdicts on a compare, and the run of the
+# rows. The script that sources it gives prepara <row> (calling
+# cartelle_riga), confronta (the compare, what it said in $cartella/detto)
+# and nominati (what that named, one a line, as nomina's arguments are
+# written), and its rows as functions riga_<name>.
+
+# cartelle_riga <row>: the row's folders under $base: ones that stand for
+# the user's account (run-user/<uid>, his runtime folder, and home, each his
+# alone), where the turns' places are runtime and casa, a program folder
+# whose settings his runs save, and the check's picture foto; the checks
+# are told to take the account's places there.
+cartella= programma= runtime= casa= foto=
+cartelle_riga() {
+  local uid
+  uid=$(id -u)
+  mkdir -p "$base" && cartella=$(mktemp -d "$base/$1.XXXXXX") || return 1
+  runtime=$cartella/run-user/$uid/soffil casa=$cartella/home/.soffil
+  programma=$cartella/programma foto=$cartella/foto
+  mkdir -p "$cartella/run-user/$uid" "$cartella/home" "$programma" &&
+    chmod 0700 "$cartella/run-user/$uid" "$cartella/home" || return 1
+  export TURNS_CHECK_RUNTIME_ROOT=$cartella/run-user TURNS_CHECK_HOME=$cartella/home
+}
+
+# Whether a process is there still (not ended, nor waiting to be reaped).
+vive() {
+  local stato
+  read -r stato 2> /dev/null < "/proc/$1/stat" || return 1
+  stato=${stato##*) }
+  [ "${stato%% *}" != Z ]
+}
+
+# The processes a row started (their ids in avviati), killed and waited
+# for as it ends; then its folders go.
+avviati=()
+ferma() {
+  local pid volte
+  for pid in "${avviati[@]}"; do kill -KILL "$pid" 2> /dev/null; done
+  for pid in "${avviati[@]}"; do
+    volte=100
+    while vive "$pid" && [ $((volte -= 1)) -gt 0 ]; do sleep 0.05; done
+  done
+  wait 2> /dev/null
+  [ -z "$cartella" ] || rm -rf -- "$cartella"
+}
 
 # Waits (a minute at most) until the command succeeds.
 aspetta() {

@@ -12,42 +12,14 @@
 #   test_cartella_programma.sh <check> <salvataggi_utente> <folder> [row]
 set -u
 check=$1 salvataggi=$2 base=$(realpath -m -- "$3") scelta=${4:-}
-uid=$(id -u)
 . "$(dirname "$0")/righe.sh"
 
-# The row's folders: the program folder, the places of the turns
-# (runtime, casa) and the check's picture.
-cartella= programma= runtime= casa= foto=
+# The row's folders (cartelle_riga), the program folder as the build leaves
+# it with the user's program and files of his.
 prepara() {
-  mkdir -p "$base" && cartella=$(mktemp -d "$base/$1.XXXXXX") || return 1
-  programma=$cartella/programma runtime=$cartella/run-user/$uid/soffil casa=$cartella/home/.soffil
-  foto=$cartella/foto
-  mkdir -p "$cartella/run-user/$uid" "$cartella/home" "$programma/Orvesta_it" &&
-    chmod 0700 "$cartella/run-user/$uid" "$cartella/home" || return 1
+  cartelle_riga "$1" && mkdir -p "$programma/Orvesta_it" || return 1
   # A copy: a link's count, which the other rows change, is in the picture.
-  cp -- "$salvataggi" "$programma/Soffil" && echo archivio > "$programma/Orvesta_it/A.DAT" && echo nota > "$programma/nota" || return 1
-  export TURNS_CHECK_RUNTIME_ROOT=$cartella/run-user TURNS_CHECK_HOME=$cartella/home
-}
-
-# Whether a process is there still (not ended, nor waiting to be reaped).
-vive() {
-  local stato
-  read -r stato 2> /dev/null < "/proc/$1/stat" || return 1
-  stato=${stato##*) }
-  [ "${stato%% *}" != Z ]
-}
-
-# The processes a row started, ended by their ids when it ends.
-avviati=()
-ferma() {
-  local pid volte
-  for pid in "${avviati[@]}"; do kill -KILL "$pid" 2> /dev/null; done
-  for pid in "${avviati[@]}"; do
-    volte=100
-    while vive "$pid" && [ $((volte -= 1)) -gt 0 ]; do sleep 0.05; done
-  done
-  wait 2> /dev/null
-  [ -z "$cartella" ] || rm -rf -- "$cartella"
+  cp -- "$salvataggi" "$programma/Soffil" && echo archivio > "$programma/Orvesta_it/A.DAT" && echo nota > "$programma/nota"
 }
 
 # utente <how>: the user's own run, as salvataggi_utente takes how, started

@@ -9,29 +9,9 @@
 #   test_turni_account.sh <check> <salvataggi_utente> <folder> [row]
 set -u
 check=$1 salvataggi=$2 base=$(realpath -m -- "$3") scelta=${4:-}
-uid=$(id -u)
 . "$(dirname "$0")/righe.sh"
 
-# The row's folders: the places of the turns (runtime, casa), the program
-# folder and the check's picture.
-cartella= runtime= casa= programma= foto=
-prepara() {
-  mkdir -p "$base" && cartella=$(mktemp -d "$base/$1.XXXXXX") || return 1
-  runtime=$cartella/run-user/$uid/soffil casa=$cartella/home/.soffil
-  programma=$cartella/programma foto=$cartella/foto
-  mkdir -p "$cartella/run-user/$uid" "$cartella/home" "$programma" &&
-    chmod 0700 "$cartella/run-user/$uid" "$cartella/home" || return 1
-  export TURNS_CHECK_RUNTIME_ROOT=$cartella/run-user TURNS_CHECK_HOME=$cartella/home
-}
-
-# The processes a row started, ended by their ids when it ends.
-avviati=()
-ferma() {
-  local pid
-  for pid in "${avviati[@]}"; do kill -KILL "$pid" 2> /dev/null; done
-  wait 2> /dev/null
-  [ -z "$cartella" ] || rm -rf -- "$cartella"
-}
+prepara() { cartelle_riga "$1"; }
 
 # A run of the user's own program that saves: salva <how>, as
 # salvataggi_utente takes it.
